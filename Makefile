@@ -1,0 +1,30 @@
+# Two entry points, each doing all set-up on a fresh Debian machine:
+#   make demo   builds the toolchain and compiles the sample program
+#   make check  builds everything and runs every test
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup configure build demo check bench clean
+
+all: build
+
+setup:
+	@sh tools/setup.sh
+
+configure: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@ninja -C $(BUILD) -j$(JOBS)
+
+demo: build
+	@sh tools/demo.sh $(BUILD)
+
+check: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 300
+
+bench: build
+	@for b in $(BUILD)/compiler/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,41 @@
+// The compile loop of one InvokeTVC call and the lists that cross files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "context.h"
+
+namespace tv {
+
+// Thrown by the unit search under make or build: the current file is
+// pushed on the interrupted stack and the loop restarts on `unitSource`.
+struct MakeRestart {
+  std::string unitSource;
+};
+
+// One interrupted compilation (the stack's top is the back).
+struct PendingCompile {
+  std::string fileName;  // as compiled, with ".PAS" added
+  std::string path;      // full path
+};
+
+struct CompileLoopState {
+  std::vector<PendingCompile> pending;   // interrupted compilations
+  std::vector<std::string> completed;    // files completed in this call, oldest first
+  std::vector<std::string> resultNames;  // names handed back on success
+  int lastOutcome = 0;                   // 1 unit, 2 library, 3 program
+};
+
+// Compiles one source file: opens it, parses (for now: reads every token),
+// checks its end and closes it.  Defined by the front end.
+void CompileSourceFile(CompileContext &ctx, CompileLoopState &loop);
+
+// Runs the loop over the main file and the units that make/build need.
+void RunCompileLoop(CompileContext &ctx, CompileLoopState &loop);
+
+// The main path made absolute, its file name upper-cased, ".PAS" added
+// when the name has no '.'.  Fatal error when it does not fit a slot.
+std::string MainSourcePath(CompileContext &ctx, std::string_view given);
+
+}  // namespace tv

@@ -1,0 +1,121 @@
+// The library's two exports and the per-call steps around the compile loop.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include "compile_loop.h"
+#include "hostpath.h"
+#include "tvdll20.h"
+
+namespace tv {
+
+std::atomic<uint8_t> g_breakFlag{0};
+
+void PollBreak(Diagnostics &diag) {
+  if (g_breakFlag.load(std::memory_order_relaxed)) diag.FatalError(kErrUserBreak);
+}
+
+namespace {
+
+// A fixed 256-byte slot of the parameter block as a string; a slot without
+// a terminator is cut at its end (the caller's fault, never an overrun).
+std::string Slot(const char (&field)[256]) { return std::string(field, strnlen(field, sizeof field)); }
+
+void FillNames(InvokeResultRecord *result, const std::vector<std::string> &names) {
+  result->Count = int32_t(names.size());
+  result->Names = nullptr;
+  if (names.empty()) return;
+  size_t bytes = (names.size() + 1) * 256;
+  char *block = static_cast<char *>(std::calloc(bytes, 1));
+  if (!block) {
+    result->Count = 0;
+    return;
+  }
+  for (size_t i = 0; i < names.size(); ++i)
+    std::memcpy(block + (i + 1) * 256, names[i].data(), std::min<size_t>(names[i].size(), 255));
+  result->Names = block;
+}
+
+void SetUpCall(CompileContext &ctx) {
+  const InvokeParamRecord &p = ctx.params;
+  MessageTable table(p.MessageTable, 0);
+  ctx.diag.Configure(p.Callback, p.Mode, table);
+  ctx.diag.ResetCounters();
+  ctx.settings = ParseOptions(Slot(p.Options), Slot(p.Defines));
+  ctx.diag.SetLimits(ctx.settings.warningLimit, ctx.settings.errorLimit);
+  ctx.libDir = Slot(p.LibDir);
+  ctx.outDir = Slot(p.OutDir);
+  ctx.incSrcDir = Slot(p.IncSrcDir);
+  ctx.libSrcDir = Slot(p.LibSrcDir);
+  ctx.libOutDir = Slot(p.LibOutDir);
+  if (!ctx.libOutDir.empty() && (ctx.libOutDir.back() == '\\' || ctx.libOutDir.back() == '/'))
+    ctx.libOutDir.pop_back();
+  ctx.memFiles = p.MemFiles;
+}
+
+// Everything a fatal error leaves behind is released here; the heaps are
+// discarded whole.
+void CleanUpAfterFatal(CompileContext &ctx, CompileLoopState &loop) {
+  ctx.diag.SetPositionSource(nullptr);
+  loop.pending.clear();
+  ctx.compilerHeap.Reset();
+  ctx.nodeHeap.Reset();
+}
+
+std::vector<std::string> MostRecentFirst(const std::vector<std::string> &files) {
+  return {files.rbegin(), files.rend()};
+}
+
+void Invoke(const InvokeParamRecord *params, InvokeResultRecord *result) {
+  std::memset(result, 0, sizeof *result);
+  result->Status = 1;
+  auto ctx = std::make_unique<CompileContext>();
+  std::memcpy(&ctx->params, params, sizeof ctx->params);
+  std::memset(ctx->params.UFDDir, 0, sizeof ctx->params.UFDDir);
+  CompileLoopState loop;
+  try {
+    SetUpCall(*ctx);
+    ctx->diag.Info("Ulmor compiler version 2.0");
+    ctx->mainPath = MainSourcePath(*ctx, Slot(ctx->params.SourceFile));
+    ctx->mainDir = hostpath::DirOf(ctx->mainPath);
+    RunCompileLoop(*ctx, loop);
+    FillNames(result, loop.resultNames);
+    result->Status = 0;
+    result->Outcome = loop.lastOutcome;
+  } catch (const FatalErrorException &fatal) {
+    CleanUpAfterFatal(*ctx, loop);
+    ctx->diag.ReportFatal(fatal);
+    FillNames(result, MostRecentFirst(loop.completed));
+  } catch (const std::bad_alloc &) {
+    CleanUpAfterFatal(*ctx, loop);
+    FatalErrorException fatal{kErrInternal256, ctx->diag.FormatErrorText(kErrInternal256, "Fatal Heap error"), "", 0, 0, ""};
+    ctx->diag.ReportFatal(fatal);
+    FillNames(result, MostRecentFirst(loop.completed));
+  }
+  ctx->compilerHeap.Reset();
+  ctx->nodeHeap.Reset();
+}
+
+}  // namespace
+}  // namespace tv
+
+extern "C" {
+
+TVDLL_EXPORT void InvokeTVC(const InvokeParamRecord *params, InvokeResultRecord *result) {
+  if (!result) return;
+  if (!params) {
+    std::memset(result, 0, sizeof *result);
+    result->Status = 1;
+    return;
+  }
+  tv::Invoke(params, result);
+}
+
+TVDLL_EXPORT void BreakCompiler(void) { tv::g_breakFlag.store(1, std::memory_order_relaxed); }
+
+TVDLL_EXPORT void TvFreeNames(char *names) { std::free(names); }
+
+}
