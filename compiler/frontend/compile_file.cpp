@@ -1,18 +1,11 @@
-// Compiles one source file.  Until the parser is wired in, the file is only
-// opened and read; nothing counts as compiled.
+// Compiles one source file.  Until the parser is wired in, the file is read
+// token by token to its end (directives, includes and conditionals work);
+// nothing counts as compiled.
 #include "compile_loop.h"
-#include "hostpath.h"
+#include "scanner.h"
 
 namespace tv {
 
-void CompileSourceFile(CompileContext &ctx, CompileLoopState &loop) {
-  auto found = hostpath::FindFile(ctx.currentFile);
-  if (!found) ctx.diag.FatalError(77, ctx.currentFile);
-  std::string text;
-  if (!hostpath::ReadFile(*found, text)) ctx.diag.FatalError(78, ctx.currentFile);
-  int lines = 1;
-  for (char c : text) lines += c == '\n';
-  ctx.lastLine = lines;
-}
+void CompileSourceFile(CompileContext &ctx, CompileLoopState &loop) { ScanWholeFile(ctx, ctx.currentFile); }
 
 }  // namespace tv

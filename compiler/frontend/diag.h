@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "tvdll20.h"
 
@@ -111,6 +112,19 @@ class Diagnostics {
   void Warning(std::string_view text, std::string_view context = {});
   void CompileError(int number, std::string_view context = {});
   [[noreturn]] void FatalError(int number, std::string_view context = {});
+  // Ends the call like FatalError with a message its caller finished (the
+  // assembler layer's errors have texts of their own).  A `line` above 0
+  // replaces the scanner's current line: references resolved after the
+  // source was read name the line they were made on.
+  [[noreturn]] void FatalErrorText(int number, std::string message, int line = 0) {
+    FatalErrorException fatal{number, std::move(message),
+                              position_ ? position_->MessageFileName(true) : currentFile_,
+                              line > 0 ? line : position_ ? position_->CurrentLine() : 0,
+                              position_ ? position_->CurrentColumn() : 0, std::string()};
+    throw fatal;
+  }
+  const PositionSource *Position() const { return position_; }
+  const std::string &CurrentFile() const { return currentFile_; }
 
   // Information and progress lines of the compile loop.
   void Info(std::string_view text);

@@ -60,11 +60,11 @@ const OptionCase kCases[] = {
        EXPECT_TRUE(s.sharedData);
        EXPECT_EQ(s.switches['V'], 1);
      }},
-    // Substring search: the '-' of "$I-" starts "-$R+" and "-$Q+".
+    // Substring search: the '-' of "$I-" starts "-$R+"; "$Q+" has none.
     {"-$I-$R+$Q+", [](const Settings &s) {
        EXPECT_FALSE(s.IoChecks());
        EXPECT_TRUE(s.RangeChecks());
-       EXPECT_TRUE(s.OverflowChecks());
+       EXPECT_FALSE(s.OverflowChecks());
      }},
     {"-$I- -$R+ -$Q+ -$S+ -$A-", [](const Settings &s) {
        EXPECT_FALSE(s.IoChecks());

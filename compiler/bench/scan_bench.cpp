@@ -1,0 +1,79 @@
+// Throughput of the source input and token reader on a large generated
+// source held as a host buffer: tokens and lines per second.
+//
+//   scan_bench [lines]     (default 1000000)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "context.h"
+#include "names.h"
+#include "scanner.h"
+
+namespace {
+
+// A declaration-and-statement mix: keywords, identifiers, numbers, reals,
+// strings, operators, comments and directives.
+std::string GenerateSource(long lines) {
+  static const char *kBlock[] = {
+      "procedure Proc%d(var Alpha: Integer; const Beta: string);",
+      "var Counter%d, Total: LongInt; Ratio: Extended;",
+      "begin",
+      "  { a brace comment } Counter%d := Alpha + %d * (Total - $FF) div 7; // trailing",
+      "  Beta := 'hello world'; Ratio := 1.5E3 + %d.25;",
+      "  if (Alpha <= %d) and not (Total <> 0) then Inc(Alpha) else Dec(Total);",
+      "  (* old style *) {$R+} for Counter%d := 1 to 10 do Total := Total shl 1;",
+      "end;",
+  };
+  constexpr long kBlockLines = sizeof kBlock / sizeof kBlock[0];
+  std::string text = "program Bench;\r\n";
+  text.reserve(size_t(lines) * 48);
+  char line[256];
+  for (long i = 1; i < lines; ++i) {
+    int n = int(i / kBlockLines % 1000);
+    std::snprintf(line, sizeof line, kBlock[i % kBlockLines], n, n);
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
+  std::string source = GenerateSource(lines);
+
+  tv::CompileContext ctx;
+  ctx.settings = tv::DefaultSettings();
+  ctx.fileSettings = ctx.settings;
+  ctx.diag.Configure([](const char *, const char *, int32_t, int32_t, int32_t) {}, 0, tv::MessageTable());
+  MemFileRecord mem{};
+  std::snprintf(mem.Name, sizeof mem.Name, "BENCH.PAS");
+  mem.Data = source.data();
+  mem.Size = uint32_t(source.size());
+  ctx.memFiles = &mem;
+
+  double best = 1e30;
+  long tokens = 0;
+  int linesRead = 0;
+  for (int run = 0; run < 5; ++run) {
+    ctx.compilerHeap.Reset();
+    tv::NameTable names(ctx.compilerHeap);
+    tv::Scanner scanner(ctx, names);
+    auto start = std::chrono::steady_clock::now();
+    scanner.Open("BENCH.PAS");
+    tokens = 0;
+    while (scanner.GetToken() != tv::tkEndOfText) ++tokens;
+    scanner.CheckSourceEnd();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    linesRead = scanner.CurrentLine() - 1;
+    if (seconds < best) best = seconds;
+  }
+  std::printf("scan_bench: %d lines, %ld tokens, %.1f MB in %.3f s (best of 5)\n", linesRead, tokens,
+              double(source.size()) / 1e6, best);
+  std::printf("  %.2f M tokens/s, %.2f M lines/s, %.0f MB/s\n", double(tokens) / best / 1e6,
+              double(linesRead) / best / 1e6, double(source.size()) / best / 1e6);
+  return 0;
+}

@@ -1,0 +1,22 @@
+// Texts of listing lines: every instruction line starts with 11 spaces and
+// the mnemonic; numbers are decimal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "operand.h"
+
+namespace tv::listing {
+
+constexpr const char *kIndent = "           ";  // 11 spaces
+
+// "" for 0, "+n" when positive, "-n" when negative.
+std::string Disp(int64_t d);
+// The address of a memory operand with its data label in front:
+// "X[EBP-8]", "[ECX4+EBX+8]", "X+4".
+std::string Address(const MemOperand &mem, bool withSymbol = true);
+// " BYTE PTR", " WORD PTR", " DWORD PTR", " QWORD PTR", " TBYTE PTR"; "" otherwise.
+const char *SizeWord(int size);
+
+}  // namespace tv::listing

@@ -1,0 +1,92 @@
+#include "names.h"
+
+#include <cstdio>
+
+namespace tv {
+
+namespace {
+
+// Well-spread fixed values per byte; only the bucket distribution depends
+// on them.
+constexpr std::array<uint32_t, 256> MakeHashTable() {
+  std::array<uint32_t, 256> table{};
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (auto &value : table) {
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    value = static_cast<uint32_t>(z ^ (z >> 31));
+  }
+  return table;
+}
+constexpr std::array<uint32_t, 256> kHashTable = MakeHashTable();
+
+}  // namespace
+
+uint32_t NameTable::Hash(std::string_view text) {
+  uint32_t h = 0;
+  for (unsigned char c : text) h = 2 * h + kHashTable[c];
+  return h;
+}
+
+char *NameTable::StoreText(std::string_view text) {
+  // Each text is stored as [32-bit length][bytes][0], 4-byte aligned.
+  size_t need = (sizeof(uint32_t) + text.size() + 1 + 3) & ~size_t(3);
+  if (need > blockLeft_) {
+    size_t size = need + kBlockSlack;
+    block_ = static_cast<char *>(heap_.Allocate(size, 4));
+    blockLeft_ = size;
+  }
+  char *record = block_;
+  block_ += need;
+  blockLeft_ -= need;
+  uint32_t length = static_cast<uint32_t>(text.size());
+  std::memcpy(record, &length, sizeof length);
+  char *stored = record + sizeof length;
+  if (!text.empty()) std::memcpy(stored, text.data(), text.size());
+  stored[text.size()] = 0;
+  return stored;
+}
+
+InternedName NameTable::Intern(std::string_view text) {
+  NameEntry *&head = buckets_[Hash(text) & (kBucketCount - 1)];
+  for (NameEntry *e = head; e; e = e->Next)
+    if (e->Length == text.size() && std::memcmp(e->Text, text.data(), text.size()) == 0) return e->Text;
+  auto *entry = static_cast<NameEntry *>(heap_.Allocate(sizeof(NameEntry), alignof(NameEntry)));
+  entry->Text = StoreText(text);
+  entry->Length = static_cast<uint32_t>(text.size());
+  entry->Next = head;
+  head = entry;
+  return entry->Text;
+}
+
+InternedName NameTable::InternInt(int32_t value) {
+  char text[16];
+  int n = std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
+  return Intern(std::string_view(text, static_cast<size_t>(n)));
+}
+
+void NameTable::ResetNames() {
+  buckets_.fill(nullptr);
+  block_ = nullptr;
+  blockLeft_ = 0;
+}
+
+IdentRecord *ScopeTable::Find(InternedName name) const {
+  for (auto *e = static_cast<IdentRecord *>(slot[Bucket(name)]); e; e = e->NextInBucket)
+    if (e->Name == name) return e;
+  return nullptr;
+}
+
+void ScopeTable::Enter(IdentRecord *ident) {
+  size_t bucket = Bucket(ident->Name);
+  ident->NextInBucket = static_cast<IdentRecord *>(slot[bucket]);
+  slot[bucket] = ident;
+  ident->NextDecl = nullptr;
+  if (auto *last = static_cast<IdentRecord *>(slot[kLastDecl])) last->NextDecl = ident;
+  else slot[kFirstDecl] = ident;
+  slot[kLastDecl] = ident;
+}
+
+}  // namespace tv

@@ -1,0 +1,206 @@
+// Processor faults: a host signal on a guest thread becomes an OS/2
+// exception report and context record, which are copied onto the guest
+// stack; the thread then leaves the signal handler into DispatchFault,
+// which runs the thread's handler chain on that stack and, when a handler
+// answers "continue execution", resumes at the (possibly changed) context.
+#include <signal.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "arena.h"
+#include "exceptions.h"
+#include "exit_codes.h"
+#include "ldt.h"
+#include "process_info.h"
+#include "threads.h"
+
+namespace os2 {
+namespace {
+
+constexpr uint32_t kTrapDivide = 0, kTrapSingleStep = 1, kTrapBreakpoint = 3, kTrapOverflow = 4,
+                   kTrapBound = 5, kTrapInvalidOpcode = 6, kTrapGeneralProtection = 13, kTrapPageFault = 14,
+                   kTrapFpu = 16;
+constexpr uint32_t kDispatchGap = 512;  // left untouched below the faulting ESP
+
+struct FaultFrame {
+  uint32_t returnAddress;  // 0: DispatchFault never returns
+  uint32_t reportArg;
+  uint32_t contextArg;
+  ExceptionReport report;
+  ContextRecord context;
+};
+
+void ContextFromSignal(const ucontext_t *uc, ContextRecord *c) {
+  const greg_t *g = uc->uc_mcontext.gregs;
+  memset(c, 0, sizeof *c);
+  c->contextFlags = CONTEXT_FULL;
+  if (uc->uc_mcontext.fpregs) {
+    const auto *fp = uc->uc_mcontext.fpregs;
+    c->fpuEnvironment[0] = fp->cw, c->fpuEnvironment[1] = fp->sw, c->fpuEnvironment[2] = fp->tag;
+    c->fpuEnvironment[3] = fp->ipoff, c->fpuEnvironment[4] = fp->cssel;
+    c->fpuEnvironment[5] = fp->dataoff, c->fpuEnvironment[6] = fp->datasel;
+    memcpy(c->fpuStack, fp->_st, sizeof c->fpuStack);
+  }
+  c->gs = g[REG_GS] & 0xFFFF, c->fs = g[REG_FS] & 0xFFFF, c->es = g[REG_ES] & 0xFFFF, c->ds = g[REG_DS] & 0xFFFF;
+  c->edi = g[REG_EDI], c->esi = g[REG_ESI], c->eax = g[REG_EAX], c->ebx = g[REG_EBX];
+  c->ecx = g[REG_ECX], c->edx = g[REG_EDX], c->ebp = g[REG_EBP], c->eip = g[REG_EIP];
+  c->cs = g[REG_CS] & 0xFFFF, c->eflags = g[REG_EFL], c->esp = g[REG_UESP], c->ss = g[REG_SS] & 0xFFFF;
+}
+
+bool PrivilegedOpcode(uint32_t eip) {
+  if (!PagesAccessible(eip, 2, kProtRead)) return false;
+  const uint8_t *p = static_cast<const uint8_t *>(ArenaPointer(eip));
+  uint8_t op = p[0];
+  return op == 0xF4 || op == 0xFA || op == 0xFB || (op >= 0xE4 && op <= 0xE7) || (op >= 0xEC && op <= 0xEF) ||
+         op == 0x6C || op == 0x6D || op == 0x6E || op == 0x6F || (op == 0x0F && (p[1] == 0x01 || p[1] == 0x06 ||
+                                                                                  p[1] == 0x20 || p[1] == 0x22));
+}
+
+uint32_t FloatException(int code) {
+  switch (code) {
+    case FPE_INTDIV: return XCPT_INTEGER_DIVIDE_BY_ZERO;
+    case FPE_INTOVF: return XCPT_INTEGER_OVERFLOW;
+    case FPE_FLTDIV: return XCPT_FLOAT_DIVIDE_BY_ZERO;
+    case FPE_FLTOVF: return XCPT_FLOAT_OVERFLOW;
+    case FPE_FLTUND: return XCPT_FLOAT_UNDERFLOW;
+    case FPE_FLTRES: return XCPT_FLOAT_INEXACT_RESULT;
+    case FPE_FLTSUB: return XCPT_ARRAY_BOUNDS_EXCEEDED;
+    default: return XCPT_FLOAT_INVALID_OPERATION;
+  }
+}
+
+void AccessViolation(ExceptionReport *r, uint32_t trap, uint32_t error, uint32_t address) {
+  r->number = XCPT_ACCESS_VIOLATION;
+  r->parameterCount = 2;
+  if (trap == kTrapPageFault) {
+    r->info[0] = error & 0x10 ? XCPT_EXECUTE_ACCESS : error & 0x2 ? XCPT_WRITE_ACCESS : XCPT_READ_ACCESS;
+    r->info[1] = address;
+  } else {
+    r->info[0] = XCPT_UNKNOWN_ACCESS;
+    r->info[1] = XCPT_DATA_UNKNOWN;
+  }
+}
+
+// Fills the report from the signal; may move the context's EIP (a
+// breakpoint reports the INT 3 itself and continues behind it).
+void ReportFromSignal(int signal, const siginfo_t *info, const ucontext_t *uc, ExceptionReport *r,
+                      ContextRecord *c) {
+  memset(r, 0, sizeof *r);
+  uint32_t trap = uc->uc_mcontext.gregs[REG_TRAPNO];
+  uint32_t error = uc->uc_mcontext.gregs[REG_ERR];
+  r->address = c->eip;
+  switch (signal) {
+    case SIGFPE:
+      r->number = trap == kTrapDivide ? XCPT_INTEGER_DIVIDE_BY_ZERO : FloatException(info->si_code);
+      if (trap == kTrapFpu && (c->fpuEnvironment[1] & 0x40)) r->number = XCPT_FLOAT_STACK_CHECK;
+      break;
+    case SIGILL:
+      r->number = info->si_code == ILL_PRVOPC ? XCPT_PRIVILEGED_INSTRUCTION : XCPT_ILLEGAL_INSTRUCTION;
+      break;
+    case SIGTRAP:
+      if (trap == kTrapBreakpoint || info->si_code == SI_KERNEL) {
+        r->number = XCPT_BREAKPOINT;
+        r->address = c->eip - 1;
+      } else {
+        r->number = XCPT_SINGLE_STEP;
+      }
+      break;
+    default:  // SIGSEGV, SIGBUS
+      if (trap == kTrapOverflow)
+        r->number = XCPT_INTEGER_OVERFLOW;
+      else if (trap == kTrapBound)
+        r->number = XCPT_ARRAY_BOUNDS_EXCEEDED;
+      else if (trap == kTrapInvalidOpcode)
+        r->number = XCPT_ILLEGAL_INSTRUCTION;
+      else if (trap == kTrapGeneralProtection && PrivilegedOpcode(c->eip))
+        r->number = XCPT_PRIVILEGED_INSTRUCTION;
+      else
+        AccessViolation(r, trap, error, ArenaAddressOf(info->si_addr));
+      break;
+  }
+  (void)kTrapSingleStep;
+}
+
+[[noreturn]] void InternalFault(int signal, const ucontext_t *uc) {
+  char text[160];
+  int n = snprintf(text, sizeof text, "os2run: internal error: signal %d at EIP=%08lX\n", signal,
+                   static_cast<unsigned long>(uc->uc_mcontext.gregs[REG_EIP]));
+  if (write(2, text, n) < 0) {
+  }
+  _exit(kExitInternalError);
+}
+
+extern "C" void os2_dispatch_fault(ExceptionReport *report, ContextRecord *context);
+
+void OnFault(int signal, siginfo_t *info, void *raw) {
+  ucontext_t *uc = static_cast<ucontext_t *>(raw);
+  GuestThread *t = CurrentThread();
+  if (!t || !t->record || os2_host_esp == 0) InternalFault(signal, uc);
+  FaultFrame frame;
+  ContextFromSignal(uc, &frame.context);
+  ReportFromSignal(signal, info, uc, &frame.report, &frame.context);
+  if (frame.report.number == XCPT_BREAKPOINT) frame.context.eip = uc->uc_mcontext.gregs[REG_EIP];
+  uint32_t esp = frame.context.esp;
+  uint32_t sp = ((esp - kDispatchGap - sizeof(FaultFrame)) & ~15u) - 4;
+  if (esp > t->record->stackLimit || sp < t->record->stackBase || sp > esp) {
+    // No room to run handlers: report on the signal stack and end.
+    frame.report.handlerFlags |= EH_STACK_INVALID;
+    UnhandledException(&frame.report, &frame.context, "the stack cannot hold the exception dispatch");
+  }
+  FaultFrame *out = static_cast<FaultFrame *>(ArenaPointer(sp));
+  *out = frame;
+  out->returnAddress = 0;
+  out->reportArg = ArenaAddressOf(&out->report);
+  out->contextArg = ArenaAddressOf(&out->context);
+  greg_t *g = uc->uc_mcontext.gregs;
+  g[REG_UESP] = sp;
+  g[REG_ESP] = sp;
+  g[REG_EIP] = ArenaAddressOf(reinterpret_cast<void *>(&os2_dispatch_fault));
+  g[REG_EFL] &= ~0x500;  // clear the trap and direction flags
+  g[REG_FS] = t->selector;
+  if (uc->uc_mcontext.fpregs) uc->uc_mcontext.fpregs->sw &= ~0x80FF;  // no pending x87 exception
+}
+
+// Drops dispatches whose frames lie below esp: their stack was unwound by
+// a handler that jumped out of them.
+void PushDispatch(GuestThread *t, uint32_t esp) {
+  while (t->dispatchDepth && t->dispatchEsp[t->dispatchDepth - 1] < esp) --t->dispatchDepth;
+  if (t->dispatchDepth < kMaxNestedDispatch) t->dispatchEsp[t->dispatchDepth] = esp;
+  ++t->dispatchDepth;
+}
+
+}  // namespace
+
+void InstallFaultHandlers() {
+  struct sigaction sa {};
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_sigaction = OnFault;
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) sigaction(s, &sa, nullptr);
+}
+
+extern "C" void os2_dispatch_fault(ExceptionReport *report, ContextRecord *context) {
+  GuestThread *t = CurrentThread();
+  uint32_t esp = ArenaAddressOf(report);
+  PushDispatch(t, esp);
+  if (t->dispatchDepth > kMaxNestedDispatch)
+    UnhandledException(report, context, "exceptions nested too deeply in exception handlers");
+  bool resume = DispatchException(report, context);
+  --t->dispatchDepth;
+  if (!resume) UnhandledException(report, context, nullptr);
+  if (context->contextFlags & CONTEXT_FLOATING_POINT) {
+    uint8_t fpu[108];
+    memcpy(fpu, context->fpuEnvironment, sizeof fpu);
+    asm volatile("frstor %0" : : "m"(fpu));
+  }
+  ResumeRegisters &r = t->resume;
+  r.eax = context->eax, r.ecx = context->ecx, r.edx = context->edx, r.ebx = context->ebx;
+  r.esi = context->esi, r.edi = context->edi, r.ebp = context->ebp, r.esp = context->esp;
+  r.eip = context->eip, r.eflags = context->eflags;
+  ResumeAt(&r);
+}
+
+}  // namespace os2

@@ -1,0 +1,30 @@
+// Safe access to memory named by guest pointers.
+//
+// A service must never fault on a bad pointer handed in by a program: every
+// load from and store to guest memory goes through these helpers, which let
+// the kernel check the address (a fault becomes a false result instead of a
+// signal in host code).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace os2::guest {
+
+// Copies n bytes from guest address src; false when any byte is unreadable.
+bool Read(void *dst, const void *src, size_t n);
+// Copies n bytes to guest address dst; false when any byte is not writable.
+bool Write(void *dst, const void *src, size_t n);
+
+template <class T> bool Load(const void *p, T &out) { return Read(&out, p, sizeof(T)); }
+template <class T> bool Store(void *p, const T &v) { return Write(p, &v, sizeof(T)); }
+
+enum class StrResult { Ok, Fault, TooLong };
+// Reads a zero-terminated guest string of at most max characters.
+StrResult ReadString(const char *p, size_t max, std::string &out);
+
+// True when the whole range is readable (resp. writable without changing it).
+bool CanRead(const void *p, size_t n);
+
+}  // namespace os2::guest

@@ -1,0 +1,8 @@
+{ EXPECT
+  compile: fail
+  diag: Fatal Error at [7,9] in LEX_CHAR.PAS  "Unexpected character (?)"
+}
+PROGRAM LexChar;
+BEGIN
+  x := 1 ? 2;
+END.

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Whole-program test runner.
+
+Each test is a Pascal source whose first comment states what it expects:
+
+    { EXPECT
+      compile: fail
+      diag: Fatal Error at [3,8] in LEX.PAS  "Unexpected character (?)"
+      output: Hello
+      exit: 0
+      options: -$R+
+    }
+
+  compile  ok (default) or fail: the expected outcome of tvc20
+  diag     a diagnostic line as tvc20 prints it; all of them, in order
+  output   a line the program prints; all of them, in order
+  exit     the program's exit code (default 0)
+  options  extra options for tvc20
+
+A program that compiles is run under os2run, once built at -O0 and once
+at -O3; both runs must print the expected lines and agree.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+DIAG = re.compile(r'^(Warning|Error|Fatal Error) at \[')
+
+
+def parse_expectations(path):
+    text = open(path, encoding='latin-1').read()
+    m = re.search(r'\{\s*EXPECT\b(.*?)\}', text, re.S)
+    if not m:
+        raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
+    exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': ''}
+    for raw in m.group(1).splitlines():
+        line = raw.strip()
+        if not line:
+            continue
+        key, _, value = line.partition(':')
+        key, value = key.strip(), value[1:] if value.startswith(' ') else value
+        if key in ('diag', 'output'):
+            exp[key].append(value)
+        elif key == 'exit':
+            exp['exit'] = int(value)
+        elif key in ('compile', 'options'):
+            exp[key] = value.strip()
+        else:
+            raise SystemExit(f'{path}: unknown expectation "{key}"')
+    return exp
+
+
+def compile_source(tvc, source, outdir, options):
+    args = [tvc, source, outdir + '/']
+    if options:
+        args += options.split()
+    run = subprocess.run(args, capture_output=True, text=True, errors='replace', timeout=120)
+    diags = [l for l in run.stdout.splitlines() if DIAG.match(l)]
+    return run.returncode, diags, run.stdout
+
+
+def find_program(outdir):
+    for name in os.listdir(outdir):
+        if name.upper().endswith('.EXE'):
+            return os.path.join(outdir, name)
+    return None
+
+
+def run_program(os2run, exe):
+    run = subprocess.run([os2run, exe], capture_output=True, text=True, errors='replace', timeout=60)
+    return run.returncode, run.stdout.splitlines()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--tvc', required=True)
+    ap.add_argument('--os2run', required=True)
+    ap.add_argument('source')
+    a = ap.parse_args()
+    exp = parse_expectations(a.source)
+    failures = []
+    outputs = {}
+    for level in ('-O0', '-O3'):
+        with tempfile.TemporaryDirectory() as outdir:
+            options = (exp['options'] + ' ' + level).strip()
+            code, diags, stdout = compile_source(a.tvc, a.source, outdir, options)
+            want_ok = exp['compile'] == 'ok'
+            if (code == 0) != want_ok:
+                failures.append(f'{level}: tvc20 exit code {code}, expected compile {exp["compile"]}\n{stdout}')
+            if diags != exp['diag']:
+                failures.append(f'{level}: diagnostics differ\n  got:  {diags}\n  want: {exp["diag"]}')
+            if code != 0 or not want_ok:
+                continue
+            exe = find_program(outdir)
+            if not exe:
+                failures.append(f'{level}: no executable written')
+                continue
+            rc, lines = run_program(a.os2run, exe)
+            outputs[level] = (rc, lines)
+            if lines != exp['output']:
+                failures.append(f'{level}: output differs\n  got:  {lines}\n  want: {exp["output"]}')
+            if rc != exp['exit']:
+                failures.append(f'{level}: exit code {rc}, expected {exp["exit"]}')
+    if len(outputs) == 2 and outputs['-O0'] != outputs['-O3']:
+        failures.append('-O0 and -O3 runs disagree')
+    if failures:
+        print('\n'.join(failures))
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
