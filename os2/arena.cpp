@@ -214,10 +214,14 @@ bool DecommitPages(uint32_t address, uint32_t size) {
 }
 
 bool PagesAccessible(uint32_t address, uint32_t size, uint32_t protection) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  return PagesAccessibleUnlocked(address, size, protection);
+}
+
+bool PagesAccessibleUnlocked(uint32_t address, uint32_t size, uint32_t protection) {
   if (size == 0) return true;
   if (!InArena(address, size)) return false;
   ArenaState &s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
   uint32_t want = protection & 7;
   for (uint32_t p = PageIndex(address), e = PageIndex(address + size - 1); p <= e; ++p) {
     uint8_t st = s.pages[p];

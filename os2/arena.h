@@ -55,6 +55,9 @@ bool DecommitPages(uint32_t address, uint32_t size);
 // True when every page of [address, address + size) is committed with at
 // least the given protection (used to check pointers guests pass in).
 bool PagesAccessible(uint32_t address, uint32_t size, uint32_t protection);
+// The same without taking the arena's lock, for signal handlers (the answer
+// may be stale while another thread changes those pages).
+bool PagesAccessibleUnlocked(uint32_t address, uint32_t size, uint32_t protection);
 
 inline void *ArenaPointer(uint32_t address) {
   return reinterpret_cast<void *>(static_cast<uintptr_t>(address));

@@ -5,8 +5,11 @@
 // the host's standard input, output and error.  Sharing modes are enforced
 // among the opens of this process.
 #include <dirent.h>
+#include <sys/sysmacros.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "api.h"
+#include "extattr.h"
 #include "guestmem.h"
 #include "os2path.h"
 #include "services.h"
@@ -74,20 +78,11 @@ struct FindBuf4Head {
   uint32_t cbList;
   uint8_t cchName;
 };
-struct EaOp2 {
-  uint32_t fpGEA2List;
-  uint32_t fpFEA2List;
-  uint32_t oError;
-};
 #pragma pack(pop)
 static_assert(sizeof(FileStatus3) == 24);
 static_assert(sizeof(FileStatus4) == 28);
 static_assert(sizeof(FindBuf3Head) == 29);
 static_assert(sizeof(FindBuf4Head) == 33);
-static_assert(sizeof(EaOp2) == 12);
-
-// Size of an empty FEA2 list: its length word alone.
-constexpr uint32_t kEmptyEaListSize = 4;
 
 // --- The handle table -------------------------------------------------------
 
@@ -277,59 +272,19 @@ FileStatus3 StatusOf(const struct stat &st) {
   return s;
 }
 
-// Answers an extended-attribute query (EAOP2 with a GEA2 list): files here
-// carry no extended attributes, so each requested name comes back with an
-// empty value.
-uint32_t QueryEas(void *buf, uint32_t cb) {
-  EaOp2 op;
-  if (cb < sizeof op) return ERROR_BUFFER_OVERFLOW;
-  if (!guest::Load(buf, op)) return ERROR_INVALID_ADDRESS;
-  uint32_t gsize, fsize;
-  auto *gea = reinterpret_cast<const char *>(static_cast<uintptr_t>(op.fpGEA2List));
-  auto *fea = reinterpret_cast<char *>(static_cast<uintptr_t>(op.fpFEA2List));
-  if (!guest::Load(gea, gsize) || !guest::Load(fea, fsize)) return ERROR_INVALID_ADDRESS;
-  if (gsize > 65536 || fsize < 4) return ERROR_BUFFER_OVERFLOW;
-  std::vector<char> in(gsize), out(4);
-  if (!guest::Read(in.data(), gea, gsize)) return ERROR_INVALID_ADDRESS;
-  size_t pos = 4, lastEntry = 0;
-  bool any = false;
-  while (pos + 6 <= gsize) {
-    uint32_t next;
-    memcpy(&next, &in[pos], 4);
-    uint8_t len = static_cast<uint8_t>(in[pos + 4]);
-    if (pos + 5 + len > gsize) return ERROR_EA_LIST_INCONSISTENT;
-    size_t at = (out.size() + 3) & ~size_t(3);
-    if (any) {
-      uint32_t delta = static_cast<uint32_t>(at - lastEntry);
-      memcpy(&out[lastEntry], &delta, 4);
-    }
-    out.resize(at + 8 + len + 1, 0);
-    out[at + 5] = static_cast<char>(len);
-    memcpy(&out[at + 8], &in[pos + 5], len);
-    lastEntry = at;
-    any = true;
-    if (next == 0) break;
-    pos += next;
-  }
-  uint32_t total = static_cast<uint32_t>(out.size());
-  if (total > fsize) return ERROR_BUFFER_OVERFLOW;
-  memcpy(out.data(), &total, 4);
-  return guest::Write(fea, out.data(), total) ? NO_ERROR : ERROR_INVALID_ADDRESS;
-}
-
 // Level 1, 2 and 3 answers of DosQueryFileInfo and DosQueryPathInfo.
-uint32_t FillInfo(const struct stat &st, uint32_t level, void *buf, uint32_t cb) {
+uint32_t FillInfo(const struct stat &st, const ea::Target &target, uint32_t level, void *buf, uint32_t cb) {
   if (level == 1) {
     FileStatus3 s = StatusOf(st);
     if (cb < sizeof s) return ERROR_BUFFER_OVERFLOW;
     return guest::Store(buf, s) ? NO_ERROR : ERROR_INVALID_ADDRESS;
   }
   if (level == 2) {
-    FileStatus4 s{StatusOf(st), kEmptyEaListSize};
+    FileStatus4 s{StatusOf(st), ea::ListSize(target)};
     if (cb < sizeof s) return ERROR_BUFFER_OVERFLOW;
     return guest::Store(buf, s) ? NO_ERROR : ERROR_INVALID_ADDRESS;
   }
-  if (level == 3) return QueryEas(buf, cb);
+  if (level == 3) return ea::Query(target, buf, cb);
   return ERROR_INVALID_LEVEL;
 }
 
@@ -355,18 +310,6 @@ uint32_t ApplyStatus(int fd, const std::string &host, const void *buf, uint32_t 
   mode = (s.attrFile & kAttrReadOnly) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
   rc = fd >= 0 ? fchmod(fd, mode) : chmod(host.c_str(), mode);
   return rc == 0 ? NO_ERROR : ErrnoToOs2(errno);
-}
-
-// Level 2 of the set calls writes extended attributes; the host keeps none,
-// so a well-formed list is accepted and dropped.
-uint32_t AcceptEas(const void *buf, uint32_t cb) {
-  EaOp2 op;
-  if (cb < sizeof op) return ERROR_BUFFER_OVERFLOW;
-  if (!guest::Load(buf, op)) return ERROR_INVALID_ADDRESS;
-  uint32_t size;
-  if (!guest::Load(reinterpret_cast<void *>(static_cast<uintptr_t>(op.fpFEA2List)), size))
-    return ERROR_INVALID_ADDRESS;
-  return size < 4 ? ERROR_EA_LIST_INCONSISTENT : NO_ERROR;
 }
 
 uint32_t ValidateOpen(uint32_t flags, uint32_t mode, uint32_t attr) {
@@ -410,6 +353,9 @@ uint32_t OpenOnHost(const path::Resolved &r, uint32_t flags, uint32_t mode, uint
     struct stat st;
     if (stat(r.host.c_str(), &st) != 0) return ErrnoToOs2(errno);
     if (S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
+    // The read-only attribute holds for every user, the host's root too.
+    if (CanWriteMode(mode & kAccessMask) && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+      return ERROR_ACCESS_DENIED;
     uint32_t ifExists = flags & 0x0F;
     if (ifExists == kActionFailIfExists) return ERROR_OPEN_FAILED;
     if (ifExists == kActionReplaceIfExists) {
@@ -482,6 +428,19 @@ char *Bounce(size_t n) {
   return tBounce.data();
 }
 
+// A terminal that echoes what is typed moves its cursor on the screen the
+// program writes to: the virtual screen follows.
+void EchoToScreen(int fd, const char *buf, uint32_t n) {
+  struct termios t;
+  if (n == 0 || !isatty(1) || tcgetattr(fd, &t) != 0 || !(t.c_lflag & ECHO)) return;
+  std::vector<char> copy(n);
+  if (!guest::Read(copy.data(), buf, n)) return;
+  for (char c : copy) {
+    if (c == '\n') kvt::NoteOutput("\r", 1);  // the echo of a line end returns the carriage
+    kvt::NoteOutput(&c, 1);
+  }
+}
+
 // Reads from a terminal: the line end LF is delivered as CR LF, as the OS/2
 // keyboard does; when only one byte of room is left the LF waits.
 uint32_t ReadTerminal(Handle &h, char *buf, uint32_t cb, uint32_t &got) {
@@ -498,6 +457,7 @@ uint32_t ReadTerminal(Handle &h, char *buf, uint32_t cb, uint32_t &got) {
   while (n < 0 && errno == EINTR);
   if (n < 0) return ErrnoToOs2(errno);
   got = static_cast<uint32_t>(n);
+  EchoToScreen(h.fd, buf, got);
   char last;
   if (n > 0 && guest::Read(&last, buf + n - 1, 1) && last == '\n') {
     char crlf[2] = {'\r', '\n'};
@@ -556,6 +516,7 @@ uint32_t WriteAll(Handle &h, const char *buf, uint32_t cb, uint32_t &done, bool 
 struct FoundEntry {
   std::string name;
   FileStatus3 status;
+  uint32_t eaSize;  // cbList of level 2
 };
 
 struct Search {
@@ -582,10 +543,11 @@ bool AttributesMatch(uint32_t fileAttr, uint32_t wanted) {
   return (fileAttr & must) == must;
 }
 
-uint32_t CollectEntries(const path::Resolved &r, uint32_t attr, std::vector<FoundEntry> &out) {
+uint32_t CollectEntries(const path::Resolved &r, uint32_t attr, uint32_t level, std::vector<FoundEntry> &out) {
   const std::string &pattern = r.givenName;
   DIR *d = opendir(r.parentHost.c_str());
   if (!d) return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrnoToOs2(errno);
+  bool wantEaSize = level == 2;
   bool atRoot = !r.parentHost.empty() && path::Resolve(r.os2Full.substr(0, 3)).host == r.parentHost;
   while (struct dirent *e = readdir(d)) {
     std::string name = e->d_name;
@@ -595,7 +557,7 @@ uint32_t CollectEntries(const path::Resolved &r, uint32_t attr, std::vector<Foun
     struct stat st;
     if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) continue;
     FileStatus3 s = StatusOf(st);
-    if (AttributesMatch(s.attrFile, attr)) out.push_back({name, s});
+    if (AttributesMatch(s.attrFile, attr)) out.push_back({name, s, wantEaSize ? ea::ListSize({-1, full}) : 0});
   }
   closedir(d);
   std::sort(out.begin(), out.end(), [](const FoundEntry &a, const FoundEntry &b) {
@@ -623,7 +585,7 @@ uint32_t FillEntries(Search &s, void *buf, uint32_t cb, uint32_t want, uint32_t 
     }
     out.resize(at + size, 0);
     if (s.level == 2) {
-      FindBuf4Head h{0, e.status, kEmptyEaListSize, static_cast<uint8_t>(e.name.size())};
+      FindBuf4Head h{0, e.status, e.eaSize, static_cast<uint8_t>(e.name.size())};
       memcpy(&out[at], &h, sizeof h);
     } else {
       FindBuf3Head h{0, e.status, static_cast<uint8_t>(e.name.size())};
@@ -680,6 +642,12 @@ OS2API uint32_t DosOpen(const char *pszFileName, uint32_t *phf, uint32_t *pulAct
     if (r.isRoot) return ERROR_ACCESS_DENIED;
     if (uint32_t rc = PrecheckSharing(r, fsOpenMode)) return rc;
     if (uint32_t rc = OpenOnHost(r, fsOpenFlags, fsOpenMode, cbFile, ulAttribute, fd, action)) return rc;
+    if (peaop2 && action != 1)
+      if (uint32_t rc = ea::Set({fd, ""}, peaop2, sizeof(uint32_t) * 3)) {
+        close(fd);
+        if (action == 2) unlink(r.host.c_str());
+        return rc;
+      }
     if (uint32_t rc = AddHandle(fd, fsOpenMode, true, hf)) {
       if (action == 2) unlink(r.host.c_str());
       return rc;
@@ -835,7 +803,7 @@ OS2API uint32_t DosQueryFileInfo(uint32_t hf, uint32_t ulInfoLevel, void *pInfo,
   if (!h) return ERROR_INVALID_HANDLE;
   struct stat st;
   if (fstat(h->fd, &st) != 0) return ErrnoToOs2(errno);
-  return FillInfo(st, ulInfoLevel, pInfo, cbInfoBuf);
+  return FillInfo(st, {h->fd, ""}, ulInfoLevel, pInfo, cbInfoBuf);
 }
 
 OS2API uint32_t DosSetFileInfo(uint32_t hf, uint32_t ulInfoLevel, void *pInfo, uint32_t cbInfoBuf) {
@@ -843,7 +811,7 @@ OS2API uint32_t DosSetFileInfo(uint32_t hf, uint32_t ulInfoLevel, void *pInfo, u
   if (!h) return ERROR_INVALID_HANDLE;
   if (ulInfoLevel != 1 && ulInfoLevel != 2) return ERROR_INVALID_LEVEL;
   if (!CanWriteMode(h->mode & kAccessMask)) return ERROR_ACCESS_DENIED;
-  return ulInfoLevel == 1 ? ApplyStatus(h->fd, "", pInfo, cbInfoBuf) : AcceptEas(pInfo, cbInfoBuf);
+  return ulInfoLevel == 1 ? ApplyStatus(h->fd, "", pInfo, cbInfoBuf) : ea::Set({h->fd, ""}, pInfo, cbInfoBuf);
 }
 
 OS2API uint32_t DosQueryPathInfo(const char *pszPathName, uint32_t ulInfoLevel, void *pInfo, uint32_t cbInfoBuf) {
@@ -860,7 +828,7 @@ OS2API uint32_t DosQueryPathInfo(const char *pszPathName, uint32_t ulInfoLevel, 
   if (uint32_t rc = ResolveExisting(pszPathName, r)) return rc;
   struct stat st;
   if (stat(r.host.c_str(), &st) != 0 && lstat(r.host.c_str(), &st) != 0) return ErrnoToOs2(errno);
-  return FillInfo(st, ulInfoLevel, pInfo, cbInfoBuf);
+  return FillInfo(st, {-1, r.host}, ulInfoLevel, pInfo, cbInfoBuf);
 }
 
 OS2API uint32_t DosSetPathInfo(const char *pszPathName, uint32_t ulInfoLevel, void *pInfo, uint32_t cbInfoBuf,
@@ -869,7 +837,7 @@ OS2API uint32_t DosSetPathInfo(const char *pszPathName, uint32_t ulInfoLevel, vo
   if (flOptions & ~0x30u) return ERROR_INVALID_PARAMETER;
   path::Resolved r;
   if (uint32_t rc = ResolveExisting(pszPathName, r)) return rc;
-  return ulInfoLevel == 1 ? ApplyStatus(-1, r.host, pInfo, cbInfoBuf) : AcceptEas(pInfo, cbInfoBuf);
+  return ulInfoLevel == 1 ? ApplyStatus(-1, r.host, pInfo, cbInfoBuf) : ea::Set({-1, r.host}, pInfo, cbInfoBuf);
 }
 
 OS2API uint32_t DosEnumAttribute(uint32_t ulRefType, const void *pvFile, uint32_t ulEntry, void *pvBuf,
@@ -881,13 +849,13 @@ OS2API uint32_t DosEnumAttribute(uint32_t ulRefType, const void *pvFile, uint32_
   if (ulRefType == 0) {
     uint32_t hf;
     if (!guest::Load(pvFile, hf)) return ERROR_INVALID_ADDRESS;
-    if (!Lookup(hf)) return ERROR_INVALID_HANDLE;
-  } else {
-    path::Resolved r;
-    if (uint32_t rc = ResolveExisting(static_cast<const char *>(pvFile), r)) return rc;
+    auto h = Lookup(hf);
+    if (!h) return ERROR_INVALID_HANDLE;
+    return ea::Enumerate({h->fd, ""}, ulEntry, pvBuf, cbBuf, pulCount);
   }
-  // Files here carry no extended attributes: the enumeration is empty.
-  return guest::Store(pulCount, uint32_t(0)) ? NO_ERROR : ERROR_INVALID_ADDRESS;
+  path::Resolved r;
+  if (uint32_t rc = ResolveExisting(static_cast<const char *>(pvFile), r)) return rc;
+  return ea::Enumerate({-1, r.host}, ulEntry, pvBuf, cbBuf, pulCount);
 }
 
 OS2API uint32_t DosDelete(const char *pszFile) {
@@ -931,7 +899,13 @@ OS2API uint32_t DosCreateDir(const char *pszDirName, void *peaop2) {
   path::Resolved r = path::Resolve(name);
   if (r.error) return r.error;
   if (r.exists) return ERROR_ACCESS_DENIED;
-  return mkdir(r.host.c_str(), 0777) == 0 ? NO_ERROR : ErrnoToOs2(errno);
+  if (mkdir(r.host.c_str(), 0777) != 0) return ErrnoToOs2(errno);
+  if (peaop2)
+    if (uint32_t rc = ea::Set({-1, r.host}, peaop2, sizeof(uint32_t) * 3)) {
+      rmdir(r.host.c_str());
+      return rc;
+    }
+  return NO_ERROR;
 }
 
 OS2API uint32_t DosDeleteDir(const char *pszDir) {
@@ -960,7 +934,7 @@ OS2API uint32_t DosFindFirst(const char *pszFileSpec, uint32_t *phdir, uint32_t 
   if (r.isRoot) return ERROR_NO_MORE_FILES;
   auto search = std::make_shared<Search>();
   search->level = ulInfoLevel;
-  if (uint32_t rc = CollectEntries(r, flAttribute, search->entries)) return rc;
+  if (uint32_t rc = CollectEntries(r, flAttribute, ulInfoLevel, search->entries)) return rc;
   uint32_t hdir;
   if (uint32_t rc = ChooseSearchHandle(requested, hdir)) return rc;
   uint32_t count = 0;
@@ -1028,6 +1002,51 @@ OS2API uint32_t DosSetCurrentDir(const char *pszDir) {
 
 namespace {
 
+#pragma pack(push, 1)
+struct FsAllocate {  // level 1 of DosQueryFSInfo
+  uint32_t idFileSystem;
+  uint32_t cSectorUnit;
+  uint32_t cUnit;
+  uint32_t cUnitAvail;
+  uint16_t cbSector;
+};
+struct FsInfo {  // level 2: the volume label
+  uint16_t fdateCreation;
+  uint16_t ftimeCreation;
+  uint8_t cch;
+  char szVolLabel[12];
+};
+#pragma pack(pop)
+static_assert(sizeof(FsAllocate) == 18);
+static_assert(sizeof(FsInfo) == 17);
+
+uint32_t Clamp32(unsigned long long v) { return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(v); }
+
+}  // namespace
+
+// Sizes come from the host file system of the drive's root; drives carry
+// no volume label.
+OS2API uint32_t DosQueryFSInfo(uint32_t disknum, uint32_t ulInfoLevel, void *pBuf, uint32_t cbBuf) {
+  int drive = disknum == 0 ? path::CurrentDisk() - 1 : static_cast<int>(disknum) - 1;
+  if (disknum > 26 || !path::DriveMapped(drive)) return ERROR_INVALID_DRIVE;
+  if (ulInfoLevel == 2) {
+    FsInfo info{};
+    if (cbBuf < sizeof info) return ERROR_BUFFER_OVERFLOW;
+    return guest::Store(pBuf, info) ? NO_ERROR : ERROR_INVALID_ADDRESS;
+  }
+  if (ulInfoLevel != 1) return ERROR_INVALID_LEVEL;
+  if (cbBuf < sizeof(FsAllocate)) return ERROR_BUFFER_OVERFLOW;
+  struct statvfs vfs;
+  std::string root = path::Resolve(std::string(1, char('A' + drive)) + ":\\").host;
+  if (statvfs(root.c_str(), &vfs) != 0) return ErrnoToOs2(errno);
+  constexpr uint32_t kSector = 512;
+  uint32_t sectorsPerUnit = vfs.f_frsize >= kSector ? static_cast<uint32_t>(vfs.f_frsize / kSector) : 1;
+  FsAllocate a{0, sectorsPerUnit, Clamp32(vfs.f_blocks), Clamp32(vfs.f_bavail), kSector};
+  return guest::Store(pBuf, a) ? NO_ERROR : ERROR_INVALID_ADDRESS;
+}
+
+namespace {
+
 const ApiExport kFileExports[] = {
     {"DOSCALLS", 110, "DosForceDelete", reinterpret_cast<void *>(&DosForceDelete)},
     {"DOSCALLS", 218, "DosSetFileInfo", reinterpret_cast<void *>(&DosSetFileInfo)},
@@ -1053,6 +1072,7 @@ const ApiExport kFileExports[] = {
     {"DOSCALLS", 274, "DosQueryCurrentDir", reinterpret_cast<void *>(&DosQueryCurrentDir)},
     {"DOSCALLS", 275, "DosQueryCurrentDisk", reinterpret_cast<void *>(&DosQueryCurrentDisk)},
     {"DOSCALLS", 276, "DosQueryFHState", reinterpret_cast<void *>(&DosQueryFHState)},
+    {"DOSCALLS", 278, "DosQueryFSInfo", reinterpret_cast<void *>(&DosQueryFSInfo)},
     {"DOSCALLS", 279, "DosQueryFileInfo", reinterpret_cast<void *>(&DosQueryFileInfo)},
     {"DOSCALLS", 281, "DosRead", reinterpret_cast<void *>(&DosRead)},
     {"DOSCALLS", 282, "DosWrite", reinterpret_cast<void *>(&DosWrite)},

@@ -1,6 +1,8 @@
 // DOSCALLS memory services: memory objects in the OS/2 arena (allocate,
 // free, commit and protect, query), sub-allocation inside them, and named or
 // gettable shared memory (shared among the threads of this process).
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -27,7 +29,8 @@ constexpr uint32_t kPageBits = kAccessBits | PAG_GUARD;
 constexpr uint32_t DOSSUB_INIT = 0x1, DOSSUB_GROW = 0x2, DOSSUB_SPARSE_OBJ = 0x4, DOSSUB_SERIALIZE = 0x8;
 constexpr uint32_t kSubGranule = 8;
 
-constexpr uint8_t kCommitted = 0x80;  // page state: committed, plus its kPageBits
+constexpr uint8_t kCommitted = 0x80;
+constexpr uint32_t kErrorInvalidProcId = 303;  // ERROR_INVALID_PROCID  // page state: committed, plus its kPageBits
 
 struct MemObject {
   uint32_t base = 0;
@@ -57,7 +60,7 @@ MemoryState &State() {
   return *s;
 }
 
-uint32_t PagesOf(uint32_t bytes) { return (bytes + kPageSize - 1) / kPageSize; }
+uint32_t PagesOf(uint32_t bytes) { return static_cast<uint32_t>((uint64_t(bytes) + kPageSize - 1) / kPageSize); }
 
 uint32_t AddressOf(const void *p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
@@ -70,6 +73,7 @@ MemObject *Containing(MemoryState &s, uint32_t address) {
 }
 
 uint32_t NewObject(MemoryState &s, uint32_t cb, uint32_t flag, bool shared, uint32_t &base) {
+  if (cb > kArenaLimit - kArenaBase) return ERROR_NOT_ENOUGH_MEMORY;
   uint32_t size = PagesOf(cb) * kPageSize;
   base = AllocateArenaRange(size, !shared);
   if (!base) return ERROR_NOT_ENOUGH_MEMORY;
@@ -196,6 +200,38 @@ bool HeapRangeValid(MemoryState &s, uint32_t base, uint32_t size) {
   return FindArenaRange(base, &start, &length) && size <= start + length - base;
 }
 
+// The run of pages from address on that share one state, within limit bytes.
+void QueryObjectPages(const MemObject &o, uint32_t address, uint64_t limit, uint32_t &flags, uint32_t &bytes) {
+  uint32_t first = (address - o.base) / kPageSize;
+  uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(o.pages.size(), first + limit / kPageSize));
+  uint32_t p = first;
+  while (p < end && o.pages[p] == o.pages[first]) ++p;
+  uint8_t st = o.pages[first];
+  flags = (st & kCommitted) ? (st & kPageBits) | PAG_COMMIT : o.allocFlags & kPageBits;
+  if (first == 0) flags |= PAG_BASE;
+  if (o.shared) flags |= PAG_SHARED;
+  bytes = (p - first) * kPageSize;
+}
+
+// Outside the memory objects: module objects and stacks of the arena show
+// as committed, anything else as free up to the next object.
+void QueryOtherPages(MemoryState &s, uint32_t address, uint64_t limit, uint32_t &flags, uint32_t &bytes) {
+  uint32_t start, length;
+  if (FindArenaRange(address, &start, &length)) {
+    flags = PagesAccessible(address, kPageSize, kProtRead | kProtWrite) ? PAG_COMMIT | PAG_READ | PAG_WRITE
+            : PagesAccessible(address, kPageSize, kProtRead)            ? PAG_COMMIT | PAG_READ
+                                                                       : 0;
+    bytes = static_cast<uint32_t>(std::min<uint64_t>(start + length - address, limit));
+    return;
+  }
+  flags = PAG_FREE;
+  auto next = s.objects.upper_bound(address);
+  uint64_t room = next != s.objects.end() ? next->first - address
+                  : address < kArenaLimit  ? kArenaLimit - address
+                                           : kPageSize;
+  bytes = static_cast<uint32_t>(std::min<uint64_t>(room, limit));
+}
+
 }  // namespace
 
 OS2API uint32_t DosAllocMem(void **ppb, uint32_t cb, uint32_t flag) {
@@ -241,38 +277,14 @@ OS2API uint32_t DosQueryMem(void *pb, uint32_t *pcb, uint32_t *pFlag) {
   uint32_t wanted;
   if (!guest::Load(pcb, wanted) || !guest::Store(pFlag, uint32_t(0))) return ERROR_INVALID_ADDRESS;
   uint32_t address = AddressOf(pb) / kPageSize * kPageSize;
-  if (wanted == 0) wanted = 0xFFFFFFFF;
+  uint64_t asked = wanted ? wanted : 0xFFFFFFFFu;
+  uint64_t limit = (asked + kPageSize - 1) / kPageSize * kPageSize;
   uint32_t flags, bytes;
   {
     MemoryState &s = State();
     std::lock_guard<std::mutex> g(s.lock);
-    if (MemObject *o = Containing(s, address)) {
-      uint32_t first = (address - o->base) / kPageSize;
-      uint32_t limit = std::min<uint64_t>(o->pages.size(), first + (uint64_t(wanted) + kPageSize - 1) / kPageSize);
-      uint32_t p = first;
-      while (p < limit && o->pages[p] == o->pages[first]) ++p;
-      uint8_t st = o->pages[first];
-      flags = (st & kCommitted) ? (st & kPageBits) | PAG_COMMIT : o->allocFlags & kPageBits;
-      if (first == 0) flags |= PAG_BASE;
-      if (o->shared) flags |= PAG_SHARED;
-      bytes = (p - first) * kPageSize;
-    } else {
-      // Not a memory object: module objects and stacks of the arena show as
-      // committed, anything else as free.
-      uint32_t start, length;
-      if (FindArenaRange(address, &start, &length)) {
-        flags = PagesAccessible(address, kPageSize, kProtRead | kProtWrite) ? PAG_COMMIT | PAG_READ | PAG_WRITE
-                : PagesAccessible(address, kPageSize, kProtRead)            ? PAG_COMMIT | PAG_READ
-                                                                           : 0;
-        bytes = std::min<uint64_t>(start + length - address, PagesOf(wanted) * uint64_t(kPageSize));
-      } else {
-        flags = PAG_FREE;
-        auto next = s.objects.upper_bound(address);
-        uint64_t room = next == s.objects.end() ? uint64_t(kArenaLimit > address ? kArenaLimit - address : kPageSize)
-                                                : next->first - address;
-        bytes = static_cast<uint32_t>(std::min<uint64_t>(room, PagesOf(wanted) * uint64_t(kPageSize)));
-      }
-    }
+    if (MemObject *o = Containing(s, address)) QueryObjectPages(*o, address, limit, flags, bytes);
+    else QueryOtherPages(s, address, limit, flags, bytes);
   }
   guest::Store(pFlag, flags);
   return guest::Store(pcb, bytes) ? NO_ERROR : ERROR_INVALID_ADDRESS;
@@ -325,6 +337,17 @@ OS2API uint32_t DosGetSharedMem(void *pb, uint32_t flag) {
   auto it = s.objects.find(AddressOf(pb));
   if (it == s.objects.end() || !it->second.shared) return ERROR_INVALID_ADDRESS;
   return NO_ERROR;
+}
+
+// Only this process exists for the stand-in: giving memory to it is a
+// no-op, any other process id is refused.
+OS2API uint32_t DosGiveSharedMem(void *pb, uint32_t pid, uint32_t flag) {
+  if (flag & ~kPageBits) return ERROR_INVALID_PARAMETER;
+  MemoryState &s = State();
+  std::lock_guard<std::mutex> g(s.lock);
+  auto it = s.objects.find(AddressOf(pb));
+  if (it == s.objects.end() || !it->second.shared) return ERROR_INVALID_ADDRESS;
+  return pid == static_cast<uint32_t>(getpid()) ? NO_ERROR : kErrorInvalidProcId;
 }
 
 OS2API uint32_t DosSubSetMem(void *pbBase, uint32_t flag, uint32_t cb) {
@@ -408,6 +431,7 @@ const ApiExport kMemoryExports[] = {
     {"DOSCALLS", 300, "DosAllocSharedMem", reinterpret_cast<void *>(&DosAllocSharedMem)},
     {"DOSCALLS", 301, "DosGetNamedSharedMem", reinterpret_cast<void *>(&DosGetNamedSharedMem)},
     {"DOSCALLS", 302, "DosGetSharedMem", reinterpret_cast<void *>(&DosGetSharedMem)},
+    {"DOSCALLS", 303, "DosGiveSharedMem", reinterpret_cast<void *>(&DosGiveSharedMem)},
     {"DOSCALLS", 304, "DosFreeMem", reinterpret_cast<void *>(&DosFreeMem)},
     {"DOSCALLS", 305, "DosSetMem", reinterpret_cast<void *>(&DosSetMem)},
     {"DOSCALLS", 306, "DosQueryMem", reinterpret_cast<void *>(&DosQueryMem)},

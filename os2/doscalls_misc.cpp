@@ -160,10 +160,11 @@ uint32_t ReadCountry(const void *pcc, CountryCode &cc) {
 
 constexpr uint32_t FAPPTYP_NOTWINDOWCOMPAT = 0x1, FAPPTYP_WINDOWCOMPAT = 0x2, FAPPTYP_WINDOWAPI = 0x3;
 constexpr uint32_t FAPPTYP_DLL = 0x10, FAPPTYP_DOS = 0x20, FAPPTYP_32BIT = 0x4000;
+constexpr uint32_t kBadExeFormat = 193;  // ERROR_BAD_EXE_FORMAT
 
 uint32_t AppTypeOfFile(FILE *f, uint32_t &type) {
   unsigned char mz[64];
-  if (fread(mz, 1, sizeof mz, f) != sizeof mz || mz[0] != 'M' || mz[1] != 'Z') return ERROR_BAD_EXE_FORMAT;
+  if (fread(mz, 1, sizeof mz, f) != sizeof mz || mz[0] != 'M' || mz[1] != 'Z') return kBadExeFormat;
   uint32_t lfanew;
   memcpy(&lfanew, mz + 0x3C, 4);
   unsigned char lx[0x14];

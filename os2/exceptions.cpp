@@ -64,6 +64,17 @@ uint32_t CallHandler(uint32_t registration, ExceptionReport *report, ContextReco
   return CallGuest(r->handler, 0, args, 4);
 }
 
+// A chain longer than this has a loop.
+constexpr uint32_t kMaxChainLength = 4096;
+
+bool InChain(const ThreadInfoBlock *tib, uint32_t target) {
+  uint32_t r = tib->exceptionChain;
+  for (uint32_t n = 0; n < kMaxChainLength && r != kChainEnd && r != 0 && Readable(r, sizeof(ExceptionRegistration));
+       ++n, r = static_cast<ExceptionRegistration *>(ArenaPointer(r))->previous)
+    if (r == target) return true;
+  return false;
+}
+
 bool UsableRecord(uint32_t registration) {
   if (!Readable(registration, sizeof(ExceptionRegistration))) return false;
   auto *r = static_cast<ExceptionRegistration *>(ArenaPointer(registration));
@@ -76,8 +87,8 @@ bool DispatchException(ExceptionReport *report, ContextRecord *context) {
   ThreadInfoBlock *tib = CurrentTib();
   if (!tib) return false;
   uint32_t registration = tib->exceptionChain;
-  while (registration != kChainEnd && registration != 0) {
-    if (!UsableRecord(registration)) {
+  for (uint32_t n = 0; registration != kChainEnd && registration != 0; ++n) {
+    if (n == kMaxChainLength || !UsableRecord(registration)) {
       report->handlerFlags |= EH_STACK_INVALID;
       return false;
     }
@@ -125,8 +136,13 @@ const char *ExceptionText(uint32_t number) {
 }  // namespace
 
 void UnhandledException(const ExceptionReport *report, const ContextRecord *c, const char *why) {
+  ReportException(report, c, why);
+  EndProcess(kExitUnhandledException);
+}
+
+void ReportException(const ExceptionReport *report, const ContextRecord *c, const char *why) {
   std::string where;
-  DescribeAddress(c->eip, &where);
+  if (!DescribeAddress(c->eip, &where) && !IsGuestAddress(c->eip)) where = "(in os2run, called by the program)";
   fprintf(stderr, "os2run: unhandled exception 0x%08X (%s) in thread %u%s%s\n", report->number,
           ExceptionText(report->number), CurrentThreadId(), why ? ": " : "", why ? why : "");
   fprintf(stderr, "os2run:   at EIP=%08X%s%s\n", c->eip, where.empty() ? "" : " ", where.c_str());
@@ -142,7 +158,6 @@ void UnhandledException(const ExceptionReport *report, const ContextRecord *c, c
   fprintf(stderr, "os2run:   EBP=%08X ESP=%08X EFLAGS=%08X CS=%04X SS=%04X DS=%04X ES=%04X FS=%04X GS=%04X\n",
           c->ebp, c->esp, c->eflags, c->cs, c->ss, c->ds, c->es, c->fs, c->gs);
   fflush(stderr);
-  EndProcess(kExitUnhandledException);
 }
 
 namespace {
@@ -161,7 +176,9 @@ OS2API uint32_t DosUnsetExceptionHandler(ExceptionRegistration *registration) {
   uint32_t target = ArenaAddressOf(registration);
   if (!tib) return ERROR_INVALID_PARAMETER;
   uint32_t *link = &tib->exceptionChain;
-  while (*link != kChainEnd && *link != 0 && Readable(*link, sizeof(ExceptionRegistration))) {
+  for (uint32_t n = 0; n < kMaxChainLength && *link != kChainEnd && *link != 0 &&
+                      Readable(*link, sizeof(ExceptionRegistration));
+       ++n) {
     auto *r = static_cast<ExceptionRegistration *>(ArenaPointer(*link));
     if (*link == target) {
       *link = r->previous;
@@ -202,9 +219,12 @@ extern "C" uint32_t os2_unwind_exception(CapturedRegisters *regs) {
     report->handlerFlags |= EH_UNWINDING;
   }
   if (target == kChainEnd) report->handlerFlags |= EH_EXIT_UNWIND;
+  if (target != kChainEnd && !InChain(tib, target)) return ERROR_INVALID_PARAMETER;  // nothing is unwound
   ContextRecord context;
   ContextFromCapture(regs, &context);
-  while (tib->exceptionChain != target && tib->exceptionChain != kChainEnd && tib->exceptionChain != 0) {
+  for (uint32_t n = 0; n < kMaxChainLength && tib->exceptionChain != target && tib->exceptionChain != kChainEnd &&
+                      tib->exceptionChain != 0;
+       ++n) {
     uint32_t registration = tib->exceptionChain;
     if (!UsableRecord(registration)) break;
     CallHandler(registration, report, &context);

@@ -15,5 +15,7 @@ bool DispatchException(ExceptionReport *report, ContextRecord *context);
 // Prints the report of an exception no handler took and ends the process.
 [[noreturn]] void UnhandledException(const ExceptionReport *report, const ContextRecord *context,
                                      const char *why);
+// Prints the report only.
+void ReportException(const ExceptionReport *report, const ContextRecord *context, const char *why);
 
 }  // namespace os2

@@ -10,6 +10,8 @@ constexpr int kExitMissingImport = 242;       // a DLL or an imported entry that
 constexpr int kExitUnhandledException = 243;  // an exception no handler took
 constexpr int kExitInternalError = 244;       // a fault inside os2run itself
 constexpr int kExitCannotRead = 245;          // the program file cannot be read
-constexpr int kExitLoadFailed = 246;          // objects cannot be placed, DLL initialisation failed
+constexpr int kExitLoadFailed = 246;           // objects cannot be placed, DLL initialisation failed
+constexpr int kExitHostFaultAfterGuest = 247; // a fault in os2run's own code after guest code ran
+                                              // (a program can overwrite any memory of the process)
 
 }  // namespace os2

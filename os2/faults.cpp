@@ -101,11 +101,11 @@ void ReportFromSignal(int signal, const siginfo_t *info, const ucontext_t *uc, E
       r->number = info->si_code == ILL_PRVOPC ? XCPT_PRIVILEGED_INSTRUCTION : XCPT_ILLEGAL_INSTRUCTION;
       break;
     case SIGTRAP:
-      if (trap == kTrapBreakpoint || info->si_code == SI_KERNEL) {
+      if (trap == kTrapSingleStep && info->si_code != SI_KERNEL) {
+        r->number = XCPT_SINGLE_STEP;
+      } else {  // INT 3 (the kernel reports it with trap 3 or as SI_KERNEL)
         r->number = XCPT_BREAKPOINT;
         r->address = c->eip - 1;
-      } else {
-        r->number = XCPT_SINGLE_STEP;
       }
       break;
     default:  // SIGSEGV, SIGBUS
@@ -121,16 +121,17 @@ void ReportFromSignal(int signal, const siginfo_t *info, const ucontext_t *uc, E
         AccessViolation(r, trap, error, ArenaAddressOf(info->si_addr));
       break;
   }
-  (void)kTrapSingleStep;
 }
 
 [[noreturn]] void InternalFault(int signal, const ucontext_t *uc) {
-  char text[160];
-  int n = snprintf(text, sizeof text, "os2run: internal error: signal %d at EIP=%08lX\n", signal,
+  char text[200];
+  bool guest = GuestCodeRan();
+  int n = snprintf(text, sizeof text, "os2run: %s: signal %d at EIP=%08lX\n",
+                   guest ? "fault in os2run's own code after the program ran" : "internal error", signal,
                    static_cast<unsigned long>(uc->uc_mcontext.gregs[REG_EIP]));
   if (write(2, text, n) < 0) {
   }
-  _exit(kExitInternalError);
+  _exit(guest ? kExitHostFaultAfterGuest : kExitInternalError);
 }
 
 extern "C" void os2_dispatch_fault(ExceptionReport *report, ContextRecord *context);
@@ -145,10 +146,14 @@ void OnFault(int signal, siginfo_t *info, void *raw) {
   if (frame.report.number == XCPT_BREAKPOINT) frame.context.eip = uc->uc_mcontext.gregs[REG_EIP];
   uint32_t esp = frame.context.esp;
   uint32_t sp = ((esp - kDispatchGap - sizeof(FaultFrame)) & ~15u) - 4;
-  if (esp > t->record->stackLimit || sp < t->record->stackBase || sp > esp) {
-    // No room to run handlers: report on the signal stack and end.
+  // Any committed writable memory will do: a program may run on a stack of
+  // its own making.
+  if (sp > esp || !PagesAccessibleUnlocked(sp, esp - sp, kProtRead | kProtWrite)) {
+    // No room to run handlers: report from the signal stack and end
+    // without running guest code.
     frame.report.handlerFlags |= EH_STACK_INVALID;
-    UnhandledException(&frame.report, &frame.context, "the stack cannot hold the exception dispatch");
+    ReportException(&frame.report, &frame.context, "the stack cannot hold the exception dispatch");
+    AbortProcess(kExitUnhandledException);
   }
   FaultFrame *out = static_cast<FaultFrame *>(ArenaPointer(sp));
   *out = frame;
@@ -160,7 +165,11 @@ void OnFault(int signal, siginfo_t *info, void *raw) {
   g[REG_ESP] = sp;
   g[REG_EIP] = ArenaAddressOf(reinterpret_cast<void *>(&os2_dispatch_fault));
   g[REG_EFL] &= ~0x500;  // clear the trap and direction flags
+  // The dispatcher is host code: flat segments whatever the guest loaded
+  // (the context record keeps the guest's).
   g[REG_FS] = t->selector;
+  g[REG_CS] = FlatCodeSelector();
+  g[REG_SS] = g[REG_DS] = g[REG_ES] = FlatDataSelector();
   if (uc->uc_mcontext.fpregs) uc->uc_mcontext.fpregs->sw &= ~0x80FF;  // no pending x87 exception
 }
 
@@ -200,6 +209,7 @@ extern "C" void os2_dispatch_fault(ExceptionReport *report, ContextRecord *conte
   r.eax = context->eax, r.ecx = context->ecx, r.edx = context->edx, r.ebx = context->ebx;
   r.esi = context->esi, r.edi = context->edi, r.ebp = context->ebp, r.esp = context->esp;
   r.eip = context->eip, r.eflags = context->eflags;
+  r.es = context->es, r.ds = context->ds;
   ResumeAt(&r);
 }
 

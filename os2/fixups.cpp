@@ -54,7 +54,7 @@ bool Bad(PageContext &c, const char *what, uint32_t value = 0) {
   char text[200];
   snprintf(text, sizeof text, "fixup record of page %u: %s (0x%X)", c.page, what, value);
   c.error->exitCode = kExitBadFormat;
-  c.error->os2Error = ERROR_BAD_EXE_FORMAT;
+  c.error->os2Error = kErrorBadExeFormat;
   c.error->module = c.m.name;
   c.error->message = c.m.lx.moduleName.empty() ? text : c.m.name + ": " + text;
   return false;

@@ -37,6 +37,11 @@ os2_call_guest:
     decl %ecx
     jmp 2b
 3:  xorl %ebp, %ebp
+    xorl %ebx, %ebx
+    xorl %esi, %esi
+    xorl %edi, %edi
+    xorl %ecx, %ecx
+    xorl %edx, %edx
     cld
     call *%eax
     movl %gs:os2_host_esp@ntpoff, %esp
@@ -78,21 +83,27 @@ os2_leave_guest_entry:
 os2_resume:
     movl 4(%esp), %ebx
     movl 28(%ebx), %ecx          # target esp
-    subl $16, %ecx
+    subl $24, %ecx
+    movl 40(%ebx), %eax
+    movl %eax, (%ecx)            # es
+    movl 44(%ebx), %eax
+    movl %eax, 4(%ecx)           # ds
     movl 12(%ebx), %eax
-    movl %eax, (%ecx)            # ebx
+    movl %eax, 8(%ecx)           # ebx
     movl 4(%ebx), %eax
-    movl %eax, 4(%ecx)           # ecx
+    movl %eax, 12(%ecx)          # ecx
     movl 36(%ebx), %eax
-    movl %eax, 8(%ecx)           # eflags
+    movl %eax, 16(%ecx)          # eflags
     movl 32(%ebx), %eax
-    movl %eax, 12(%ecx)          # eip
+    movl %eax, 20(%ecx)          # eip
     movl 0(%ebx), %eax
     movl 8(%ebx), %edx
     movl 16(%ebx), %esi
     movl 20(%ebx), %edi
     movl 24(%ebx), %ebp
     movl %ecx, %esp
+    popl %es
+    popl %ds
     popl %ebx
     popl %ecx
     popfl
@@ -102,9 +113,16 @@ os2_resume:
 
 namespace os2 {
 
+namespace {
+volatile bool g_guestCodeRan = false;
+}
+
 uint32_t CallGuest(uint32_t entry, uint32_t stackTop, const uint32_t *args, uint32_t count) {
+  g_guestCodeRan = true;
   return os2_call_guest(entry, stackTop, args, count);
 }
+
+bool GuestCodeRan() { return g_guestCodeRan; }
 
 void LeaveGuest(uint32_t result) { os2_leave_guest(result); }
 

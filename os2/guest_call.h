@@ -16,6 +16,8 @@ namespace os2 {
 // (a service calling back into the guest), otherwise on a fresh stack whose
 // first free byte is below stackTop.  Returns the routine's EAX.
 uint32_t CallGuest(uint32_t entry, uint32_t stackTop, const uint32_t *args, uint32_t count);
+// True once any guest code has run in this process.
+bool GuestCodeRan();
 
 // Leaves guest code for good: the outermost CallGuest of this thread
 // returns `result`; every guest and service frame in between is dropped.
@@ -23,9 +25,9 @@ uint32_t CallGuest(uint32_t entry, uint32_t stackTop, const uint32_t *args, uint
 
 // Registers of a context to continue at.
 struct ResumeRegisters {
-  uint32_t eax, ecx, edx, ebx, esi, edi, ebp, esp, eip, eflags;
+  uint32_t eax, ecx, edx, ebx, esi, edi, ebp, esp, eip, eflags, es, ds;
 };
-// Loads the registers and continues there (writes 16 bytes below esp).
+// Loads the registers and continues there (writes 24 bytes below esp).
 [[noreturn]] void ResumeAt(const ResumeRegisters *regs);
 
 }  // namespace os2

@@ -1,8 +1,11 @@
 #include "guestmem.h"
 
+#include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 
 namespace os2::guest {
@@ -13,14 +16,55 @@ pid_t SelfPid() {
   return pid;
 }
 
+// Where process_vm_readv/writev are refused (a seccomp filter), bytes go
+// through a pipe of the calling thread instead: write() and read() on a
+// pipe fail with EFAULT for a bad user address just the same.
+struct ProbePipe {
+  int fd[2] = {-1, -1};
+  ProbePipe() {
+    if (pipe2(fd, O_CLOEXEC | O_NONBLOCK) != 0) fd[0] = fd[1] = -1;
+  }
+  ~ProbePipe() {
+    if (fd[0] >= 0) close(fd[0]), close(fd[1]);
+  }
+};
+
+bool TransferByPipe(void *local, const void *remote, size_t n, bool toGuest) {
+  thread_local ProbePipe p;
+  if (p.fd[0] < 0) return false;
+  constexpr size_t kChunk = 4096;  // always fits the pipe
+  for (size_t done = 0; done < n;) {
+    size_t k = n - done < kChunk ? n - done : kChunk;
+    const char *from = toGuest ? static_cast<const char *>(local) + done : static_cast<const char *>(remote) + done;
+    char *to = toGuest ? static_cast<char *>(const_cast<void *>(remote)) + done : static_cast<char *>(local) + done;
+    if (write(p.fd[1], from, k) != static_cast<ssize_t>(k)) return false;
+    ssize_t got = read(p.fd[0], to, k);
+    if (got != static_cast<ssize_t>(k)) {
+      char drain[kChunk];
+      while (read(p.fd[0], drain, sizeof drain) > 0) {
+      }
+      return false;
+    }
+    done += k;
+  }
+  return true;
+}
+
+std::atomic<bool> gUsePipe{false};
+
 // process_vm_readv/writev on our own process fail with EFAULT instead of
 // raising SIGSEGV, which is exactly the probe the services need.
 bool Transfer(void *local, const void *remote, size_t n, bool toGuest) {
+  if (gUsePipe.load(std::memory_order_relaxed)) return TransferByPipe(local, remote, n, toGuest);
   while (n > 0) {
     struct iovec l{local, n};
     struct iovec r{const_cast<void *>(remote), n};
     ssize_t done = toGuest ? process_vm_writev(SelfPid(), &l, 1, &r, 1, 0)
                            : process_vm_readv(SelfPid(), &l, 1, &r, 1, 0);
+    if (done < 0 && (errno == ENOSYS || errno == EPERM)) {
+      gUsePipe = true;
+      return TransferByPipe(local, remote, n, toGuest);
+    }
     if (done <= 0) return false;
     n -= static_cast<size_t>(done);
     local = static_cast<char *>(local) + done;
@@ -35,6 +79,8 @@ bool PlausibleRange(const void *p, size_t n) {
 }
 
 }  // namespace
+
+void UsePipeProbeForTests(bool on) { gUsePipe = on; }
 
 bool Read(void *dst, const void *src, size_t n) {
   if (n == 0) return true;

@@ -27,4 +27,7 @@ StrResult ReadString(const char *p, size_t max, std::string &out);
 // True when the whole range is readable (resp. writable without changing it).
 bool CanRead(const void *p, size_t n);
 
+// Forces the fallback probe that does without process_vm_readv (tests only).
+void UsePipeProbeForTests(bool on);
+
 }  // namespace os2::guest

@@ -2,8 +2,11 @@
 #include "loader.h"
 
 #include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include "loaded_module.h"
 #include "os2_types.h"
 #include "process.h"
+#include "process_info.h"
 
 namespace os2 {
 namespace {
@@ -26,7 +30,7 @@ using namespace tv::lx;
 
 constexpr uint64_t kMaxFileSize = 256u << 20;
 
-std::recursive_mutex g_loaderLock;
+std::recursive_timed_mutex g_loaderLock;
 std::unique_ptr<LoadedModule> g_modules[kMaxModules];
 std::vector<uint32_t> g_pendingInit;  // libraries to initialise, dependencies first
 std::vector<uint32_t> g_initialised;  // in the order their initialisation ran
@@ -175,7 +179,7 @@ bool LoadPages(LoadedModule &m, LoadError *error) {
       } else if (page.flags == kPageIterated && !ExpandIteratedPage(src, page.size, dest)) {
         char text[96];
         snprintf(text, sizeof text, "page %u: iterated data expand beyond the page", o.firstPage + p);
-        return Fail(error, kExitBadFormat, ERROR_BAD_EXE_FORMAT, m.name, text);
+        return Fail(error, kExitBadFormat, kErrorBadExeFormat, m.name, text);
       }
     }
   }
@@ -192,7 +196,8 @@ bool PlaceObjects(LoadedModule &m, bool fixedBases, LoadError *error) {
       continue;
     }
     bool placed = base && ClaimArenaRange(base, size);
-    if (!placed && !fixedBases) {
+    // Resource objects (base 0) go anywhere, in a program as well.
+    if (!placed && (!fixedBases || base == 0 || (o.flags & kObjResource))) {
       base = AllocateArenaRange(size, false);
       placed = base != 0;
     }
@@ -253,6 +258,7 @@ uint32_t LoadLx(const std::string &path, bool isProgram, LoadError *error);
 
 uint32_t LoadImportedModule(const std::string &name, const std::string &importer, LoadError *error) {
   if (IsBuiltinModule(name)) return BuiltinHandle(name);
+  if (IsBuiltinModule(BaseName(name))) return BuiltinHandle(BaseName(name));  // "DOSCALLS.DLL"
   uint32_t loaded = FindModule(name);
   if (loaded) {
     ++g_modules[loaded - 1]->useCount;
@@ -267,36 +273,55 @@ uint32_t LoadImportedModule(const std::string &name, const std::string &importer
   return LoadLx(path, false, error);
 }
 
-uint32_t LoadLx(const std::string &path, bool isProgram, LoadError *error) {
+// Reads and checks the file of a module; nullptr and the error when it is
+// not a module of the wanted kind.
+std::unique_ptr<LoadedModule> ReadModuleFile(const std::string &path, bool isProgram, LoadError *error) {
   std::vector<uint8_t> bytes;
   std::string display = Upper(BaseName(path));
   if (!ReadFile(path, &bytes)) {
     Fail(error, kExitCannotRead, ERROR_FILE_NOT_FOUND, display, "cannot read " + path);
-    return 0;
+    return nullptr;
   }
   auto m = std::make_unique<LoadedModule>();
   std::string why;
   if (!LooksLikeLx(bytes)) {
-    Fail(error, kExitBadFormat, ERROR_BAD_EXE_FORMAT, display, path + " is not an LX module");
-    return 0;
+    Fail(error, kExitBadFormat, kErrorBadExeFormat, display, path + " is not an LX module");
+    return nullptr;
   }
   if (!ReadLxModule(std::move(bytes), &m->lx, &why)) {
-    Fail(error, kExitBadFormat, ERROR_BAD_EXE_FORMAT, display, path + ": " + why);
-    return 0;
+    Fail(error, kExitBadFormat, kErrorBadExeFormat, display, path + ": " + why);
+    return nullptr;
   }
   if (m->lx.IsLibrary() == isProgram) {
-    Fail(error, kExitBadFormat, ERROR_BAD_EXE_FORMAT, display,
+    Fail(error, kExitBadFormat, kErrorBadExeFormat, display,
          path + (isProgram ? " is a DLL, not a program" : " is a program, not a DLL"));
-    return 0;
+    return nullptr;
   }
   m->name = m->lx.moduleName.empty() ? display : Upper(m->lx.moduleName);
+  m->path = path;
+  return m;
+}
+
+void MarkLoaded(LoadedModule &mod) {
+  const LxHeader &h = mod.lx.header;
+  std::lock_guard<std::mutex> guard(ProcessLock());
+  ModuleRecord &r = Tables().modules[mod.handle - 1];
+  r.state = kModuleLoaded;
+  r.flags = mod.lx.IsLibrary() ? uint32_t(kModuleIsLibrary) : 0u;
+  if (h.moduleFlags & kModLibraryTermPerProcess) r.flags |= kModuleTermWanted;
+  if (h.eipObject) r.entryAddress = mod.bases[h.eipObject - 1] + h.eip;
+  if (h.espObject) r.stackAddress = mod.bases[h.espObject - 1] + h.esp;
+}
+
+uint32_t LoadLx(const std::string &path, bool isProgram, LoadError *error) {
+  std::unique_ptr<LoadedModule> m = ReadModuleFile(path, isProgram, error);
+  if (!m) return 0;
   uint32_t handle = FreeSlot();
   if (!handle) {
     Fail(error, kExitLoadFailed, ERROR_NOT_ENOUGH_MEMORY, m->name, "too many modules");
     return 0;
   }
   m->handle = handle;
-  m->path = path;
   g_modules[handle - 1] = std::move(m);
   LoadedModule &mod = *g_modules[handle - 1];
   PublishModule(mod, kModuleLoading, path);
@@ -314,16 +339,7 @@ uint32_t LoadLx(const std::string &path, bool isProgram, LoadError *error) {
     return 0;
   }
   ProtectObjects(mod);
-  const LxHeader &h = mod.lx.header;
-  {
-    std::lock_guard<std::mutex> guard(ProcessLock());
-    ModuleRecord &r = Tables().modules[handle - 1];
-    r.state = kModuleLoaded;
-    r.flags = mod.lx.IsLibrary() ? kModuleIsLibrary : 0;
-    if (h.moduleFlags & kModLibraryTermPerProcess) r.flags |= kModuleTermWanted;
-    if (h.eipObject) r.entryAddress = mod.bases[h.eipObject - 1] + h.eip;
-    if (h.espObject) r.stackAddress = mod.bases[h.espObject - 1] + h.esp;
-  }
+  MarkLoaded(mod);
   if (mod.lx.IsLibrary()) g_pendingInit.push_back(handle);
   return handle;
 }
@@ -379,7 +395,7 @@ uint32_t ResolveImport(LoadedModule &m, uint32_t moduleIndex, bool byName, uint3
   char text[256];
   if (moduleIndex == 0 || moduleIndex > m.importHandles.size()) {
     snprintf(text, sizeof text, "a fixup names import module %u, which the import module table lacks", moduleIndex);
-    Fail(error, kExitBadFormat, ERROR_BAD_EXE_FORMAT, m.name, text);
+    Fail(error, kExitBadFormat, kErrorBadExeFormat, m.name, text);
     return 0;
   }
   LoadedModule &target = *g_modules[m.importHandles[moduleIndex - 1] - 1];
@@ -387,7 +403,7 @@ uint32_t ResolveImport(LoadedModule &m, uint32_t moduleIndex, bool byName, uint3
   std::string name;
   if (byName && !m.lx.ImportProcName(value, &name)) {
     snprintf(text, sizeof text, "a fixup names import procedure name offset 0x%X, outside the table", value);
-    Fail(error, kExitBadFormat, ERROR_BAD_EXE_FORMAT, m.name, text);
+    Fail(error, kExitBadFormat, kErrorBadExeFormat, m.name, text);
     return 0;
   }
   uint32_t address = byName ? NamedEntryAddress(target, name, 0, &os2Error) : EntryAddress(target, value, 0, &os2Error);
@@ -411,12 +427,12 @@ LoadedModule *LoadedModuleByHandle(uint32_t handle) {
 }
 
 void SetLoaderSettings(const LoaderSettings &settings) {
-  std::lock_guard<std::recursive_mutex> guard(g_loaderLock);
+  std::lock_guard<std::recursive_timed_mutex> guard(g_loaderLock);
   g_settings = settings;
 }
 
 uint32_t LoadProgram(const std::string &path, LoadError *error) {
-  std::lock_guard<std::recursive_mutex> guard(g_loaderLock);
+  std::lock_guard<std::recursive_timed_mutex> guard(g_loaderLock);
   uint32_t handle = LoadLx(path, true, error);
   if (handle) {
     std::lock_guard<std::mutex> tables(ProcessLock());
@@ -426,7 +442,7 @@ uint32_t LoadProgram(const std::string &path, LoadError *error) {
 }
 
 uint32_t LoadLibrary(const std::string &name, LoadError *error) {
-  std::lock_guard<std::recursive_mutex> guard(g_loaderLock);
+  std::lock_guard<std::recursive_timed_mutex> guard(g_loaderLock);
   uint32_t handle = LoadImportedModule(name, "", error);
   if (handle && !InitialiseLibraries(error)) return 0;
   return handle;
@@ -454,7 +470,7 @@ uint32_t CallLibraryEntry(uint32_t handle, uint32_t entry, uint32_t reason) {
 }  // namespace
 
 bool InitialiseLibraries(LoadError *error) {
-  std::lock_guard<std::recursive_mutex> guard(g_loaderLock);
+  std::lock_guard<std::recursive_timed_mutex> guard(g_loaderLock);
   while (!g_pendingInit.empty()) {
     uint32_t handle = g_pendingInit.front();
     g_pendingInit.erase(g_pendingInit.begin());
@@ -462,9 +478,13 @@ bool InitialiseLibraries(LoadError *error) {
     if (!m) continue;
     uint32_t entry = Tables().modules[handle - 1].entryAddress;
     if (entry && CallLibraryEntry(handle, entry, 0) == 0) {
+      // Unload it and whatever was loaded with it and not initialised yet,
+      // so that a later load tries again.
+      Fail(error, kExitLoadFailed, ERROR_INIT_ROUTINE_FAILED, m->name, "the initialisation of " + m->name + " failed");
+      ReleaseModule(handle);
+      for (uint32_t pending : g_pendingInit) ReleaseModule(pending);
       g_pendingInit.clear();
-      return Fail(error, kExitLoadFailed, ERROR_INIT_ROUTINE_FAILED, m->name,
-                  "the initialisation of " + m->name + " failed");
+      return false;
     }
     std::lock_guard<std::mutex> tables(ProcessLock());
     Tables().modules[handle - 1].flags |= kModuleInitDone;
@@ -474,7 +494,10 @@ bool InitialiseLibraries(LoadError *error) {
 }
 
 void TerminateLibraries() {
-  std::lock_guard<std::recursive_mutex> guard(g_loaderLock);
+  // A thread that ends the process while another one loads a module (and
+  // may never finish) skips the termination rather than wait forever.
+  std::unique_lock<std::recursive_timed_mutex> guard(g_loaderLock, std::chrono::seconds(2));
+  if (!guard.owns_lock()) return;
   while (!g_initialised.empty()) {
     uint32_t handle = g_initialised.back();
     g_initialised.pop_back();
@@ -484,7 +507,7 @@ void TerminateLibraries() {
 }
 
 uint32_t EntryByOrdinal(uint32_t handle, uint32_t ordinal, uint32_t *os2Error) {
-  std::lock_guard<std::recursive_mutex> guard(g_loaderLock);
+  std::lock_guard<std::recursive_timed_mutex> guard(g_loaderLock);
   LoadedModule *m = LoadedModuleByHandle(handle);
   if (!m) {
     *os2Error = ERROR_INVALID_HANDLE;
@@ -494,7 +517,7 @@ uint32_t EntryByOrdinal(uint32_t handle, uint32_t ordinal, uint32_t *os2Error) {
 }
 
 uint32_t EntryByName(uint32_t handle, const std::string &name, uint32_t *os2Error) {
-  std::lock_guard<std::recursive_mutex> guard(g_loaderLock);
+  std::lock_guard<std::recursive_timed_mutex> guard(g_loaderLock);
   LoadedModule *m = LoadedModuleByHandle(handle);
   if (!m) {
     *os2Error = ERROR_INVALID_HANDLE;
@@ -504,7 +527,7 @@ uint32_t EntryByName(uint32_t handle, const std::string &name, uint32_t *os2Erro
 }
 
 uint32_t FindModule(const std::string &name) {
-  std::lock_guard<std::recursive_mutex> guard(g_loaderLock);
+  std::lock_guard<std::recursive_timed_mutex> guard(g_loaderLock);
   std::string base = Upper(BaseName(name));
   bool isPath = name.find_first_of("/\\") != std::string::npos;
   for (auto &m : g_modules) {
@@ -515,7 +538,7 @@ uint32_t FindModule(const std::string &name) {
 }
 
 uint32_t FreeModule(uint32_t handle) {
-  std::lock_guard<std::recursive_mutex> guard(g_loaderLock);
+  std::lock_guard<std::recursive_timed_mutex> guard(g_loaderLock);
   LoadedModule *m = LoadedModuleByHandle(handle);
   if (!m) return ERROR_INVALID_HANDLE;
   if (m->builtin) return NO_ERROR;
@@ -537,13 +560,23 @@ uint32_t FreeModule(uint32_t handle) {
   return NO_ERROR;
 }
 
+std::string Os2PathOfHostFile(const std::string &hostPath) {
+  char full[PATH_MAX];
+  std::string path = realpath(hostPath.c_str(), full) ? full : hostPath;
+  for (char &c : path)
+    if (c == '/') c = '\\';
+  return !path.empty() && path[0] == '\\' ? "C:" + path : path;
+}
+
 ModuleRecord *ModuleByHandle(uint32_t handle) {
   if (handle == 0 || handle > kMaxModules || Tables().modules[handle - 1].state == kModuleFree) return nullptr;
   return &Tables().modules[handle - 1];
 }
 
 bool DescribeAddress(uint32_t address, std::string *text) {
-  std::lock_guard<std::mutex> guard(ProcessLock());
+  // Reports may come from a signal handler: never wait for the lock there.
+  std::unique_lock<std::mutex> guard(ProcessLock(), std::try_to_lock);
+  if (!guard.owns_lock()) return false;
   const ProcessTables &t = Tables();
   for (uint32_t i = 0; i < t.objectCount; ++i) {
     const ObjectRecord &o = t.objects[i];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lx_reader.h"
+#include "process.h"
 
 namespace os2 {
 
@@ -48,6 +49,8 @@ uint32_t FindModule(const std::string &name);
 uint32_t FreeModule(uint32_t handle);
 // The record of a handle, or nullptr; take ProcessLock.
 ModuleRecord *ModuleByHandle(uint32_t handle);
+// The OS/2 spelling of a host file's path: drive C: is the host root.
+std::string Os2PathOfHostFile(const std::string &hostPath);
 // Module and object that hold an address, for reports; false when none.
 bool DescribeAddress(uint32_t address, std::string *text);
 

@@ -114,7 +114,7 @@ bool Reader::Header() {
 
 bool Reader::Objects() {
   const LxHeader &h = m.header;
-  uint32_t abs;
+  uint32_t abs = 0;
   if (!TableOffset(h.objectTable, "object table", 0x40, &abs)) return false;
   Cursor c{m.file, abs, size()};
   if (!c.Has(h.objectCount * 24))
@@ -153,7 +153,7 @@ bool Reader::Objects() {
 bool Reader::Pages() {
   const LxHeader &h = m.header;
   if (h.pageCount == 0) return true;
-  uint32_t abs;
+  uint32_t abs = 0;
   if (!TableOffset(h.objectPageTable, "object page table", 0x48, &abs)) return false;
   Cursor c{m.file, abs, size()};
   if (!c.Has(h.pageCount * 8))
@@ -200,7 +200,7 @@ bool Reader::NameTable(uint32_t abs, uint32_t limit, const char *field, bool res
 }
 
 bool Reader::Entries() {
-  uint32_t abs;
+  uint32_t abs = 0;
   if (m.header.entryTable == 0) return true;
   if (!TableOffset(m.header.entryTable, "entry table", 0x5C, &abs)) return false;
   Cursor c{m.file, abs, size()};
@@ -250,7 +250,7 @@ bool Reader::Imports() {
   if (h.importModuleCount > 0xFFFF)
     return Fail(error, "LX header field import module count (0x74): %u is too large", h.importModuleCount);
   if (h.importModuleCount) {
-    uint32_t abs;
+    uint32_t abs = 0;
     if (!TableOffset(h.importModuleTable, "import module table", 0x70, &abs)) return false;
     Cursor c{m.file, abs, size()};
     for (uint32_t i = 0; i < h.importModuleCount; ++i) {
@@ -262,7 +262,7 @@ bool Reader::Imports() {
     }
   }
   if (h.importProcTable) {
-    uint32_t abs;
+    uint32_t abs = 0;
     if (!TableOffset(h.importProcTable, "import procedure table", 0x78, &abs)) return false;
     m.importProcTable = abs;
     m.importProcEnd = size();
@@ -273,7 +273,7 @@ bool Reader::Imports() {
 bool Reader::Fixups() {
   const LxHeader &h = m.header;
   if (h.pageCount == 0 || h.fixupPageTable == 0) return true;
-  uint32_t abs, records;
+  uint32_t abs = 0, records = 0;
   if (!TableOffset(h.fixupPageTable, "fixup page table", 0x68, &abs)) return false;
   Cursor c{m.file, abs, size()};
   if (!c.Has((h.pageCount + 1) * 4))
@@ -317,7 +317,7 @@ bool ReadLxModule(std::vector<uint8_t> file, LxModule *module, std::string *erro
   module->file = std::move(file);
   Reader r{*module, error};
   if (!r.Header() || !r.Objects() || !r.Pages() || !r.Entries() || !r.Imports() || !r.Fixups()) return false;
-  uint32_t abs;
+  uint32_t abs = 0;
   if (module->header.residentNameTable) {
     if (!r.TableOffset(module->header.residentNameTable, "resident name table", 0x58, &abs)) return false;
     if (!r.NameTable(abs, r.size(), "resident name table", true)) return false;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "api.h"
+
 namespace os2 {
 
 #pragma pack(push, 1)
@@ -120,8 +122,8 @@ constexpr uint32_t XCPT_DATA_UNKNOWN = 0xFFFFFFFF;
 
 // Return codes of the thread, module and exception services.
 constexpr uint32_t ERROR_BAD_LENGTH = 24;
+constexpr uint32_t kErrorBadExeFormat = 193;  // ERROR_BAD_EXE_FORMAT
 constexpr uint32_t ERROR_BUSY = 170;
-constexpr uint32_t ERROR_BAD_EXE_FORMAT = 193;
 constexpr uint32_t ERROR_THREAD_NOT_TERMINATED = 294;
 constexpr uint32_t ERROR_INIT_ROUTINE_FAILED = 295;
 constexpr uint32_t ERROR_INVALID_PROCID = 303;

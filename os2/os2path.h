@@ -20,6 +20,7 @@ struct Resolved {
   std::string host;        // host path of the name
   std::string parentHost;  // host path of the directory that holds it
   std::string lastName;    // final component as the host spells it (as given when missing)
+  std::string givenName;   // final component as the caller spelled it
   std::string os2Full;     // "C:\DIR\NAME" with the spelling found on disk (the rest as
                            // given when a directory is missing)
   bool exists = false;     // the final component exists (always true for a root)

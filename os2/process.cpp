@@ -15,7 +15,7 @@
 
 extern "C" {
 __attribute__((used, visibility("default"))) os2::ProcessTables os2run_process_tables = {
-    {'O', 'S', '2', 'R', 'U', 'N', 'P', 'T'}, 1};
+    {'O', 'S', '2', 'R', 'U', 'N', 'P', 'T'}, 1, 0, 0, 0, {}, {}, 0, {}};
 }
 
 namespace os2 {
@@ -54,6 +54,25 @@ void AddProcessExitHook(void (*hook)()) {
   ExitHooks().push_back(hook);
 }
 
+std::vector<void (*)(uint32_t)> &ThreadExitHooks() {
+  static std::vector<void (*)(uint32_t)> *hooks = new std::vector<void (*)(uint32_t)>;
+  return *hooks;
+}
+
+void AddThreadExitHook(void (*hook)(uint32_t tid)) {
+  std::lock_guard<std::mutex> guard(ProcessLock());
+  ThreadExitHooks().push_back(hook);
+}
+
+void RunThreadExitHooks(uint32_t tid) {
+  std::vector<void (*)(uint32_t)> hooks;
+  {
+    std::lock_guard<std::mutex> guard(ProcessLock());
+    hooks = ThreadExitHooks();
+  }
+  for (auto hook : hooks) hook(tid);
+}
+
 void SetProcessInfoBlock(ProcessInfoBlock *pib) { g_pib = pib; }
 ProcessInfoBlock *GetProcessInfoBlock() { return g_pib; }
 
@@ -71,6 +90,18 @@ void EndProcess(uint32_t exitCode) {
   {
     std::lock_guard<std::mutex> guard(ProcessLock());
     hooks = ExitHooks();
+  }
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
+  fflush(nullptr);
+  _exit(static_cast<int>(exitCode & 0xFF));
+}
+
+void AbortProcess(uint32_t exitCode) {
+  g_ending = true;
+  std::vector<void (*)()> hooks;
+  if (ProcessLock().try_lock()) {
+    hooks = ExitHooks();
+    ProcessLock().unlock();
   }
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
   fflush(nullptr);

@@ -71,6 +71,10 @@ ProcessTables &Tables();
 
 // OS/2 id of the calling thread; 0 for a host thread that runs no guest code.
 uint32_t CurrentThreadId();
+// True when DosKillThread is trying to end the calling thread while it runs
+// a service: a service that waits long should return ERROR_INTERRUPT, so
+// that the retried kill finds the thread back in its own code.
+bool CurrentThreadKillPending();
 // Record of a thread by id (nullptr when there is none); take ProcessLock.
 ThreadRecord *FindThread(uint32_t tid);
 
@@ -78,9 +82,18 @@ ThreadRecord *FindThread(uint32_t tid);
 // thread ending, or an unhandled exception), newest first, before the host
 // process exits: service files flush and close what they hold here.
 void AddProcessExitHook(void (*hook)());
+// Functions called on a guest thread's end (its own return, DosExit of the
+// thread or DosKillThread) with the thread's id, on that thread before its
+// record is marked finished: service files release what the thread owned
+// (a mutex it held has lost its owner).
+void AddThreadExitHook(void (*hook)(uint32_t tid));
+void RunThreadExitHooks(uint32_t tid);
 // Ends the whole process with the given exit code: runs DLL termination,
 // the exit hooks and exits.  Does not return.
 [[noreturn]] void EndProcess(uint32_t exitCode);
+// Ends the process without running guest code again (no DLL termination):
+// runs the exit hooks and exits.
+[[noreturn]] void AbortProcess(uint32_t exitCode);
 
 }  // namespace os2
 

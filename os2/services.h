@@ -21,6 +21,8 @@ namespace kvt {
 // Text written to standard output through DosWrite: the virtual screen
 // stores it and its cursor follows it.
 void NoteOutput(const char *text, size_t length);
+// Back to an empty screen of the size found at start-up (tests only).
+void ResetForTests();
 }  // namespace kvt
 
 }  // namespace os2

@@ -115,6 +115,7 @@ void ReleaseThreadMemory(GuestThread *t) {
 }
 
 void FinishThread(GuestThread *t, uint32_t code) {
+  RunThreadExitHooks(t->tid);
   ReleaseThreadMemory(t);
   std::lock_guard<std::mutex> guard(ProcessLock());
   t->record->exitCode = code;
@@ -152,6 +153,8 @@ void RedirectToExit(GuestThread *t, ucontext_t *uc) {
   frame[1] = 0;
   uc->uc_mcontext.gregs[REG_ESP] = sp;
   uc->uc_mcontext.gregs[REG_EIP] = Addr(reinterpret_cast<void *>(&os2_leave_guest_entry));
+  uc->uc_mcontext.gregs[REG_CS] = FlatCodeSelector();
+  uc->uc_mcontext.gregs[REG_SS] = uc->uc_mcontext.gregs[REG_DS] = uc->uc_mcontext.gregs[REG_ES] = FlatDataSelector();
 }
 
 bool InGuestCode(ucontext_t *uc) {
@@ -171,8 +174,7 @@ void OnKillSignal(int, siginfo_t *, void *context) {
     RedirectToExit(t, uc);
     Answer(t, kAnswerKilled);
   } else {
-    t->killRequested = false;
-    Answer(t, kAnswerBusy);
+    Answer(t, kAnswerBusy);  // the request stays pending for the service it is in
   }
 }
 
@@ -199,6 +201,8 @@ GuestThread *NewGuestThread(uint32_t tid) {
 
 // Sends a kill or suspend request and waits for the thread's answer.
 int Request(GuestThread *t, int signal) {
+  while (sem_trywait(&t->answer) == 0) {
+  }  // answers nobody waited for
   if (syscall(SYS_tgkill, getpid(), t->record->hostTid, signal) != 0) return kAnswerBusy;
   timespec deadline;
   clock_gettime(CLOCK_REALTIME, &deadline);
@@ -211,6 +215,8 @@ int Request(GuestThread *t, int signal) {
 }  // namespace
 
 GuestThread *CurrentThread() { return t_self; }
+
+bool CurrentThreadKillPending() { return t_self && t_self->killRequested; }
 
 void InstallAltStack(GuestThread *thread) {
   thread->altStack = malloc(kAltStackSize);

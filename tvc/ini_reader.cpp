@@ -90,7 +90,8 @@ void IniText::AddLine(std::string_view line, size_t &current) {
 IniText IniText::Parse(std::string_view text) {
   IniText ini;
   size_t current = kNone;
-  size_t at = 0;
+  // A byte order mark written by a Linux editor is not part of the first line.
+  size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();

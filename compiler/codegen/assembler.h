@@ -94,6 +94,7 @@ class Assembler {
   RegisterFile &Registers() { return regs_; }
   RegCache &Cache() { return cache_; }
   bool CacheActive() const { return settings_.UsesRegisterCache(); }
+  void ClearRegCache() { cache_.Clear(); }
   AddressMode Mode() const;
   void SetModule(bool unit, bool library, Target target);
   void SetSegment(SegmentState state) { streams_.segment = state; }
@@ -191,13 +192,15 @@ class Assembler {
 
  private:
   // encoding helpers (encoder.cpp)
-  struct EncodeCheck;
   void PutSizedOpcode(const OpcodeRow &row, int size);
   void PutWideOpcode(const OpcodeRow &row, int size, uint8_t delta = 0);
   void PutAddress(int regField, const MemOperand &mem);
   void PutScaledAddress(int regField, const MemOperand &mem);
   void PutDisp32(const MemOperand &mem);
   void PutImmediate(int32_t imm, int size);
+  void PutImmediateGroup(const OpcodeRow &row, int reg, int32_t imm);
+  void PutBackwardJump(const OpcodeRow &row, int32_t labelOffset);
+  void PutForwardJump(const OpcodeRow &row, int32_t label);
   bool ScaledOperandValid(const MemOperand &mem) const;
   void FreeAddressRegs(const MemOperand &mem, int keep);
   int Commit();
@@ -234,6 +237,7 @@ class Assembler {
   int EmitCall(std::string_view name);
   void PatchPoolDword(uint32_t poolOffset, uint32_t value);
   void AppendData(const uint8_t *bytes, uint32_t n, const char *what);
+  uint32_t AppendAddressField(uint32_t value);
   void ReserveData(uint32_t n, const char *what);
   void ListDataValues(std::string_view name, const char *word, const int64_t *values, uint32_t count);
   void ListDSValues(std::string_view name, const uint8_t *bytes, uint32_t count);

@@ -274,24 +274,10 @@ int Assembler::EmitRI(int32_t mn, int reg, int32_t imm) {
       buf_.Put(uint8_t((size == 1 ? 0xB0 : 0xB8) + code));
       PutImmediate(imm, size);
       break;
-    case RowKind::Group: {
+    case RowKind::Group:
       if (!ValidSize(size)) AsmError(4, "RI2");
-      bool accumulator = (reg == rAL || reg == rAX || reg == rEAX);
-      if (size == 4 && (row->flags & kImm8Small) && imm >= 0 && imm <= 127) {
-        buf_.Put(0x83);
-        buf_.Put(RegModRM(row->digit, code));
-        buf_.Put(uint8_t(imm));
-      } else if (accumulator && (row->flags & (size == 4 ? kAccDword : kAccShort))) {
-        if (size == 2) buf_.Put(0x66);
-        buf_.Put(uint8_t(row->acc + (size == 1 ? 0 : 1)));
-        PutImmediate(imm, size);
-      } else {
-        PutSizedOpcode(*row, size);
-        buf_.Put(RegModRM(row->digit, code));
-        PutImmediate(imm, size);
-      }
+      PutImmediateGroup(*row, reg, imm);
       break;
-    }
     case RowKind::Shift:
       if (!ValidSize(size)) AsmError(4, "RI");
       if (size == 2) buf_.Put(0x66);
@@ -317,6 +303,26 @@ int Assembler::EmitRI(int32_t mn, int reg, int32_t imm) {
   int n = buf_.len;
   CommitListed(Line(mn, std::string(" ") + RegName(reg) + "," + std::to_string(imm)));
   return n;
+}
+
+// The immediate group: 83 /d ib for 0..127 with a 4-byte register (never
+// for negative values), the accumulator's short opcodes, else 80/81 /d.
+void Assembler::PutImmediateGroup(const OpcodeRow &row, int reg, int32_t imm) {
+  int size = RegSize(reg);
+  bool accumulator = (reg == rAL || reg == rAX || reg == rEAX);
+  if (size == 4 && (row.flags & kImm8Small) && imm >= 0 && imm <= 127) {
+    buf_.Put(0x83);
+    buf_.Put(RegModRM(row.digit, RegCode(reg)));
+    buf_.Put(uint8_t(imm));
+  } else if (accumulator && (row.flags & (size == 4 ? kAccDword : kAccShort))) {
+    if (size == 2) buf_.Put(0x66);
+    buf_.Put(uint8_t(row.acc + (size == 1 ? 0 : 1)));
+    PutImmediate(imm, size);
+  } else {
+    PutSizedOpcode(row, size);
+    buf_.Put(RegModRM(row.digit, RegCode(reg)));
+    PutImmediate(imm, size);
+  }
 }
 
 // The four-byte immediate form whatever the value (fields that receive an
@@ -504,60 +510,66 @@ int Assembler::EmitS(int32_t mn) {
 
 // ---- jumps -----------------------------------------------------------------
 
+// A jump to a label already defined at `l`: short when it lies less than
+// 120 bytes back.
+void Assembler::PutBackwardJump(const OpcodeRow &row, int32_t l) {
+  int32_t p = int32_t(streams_.codeOffset);
+  bool isShort = int64_t(p) - l < 120;
+  switch (row.kind) {
+    case RowKind::JmpRel:
+      buf_.Put(isShort ? 0xEB : 0xE9);
+      if (isShort) buf_.Put(uint8_t(l - p - 2));
+      else buf_.Put32(uint32_t(l - p - 5));
+      break;
+    case RowKind::Jcc:
+      if (isShort) {
+        buf_.Put(row.op[0]);
+        buf_.Put(uint8_t(l - p - 2));
+      } else {
+        buf_.Put(0x0F);
+        buf_.Put(uint8_t(row.op[0] + 0x10));
+        buf_.Put32(uint32_t(l - p - 6));
+      }
+      break;
+    default:  // LOOP family: short only
+      if (!isShort) AsmError(6, "");
+      for (int i = 0; i < row.len; ++i) buf_.Put(row.op[i]);
+      buf_.Put(uint8_t(l - p - 1 - row.len));
+      break;
+  }
+}
+
+// A jump to a label further down: near with a placeholder (the LOOP family
+// short), completed once linking is done.
+void Assembler::PutForwardJump(const OpcodeRow &row, int32_t label) {
+  uint32_t p = streams_.codeOffset;
+  switch (row.kind) {
+    case RowKind::JmpRel:
+      AddUndefRef(urNearJmp, p)->TargetNumber = label;
+      buf_.Put(0xE9);
+      buf_.Put32(0);
+      break;
+    case RowKind::Jcc:
+      AddUndefRef(urNearJcc, p)->TargetNumber = label;
+      buf_.Put(0x0F);
+      buf_.Put(uint8_t(row.op[0] + 0x10));
+      buf_.Put32(0);
+      break;
+    default:
+      AddUndefRef(urShortJump, p + row.len - 1)->TargetNumber = label;
+      for (int i = 0; i < row.len; ++i) buf_.Put(row.op[i]);
+      buf_.Put(0);
+      break;
+  }
+}
+
 int Assembler::EmitJMP(int32_t mn, int32_t label) {
   if (!streams_.currentProc) AsmError(3, "Illegal EmitJNP:" + MN(mn));
   const OpcodeRow *row = FindOpcode(mn, Form::Jump);
   if (!row) AsmError(3, "Illegal EmitJMP:");
-  uint32_t p = streams_.codeOffset;
   int32_t l = 0;
-  if (FindLocalLabel(streams_.currentProc, label, l)) {
-    bool isShort = int64_t(p) - l < 120;
-    switch (row->kind) {
-      case RowKind::JmpRel:
-        if (isShort) {
-          buf_.Put(0xEB);
-          buf_.Put(uint8_t(l - int32_t(p) - 2));
-        } else {
-          buf_.Put(0xE9);
-          buf_.Put32(uint32_t(l - int32_t(p) - 5));
-        }
-        break;
-      case RowKind::Jcc:
-        if (isShort) {
-          buf_.Put(row->op[0]);
-          buf_.Put(uint8_t(l - int32_t(p) - 2));
-        } else {
-          buf_.Put(0x0F);
-          buf_.Put(uint8_t(row->op[0] + 0x10));
-          buf_.Put32(uint32_t(l - int32_t(p) - 6));
-        }
-        break;
-      default:  // LOOP family: short only
-        if (!isShort) AsmError(6, "");
-        for (int i = 0; i < row->len; ++i) buf_.Put(row->op[i]);
-        buf_.Put(uint8_t(l - int32_t(p) - 1 - row->len));
-        break;
-    }
-  } else {
-    switch (row->kind) {
-      case RowKind::JmpRel:
-        AddUndefRef(urNearJmp, p)->TargetNumber = label;
-        buf_.Put(0xE9);
-        buf_.Put32(0);
-        break;
-      case RowKind::Jcc:
-        AddUndefRef(urNearJcc, p)->TargetNumber = label;
-        buf_.Put(0x0F);
-        buf_.Put(uint8_t(row->op[0] + 0x10));
-        buf_.Put32(0);
-        break;
-      default:
-        AddUndefRef(urShortJump, p + row->len - 1)->TargetNumber = label;
-        for (int i = 0; i < row->len; ++i) buf_.Put(row->op[i]);
-        buf_.Put(0);
-        break;
-    }
-  }
+  if (FindLocalLabel(streams_.currentProc, label, l)) PutBackwardJump(*row, l);
+  else PutForwardJump(*row, label);
   if (!Listing()) return Commit();
   int n = buf_.len;
   CommitListed(Line(mn, " !" + std::to_string(label)));

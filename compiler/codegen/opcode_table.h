@@ -75,6 +75,8 @@ struct OpcodeRow {
 
 // The row of a mnemonic in a form, or null when it has no such form.
 const OpcodeRow *FindOpcode(int32_t mn, Form form);
+// The listed rows in table order; the SETcc rows (register and memory
+// forms, 0F 90..9F) follow one pattern and are reached through FindOpcode.
 std::span<const OpcodeRow> OpcodeRows();
 
 }  // namespace tv

@@ -29,61 +29,67 @@ bool RegCache::SameOperand(const MemOperand &a, const MemOperand &b) {
          SameSymbol(a.Symbol, b.Symbol);
 }
 
+// Visits the slots that are not empty; `f` returns true to empty one.
+template <class F>
+void RegCache::ForLive(F &&f) {
+  for (uint32_t m = live_; m; m &= m - 1) {
+    int r = __builtin_ctz(m);
+    if (f(r, slots_[size_t(r)])) Empty(r);
+  }
+}
+
 void RegCache::Set(int r, State state, const MemOperand &mem) {
   if (r < 0 || r >= 24) return;
   slots_[size_t(r)].state = state;
   slots_[size_t(r)].mem = mem;
+  if (state == kEmpty) live_ &= ~(1u << r);
+  else live_ |= 1u << r;
 }
 
 void RegCache::Invalidate(int r) {
   if (r < 0 || r >= 24) return;
-  slots_[size_t(r)].state = kEmpty;
-  uint32_t mask = AliasMask(r);
-  for (int i = 0; i < 24; ++i)
-    if ((mask >> i) & 1) slots_[size_t(i)].state = kEmpty;
+  Empty(r);
+  uint32_t mask = AliasMask(r) & live_;
+  for (; mask; mask &= mask - 1) Empty(__builtin_ctz(mask));
   ClearAddressedBy(FullReg(r));
 }
 
 void RegCache::ClearAddressedBy(int reg32) {
   if (reg32 == rNone) return;
-  for (Slot &s : slots_)
-    if (s.state != kEmpty && (s.mem.Reg == reg32 || s.mem.BaseReg == reg32)) s.state = kEmpty;
+  ForLive([&](int, const Slot &s) { return s.mem.Reg == reg32 || s.mem.BaseReg == reg32; });
 }
 
 void RegCache::OnMemoryWrite(const MemOperand &mem, bool compareSymbol) {
   bool indirect = IsIndirect(mem);
-  // 1: slots on the same base (and label) whose ranges meet the write.
-  for (Slot &s : slots_) {
-    if (s.state == kEmpty || s.mem.Reg != mem.Reg) continue;
-    if (compareSymbol && !SameSymbol(s.mem.Symbol, mem.Symbol)) continue;
-    if (Overlaps(s.mem, mem)) s.state = kEmpty;
+  // 2 (looked at first, before 1 may empty it): the base register may
+  // point into a variable with a data label.
+  const char *label = nullptr;
+  int32_t labelDisp = 0;
+  if (mem.Reg >= 0 && mem.Reg < 24 && slots_[size_t(mem.Reg)].state != kEmpty) {
+    label = slots_[size_t(mem.Reg)].mem.Symbol;
+    labelDisp = slots_[size_t(mem.Reg)].mem.Disp;
   }
-  // 2: the base register may point into a variable with a data label.
-  if (mem.Reg >= 0 && mem.Reg < 24) {
-    const Slot &base = slots_[size_t(mem.Reg)];
-    if (base.state != kEmpty && base.mem.Symbol) {
-      MemOperand label = base.mem;
-      for (int i = 0; i < 24; ++i) {
-        Slot &s = slots_[size_t(i)];
-        if (i == mem.Reg || s.state == kEmpty) continue;
-        if (SameSymbol(s.mem.Symbol, label.Symbol) && s.mem.Disp >= label.Disp) s.state = kEmpty;
-      }
-    }
-  }
-  // 3: a write through a pointer or VAR parameter may reach any variable;
-  // a direct write may reach what a pointer slot reads.
-  for (Slot &s : slots_)
-    if (s.state == kValue && (indirect || IsIndirect(s.mem))) s.state = kEmpty;
+  ForLive([&](int r, const Slot &s) {
+    // 1: slots on the same base (and label) whose ranges meet the write.
+    if (s.mem.Reg == mem.Reg && (!compareSymbol || SameSymbol(s.mem.Symbol, mem.Symbol)) && Overlaps(s.mem, mem))
+      return true;
+    if (label && r != mem.Reg && SameSymbol(s.mem.Symbol, label) && s.mem.Disp >= labelDisp) return true;
+    // 3: a write through a pointer or VAR parameter may reach any variable;
+    // a direct write may reach what a pointer slot reads.
+    return s.state == kValue && (indirect || IsIndirect(s.mem));
+  });
 }
 
 void RegCache::ClearValues() {
-  for (Slot &s : slots_)
-    if (s.state == kValue) s.state = kEmpty;
+  ForLive([](int, const Slot &s) { return s.state == kValue; });
 }
 
 int RegCache::FindValue(const MemOperand &mem, int first, int last) const {
-  for (int r = first; r <= last; ++r)
+  uint32_t range = ((2u << last) - 1) & ~((1u << first) - 1);
+  for (uint32_t m = live_ & range; m; m &= m - 1) {
+    int r = __builtin_ctz(m);
     if (slots_[size_t(r)].state == kValue && SameOperand(slots_[size_t(r)].mem, mem)) return r;
+  }
   return rNone;
 }
 

@@ -28,10 +28,16 @@ class RegCache {
   static bool SameOperand(const MemOperand &a, const MemOperand &b);
   static bool SameSymbol(const char *a, const char *b);
 
-  void Clear() { slots_.fill(Slot{}); }
+  void Clear() {
+    for (uint32_t m = live_; m; m &= m - 1) slots_[size_t(__builtin_ctz(m))].state = kEmpty;
+    live_ = 0;
+  }
   const Slot &At(int r) const { return slots_[size_t(r)]; }
   void Set(int r, State state, const MemOperand &mem);
-  void Empty(int r) { slots_[size_t(r)].state = kEmpty; }
+  void Empty(int r) {
+    slots_[size_t(r)].state = kEmpty;
+    live_ &= ~(1u << r);
+  }
 
   // A write to register r: its slot, the slots of the registers that share
   // its bits, and every slot whose operand is addressed through r's 32-bit
@@ -47,7 +53,11 @@ class RegCache {
   int FindValue(const MemOperand &mem, int first, int last) const;
 
  private:
+  template <class F>
+  void ForLive(F &&f);
+
   std::array<Slot, 24> slots_{};
+  uint32_t live_ = 0;  // bit r: slot r is not empty
 };
 
 }  // namespace tv

@@ -33,7 +33,8 @@ void FinishFile(CompileContext &ctx, CompileLoopState &loop, int lines) {
   ctx.diag.FinishProgress(ctx.currentFile, lines);
   ctx.diag.Summary();
   if (ctx.diag.Errors() > 0) ctx.diag.FatalError(kErrThereAreErrors);
-  ctx.diag.FatalError(kErrInternal256, "Code generation is not built yet; nothing was written");
+  ctx.diag.Info("Code generation is not built yet: nothing was written.");
+  throw CompilationIncomplete{};
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ struct MakeRestart {
   std::string unitSource;
 };
 
+// Thrown when a file was checked without errors but nothing could be
+// written for it: the call ends with Status 1 and no fatal message.
+struct CompilationIncomplete {};
+
 // One interrupted compilation (the stack's top is the back).
 struct PendingCompile {
   std::string fileName;  // as compiled, with ".PAS" added

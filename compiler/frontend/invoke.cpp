@@ -89,6 +89,9 @@ void Invoke(const InvokeParamRecord *params, InvokeResultRecord *result) {
     CleanUpAfterFatal(*ctx, loop);
     ctx->diag.ReportFatal(fatal);
     FillNames(result, MostRecentFirst(loop.completed));
+  } catch (const CompilationIncomplete &) {
+    CleanUpAfterFatal(*ctx, loop);
+    FillNames(result, MostRecentFirst(loop.completed));
   } catch (const std::bad_alloc &) {
     CleanUpAfterFatal(*ctx, loop);
     FatalErrorException fatal{kErrInternal256, ctx->diag.FormatErrorText(kErrInternal256, "Fatal Heap error"), "", 0, 0, ""};

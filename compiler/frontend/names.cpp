@@ -31,11 +31,13 @@ uint32_t NameTable::Hash(std::string_view text) {
 }
 
 char *NameTable::StoreText(std::string_view text) {
-  // Each text is stored as [32-bit length][bytes][0], 4-byte aligned.
-  size_t need = (sizeof(uint32_t) + text.size() + 1 + 3) & ~size_t(3);
+  // Each text is stored as [32-bit length][bytes][0], packed without
+  // alignment: scope tables hash by the low byte of the address, which
+  // alignment would leave three quarters of the buckets unused.
+  size_t need = sizeof(uint32_t) + text.size() + 1;
   if (need > blockLeft_) {
     size_t size = need + kBlockSlack;
-    block_ = static_cast<char *>(heap_.Allocate(size, 4));
+    block_ = static_cast<char *>(heap_.Allocate(size, 1));
     blockLeft_ = size;
   }
   char *record = block_;
@@ -50,12 +52,16 @@ char *NameTable::StoreText(std::string_view text) {
 }
 
 InternedName NameTable::Intern(std::string_view text) {
-  NameEntry *&head = buckets_[Hash(text) & (kBucketCount - 1)];
+  uint32_t hash = Hash(text);
+  // Folding the high bits in spreads names that differ only early on.
+  NameEntry *&head = buckets_[(hash ^ (hash >> 10) ^ (hash >> 20)) & (kBucketCount - 1)];
   for (NameEntry *e = head; e; e = e->Next)
-    if (e->Length == text.size() && std::memcmp(e->Text, text.data(), text.size()) == 0) return e->Text;
+    if (e->Hash == hash && e->Length == text.size() && std::memcmp(e->Text, text.data(), text.size()) == 0)
+      return e->Text;
   auto *entry = static_cast<NameEntry *>(heap_.Allocate(sizeof(NameEntry), alignof(NameEntry)));
   entry->Text = StoreText(text);
   entry->Length = static_cast<uint32_t>(text.size());
+  entry->Hash = hash;
   entry->Next = head;
   head = entry;
   return entry->Text;

@@ -55,6 +55,7 @@ class NameTable {
   struct NameEntry {
     const char *Text;
     uint32_t Length;
+    uint32_t Hash;  // the whole hash, to pass over most mismatches at once
     NameEntry *Next;
   };
   char *StoreText(std::string_view text);
@@ -116,9 +117,10 @@ constexpr uint8_t kIdentReferenced = 0x02;
 constexpr int32_t kNoSavedKind = 185;
 
 // A scope's hash table: slot 0 heads the link list of operator routines,
-// slots 1..256 are buckets chosen by the low byte of the interned name's
-// address, slot 257 the first and 258 the last identifier in declaration
-// order.
+// slots 1..256 are buckets chosen by the interned name's address, slot 257
+// the first and 258 the last identifier in declaration order.  Texts of
+// equal length are stored at equal distances, so the address is mixed
+// multiplicatively before its top byte picks the bucket.
 struct ScopeTable {
   static constexpr size_t kSlots = 259;
   static constexpr size_t kFirstDecl = 257;
@@ -126,7 +128,8 @@ struct ScopeTable {
   void *slot[kSlots];
 
   static size_t Bucket(InternedName name) {
-    return (reinterpret_cast<uintptr_t>(name) & 255) + 1;
+    uint32_t low = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(name));
+    return ((low * 2654435761u) >> 24) + 1;
   }
   // The entry of `name` in this table, or nullptr.
   IdentRecord *Find(InternedName name) const;

@@ -1,5 +1,6 @@
 #include "scanner.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <clocale>
@@ -278,11 +279,13 @@ int Scanner::EnterIntegerLiteral(std::string_view text, uint32_t value) {
 // The text converted to the 80-bit extended format; the ten bytes go to
 // Value, Value2 and the low half of Locals.word.
 int Scanner::EnterRealLiteral(std::string_view text) {
-  std::string terminated(text);
+  char terminated[kLiteralMax + 1];
+  std::memcpy(terminated, text.data(), text.size());
+  terminated[text.size()] = 0;
   char *end = nullptr;
   errno = 0;
-  long double value = strtold_l(terminated.c_str(), &end, CLocale());
-  if (end != terminated.c_str() + terminated.size()) ctx_.diag.FatalError(kErrIllegalNumber, text);
+  long double value = strtold_l(terminated, &end, CLocale());
+  if (end != terminated + text.size()) ctx_.diag.FatalError(kErrIllegalNumber, text);
   if (errno == ERANGE && (value > LDBL_MAX || value < -LDBL_MAX))
     ctx_.diag.FatalError(kErrConstantRange, text);
   name_ = names_.Intern(text);

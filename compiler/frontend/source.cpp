@@ -1,5 +1,5 @@
-// Source input: opening files, the window, include files and comments.
-// The directive parser lives in directives of this module below.
+// Source input: opening files, the window, include files and comments,
+// followed by the directive parser and conditional compilation.
 #include "source.h"
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "hostpath.h"
 
@@ -85,6 +86,7 @@ void SourceInput::Open(const std::string &path) {
   ResetState();
   DefineStartSymbols();
   requestedPath_ = path;
+  if (path.size() > hostpath::kMaxPath) ctx_.diag.FatalError(kErrCouldNotOpen, "path longer than 255 characters");
   if (!OpenMemFile(path)) OpenDiskFile(path);
   mainText_ = text_;
   mainSize_ = size_;
@@ -119,18 +121,25 @@ bool SourceInput::OpenMemFile(const std::string &path) {
 }
 
 void SourceInput::OpenDiskFile(const std::string &path) {
-  std::string found = SearchSourceFile(path);
+  std::string shown;
+  std::string found = SearchSourceFile(path, &shown);
   if (found.empty()) ctx_.diag.FatalError(kErrSourceNotFound, path);
   if (!ReadIntoHeap(found, text_, size_)) ctx_.diag.FatalError(kErrCouldNotRead, path);
-  foundName_ = found;
+  foundName_ = shown;
 }
 
 // Names without a directory: the main file's directory, the name as given,
 // then each include directory.  Names with one: only as given.
-std::string SourceInput::SearchSourceFile(const std::string &name) const {
-  auto tryPath = [](const std::string &candidate) -> std::string {
+//
+// The file is read from its host spelling; messages name it by the path
+// searched for (`shown`), as on a case-insensitive file system: a source
+// compiled as PROG.PAS is PROG.PAS in messages even when the disk holds
+// prog.pas.
+std::string SourceInput::SearchSourceFile(const std::string &name, std::string *shown) const {
+  auto tryPath = [shown](const std::string &candidate) -> std::string {
     if (candidate.size() > hostpath::kMaxPath) return {};
     auto found = hostpath::FindFile(candidate);
+    if (found && shown) *shown = hostpath::MakeAbsolute(candidate);
     return found ? *found : std::string();
   };
   bool hasDir = HasSeparator(name);
@@ -315,7 +324,8 @@ void SourceInput::Undefine(InternedName symbol) {
 
 std::string SourceInput::NameOfLevel(int level, bool foundName) const {
   if (level > 0) return levelNames_[size_t(level)];
-  return foundName ? foundName_ : requestedPath_;
+  // Before the file is found (it may not exist) messages name it as asked.
+  return foundName && !foundName_.empty() ? foundName_ : requestedPath_;
 }
 
 // The file of the error position, which lags one character behind the

@@ -118,7 +118,7 @@ class SourceInput {
   void DefineStartSymbols();
   bool OpenMemFile(const std::string &path);
   void OpenDiskFile(const std::string &path);
-  std::string SearchSourceFile(const std::string &name) const;
+  std::string SearchSourceFile(const std::string &name, std::string *shown = nullptr) const;
   bool ReadIntoHeap(const std::string &path, const char *&text, uint32_t &size);
   void EnterPendingInclude();
   void PopInclude();

@@ -70,6 +70,59 @@ long double ConstFloat(const IdentRecord *ident) {
 void SetConstSet(IdentRecord *ident, const SetValue *value) { ident->Further[0] = reinterpret_cast<uintptr_t>(value); }
 const SetValue *ConstSet(const IdentRecord *ident) { return reinterpret_cast<const SetValue *>(ident->Further[0]); }
 
+// ---- scope index ---------------------------------------------------------
+
+void ScopeIndex::Grow(TableIndex &ix) {
+  std::vector<Slot> old = std::move(ix.slots);
+  ix.slots.assign(old.empty() ? 256 : old.size() * 2, Slot{nullptr, nullptr});
+  ix.used = 0;
+  for (const Slot &s : old)
+    if (s.key) Insert(ix, s.value);
+}
+
+void ScopeIndex::Insert(TableIndex &ix, IdentRecord *entry) {
+  if ((ix.used + 1) * 2 > ix.slots.size()) Grow(ix);
+  size_t mask = ix.slots.size() - 1;
+  size_t i = (reinterpret_cast<uintptr_t>(entry->Name) * 0x9E3779B97F4A7C15ull) >> 40 & mask;
+  while (ix.slots[i].key && ix.slots[i].key != entry->Name) i = (i + 1) & mask;
+  if (!ix.slots[i].key) ++ix.used;
+  ix.slots[i] = Slot{entry->Name, entry};  // the newest entry of a name wins
+}
+
+void ScopeIndex::CatchUp(ScopeTable *table, TableIndex &ix) {
+  IdentRecord *next = ix.last ? ix.last->NextDecl : table->FirstDecl();
+  for (; next; next = next->NextDecl) {
+    ix.last = next;
+    if (++ix.count == kIndexFrom) {
+      for (IdentRecord *e = table->FirstDecl(); e; e = e->NextDecl) {
+        Insert(ix, e);
+        if (e == next) break;
+      }
+    } else if (ix.count > kIndexFrom) {
+      Insert(ix, next);
+    }
+  }
+}
+
+IdentRecord *ScopeIndex::Find(ScopeTable *table, InternedName name) {
+  TableIndex *ix = lastTable_ == table ? lastIndex_ : nullptr;
+  if (!ix) {
+    ix = &tables_[table];
+    lastTable_ = table;
+    lastIndex_ = ix;
+  }
+  if (ix->disabled) return table->Find(name);
+  CatchUp(table, *ix);
+  if (ix->count < kIndexFrom) return table->Find(name);
+  size_t mask = ix->slots.size() - 1;
+  size_t i = (reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 40 & mask;
+  for (; ix->slots[i].key; i = (i + 1) & mask)
+    if (ix->slots[i].key == name) return ix->slots[i].value;
+  return nullptr;
+}
+
+void ScopeIndex::Disable(ScopeTable *table) { tables_[table].disabled = true; }
+
 // ---- tables and scopes -------------------------------------------------
 
 SymbolTable::SymbolTable(Arena &heap, NameTable &names, Diagnostics &diag)
@@ -88,6 +141,7 @@ void SymbolTable::InitSymbolTables() {
   instanceScopes_ = 0;
   moduleScope_ = nullptr;
   foundScope_ = nullptr;
+  index_.Clear();
   outermost_ = PushScope(nullptr, nullptr);
 }
 
@@ -128,7 +182,7 @@ IdentRecord *SymbolTable::NewDeclared(InternedName name) {
 
 IdentRecord *SymbolTable::EnterID(InternedName name) {
   ScopeTable *table = top_->Table;
-  IdentRecord *found = table->Find(name);
+  IdentRecord *found = index_.Find(table, name);
   if (!found) {
     IdentRecord *id = NewDeclared(name);
     table->Enter(id);
@@ -165,6 +219,7 @@ IdentRecord *SymbolTable::EnterID(InternedName name) {
       IdentRecord *tail = found;
       while (tail->NextInBucket) tail = tail->NextInBucket;
       tail->NextInBucket = id;
+      index_.Disable(table);  // the chain's head is no longer the newest entry
       auto *last = static_cast<IdentRecord *>(table->slot[ScopeTable::kLastDecl]);
       if (last) last->NextDecl = id;
       table->slot[ScopeTable::kLastDecl] = id;
@@ -175,7 +230,7 @@ IdentRecord *SymbolTable::EnterID(InternedName name) {
 }
 
 IdentRecord *SymbolTable::EnterGlobalName(InternedName name) {
-  if (IdentRecord *found = top_->Table->Find(name)) {
+  if (IdentRecord *found = index_.Find(top_->Table, name)) {
     if (found->Kind != tkNameForward) diag_.FatalError(kErrDuplicate, NameText(name));
     found->Kind = tkName;
     return found;
@@ -214,13 +269,13 @@ InternedName SymbolTable::NewTempName(char letter) {
 
 // ---- lookup -------------------------------------------------------------
 
-IdentRecord *SymbolTable::FindVisible(ScopeTable *table, InternedName name, bool &privateHit) const {
-  IdentRecord *id = table->Find(name);
+IdentRecord *SymbolTable::FindVisible(ScopeTable *table, InternedName name, bool &privateHit) {
+  IdentRecord *id = index_.Find(table, name);
   privateHit = id && IsPrivateForeign(id);
   return privateHit ? nullptr : id;
 }
 
-IdentRecord *SymbolTable::FindInMembers(IdentRecord *typeIdent, InternedName name, ScopeTable *&where) const {
+IdentRecord *SymbolTable::FindInMembers(IdentRecord *typeIdent, InternedName name, ScopeTable *&where) {
   for (IdentRecord *t = typeIdent; t && t->Type; t = t->Type->Ancestor) {
     ScopeTable *members = t->Type->Members;
     if (!members) break;

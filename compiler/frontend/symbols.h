@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "diag.h"
 #include "memory.h"
@@ -68,6 +70,46 @@ const SetValue *ConstSet(const IdentRecord *ident);
 // ABSOLUTE variables: the target variable (ResultVar) and the marker.
 inline bool IsAbsoluteVar(const IdentRecord *v) { return v->SelfVar != nullptr && v->Kind == tkVariable; }
 
+// A hash index beside the bucket chains of large scope tables, so that a
+// lookup in a scope of many thousand names does not walk a long chain.  It
+// gives the same answer as ScopeTable::Find: entries are picked up from
+// the declaration order (every ScopeTable::Enter appends there), the most
+// recent entry of a name being the head of its chain.  Small tables are
+// searched through their chains.
+class ScopeIndex {
+ public:
+  static constexpr uint32_t kIndexFrom = 48;  // entries before a table is indexed
+
+  IdentRecord *Find(ScopeTable *table, InternedName name);
+  // The chains of `table` no longer follow the rule above.
+  void Disable(ScopeTable *table);
+  void Clear() {
+    tables_.clear();
+    lastTable_ = nullptr;
+    lastIndex_ = nullptr;
+  }
+
+ private:
+  struct Slot {
+    InternedName key;
+    IdentRecord *value;
+  };
+  struct TableIndex {
+    IdentRecord *last = nullptr;  // last entry taken from the declaration order
+    uint32_t count = 0;
+    uint32_t used = 0;
+    bool disabled = false;
+    std::vector<Slot> slots;
+  };
+  void CatchUp(ScopeTable *table, TableIndex &ix);
+  static void Insert(TableIndex &ix, IdentRecord *entry);
+  static void Grow(TableIndex &ix);
+
+  std::unordered_map<const ScopeTable *, TableIndex> tables_;
+  const ScopeTable *lastTable_ = nullptr;
+  TableIndex *lastIndex_ = nullptr;
+};
+
 class SymbolTable {
  public:
   SymbolTable(Arena &heap, NameTable &names, Diagnostics &diag);
@@ -102,6 +144,8 @@ class SymbolTable {
   // Visible declaration of `name`; nil when absent and !mustExist, fatal
   // error 2 otherwise (context: `written`, or the name).
   IdentRecord *LookupIdent(InternedName name, bool mustExist, std::string_view written = {});
+  // The entry of `name` in one table (as ScopeTable::Find, but indexed).
+  IdentRecord *FindIn(ScopeTable *table, InternedName name) { return index_.Find(table, name); }
   ScopeTable *FoundScope() const { return foundScope_; }
   static IdentRecord *FindInChain(InternedName name, IdentRecord *first);
   IdentRecord *FindUnitIdent(InternedName unitName, InternedName name);
@@ -113,8 +157,8 @@ class SymbolTable {
   int32_t NextSerial() { return ++serial_; }
 
  private:
-  IdentRecord *FindVisible(ScopeTable *table, InternedName name, bool &privateHit) const;
-  IdentRecord *FindInMembers(IdentRecord *typeIdent, InternedName name, ScopeTable *&where) const;
+  IdentRecord *FindVisible(ScopeTable *table, InternedName name, bool &privateHit);
+  IdentRecord *FindInMembers(IdentRecord *typeIdent, InternedName name, ScopeTable *&where);
   IdentRecord *NewDeclared(InternedName name);
   IdentRecord *MatchOperatorList(ScopeTable *table, uint32_t mask, const TypeRecord *left,
                                  const TypeRecord *right) const;
@@ -131,6 +175,7 @@ class SymbolTable {
   uint32_t tempCounter_ = 0;
   uint32_t tempCounterW_ = 0;
   ScopeTable *foundScope_ = nullptr;
+  ScopeIndex index_;
 };
 
 // The type identifier of an operand type, used by the operator lookup.

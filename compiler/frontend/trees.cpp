@@ -224,6 +224,7 @@ CodeNode *TreeBuilder::NewCodeTreeVar(int32_t code, IdentRecord *ident) {
 }
 
 void TreeBuilder::ClearSharing() {
+  ++epoch_;
   if (sharedCount_ == 0) return;
   for (CodeNode *&chain : chains_) {
     for (CodeNode *c = chain; c;) {
@@ -237,12 +238,14 @@ void TreeBuilder::ClearSharing() {
 }
 
 void TreeBuilder::WithdrawVariable(IdentRecord *var) {
+  ++epoch_;
   if (!var || var->Kind != tkVariable) return;
   if (auto *node = reinterpret_cast<CodeNode *>(var->UnitTypeIndex)) node->Shareable = 0;
   var->UnitTypeIndex = 0;
 }
 
 void TreeBuilder::WithdrawCode(int32_t code) {
+  ++epoch_;
   for (CodeNode *c = chains_[code & 1]; c; c = c->NextShare)
     if (c->Code == code) c->Shareable = 0;
 }
@@ -288,6 +291,7 @@ void TreeBuilder::WithdrawStore(ParseNode *target, bool requireVariable) {
 CodeNode *TreeBuilder::Built(ParseNode *node, CodeNode *code) {
   if (code && !code->Type) code->Type = node->Type;
   node->Built = code;
+  node->BuiltEpoch = epoch_;
   return code;
 }
 
@@ -398,7 +402,19 @@ CodeNode *TreeBuilder::BuildGeneric(ParseNode *node) {
 
 CodeNode *TreeBuilder::BuildCodeTree(ParseNode *node) {
   if (!node) return nullptr;
-  if (node->Built) return node->Built;
+  if (node->Built) {
+    // Calls, stores and statements are converted once, whatever happened
+    // since; loads are converted anew after a store.
+    int32_t c = node->Code;
+    bool once = IsCallCode(c) || IsAssignmentCode(c) || IsTempAssignCode(c) || IsStatementCode(c) ||
+                c == tkLabel || c == tkGoto || c == tkAsm;
+    if (!sharing_ || once) return node->Built;
+    if (node->BuiltEpoch == epoch_ && node->Built->Shareable) {
+      node->Built->Shared = 1;
+      ++node->Built->Uses;
+      return node->Built;
+    }
+  }
   int32_t code = node->Code;
   if (code == tkStringText || code == tkConstant || code == tkFloatNumber || code == tkSetConstant ||
       code == tkConstBlock)

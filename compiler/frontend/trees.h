@@ -19,6 +19,7 @@ namespace tv {
 struct ParseNode {
   int32_t Code;
   CodeNode *Built;     // its code node once converted
+  uint32_t BuiltEpoch; // the store epoch Built was made in
   TypeRecord *Type;    // result type
   void *Aux;           // e.g. the type identifier of a cast
   uint8_t Count;       // operands present
@@ -127,6 +128,9 @@ class TreeBuilder {
   IdentRecord *routine_ = nullptr;
   uint32_t labelCounter_ = 0;
   CodeNode *chains_[2] = {};
+  // Counts stores and cleared sharing: a parse node converted before a
+  // store is converted again, so that no load is reused across it.
+  uint32_t epoch_ = 1;
   int sharedCount_ = 0;
   int sinceFlush_ = 0;
   CodeNode *openHead_ = nullptr;  // circular open chain: tail->Next = head

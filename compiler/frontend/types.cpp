@@ -20,6 +20,13 @@ bool IsOrdinal(const TypeRecord *t) {
   return IsIntegerKind(t->Kind) || t->Kind == tyChar || t->Kind == tyEnum || IsBooleanKind(t->Kind);
 }
 
+int64_t OrdinalCount(const TypeRecord *index) {
+  if (index->Kind == tyEnum) return int64_t(index->High) + 1;  // High = count - 1
+  bool isUnsigned = index->Kind == tyLongWord || (IsIntegerKind(index->Kind) && index->High < index->Low);
+  if (isUnsigned) return int64_t(uint32_t(index->High)) - int64_t(uint32_t(index->Low)) + 1;
+  return int64_t(index->High) - int64_t(index->Low) + 1;
+}
+
 // ---- constructors -------------------------------------------------------
 
 TypeRecord *NewTypeDesc(Arena &heap, int32_t size, int32_t kind, IdentRecord *owner) {
@@ -377,6 +384,46 @@ bool ProcTypeParamsMatch(const IdentRecord *a, const IdentRecord *b) {
   if (pa && pa != a->SelfVar) return false;
   if (pb && pb != b->SelfVar) return false;
   return true;
+}
+
+namespace {
+
+const IdentRecord *NextVariable(const IdentRecord *v) {
+  while (v && v->Kind != tkVariable) v = v->NextDecl;
+  return v;
+}
+
+}  // namespace
+
+void CompareParamLists(const IdentRecord *a, const IdentRecord *b, Diagnostics &diag) {
+  constexpr int kErrHeader = 43;
+  const IdentRecord *pa = a->Locals.table ? NextVariable(a->Locals.table->FirstDecl()) : nullptr;
+  const IdentRecord *pb = b->Locals.table ? NextVariable(b->Locals.table->FirstDecl()) : nullptr;
+  for (; pa && pb; pa = NextVariable(pa->NextDecl), pb = NextVariable(pb->NextDecl)) {
+    bool untyped = (pa->Type && pa->Type->Kind == tyInternal) || (pb->Type && pb->Type->Kind == tyInternal);
+    std::string_view na = NameText(pa->Name), nb = NameText(pb->Name);
+    bool namesMatch = pa->Name == pb->Name || na.starts_with('?') || nb.starts_with('?');
+    if (untyped || (namesMatch && ParamTypeName(pa) == ParamTypeName(pb) && pa->ProcFlags == pb->ProcFlags)) continue;
+    if (pa == a->SelfVar && pb == b->SelfVar) return;
+    if (na == "!CLASSINFO" && nb == "!CLASSINFO") return;
+    if (pa->ProcFlags == pb->ProcFlags && pa->Type && pb->Type && pa->Type->Kind == pb->Type->Kind &&
+        pa->Type->Size == pb->Type->Size) {
+      CompareTypes(pa->Type, pb->Type, diag, kErrHeader);
+      return;
+    }
+    diag.CompileError(kErrHeader);
+    return;
+  }
+  if (pa || pb) diag.CompileError(kErrHeader);
+}
+
+bool IsDescendantOf(const IdentRecord *typeIdent, std::string_view name, int unitNo) {
+  for (const IdentRecord *t = typeIdent; t; t = t->Type ? t->Type->Ancestor : nullptr) {
+    if (NameText(t->Name) == name && (unitNo < 0 || t->UnitNo == unitNo)) return true;
+    if (!t->Type) break;
+    if (!t->Type->Ancestor && t->Type->Kind == tyClass && name == "TOBJECT") return true;
+  }
+  return false;
 }
 
 bool TypesCompatible(const TypeRecord *a, const TypeRecord *b, Diagnostics &diag) {

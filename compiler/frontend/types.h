@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "names.h"
 
@@ -89,6 +90,12 @@ inline bool IsFileKind(int k) { return k == tyFile || k == tyText; }
 bool IsStringLike(const TypeRecord *t);  // 15, 26, 34, array of Char
 bool IsOrdinal(const TypeRecord *t);     // integer, Char, enumeration, Boolean
 bool IsCharArray(const TypeRecord *t);
+// Values of an ordinal index type (enumerations: High + 1).
+int64_t OrdinalCount(const TypeRecord *index);
+// Elements of an array type (its index type's values).
+inline int64_t ElementCountOf(const TypeRecord *array) {
+  return array && array->IndexType ? OrdinalCount(array->IndexType) : 0;
+}
 
 // The predefined types of one compiled file, with their identifiers.
 struct StdTypes {
@@ -143,6 +150,14 @@ bool TypesCompatible(const TypeRecord *a, const TypeRecord *b, Diagnostics &diag
 // number is `conflictError` (19 "Type conflict" unless a caller compares
 // method headings, 43).
 void CompareTypes(const TypeRecord *a, const TypeRecord *b, Diagnostics &diag, int conflictError = 19);
+// The parameter lists of two headings of one routine (a forward or
+// interface heading and its implementation): a difference is the counted
+// error 43 "Header does not match previous definition".
+void CompareParamLists(const IdentRecord *a, const IdentRecord *b, Diagnostics &diag);
+// True when the class or object type `typeIdent` is named `name` (and,
+// unless `unitNo` is negative, comes from that unit) or descends from such
+// a type; a class without ancestor descends from "TOBJECT".
+bool IsDescendantOf(const IdentRecord *typeIdent, std::string_view name, int unitNo);
 // The parameters of two procedural types' routines (by type identifier
 // name, in declaration order; a surplus Self is ignored).
 bool ProcTypeParamsMatch(const IdentRecord *a, const IdentRecord *b);

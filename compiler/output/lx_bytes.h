@@ -17,8 +17,14 @@ struct LxWriteFailure {
   LxWriteError error;
 };
 
+// A name or export that does not fit (a numbered error of the front end).
 [[noreturn]] inline void FailLx(int number, std::string context) {
-  throw LxWriteFailure{LxWriteError{number, std::move(context)}};
+  throw LxWriteFailure{LxWriteError{number, std::move(context), 0}};
+}
+
+// Input the linker should never hand over: an internal error.
+[[noreturn]] inline void FailInternal(std::string text, int asmCode = kLxAsmInternal) {
+  throw LxWriteFailure{LxWriteError{kLxErrInternal, std::move(text), asmCode}};
 }
 
 // Appends little-endian values to a byte vector; positions are offsets in it.

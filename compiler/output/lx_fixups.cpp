@@ -17,13 +17,13 @@ constexpr uint32_t kLastImportNameOffset = 65530;
 // lies in a stored page of its object and does not reach the page's end.
 uint32_t SourcePage(const LxFixup &f, uint32_t offset, const LxLayout &layout) {
   if (f.sourceObject != 1 && f.sourceObject != 2)
-    FailLx(kLxErrInternal, "Fixup in object " + std::to_string(f.sourceObject));
+    FailInternal("Fixup in object " + std::to_string(f.sourceObject));
   const LxObjectPlan &object = layout.Object(f.sourceObject);
   uint32_t page = offset / kPageSize;
   if (page >= object.pageCount || uint64_t(offset) + 4 > object.virtualSize)
-    FailLx(kLxErrInternal, "Fixup outside its object at offset " + std::to_string(offset));
+    FailInternal("Fixup outside its object at offset " + std::to_string(offset));
   if (offset % kPageSize >= kLastFixupPageOffset)
-    FailLx(kLxErrInternal, "Fixup at 4K page end at offset " + std::to_string(offset));
+    FailInternal("Fixup at 4K page end at offset " + std::to_string(offset));
   return object.firstPage + page;
 }
 
@@ -31,7 +31,7 @@ uint32_t CheckedFixupPage(const LxFixup &f, const LxLayout &layout) {
   uint32_t page = SourcePage(f, f.sourceOffset, layout);
   for (uint32_t extra : f.extraSources)
     if (SourcePage(f, extra, layout) != page)
-      FailLx(kLxErrInternal, "Fixup sources in different pages at offset " + std::to_string(extra));
+      FailInternal("Fixup sources in different pages at offset " + std::to_string(extra));
   return page;
 }
 
@@ -45,7 +45,7 @@ std::vector<std::vector<uint32_t>> FixupsByPage(const LxImage &image, const LxLa
 
 uint8_t SourceTypeByte(const LxFixup &f) {
   if (f.sourceType != LxSourceType::kOffset32 && f.sourceType != LxSourceType::kSelfRelative32)
-    FailLx(kLxErrInternal, "Illegal fixup type");
+    FailInternal("Illegal fixup type", kLxAsmIllegalFixup);
   return uint8_t(f.sourceType);
 }
 
@@ -57,21 +57,21 @@ uint8_t TargetFlags(const LxFixup &f) {
     case LxTargetKind::kImportOrdinal: return kTgtImportOrdinal | (WideModule(f) ? kTgtObject16 : 0);
     case LxTargetKind::kImportName: return kTgtImportName | (WideModule(f) ? kTgtObject16 : 0);
   }
-  FailLx(kLxErrInternal, "Illegal fixup type");
+  FailInternal("Illegal fixup type", kLxAsmIllegalFixup);
 }
 
 void WriteInternalTarget(ByteWriter &out, const LxFixup &f, const LxLayout &layout) {
   if (f.targetObject != 1 && f.targetObject != 2)
-    FailLx(kLxErrInternal, "Fixup target object " + std::to_string(f.targetObject));
+    FailInternal("Fixup target object " + std::to_string(f.targetObject));
   if (f.targetOffset > layout.Object(f.targetObject).virtualSize)
-    FailLx(kLxErrInternal, "Fixup target outside its object: " + std::to_string(f.targetOffset));
+    FailInternal("Fixup target outside its object: " + std::to_string(f.targetOffset));
   out.Put8(f.targetObject);
   out.Put32(f.targetOffset);
 }
 
 void WriteImportTarget(ByteWriter &out, const LxFixup &f, const LxImage &image) {
   if (f.importModule == 0 || f.importModule > image.importModules.size())
-    FailLx(kLxErrInternal, "Fixup import module " + std::to_string(f.importModule));
+    FailInternal("Fixup import module " + std::to_string(f.importModule));
   if (WideModule(f))
     out.Put16(f.importModule);
   else
@@ -80,7 +80,7 @@ void WriteImportTarget(ByteWriter &out, const LxFixup &f, const LxImage &image) 
     out.Put16(ImportNameOffset(image, f.ordinalOrKey));
   } else {
     if (f.ordinalOrKey == 0 || f.ordinalOrKey >= 0xFFFF)
-      FailLx(kLxErrInternal, "Illegal import ordinal " + std::to_string(f.ordinalOrKey));
+      FailInternal("Illegal import ordinal " + std::to_string(f.ordinalOrKey));
     out.Put16(uint16_t(f.ordinalOrKey));
   }
 }
@@ -115,6 +115,7 @@ void WriteRecord(ByteWriter &out, const LxFixup &f, const uint32_t *sources, siz
 // A fixup with many fields becomes several records: a source list holds at
 // most 255 fields.
 void WriteFixup(ByteWriter &out, const LxFixup &f, const LxImage &image, const LxLayout &layout) {
+  if (f.extraSources.empty()) return WriteRecord(out, f, &f.sourceOffset, 1, image, layout);
   std::vector<uint32_t> sources;
   sources.reserve(1 + f.extraSources.size());
   sources.push_back(f.sourceOffset);
@@ -135,7 +136,7 @@ void WriteImportModules(ByteWriter &out, const LxImage &image) {
 void WriteImportProcs(ByteWriter &out, const LxImage &image) {
   for (const LxImportProc &proc : image.importProcs) {
     if (proc.name.empty() || proc.name.size() > kMaxNameLength)
-      FailLx(kLxErrInternal, "Illegal import name " + proc.name);
+      FailInternal("Illegal import name " + proc.name);
     out.PutName(proc.name);
   }
 }
@@ -147,9 +148,9 @@ uint16_t ImportNameOffset(const LxImage &image, uint32_t key) {
   for (const LxImportProc &proc : image.importProcs) {
     if (proc.key == key) return uint16_t(offset);
     offset += uint32_t(proc.name.size()) + 1;
-    if (offset > kLastImportNameOffset) FailLx(kLxErrInternal, "Imported procedure name table exceeds 64K");
+    if (offset > kLastImportNameOffset) FailInternal("Imported procedure name table exceeds 64K");
   }
-  FailLx(kLxErrInternal, "DLL Procedure name not found");
+  FailInternal("DLL Procedure name not found");
 }
 
 LxFixupSection WriteFixupSection(ByteWriter &out, const LxImage &image, const LxLayout &layout,

@@ -82,10 +82,11 @@ enum class LxTargetKind : uint8_t {
 //   targetObject    1 code, 2 data         unused
 //   targetOffset    offset in targetObject unused
 //   importModule    unused                 1-based index into importModules
-//   ordinalOrKey    unused                 ordinal, or the key of an
-//                                          LxImportProc (>= 0x10000)
+//   ordinalOrKey    unused                 ordinal (1..0xFFFE), or the key
+//                                          of an LxImportProc (>= 0x10000)
 //
-// The writer emits the records of each page in list order.
+// The writer emits the records of each page in list order; a fixup with
+// more than 255 fields becomes several source-list records.
 struct LxFixup {
   LxSourceType sourceType = LxSourceType::kOffset32;
   LxTargetKind targetKind = LxTargetKind::kInternal;
@@ -168,10 +169,14 @@ struct LxImage {
 };
 
 // A failure of the writer: a numbered error of tv::Diagnostics and the
-// text shown with it.
+// text shown with it.  `asmCode` is the code under which the assembler's
+// error reporter shows the same failure (1 "File write error", 3 internal
+// error, 255 "Illegal fixup type"); 0 for the name and export errors,
+// which are numbered errors of the front end.
 struct LxWriteError {
   int number = 0;
   std::string context;
+  int asmCode = 0;
 };
 
 // Numbers of the writer's errors.
@@ -179,6 +184,11 @@ constexpr int kLxErrFileWrite = 35;     // "File write error" (context: the path
 constexpr int kLxErrIllegalName = 47;   // an import module name that does not fit
 constexpr int kLxErrIllegalExport = 54; // an export whose name, ordinal or object is bad
 constexpr int kLxErrInternal = 255;     // inconsistent input: a linker fault
+
+// Codes of the assembler's error reporter.
+constexpr int kLxAsmFileWrite = 1;
+constexpr int kLxAsmInternal = 3;
+constexpr int kLxAsmIllegalFixup = 255;
 
 // Lays the whole file out in memory.  False (and `error`) when the input
 // cannot be written; `out` is then unspecified.

@@ -12,7 +12,7 @@ namespace {
 uint32_t PagesFor(uint32_t size) { return uint32_t((uint64_t(size) + kPageSize - 1) / kPageSize); }
 
 uint32_t CheckedSize(uint64_t size, const char *what) {
-  if (size > 0xFFFFFFFFu) FailLx(kLxErrInternal, std::string(what) + " exceeds 4 GB");
+  if (size > 0xFFFFFFFFu) FailInternal(std::string(what) + " exceeds 4 GB");
   return uint32_t(size);
 }
 
@@ -33,7 +33,7 @@ LxObjectPlan DataObject(const LxImage &image, const LxObjectPlan &code) {
                                  "Data object");
   data.base = image.dataBase ? image.dataBase : DefaultDataBase(code.virtualSize);
   if (uint64_t(data.base) < uint64_t(kCodeBase) + code.virtualSize)
-    FailLx(kLxErrInternal, "Data object overlaps the code object");
+    FailInternal("Data object overlaps the code object");
   data.flags = kObjRead | kObjWrite | kObjBig | (image.sharedData ? kObjShared : 0);
   data.bytes = image.data.data();
   return data;

@@ -21,8 +21,9 @@ std::string Hex(uint64_t value);
 // the limit fails with "<what>: ends beyond ...".
 class LxCursor {
  public:
-  LxCursor(const uint8_t *data, uint64_t start, uint64_t limit, std::string what)
-      : data_(data), pos_(start), limit_(limit), what_(std::move(what)) {}
+  // `limit` is cut to the file size, so no table can read past the file.
+  LxCursor(const uint8_t *data, size_t fileSize, uint64_t start, uint64_t limit, std::string what)
+      : data_(data), pos_(start), limit_(limit < fileSize ? limit : fileSize), what_(std::move(what)) {}
 
   uint64_t Position() const { return pos_; }
   uint8_t U8() { return Take(1)[0]; }
@@ -44,7 +45,7 @@ class LxCursor {
 
  private:
   const uint8_t *Take(uint64_t n) {
-    if (pos_ + n > limit_) FailRead(what_ + ": ends beyond " + Hex(limit_) + " at " + Hex(pos_));
+    if (pos_ > limit_ || n > limit_ - pos_) FailRead(what_ + ": ends beyond " + Hex(limit_) + " at " + Hex(pos_));
     const uint8_t *p = data_ + pos_;
     pos_ += n;
     return p;

@@ -22,20 +22,22 @@ uint32_t FieldSize(uint8_t kind) {
 struct RecordContext {
   LxReadContext &ctx;
   uint32_t page;
-  std::string what;  // "fixup record at 0x.. (page n)"
+  uint32_t at;  // of the record, from the start of the record table
+  // Built only for a message: "fixup record at 0x.. (page n)".
+  std::string What() const { return "fixup record at " + Hex(at) + " (page " + std::to_string(page) + ")"; }
 };
 
 uint16_t ReadObjectOrModule(LxCursor &in, uint8_t flags) { return flags & kTgtObject16 ? in.U16() : in.U8(); }
 
 std::string ImportNameAt(RecordContext &rc, uint32_t offset) {
   const LxFileView &v = rc.ctx.view;
-  if (!v.header.importProcTable) FailRead(rc.what + ": import by name without an import procedure name table");
+  if (!v.header.importProcTable) FailRead(rc.What() + ": import by name without an import procedure name table");
   if (!v.importProcs.empty() || (v.header.fixupPageTable && v.header.fixupSectionSize)) {
     for (const LxImportProcView &proc : v.importProcs)
       if (proc.offset == offset) return proc.name;
-    FailRead(rc.what + ": name offset " + Hex(offset) + " is not an entry of the import procedure name table");
+    FailRead(rc.What() + ": name offset " + Hex(offset) + " is not an entry of the import procedure name table");
   }
-  LxCursor in = rc.ctx.At(rc.ctx.Rel(v.header.importProcTable) + offset, rc.what + " (import name)");
+  LxCursor in = rc.ctx.At(rc.ctx.Rel(v.header.importProcTable) + offset, rc.What() + " (import name)");
   return in.Name();
 }
 
@@ -43,12 +45,12 @@ void ReadInternalTarget(LxCursor &in, RecordContext &rc, LxFixupView &f) {
   const LxFileView &v = rc.ctx.view;
   f.objectOrModule = ReadObjectOrModule(in, f.targetFlags);
   if (f.objectOrModule == 0 || f.objectOrModule > v.objects.size())
-    FailRead(rc.what + " field object: " + std::to_string(f.objectOrModule) + " of " +
+    FailRead(rc.What() + " field object: " + std::to_string(f.objectOrModule) + " of " +
              std::to_string(v.objects.size()));
   if (f.SourceKind() == 2) return;  // a selector fixup has no offset
   f.target = f.targetFlags & kTgtOffset32 ? in.U32() : in.U16();
   if (f.target > v.objects[f.objectOrModule - 1].virtualSize)
-    FailRead(rc.what + " field target offset: " + Hex(f.target) + " beyond object " +
+    FailRead(rc.What() + " field target offset: " + Hex(f.target) + " beyond object " +
              std::to_string(f.objectOrModule));
 }
 
@@ -56,7 +58,7 @@ void ReadImportTarget(LxCursor &in, RecordContext &rc, LxFixupView &f) {
   const LxFileView &v = rc.ctx.view;
   f.objectOrModule = ReadObjectOrModule(in, f.targetFlags);
   if (f.objectOrModule == 0 || f.objectOrModule > v.importModules.size())
-    FailRead(rc.what + " field module: " + std::to_string(f.objectOrModule) + " of " +
+    FailRead(rc.What() + " field module: " + std::to_string(f.objectOrModule) + " of " +
              std::to_string(v.importModules.size()) + " import modules");
   if (f.TargetKind() == kTgtImportOrdinal) {
     f.target = f.targetFlags & kTgtOrdinal8 ? in.U8() : f.targetFlags & kTgtOffset32 ? in.U32() : in.U16();
@@ -69,16 +71,19 @@ void ReadImportTarget(LxCursor &in, RecordContext &rc, LxFixupView &f) {
 void ReadEntryTarget(LxCursor &in, RecordContext &rc, LxFixupView &f) {
   f.objectOrModule = ReadObjectOrModule(in, f.targetFlags);
   if (!rc.ctx.view.FindEntry(f.objectOrModule))
-    FailRead(rc.what + " field ordinal: " + std::to_string(f.objectOrModule) + " has no entry");
+    FailRead(rc.What() + " field ordinal: " + std::to_string(f.objectOrModule) + " has no entry");
 }
 
 void CheckSource(RecordContext &rc, const LxFixupView &f, int16_t offset) {
   int32_t size = int32_t(FieldSize(f.SourceKind()));
   if (offset < 1 - size || offset >= int32_t(kPageSize))
-    FailRead(rc.what + " field source offset: " + std::to_string(offset) + " outside the page");
-  if (offset < 0 || offset >= int32_t(kLastFixupPageOffset))
-    rc.ctx.Convention(rc.what + " field source offset: a field at page offset " + std::to_string(offset) +
-                      " (4090 or more, or before the page)");
+    FailRead(rc.What() + " field source offset: " + std::to_string(offset) + " outside the page");
+  if (offset < 0)
+    rc.ctx.Convention(rc.What() + " field source offset: page offset " + std::to_string(offset) +
+                      ", a field that starts on the previous page");
+  else if (offset >= int32_t(kLastFixupPageOffset))
+    rc.ctx.Convention(rc.What() + " field source offset: a field at page offset " + std::to_string(offset) +
+                      " (4090 or more)");
 }
 
 LxFixupView ReadRecord(LxCursor &in, RecordContext &rc) {
@@ -87,7 +92,7 @@ LxFixupView ReadRecord(LxCursor &in, RecordContext &rc) {
   f.sourceType = in.U8();
   f.targetFlags = in.U8();
   if (!FieldSize(f.SourceKind()) || (f.sourceType & 0xC0))
-    FailRead(rc.what + " field source type: " + Hex(f.sourceType));
+    FailRead(rc.What() + " field source type: " + Hex(f.sourceType));
   uint8_t count = 1;
   if (f.sourceType & kSrcList)
     count = in.U8();
@@ -104,7 +109,7 @@ LxFixupView ReadRecord(LxCursor &in, RecordContext &rc) {
     f.additive = f.targetFlags & kTgtAdditive32 ? in.U32() : in.U16();
   }
   if (f.sourceType & kSrcList) {
-    if (count == 0) FailRead(rc.what + " field count: an empty source list");
+    if (count == 0) FailRead(rc.What() + " field count: an empty source list");
     for (uint8_t i = 0; i < count; ++i) f.sources.push_back(int16_t(in.U16()));
   }
   for (int16_t offset : f.sources) CheckSource(rc, f, offset);
@@ -139,10 +144,10 @@ void ReadFixupTables(LxReadContext &ctx) {
     uint64_t begin = records + v.fixupPageTable[page - 1], end = records + v.fixupPageTable[page];
     if (begin < end && !v.ObjectOfPage(page))
       FailRead("fixup page table entry " + std::to_string(page) + ": fixups for a page of no object");
-    LxCursor in(ctx.data, begin, end, "fixup records of page " + std::to_string(page));
+    LxCursor in(ctx.data, ctx.size, begin, end, "fixup records of page " + std::to_string(page));
     while (in.Position() < end) {
       uint32_t at = uint32_t(in.Position() - records);
-      RecordContext rc{ctx, page, "fixup record at " + Hex(at) + " (page " + std::to_string(page) + ")"};
+      RecordContext rc{ctx, page, at};
       LxFixupView f = ReadRecord(in, rc);
       f.recordOffset = at;
       v.fixups.push_back(std::move(f));

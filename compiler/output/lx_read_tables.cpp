@@ -117,11 +117,11 @@ void ReadImportTables(LxReadContext &ctx) {
     for (uint32_t i = 0; i < h.importModuleCount; ++i) v.importModules.push_back(in.Name());
   }
   if (!h.importProcTable) return;
-  uint64_t start = ctx.Rel(h.importProcTable);
-  LxCursor in(ctx.data, start, ImportProcTableEnd(ctx), "import procedure name table");
-  ctx.RequireInFile(start, 0, in.What());
   if (!h.fixupPageTable || !h.fixupSectionSize) return;  // extent unknown: names are read where used
-  while (in.Position() < ImportProcTableEnd(ctx)) {
+  uint64_t start = ctx.Rel(h.importProcTable), end = ImportProcTableEnd(ctx);
+  ctx.RequireInFile(start, end - start, "import procedure name table");
+  LxCursor in(ctx.data, ctx.size, start, end, "import procedure name table");
+  while (in.Position() < end) {
     LxImportProcView proc;
     proc.offset = uint32_t(in.Position() - start);
     proc.name = in.Name();
@@ -160,7 +160,7 @@ void ReadNameTables(LxReadContext &ctx) {
     // Our writer leaves the length 0: the table then runs to its zero byte.
     uint64_t end = h.nonResidentNameLength ? start + h.nonResidentNameLength : ctx.size;
     ctx.RequireInFile(start, end - start, "LX header field nonResidentNameTable/Length (0x88)");
-    LxCursor in(ctx.data, start, end, "non-resident name table");
+    LxCursor in(ctx.data, ctx.size, start, end, "non-resident name table");
     ReadNames(in, v.nonResidentNames, v);
   }
 }

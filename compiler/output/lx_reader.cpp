@@ -16,7 +16,7 @@ std::string Hex(uint64_t value) {
 
 LxCursor LxReadContext::At(uint64_t start, std::string what) const {
   if (start > size) FailRead(what + ": starts at " + Hex(start) + ", beyond the end of the file (" + Hex(size) + ")");
-  return LxCursor(data, start, size, std::move(what));
+  return LxCursor(data, size, start, size, std::move(what));
 }
 
 void LxReadContext::RequireInFile(uint64_t start, uint64_t length, const std::string &what) const {

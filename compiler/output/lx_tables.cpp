@@ -42,7 +42,7 @@ void WriteResourceTable(ByteWriter &out, const LxImage &image) {
     const LxResourceFile &file = image.resources[i];
     for (LxResourceEntry entry : file.entries) {
       if (uint64_t(entry.offset) + entry.size > file.data.size())
-        FailLx(kLxErrInternal, "Resource " + std::to_string(entry.id) + " outside its data");
+        FailInternal("Resource " + std::to_string(entry.id) + " outside its data");
       entry.object = uint16_t(i + 3);
       out.PutStruct(entry);
     }

@@ -161,7 +161,7 @@ void PatchStubCounts(ByteWriter &out, uint64_t fileSize) {
 void BuildFile(const LxImage &image, std::vector<uint8_t> &bytes) {
   LxLayout layout = PlanLayout(image);
   if (image.entryOffset >= layout.codeSize)
-    FailLx(kLxErrInternal, "Entry point outside the code object");
+    FailInternal("Entry point outside the code object");
   uint64_t estimate = 4096 + uint64_t(image.fixups.size()) * 8 + image.debugBlock.size();
   for (const LxObjectPlan &object : layout.objects) estimate += object.storedSize + kPageUnit;
   bytes.clear();
@@ -175,7 +175,7 @@ void BuildFile(const LxImage &image, std::vector<uint8_t> &bytes) {
   out.PutZeros(2);
   out.PadTo(kPageUnit);
   WriteImagePages(out, image, layout, header);
-  if (bytes.size() > 0xFFFFFFFFu) FailLx(kLxErrInternal, "Executable exceeds 4 GB");
+  if (bytes.size() > 0xFFFFFFFFu) FailInternal("Executable exceeds 4 GB");
   PatchStubCounts(out, bytes.size());
   out.PatchStruct(kLxHeaderOffset, header);
 }
@@ -193,14 +193,15 @@ bool BuildLxFile(const LxImage &image, std::vector<uint8_t> &out, LxWriteError &
 }
 
 bool WriteLxFile(const LxImage &image, const std::string &path, LxWriteError &error) {
+  std::string hostPath = hostpath::Normalize(path);
   std::vector<uint8_t> bytes;
   bool ok = BuildLxFile(image, bytes, error);
-  if (ok && !hostpath::WriteFileAtomic(path, bytes.data(), bytes.size())) {
-    error = LxWriteError{kLxErrFileWrite, path};
+  if (ok && !hostpath::WriteFileAtomic(hostPath, bytes.data(), bytes.size())) {
+    error = LxWriteError{kLxErrFileWrite, path, kLxAsmFileWrite};
     ok = false;
   }
   // An older file of the same name must not pass for the result.
-  if (!ok) unlink(path.c_str());
+  if (!ok) unlink(hostPath.c_str());
   return ok;
 }
 

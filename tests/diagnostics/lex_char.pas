@@ -1,6 +1,6 @@
 { EXPECT
   compile: fail
-  diag: Fatal Error at [7,9] in LEX_CHAR.PAS  "Unexpected character (?)"
+  diag: Fatal Error at [7,10] in LEX_CHAR.PAS  "Unexpected character"
 }
 PROGRAM LexChar;
 BEGIN

@@ -114,7 +114,7 @@ TEST_F(InvokeTest, LexicalErrorPositionAndExcerpt) {
   ASSERT_NE(fatal, nullptr);
   EXPECT_EQ(fatal->text.rfind("Unexpected character", 0), 0u) << fatal->text;
   EXPECT_EQ(fatal->line, 3);
-  EXPECT_EQ(fatal->file, (dir / "lex.pas").string());
+  EXPECT_EQ(fatal->file, (dir / "LEX.PAS").string());  // named as searched for
   // Mode 201: the excerpt and the caret line follow as information.
   size_t i = size_t(fatal - g_messages.data());
   ASSERT_GE(g_messages.size(), i + 3);

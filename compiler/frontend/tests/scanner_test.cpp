@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,38 @@ TEST_F(TokenReaderTest, LookupModes) {
   }
 }
 
+// A unit identifier hands the qualified part to the resolver, which reads
+// ". name" through the scanner.
+struct UnitResolver : FakeResolver {
+  using FakeResolver::FakeResolver;
+  IdentRecord *QualifiedPart(Scanner &scanner, IdentRecord *unitIdent) override {
+    LookupMode mode = scanner.Mode();
+    scanner.SetMode(LookupMode::NoLookup);
+    EXPECT_EQ(scanner.GetToken(), tkPeriod);
+    EXPECT_EQ(scanner.GetToken(), tkName);
+    scanner.SetMode(mode);
+    qualified = scanner.CurrentName();
+    return member;
+  }
+  IdentRecord *member = nullptr;
+  InternedName qualified = nullptr;
+};
+
+TEST_F(TokenReaderTest, UnitIdentifierIsFollowedByItsQualifiedPart) {
+  UnitResolver units(ctx.compilerHeap);
+  Open("System.Halt System", &units);
+  units.Make(names.Intern("SYSTEM"), tkUnitId);
+  units.member = units.Make(names.Intern("HALT"), tkStdProc);
+  scanner->SetMode(LookupMode::Lookup);
+  EXPECT_EQ(scanner->GetToken(), tkStdProc);
+  EXPECT_EQ(scanner->Symbol(), units.member);
+  EXPECT_EQ(NameText(units.qualified), "HALT");
+  scanner->SetMode(LookupMode::Declare);  // declaring reads no qualified part
+  units.qualified = nullptr;
+  EXPECT_EQ(scanner->GetToken(), tkName);
+  EXPECT_EQ(units.qualified, nullptr);
+}
+
 TEST_F(TokenReaderTest, TypedKeywordsCarryTheirSymbol) {
   for (int code : {tkString, tkCString, tkFile, tkNil}) {
     Open(TokenText(code), &resolver);
@@ -338,6 +371,36 @@ TEST_F(TokenReaderTest, LookupWithoutSymbolTablesIsAnInternalError) {
     FAIL();
   } catch (const FatalErrorException &fatal) {
     EXPECT_EQ(fatal.number, 256);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Texts stitched from fragments that stress directives, comments, strings
+// and numbers: each ends at the end of the text or in one of the scanner's
+// numbered fatal errors, never in a crash or a hang.
+TEST_F(ScanTest, StitchedTextsEndCleanlyOrInANumberedError) {
+  const std::string pieces[] = {"{$", "}", "{", "(*", "*)", "/*", "*/", "//", "'", "''", "\r", "\n",
+                                "\r\n", " ", "IFDEF", "ELSE", "ENDIF", "IFOPT", "R+", "I ", "defs.inc",
+                                "level1.inc", "M ", "$", "1", ".", "..", "E", "e+", "#0", "a", "_",
+                                std::string(1, '\0'), "\xff", ",", "DEFINE ", "X", "HINTS", " OFF",
+                                "W1", "WA", "USE32", "O2", "?", "IFNOPT", "UNDEF ", "-", "+"};
+  const std::set<int> allowed = {1, 5, 7, 12, 18, 77, 91, 93, 97, 256};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (uint32_t i = 0, n = next() % 30; i < n; ++i) text += pieces[next() % std::size(pieces)];
+    ctx.compilerHeap.Reset();
+    names.ResetNames();
+    ctx.fileSettings = ctx.settings;
+    FatalErrorException fatal = FatalOf(text);
+    if (fatal.number != 0) {
+      EXPECT_TRUE(allowed.count(fatal.number)) << fatal.number << " for " << text;
+    }
+    EXPECT_LE(scanner->Source().IncludeDepth(), SourceInput::kMaxIncludeDepth);
   }
 }
 

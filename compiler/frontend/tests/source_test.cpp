@@ -2,6 +2,10 @@
 // compilation, include files, host buffers and excerpts.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +94,22 @@ TEST_F(SourceTest, ProgressEvery1024Lines) {
     }
     EXPECT_EQ(lines, (std::vector<int>{1024, 2048}));
   }
+}
+
+TEST_F(SourceTest, ProgressInsideAnIncludeNamesTheInclude) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tvscan-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string lines;
+  for (int i = 0; i < 1100; ++i) lines += "y\n";
+  std::ofstream(dir / "long.inc", std::ios::binary) << lines;
+  ctx.mainDir = dir.string();
+  Open("a\n{$I LONG.INC} b");
+  Tokens();
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].file, "LONG.INC");
+  EXPECT_EQ(Messages()[0].line, 1024);
+  EXPECT_EQ(scanner->CurrentLine(), 2);  // the main file's line is restored
 }
 
 // ---- comments -----------------------------------------------------------------
@@ -306,14 +326,18 @@ TEST_F(SourceTest, IncludeIsSplicedInAndPositionsAreRestored) {
   try {
     for (int t = scanner->GetToken(); t != tkEndOfText; t = scanner->GetToken()) {
       idents.emplace_back(scanner->WrittenName());
-      if (idents.back() == "inc1") EXPECT_EQ(scanner->Source().IncludeDepth(), 1);
+      if (idents.back() == "inc1") {
+        EXPECT_EQ(scanner->Source().IncludeDepth(), 1);
+      }
       if (idents.back() == "inc3") {
         // The include's last character is still current.
         EXPECT_EQ(scanner->MessageFileName(false), "DEFS.INC");
         EXPECT_EQ(scanner->ErrorLine(), 2);
         EXPECT_EQ(scanner->ErrorColumn(), 7);
       }
-      if (idents.back() == "b") EXPECT_EQ(scanner->MessageFileName(false), "TEST.PAS");
+      if (idents.back() == "b") {
+        EXPECT_EQ(scanner->MessageFileName(false), "TEST.PAS");
+      }
     }
     FAIL() << "the '?' must stop the scan";
   } catch (const FatalErrorException &fatal) {
@@ -427,6 +451,12 @@ TEST_F(SourceTest, DiskFilesAndWholeFileScan) {
   } catch (const FatalErrorException &fatal) {
     EXPECT_EQ(fatal.number, 77);
     EXPECT_EQ(fatal.message, "Source file not found (" + scantest::FixtureDir() + "/nothere.pas)");
+  }
+  try {
+    ScanWholeFile(ctx, "/" + std::string(300, 'd') + "/x.pas");
+    FAIL();
+  } catch (const FatalErrorException &fatal) {
+    EXPECT_EQ(fatal.message, "Could not open file (path longer than 255 characters)");
   }
 }
 

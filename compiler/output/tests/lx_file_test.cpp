@@ -43,6 +43,7 @@ TEST_F(LxFileTest, UnwritablePathIsFileWriteError) {
   LxWriteError error;
   EXPECT_FALSE(WriteLxFile(SmallProgram(), path, error));
   EXPECT_EQ(error.number, kLxErrFileWrite);
+  EXPECT_EQ(error.asmCode, kLxAsmFileWrite);
   EXPECT_EQ(error.context, path);
 }
 

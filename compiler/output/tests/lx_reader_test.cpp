@@ -28,7 +28,7 @@ std::string ReadError(const Bytes &b, bool strict = false) {
   return error;
 }
 
-TEST(LxReader, ReadsEveryTableOfARichFile) {
+TEST(LxFileCheck, ReadsEveryTableOfARichFile) {
   Bytes b = Build(RichLibrary());
   LxFileView v = ReadStrict(b);
   EXPECT_TRUE(v.notes.empty());
@@ -38,7 +38,7 @@ TEST(LxReader, ReadsEveryTableOfARichFile) {
   ASSERT_EQ(v.importProcs.size(), 2u);
   EXPECT_EQ(v.importProcs[1].offset, 6u);
   EXPECT_EQ(v.fixups.size(), 5u);
-  EXPECT_EQ(v.fixups[0].sources, (std::vector<int16_t>{0x101, 0x201, 0x301}));
+  EXPECT_EQ(v.fixups[1].sources, (std::vector<int16_t>{0x101, 0x201, 0x301}));
   EXPECT_EQ(v.fixups[2].importName, "BETA");
   EXPECT_EQ(v.FindEntry(9)->offset, 16u + 8);
   EXPECT_EQ(v.residentNames.size(), 3u);
@@ -54,7 +54,7 @@ const Mutation kMutations[] = {
     {"not MZ", [](Bytes &b) { b[0] = 'X'; }, "MZ header field e_magic (0x0)"},
     {"truncated", [](Bytes &b) { b.resize(b.size() - 700); }, "MZ header field e_cp (0x4) and e_cblp: describe"},
     {"e_cblp 512", [](Bytes &b) { Put16(b, 2, 512); }, "MZ header field e_cblp (0x2)"},
-    {"header beyond the file", [](Bytes &b) { Put16(b, 0x3C, 0xF000); Put16(b, 4, 0x7F); }, "LX header: "},
+    {"header beyond the file", [](Bytes &b) { Put16(b, 0x3C, 0xF000); }, "LX header: "},
     {"LE signature", [](Bytes &b) { b[0xA1] = 'E'; }, "LX header field signature (0x0)"},
     {"big-endian", [](Bytes &b) { b[0xA2] = 1; }, "LX header field byte/word order (0x2)"},
     {"cpu 7", [](Bytes &b) { Put16(b, 0xA0 + 0x08, 7); }, "LX header field cpuType (0x8)"},
@@ -65,8 +65,8 @@ const Mutation kMutations[] = {
     {"object pages beyond", [](Bytes &b) { Put32(b, 0x164 + 24 + 12, 9); },
      "object table entry 2 field firstPage/pageCount"},
     {"overlapping objects", [](Bytes &b) { Put32(b, 0x164 + 24 + 12, 3); }, "its pages overlap those of object 1"},
-    {"page flags", [](Bytes &b) { Put16(b, 0xA0 + 0xF4 + 6, 9); }, "object page table entry 1 field flags"},
-    {"page beyond the file", [](Bytes &b) { Put32(b, 0xA0 + 0xF4 + 8 * 3, 0x100); },
+    {"page flags", [](Bytes &b) { Put16(b, TableAt(b, 0x48) + 6, 9); }, "object page table entry 1 field flags"},
+    {"page beyond the file", [](Bytes &b) { Put32(b, TableAt(b, 0x48) + 8 * 3, 0x100); },
      "object page table entry 4 (page data)"},
     {"resource object", [](Bytes &b) { Put16(b, 0xA0 + Dword(b, 0xA0 + 0x50) + 8, 7); },
      "resource table entry 1 (type 1, id 1) field object"},
@@ -74,12 +74,12 @@ const Mutation kMutations[] = {
      "entry table bundle at 0x0 field type"},
     {"bundle object", [](Bytes &b) { b[0xA0 + Dword(b, 0xA0 + 0x5C) + 2] = 5; },
      "entry table bundle at 0x0 field object"},
-    {"name without entry", [](Bytes &b) { Put16(b, 0xA0 + Dword(b, 0xA0 + 0x58) + 5 + 1 + 3, 4); },
+    {"name without entry", [](Bytes &b) { Put16(b, TableAt(b, 0x58) + 7 + 4, 4); },
      "name \"ONE\""},
     {"fixup page table order", [](Bytes &b) { Put32(b, 0xA0 + Dword(b, 0xA0 + 0x68) + 4, 0x40); },
      "fixup page table entry 2"},
     {"fixup source type", [](Bytes &b) { b[TableAt(b, 0x6C)] = 0x29; }, "fixup record at 0x0 (page 1) field source type"},
-    {"fixup module", [](Bytes &b) { b[TableAt(b, 0x6C) + 3] = 3; }, "fixup record at 0x0 (page 1) field module"},
+    {"fixup module", [](Bytes &b) { b[TableAt(b, 0x6C) + 4] = 3; }, "fixup record at 0x0 (page 1) field module"},
     {"fixup internal object", [](Bytes &b) {
        // The page-3 record (internal, at offset 0x2004) starts after pages 1 and 2.
        size_t rec = TableAt(b, 0x6C) + Dword(b, TableAt(b, 0x68) + 8);
@@ -95,7 +95,7 @@ const Mutation kMutations[] = {
     {"debug beyond", [](Bytes &b) { Put32(b, 0xA0 + 0x9C, 0x10000); }, "LX header field debugInfo/debugLength (0x98)"},
 };
 
-TEST(LxReader, MalformedFieldsAreNamed) {
+TEST(LxFileCheck, MalformedFieldsAreNamed) {
   const Bytes good = Build(RichLibrary());
   for (const Mutation &m : kMutations) {
     Bytes b = good;
@@ -107,7 +107,7 @@ TEST(LxReader, MalformedFieldsAreNamed) {
 
 // Files of other linkers are accepted: conventions of ours become notes,
 // and only the strict reading rejects them.
-TEST(LxReader, ConventionsAreStrictOnly) {
+TEST(LxFileCheck, ConventionsAreStrictOnly) {
   struct Case {
     const char *what;
     void (*apply)(Bytes &);
@@ -118,13 +118,8 @@ TEST(LxReader, ConventionsAreStrictOnly) {
       {"fixup at 4092", [](Bytes &b) { Put16(b, TableAt(b, 0x6C) + 2, 4092); }, "page offset 4092"},
       {"fixup before the page", [](Bytes &b) { Put16(b, TableAt(b, 0x6C) + 2, 0xFFFE); }, "page offset -2"},
       {"data pages unaligned", [](Bytes &b) {
-         // Move the data pages offset back by 16 and every page by one unit.
+         // Pages then start 16 bytes before a 512-byte boundary.
          Put32(b, 0xA0 + 0x80, Dword(b, 0xA0 + 0x80) - 16);
-         Put32(b, 0xA0 + 0x2C, 4);
-         for (uint32_t p = 0; p < Dword(b, 0xA0 + 0x14); ++p) {
-           size_t at = 0xA0 + Dword(b, 0xA0 + 0x48) + 8 * p;
-           Put32(b, at, Dword(b, at) * 32 + 1);
-         }
        },
        "dataPages"},
   };
@@ -142,7 +137,7 @@ TEST(LxReader, ConventionsAreStrictOnly) {
   }
 }
 
-TEST(LxReader, FixupFieldOutsideThePage) {
+TEST(LxFileCheck, FixupFieldOutsideThePage) {
   Bytes b = Build(RichLibrary());
   Put16(b, TableAt(b, 0x6C) + 2, 0xFFF0);  // -16: not even a field that started on the previous page
   EXPECT_NE(ReadError(b).find("field source offset: -16 outside the page"), std::string::npos);
@@ -150,7 +145,7 @@ TEST(LxReader, FixupFieldOutsideThePage) {
 
 // Mutated and truncated files never crash the reader; it either accepts
 // them or names a field.
-TEST(LxReader, MutatedFilesAreRejectedCleanly) {
+TEST(LxFileCheck, MutatedFilesAreRejectedCleanly) {
   const Bytes good = Build(RichLibrary());
   std::mt19937 random(12345);
   for (int round = 0; round < 3000; ++round) {
@@ -163,11 +158,13 @@ TEST(LxReader, MutatedFilesAreRejectedCleanly) {
     if (round % 7 == 0) b.resize(random() % b.size());
     LxFileView view;
     std::string error;
-    if (!ReadLxFile(b.data(), b.size(), LxReadOptions{}, view, error)) EXPECT_FALSE(error.empty());
+    if (!ReadLxFile(b.data(), b.size(), LxReadOptions{}, view, error)) {
+      EXPECT_FALSE(error.empty());
+    }
   }
 }
 
-TEST(LxReader, FileWithoutStub) {
+TEST(LxFileCheck, FileWithoutStub) {
   Bytes b = Build(SmallProgram());
   Bytes bare(b.begin() + 0xA0, b.end());
   // Without the stub the file offsets of the header move by 0xA0.

@@ -72,8 +72,8 @@ inline LxImage RichLibrary() {
   image.importProcs = {{0x10000, "ALPHA"}, {0x10001, "BETA"}};
   image.exports = {{"ONE", 1, 1, 0x10, false}, {"", 2, 1, 0x20, false}, {"VAR", 9, 2, 8, true}};
   image.fixups = {
-      {LxSourceType::kSelfRelative32, LxTargetKind::kImportOrdinal, 1, 0x101, {0x201, 0x301}, 0, 0, 1, 234},
       {LxSourceType::kOffset32, LxTargetKind::kImportOrdinal, 1, 0x400, {}, 0, 0, 2, 5},
+      {LxSourceType::kSelfRelative32, LxTargetKind::kImportOrdinal, 1, 0x101, {0x201, 0x301}, 0, 0, 1, 234},
       {LxSourceType::kSelfRelative32, LxTargetKind::kImportName, 1, 0x1010, {}, 0, 0, 1, 0x10001},
       {LxSourceType::kOffset32, LxTargetKind::kInternal, 1, 0x2004, {}, 2, 4, 0, 0},
       {LxSourceType::kOffset32, LxTargetKind::kInternal, 2, 0, {}, 1, 0x100, 0, 0},

@@ -440,6 +440,28 @@ TEST(LxWriter, ErrorsAreNumbered) {
   }
 }
 
+// The code each failure takes in the assembler's error reporter.
+TEST(LxWriter, AssemblerErrorCodes) {
+  struct Case {
+    const char *what;
+    int asmCode;
+  } cases[] = {{"fixup type 5", kLxAsmIllegalFixup},
+               {"name key not given", kLxAsmInternal},
+               {"name table beyond 64K", kLxAsmInternal},
+               {"fixup at 4090", kLxAsmInternal},
+               {"import module name too long", 0},
+               {"exports out of order", 0}};
+  for (const Case &c : cases) {
+    const ErrorCase *found = nullptr;
+    for (const ErrorCase &e : kErrorCases)
+      if (std::string(e.what) == c.what) found = &e;
+    ASSERT_NE(found, nullptr) << c.what;
+    LxImage image = SmallProgram();
+    found->change(image);
+    EXPECT_EQ(BuildError(image).asmCode, c.asmCode) << c.what;
+  }
+}
+
 // The longest names that fit are written.
 TEST(LxWriter, LongestNamesFit) {
   LxImage image = SmallProgram();

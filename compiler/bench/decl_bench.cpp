@@ -1,0 +1,118 @@
+// Throughput of the token reader plus declaration parser on a generated
+// declaration-heavy program held as a host buffer.
+//
+//   decl_bench [lines]     (default 200000)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "context.h"
+#include "decl.h"
+
+namespace {
+
+// Blocks of CONST, TYPE and VAR sections with every common type form.  The
+// type and constant names carry the block number, so every block declares
+// new identifiers (about one module-level name per three lines); fields,
+// parameters and variables refer back to them.
+std::string GenerateSource(long lines) {
+  static const char *kBlock[] = {
+      "const",
+      "  Max%d = %d + 10 * 4 - (3 shl 2) div 2;",
+      "  Name%d = 'block' + #65'%d' + ^M#10;",
+      "  Mask%d = [1, 3, 5..9, 12] + [20..24];",
+      "type",
+      "  TColor%d = (Red%d, Green%d, Blue%d);",
+      "  PNode%d = ^TNode%d;",
+      "  TNode%d = packed record",
+      "    Value, Count, Limit: LongInt; Next, Prev: PNode%d;",
+      "    Left, Right, Top, Bottom: Integer; Caption: string[40];",
+      "    Ratio, Scale: Extended; Flags: set of 0..31; Color: TColor%d;",
+      "    Data: array[0..Max%d] of Byte; Grid: array[1..4, 1..4] of Word;",
+      "    case Kind: Byte of",
+      "      0: (R: Real; Q: Comp);",
+      "      1: (W1, W2, W3, W4: Word; Tag: Char);",
+      "      2: (Bytes: array[1..16] of Byte);",
+      "  end;",
+      "  TVec%d = array[0..Max%d] of TNode%d;",
+      "var",
+      "  Vectors%d: array[1..8] of LongInt; Head%d, Tail%d: PNode%d; Colors%d: set of TColor%d;",
+  };
+  constexpr long kBlockLines = sizeof kBlock / sizeof kBlock[0];
+  std::string text = "program Bench;\r\n";
+  text.reserve(size_t(lines) * 48);
+  char line[512];
+  long blocks = (lines - 3) / kBlockLines;
+  for (long b = 0; b < blocks; ++b) {
+    int n = int(b);
+    for (const char *format : kBlock) {
+      std::snprintf(line, sizeof line, format, n, n, n, n, n, n, n, n);
+      text += line;
+      text += "\r\n";
+    }
+  }
+  text += "begin\r\nend.\r\n";
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  long lines = argc > 1 ? std::atol(argv[1]) : 200000;
+  std::string source = GenerateSource(lines);
+
+  tv::CompileContext ctx;
+  // The generated file holds far more declarations than a real unit; it
+  // gets a compiler heap of its own size so that throughput is measured,
+  // not the heap limit.
+  for (tv::Arena *heap : {&ctx.compilerHeap, &ctx.nodeHeap}) {
+    heap->~Arena();
+    new (heap) tv::Arena(size_t(1) << 30);
+    heap->SetDiagnostics(&ctx.diag);
+  }
+  ctx.settings = tv::DefaultSettings();
+  ctx.fileSettings = ctx.settings;
+  std::string firstError;
+  static std::string *errorSink = &firstError;
+  ctx.diag.Configure(
+      [](const char *text, const char *, int32_t kind, int32_t line, int32_t) {
+        if (kind >= 4 && errorSink->empty()) *errorSink = std::string(text) + " at line " + std::to_string(line);
+      },
+      0, tv::MessageTable());
+  MemFileRecord mem{};
+  std::snprintf(mem.Name, sizeof mem.Name, "BENCH.PAS");
+  mem.Data = source.data();
+  mem.Size = uint32_t(source.size());
+  ctx.memFiles = &mem;
+
+  double best = 1e30;
+  int linesRead = 0;
+  for (int run = 0; run < 5; ++run) {
+    ctx.compilerHeap.Reset();
+    ctx.nodeHeap.Reset();
+    auto start = std::chrono::steady_clock::now();
+    try {
+      tv::FrontEnd fe(ctx);
+      fe.Open("BENCH.PAS");
+      fe.ParseModule();
+      fe.Close();
+      linesRead = ctx.lastLine - 1;
+    } catch (const tv::FatalErrorException &e) {
+      std::printf("decl_bench: stopped: %s (line %d)\n", e.message.c_str(), e.line);
+      return 1;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (seconds < best) best = seconds;
+  }
+  if (!firstError.empty()) {
+    std::printf("decl_bench: error: %s\n", firstError.c_str());
+    return 1;
+  }
+  std::printf("decl_bench: %d lines, %.1f MB in %.3f s (best of 5), compiler heap %.1f MB, node heap %.1f MB\n",
+              linesRead, double(source.size()) / 1e6, best, double(ctx.compilerHeap.Used()) / 1e6,
+              double(ctx.nodeHeap.Used()) / 1e6);
+  std::printf("  %.2f M lines/s, %.0f MB/s\n", double(linesRead) / best / 1e6, double(source.size()) / best / 1e6);
+  return 0;
+}

@@ -1,0 +1,128 @@
+// Resolution of the references recorded while code was generated; runs
+// once when linking is done.
+#include "assembler.h"
+
+namespace tv {
+
+void Assembler::PatchCode32(uint32_t offset, uint32_t value) {
+  if (uint64_t(offset) + 4 > streams_.code.Position()) AsmError(3, "Illegal Undef offset in Make_Undefs");
+  streams_.code.PatchDword(offset, value);
+}
+
+void Assembler::ResolveLocalJump(const UndefRefRecord &ref) {
+  int32_t l = 0;
+  if (!FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) {
+    if (ref.Kind == urNearJcc) AsmError(3, "Undefined Label in Make_Undefs Zeile=" + std::to_string(ref.Line));
+    AsmError(3, ref.Kind == urNearJmp ? "Undefined Label1 in Make_Undefs" : "Undefined Label2 in Make_Undefs");
+  }
+  int64_t at = ref.Offset;
+  switch (ref.Kind) {
+    case urNearJcc: PatchCode32(uint32_t(at + 2), uint32_t(l - (at + 6))); break;
+    case urNearJmp: PatchCode32(uint32_t(at + 1), uint32_t(l - (at + 5))); break;
+    default: {
+      int64_t disp = l - (at + 2);
+      // Short forward jumps are checked against 120, not 127.
+      if (disp > 120 || disp < -128) AsmError(6, "");
+      if (at + 2 > streams_.code.Position()) AsmError(3, "Illegal Undef offset in Make_Undefs");
+      streams_.code.Data()[at + 1] = uint8_t(disp);
+      break;
+    }
+  }
+}
+
+void Assembler::ResolveLocalAddress(const UndefRefRecord &ref) {
+  int32_t l = 0;
+  if (!FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) AsmError(3, "Undefined Label Offset in Make_Undefs");
+  switch (Mode()) {
+    case AddressMode::FixedProgram:
+      PatchCode32(ref.Offset, uint32_t(l) + kCodeBase);
+      break;
+    case AddressMode::Relocatable:
+      AddFixup(uint32_t(l), ref.Offset, 1, fxInternal, "");
+      PatchCode32(ref.Offset, 0);
+      break;
+    case AddressMode::Unit:
+      PatchCode32(ref.Offset, uint32_t(l));
+      AddProcRef(ref.Procedure, prLocalAddress, ref.Offset - uint32_t(ref.Procedure->Offset),
+                 uint32_t(l - ref.Procedure->Offset), 0);
+      break;
+  }
+}
+
+void Assembler::ResolveNamedLabel(const UndefRefRecord &ref) {
+  const LabelRecord *label = ref.TargetLabel;
+  if (!label) AsmError(3, "Undefined Proc in Make_Undefs");
+  if (label->Offset < 0) {
+    // Only labels of other units may stay open, and only in a unit.
+    if (label->UnitNo == 0 || !streams_.unitMode) AsmError(15, label->Name);
+  }
+  if (streams_.unitMode) return;  // the procedure references carry it
+  uint32_t p = uint32_t(label->Offset);
+  if (ref.Kind == urCallProc) {
+    PatchCode32(ref.Offset + 1, p - (ref.Offset + 5));
+  } else if (Mode() == AddressMode::FixedProgram) {
+    PatchCode32(ref.Offset, p + kCodeBase);
+  } else {
+    AddFixup(p, ref.Offset, 1, fxInternal, "");
+    PatchCode32(ref.Offset, 0);
+  }
+}
+
+void Assembler::ResolveDataSymbol(const UndefRefRecord &ref) {
+  bool initialised = true;
+  DataSymbolRecord *sym = FindInitVar(ref.TargetName ? ref.TargetName : "");
+  if (!sym) {
+    sym = FindUninitVar(ref.TargetName ? ref.TargetName : "");
+    initialised = false;
+  }
+  if (!sym) AsmError(15, ref.TargetName ? ref.TargetName : "");
+  if (sym->Offset < 0 && !streams_.unitMode) AsmError(15, sym->Name);
+  sym->Used = 1;
+  if (uint64_t(ref.Offset) + 4 > streams_.code.Position()) AsmError(3, "Illegal Undef offset in Make_Undefs");
+  uint32_t addend = streams_.code.ReadDword(ref.Offset);
+  uint32_t offset = uint32_t(sym->Offset) + (initialised ? 0 : symbols_.initSize);
+  switch (Mode()) {
+    case AddressMode::Unit:
+      if (!ref.Procedure) AsmError(3, "Data reference outside a procedure in Make_Undefs");
+      AddProcRef(ref.Procedure, prDataAddress, ref.Offset - uint32_t(ref.Procedure->Offset), sym->Serial,
+                 initialised ? 1 : 2);
+      break;
+    case AddressMode::Relocatable:
+      AddFixup(addend + offset, ref.Offset, 0, fxInternal, "");
+      PatchCode32(ref.Offset, 0);
+      break;
+    case AddressMode::FixedProgram:
+      PatchCode32(ref.Offset, addend + streams_.dataBase + offset);
+      break;
+  }
+}
+
+void Assembler::Make_Undefs() {
+  // Errors name the line each reference was made on.
+  struct LineScope {
+    int &line;
+    int saved;
+    ~LineScope() { line = saved; }
+  } scope{lineOverride_, lineOverride_};
+  for (const UndefRefRecord *ref = symbols_.undefFirst; ref; ref = ref->next) {
+    lineOverride_ = ref->Line;
+    switch (ref->Kind) {
+      case urNearJcc: case urNearJmp: case urShortJump:
+        ResolveLocalJump(*ref);
+        break;
+      case urLocalAddress:
+        ResolveLocalAddress(*ref);
+        break;
+      case urCallProc: case urLabelAddress:
+        ResolveNamedLabel(*ref);
+        break;
+      case urDataSymbol: case urDataOffset:
+        ResolveDataSymbol(*ref);
+        break;
+      default:
+        AsmError(3, "Illegal Undef type in Make_Undefs");
+    }
+  }
+}
+
+}  // namespace tv

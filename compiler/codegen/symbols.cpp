@@ -1,0 +1,175 @@
+// Symbol tables, reference records, fixups, the DLL name table, import
+// names and EQU names.
+#include <cstring>
+
+#include "assembler.h"
+#include "listing_text.h"
+
+namespace tv {
+
+const char *Assembler::CopyName(std::string_view name) { return heap_.CopyText(name); }
+
+LabelRecord *Assembler::DefineLabel(std::string_view name, int32_t offset) {
+  LabelRecord *label = symbols_.labels.Find(name);
+  if (!label) label = symbols_.labels.Add(heap_, name);
+  if (offset == -1) return label;
+  if (label->Offset != -1) AsmError(10, name);
+  label->Offset = offset;
+  return label;
+}
+
+DataSymbolRecord *Assembler::FindVar(std::string_view name) const {
+  if (DataSymbolRecord *s = symbols_.uninitVars.Find(name)) return s;
+  return symbols_.initVars.Find(name);
+}
+
+namespace {
+
+DataSymbolRecord *DefineVar(Assembler &as, Arena &heap, NamedTable<DataSymbolRecord> &table,
+                            uint32_t &segmentSize, std::string_view name, uint32_t size) {
+  DataSymbolRecord *sym = table.Find(name);
+  if (!sym) sym = table.Add(heap, name);
+  if (size == 0) return sym;
+  if (sym->Offset != -1) as.AsmError(14, name);
+  sym->Offset = int32_t(segmentSize);
+  segmentSize += size;
+  return sym;
+}
+
+}  // namespace
+
+DataSymbolRecord *Assembler::DefineInitVar(std::string_view name, uint32_t size) {
+  return DefineVar(*this, heap_, symbols_.initVars, symbols_.initSize, name, size);
+}
+
+DataSymbolRecord *Assembler::DefineUninitVar(std::string_view name, uint32_t size) {
+  return DefineVar(*this, heap_, symbols_.uninitVars, symbols_.uninitSize, name, size);
+}
+
+bool Assembler::FindLocalLabel(const LabelRecord *proc, int32_t number, int32_t &offset) {
+  if (!proc) return false;
+  for (const LocalLabelRecord *l = proc->LocalLabels; l; l = l->next) {
+    if (l->Number == number) {
+      offset = l->Offset;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Assembler::AddProcRef(LabelRecord *proc, uint8_t kind, uint32_t offset, uint32_t target, uint8_t flag) {
+  // A reference made outside every procedure has no place in a unit file.
+  if (!proc) AsmError(16, "");
+  ProcRefRecord *ref = heap_.New<ProcRefRecord>();
+  *ref = ProcRefRecord{kind, offset, target, flag, proc->Refs};
+  proc->Refs = ref;
+}
+
+UndefRefRecord *Assembler::AddUndefRef(uint8_t kind, uint32_t offset) {
+  UndefRefRecord *ref = heap_.New<UndefRefRecord>();
+  ref->Kind = kind;
+  ref->Offset = offset;
+  ref->Line = CurrentLine();
+  ref->Procedure = streams_.currentProc;
+  (symbols_.undefLast ? symbols_.undefLast->next : symbols_.undefFirst) = ref;
+  symbols_.undefLast = ref;
+  return ref;
+}
+
+uint32_t Assembler::AddFixup(uint32_t target, uint32_t offset, uint16_t object, uint8_t kind,
+                             std::string_view name) {
+  SymbolTables &t = symbols_;
+  t.lastFixupTarget = target;
+  FixupRecord *after = t.fixupLast;  // where a new record goes
+  if (IsImportFixup(kind) && t.importRunFirst) {
+    FixupRecord *r = t.importRunFirst;
+    for (;; r = r->next) {
+      if (r->Kind == kind && r->Target == target && r->Object == object && r->Offset / 4096 == offset / 4096) {
+        FixupOffset *extra = heap_.New<FixupOffset>();
+        extra->Offset = offset;
+        (r->extraTail ? r->extraTail->next : r->ExtraOffsets) = extra;
+        r->extraTail = extra;
+        ++r->ExtraCount;
+        return target;
+      }
+      if (!r->next || !IsImportFixup(r->next->Kind)) break;
+    }
+    after = r;
+  }
+  FixupRecord *rec = heap_.New<FixupRecord>();
+  rec->Kind = kind;
+  rec->Target = target;
+  rec->Object = object;
+  rec->Offset = offset;
+  if (after) {
+    rec->next = after->next;
+    after->next = rec;
+  } else {
+    t.fixupFirst = rec;
+  }
+  if (after == t.fixupLast) t.fixupLast = rec;
+  if (IsImportFixup(kind) && !t.importRunFirst) t.importRunFirst = rec;
+
+  if (IsImportFixup(kind) && target == kImportByName) {
+    if (name.size() >= sizeof(ImportNameRecord::Name)) AsmError(3, "Import name too long:" + std::string(name));
+    ImportNameRecord *entry = t.importFirst;
+    while (entry && name != entry->Name) entry = entry->next;
+    if (!entry) {
+      entry = heap_.New<ImportNameRecord>();
+      entry->Number = kFirstImportNumber + t.importCount++;
+      std::memcpy(entry->Name, name.data(), name.size());
+      (t.importLast ? t.importLast->next : t.importFirst) = entry;
+      t.importLast = entry;
+    }
+    rec->Target = entry->Number;
+    rec->ImportName = entry;
+    t.lastFixupTarget = entry->Number;
+  }
+  return t.lastFixupTarget;
+}
+
+int Assembler::GetDllIndex(std::string_view name) {
+  SymbolTables &t = symbols_;
+  for (int i = 1; i <= t.dllCount; ++i)
+    if (name == t.dllNames[size_t(i)].data()) return i;
+  if (name.size() >= size_t(kDllNameSlot)) AsmError(3, "DLL name too long:" + std::string(name));
+  if (t.dllCount >= kMaxDllNames) AsmError(3, "Too many DLL names:" + std::string(name));
+  ++t.dllCount;
+  auto &slot = t.dllNames[size_t(t.dllCount)];
+  slot.fill(0);
+  std::memcpy(slot.data(), name.data(), name.size());
+  return t.dllCount;
+}
+
+// ---- EQU names ------------------------------------------------------------
+
+namespace {
+EquSymbolRecord *NewEqu(Arena &heap, SymbolTables &t, std::string_view name) {
+  EquSymbolRecord *e = heap.New<EquSymbolRecord>();
+  e->Name = heap.CopyText(name);
+  e->next = t.equFirst;
+  t.equFirst = e;
+  return e;
+}
+}  // namespace
+
+void Assembler::DefineEqu(std::string_view name, int32_t frameOffset) {
+  if (name.empty() || name[0] != '$') AsmError(3, "Illegal EQU");
+  NewEqu(heap_, symbols_, name)->Value = frameOffset;
+  if (Listing())
+    ListLine(std::string(name) + " EQU [EBP" + (frameOffset >= 0 ? "+" : "") + std::to_string(frameOffset) + "]");
+}
+
+void Assembler::DefineEquText(std::string_view name, std::string_view text) {
+  if (name.empty() || name[0] != '$') AsmError(3, "Illegal EQU");
+  NewEqu(heap_, symbols_, name)->Text = heap_.CopyText(text);
+  if (Listing()) ListLine(std::string(name) + " EQU " + std::string(text));
+}
+
+const EquSymbolRecord *Assembler::FindEqu(std::string_view name) const {
+  for (const EquSymbolRecord *e = symbols_.equFirst; e; e = e->next)
+    if (name == e->Name) return e;
+  return nullptr;
+}
+
+}  // namespace tv

@@ -1,0 +1,157 @@
+// The register-content cache: loads it drops or turns into moves, and the
+// writes after which a cached value would be stale.
+#include "disasm_check.h"
+#include "fixture.h"
+
+namespace tv::test {
+namespace {
+
+MemOperand Frame(int32_t disp, int size = 4) { return Mem(rEBP, disp, size); }
+
+std::string Emitted(AsmFixture &f, uint32_t from) { return Hex(f.Code() + from, f.CodeSize() - from); }
+
+TEST(RegCache, RepeatedLoadIsDroppedOnlyWhenActive) {
+  AsmFixture on(true), off(false);
+  for (AsmFixture *f : {&on, &off}) {
+    f->as.EmitRM(mnMOV, rEAX, Frame(-8));
+    f->as.EmitRM(mnMOV, rEAX, Frame(-8));
+  }
+  EXPECT_EQ(Hex(on.Code(), on.CodeSize()), "8B 45 F8");
+  EXPECT_EQ(Hex(off.Code(), off.CodeSize()), "8B 45 F8 8B 45 F8");
+  EXPECT_EQ(on.ListingLines().size(), 1u);
+}
+
+TEST(RegCache, StoredRegisterServesTheNextLoad) {
+  AsmFixture f;
+  f.as.EmitMR(mnMOV, Frame(-8), rECX);
+  uint32_t at = f.CodeSize();
+  f.as.EmitRM(mnMOV, rEDX, Frame(-8));
+  EXPECT_EQ(Emitted(f, at), "89 CA");  // MOV EDX,ECX
+}
+
+TEST(RegCache, LeaOfItselfAndRepeatedLeaEmitNothing) {
+  AsmFixture f;
+  EXPECT_EQ(f.as.EmitRM(mnLEA, rEAX, Mem(rEAX, 0)), 0);
+  f.as.EmitRM(mnLEA, rEBX, Frame(-20));
+  EXPECT_EQ(f.as.EmitRM(mnLEA, rEBX, Frame(-20)), 0);
+  EXPECT_EQ(Hex(f.Code(), f.CodeSize()), "8D 5D EC");
+}
+
+// Each sequence loads a value, does something that changes it, and loads
+// again: the second load must be emitted.
+struct StaleCase {
+  const char *name;
+  void (*change)(Assembler &);
+  MemOperand load = Frame(-8);
+  int reg = rEAX;
+};
+
+const StaleCase kStale[] = {
+    {"overlapping store two bytes above", [](Assembler &a) { a.EmitMR(mnMOV, Frame(-6, 2), rBX); }},
+    {"numbered label", [](Assembler &a) { a.DefineLocalLabel(1); }},
+    {"call", [](Assembler &a) { a.EmitCallLabel("M.P"); }},
+    {"kept call that writes memory", [](Assembler &a) { a.EmitCallLabelKeep("SYSTEM.!STRCOPY"); }},
+    {"kept call with a result in EAX", [](Assembler &a) { a.EmitCallLabelKeep("SYSTEM.!PCHARLENGTH"); }},
+    {"kept call of a routine not in the contract", [](Assembler &a) { a.EmitCallLabelKeep("M.UNKNOWN"); }},
+    {"x87 store", [](Assembler &a) {
+       OperandRecord op;
+       op.ValueKind = okFloatMemory;
+       op.ValueSize = 4;
+       op.Location = Frame(-8);
+       a.EmitCoproM(mnFSTP, op);
+     }},
+    {"x87 integer store", [](Assembler &a) {
+       OperandRecord op;
+       op.ValueKind = okMemory;
+       op.ValueSize = 2;
+       op.Location = Frame(-8, 2);
+       a.EmitCoproM(mnFISTP, op);
+     }},
+    {"store through a pointer", [](Assembler &a) { a.EmitMR(mnMOV, Mem(rEDX, 0), rECX); }},
+    {"store through a scaled pointer", [](Assembler &a) { a.EmitMI(mnMOV, Scaled(rEDX, 4, rEBX, 0), 1); }},
+    {"increment through a pointer", [](Assembler &a) { a.EmitM(mnINC, Mem(rESI, 4)); }},
+    {"xchg of the register with another", [](Assembler &a) { a.EmitRR(mnXCHG, rECX, rEAX); }},
+    {"xchg with the memory", [](Assembler &a) { a.EmitRM(mnXCHG, rECX, Frame(-8)); }},
+    {"lahf", [](Assembler &a) { a.EmitS(mnLAHF); }},
+    {"xlat", [](Assembler &a) { a.EmitS(mnXLAT); }},
+    {"aaa", [](Assembler &a) { a.EmitS(mnAAA); }},
+    {"das", [](Assembler &a) { a.EmitS(mnDAS); }},
+    {"fstsw ax", [](Assembler &a) { a.EmitCopro(mnFSTSW); }},
+    {"mul", [](Assembler &a) { a.EmitR(mnMUL, rECX); }},
+    {"write to the register", [](Assembler &a) { a.EmitRI(mnADD, rAL, 1); }},
+    {"push moves esp", [](Assembler &a) { a.EmitR(mnPUSH, rECX); }, Mem(rESP, 4)},
+    {"push imm moves esp", [](Assembler &a) { a.EmitI(mnPUSH, 0, 4); }, Mem(rESP, 4)},
+    {"write to the address register", [](Assembler &a) { a.EmitRI(mnADD, rEBX, 4); }, Mem(rEBX, 0)},
+};
+
+TEST(RegCache, NoStaleValue) {
+  for (const StaleCase &c : kStale) {
+    SCOPED_TRACE(c.name);
+    AsmFixture f;
+    f.as.EmitRM(mnMOV, c.reg, c.load);
+    c.change(f.as);
+    EXPECT_GT(f.as.EmitRM(mnMOV, c.reg, c.load), 0);
+  }
+}
+
+TEST(RegCache, XchgClearsBothRegisters) {
+  AsmFixture f;
+  f.as.EmitRM(mnMOV, rECX, Frame(-4));
+  f.as.EmitRR(mnXCHG, rEAX, rECX);
+  EXPECT_GT(f.as.EmitRM(mnMOV, rECX, Frame(-4)), 0);
+}
+
+TEST(RegCache, DirectStoreInvalidatesWhatAPointerLoaded) {
+  AsmFixture f;
+  f.as.EmitRM(mnMOV, rEDX, Mem(rEBP, 8));  // address of a VAR parameter
+  f.as.EmitRM(mnMOV, rEAX, Mem(rEDX, 0));  // its value
+  f.as.EmitMR(mnMOV, Frame(-8), rECX);     // may be the same variable
+  EXPECT_GT(f.as.EmitRM(mnMOV, rEAX, Mem(rEDX, 0)), 0);
+}
+
+TEST(RegCache, ByteLoadThroughItsOwnRegisterIsNotCached) {
+  AsmFixture f;
+  f.as.EmitRM(mnMOV, rAL, Mem(rEAX, 0, 1));
+  EXPECT_GT(f.as.EmitRM(mnMOV, rAL, Mem(rEAX, 0, 1)), 0);
+}
+
+TEST(RegCache, KeptCallThatOnlyComparesKeepsValues) {
+  AsmFixture f;
+  f.as.EmitRM(mnMOV, rEAX, Frame(-8));
+  f.as.EmitCallLabelKeep("SYSTEM.!STRINGEQ");
+  EXPECT_EQ(f.as.EmitRM(mnMOV, rEAX, Frame(-8)), 0);
+}
+
+TEST(RegCache, KeptCallKeepsAddressesOfRegistersItPreserves) {
+  AsmFixture f;
+  f.as.EmitRM(mnLEA, rESI, Frame(-40));
+  f.as.EmitCallLabelKeep("SYSTEM.!STRCOPY");
+  EXPECT_EQ(f.as.EmitRM(mnLEA, rESI, Frame(-40)), 0);
+}
+
+TEST(RegCache, DistinctFrameStoreKeepsValue) {
+  AsmFixture f;
+  f.as.EmitRM(mnMOV, rEAX, Frame(-8));
+  f.as.EmitMR(mnMOV, Frame(-16), rECX);
+  EXPECT_EQ(f.as.EmitRM(mnMOV, rEAX, Frame(-8)), 0);
+}
+
+TEST(RegCache, CallerOperandStaysUnchanged) {
+  AsmFixture f;
+  MemOperand m = Scaled(rECX, 4, rNone, 0);
+  f.as.EmitRM(mnMOV, rEAX, m);
+  f.as.EmitMR(mnMOV, m, rEDX);
+  f.as.EmitM(mnINC, m);
+  EXPECT_EQ(m.BaseReg, rNone);
+  OperandRecord op;
+  op.ValueKind = okFloatMemory;
+  op.ValueSize = 8;
+  op.Location = m;
+  op.Location.Size = 0;
+  f.as.EmitCoproM(mnFLD, op);
+  EXPECT_EQ(op.Location.BaseReg, rNone);
+  EXPECT_EQ(op.Location.Size, 0);
+}
+
+}  // namespace
+}  // namespace tv::test

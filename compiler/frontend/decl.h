@@ -1,0 +1,166 @@
+// Declarations: CONST, TYPE, VAR and THREADVAR sections, every type form
+// but classes, the forward pointer list, and a module skeleton (PROGRAM or
+// UNIT heading, declaration parts, a body of assignments) that the compile
+// loop can run on a whole file.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "context.h"
+#include "expr.h"
+#include "scanner.h"
+#include "symbols.h"
+#include "trees.h"
+#include "types.h"
+
+namespace tv {
+
+// Connects the token reader's lookup modes to the scope tables.
+class SymbolResolver : public IdentifierResolver {
+ public:
+  SymbolResolver(SymbolTable &symbols, StdTypes &std) : symbols_(symbols), std_(std) {}
+  IdentRecord *Declare(InternedName name) override;
+  IdentRecord *Lookup(InternedName name) override;
+  IdentRecord *LookupOrForward(InternedName name) override;
+  IdentRecord *QualifiedPart(Scanner &scanner, IdentRecord *unitIdent) override;
+  IdentRecord *KeywordSymbol(int code) override;
+  TypeRecord *PredefinedType(LiteralType type) override;
+  TypeRecord *StringLiteralType(uint32_t size) override;
+
+ private:
+  IdentRecord *SystemFallback(InternedName name);
+  SymbolTable &symbols_;
+  StdTypes &std_;
+};
+
+class DeclParser {
+ public:
+  DeclParser(ParserContext &pc, ExprParser &expr) : pc_(pc), expr_(expr) {}
+
+  void ParseConstSection();
+  void ParseTypeSection();
+  void ParseVarSection(bool threadVar);
+  // One type expression; `declared` is the identifier being declared
+  // (nil: the type gets a hidden identifier).  `typeIdent` receives the
+  // identifier that names the type.
+  TypeRecord *ParseType(IdentRecord *declared, IdentRecord *&typeIdent);
+  // Identifier list, ':' and a type: variables (mode 0), parameters
+  // (1 VAR, 2 value, 3 CONST) and fields (4).  Returns the first one.
+  IdentRecord *ParseParamGroup(uint32_t mode);
+
+  void AddForwardPointer(IdentRecord *ident);
+  void CheckForwardPointers();
+  void CheckResultType(const TypeRecord *type);
+
+  // Inside a unit's interface part every declared identifier is flagged.
+  void SetInterfacePart(bool on) { interfacePart_ = on; }
+  // Nesting level of routines (0 at module level).
+  void SetRoutineLevel(int level) { routineLevel_ = level; }
+  uint32_t GlobalDataSize() const { return globalData_; }
+  uint32_t ThreadDataSize() const { return threadData_; }
+
+ private:
+  struct ForwardNode {
+    IdentRecord *ident;
+    ForwardNode *next;
+  };
+  struct RecordState {
+    TypeRecord *type;
+    bool managed;
+  };
+
+  IdentRecord *DeclareFirst();
+  bool NextIsDeclaration();
+  void FinishDeclared(IdentRecord *id);
+  void StoreConstant(IdentRecord *id, ParseNode *value);
+  IdentRecord *TypeOwner(IdentRecord *declared);
+  TypeRecord *Finish(TypeRecord *t, IdentRecord *owner, IdentRecord *&typeIdent);
+
+  TypeRecord *ParseTypeIdentRef(IdentRecord *declared, IdentRecord *&typeIdent);
+  TypeRecord *ParseSubrangeType(IdentRecord *declared, IdentRecord *&typeIdent);
+  TypeRecord *IntegerSubrange(int32_t low, int32_t high, IdentRecord *owner);
+  TypeRecord *EnumSubrange(const TypeRecord *base, int32_t low, int32_t high, IdentRecord *owner);
+  TypeRecord *ParseEnumType(IdentRecord *declared, IdentRecord *&typeIdent);
+  TypeRecord *ParseArrayType(IdentRecord *declared, IdentRecord *&typeIdent);
+  TypeRecord *ParseArrayIndex(IdentRecord *owner);
+  TypeRecord *ParseStringType(IdentRecord *declared, IdentRecord *&typeIdent);
+  TypeRecord *ParseRecordType(IdentRecord *declared, IdentRecord *&typeIdent);
+  int32_t ParseFieldGroups(RecordState &rs, int32_t offset, bool insideVariant);
+  int32_t ParseVariantPart(RecordState &rs, int32_t start);
+  TypeRecord *ParseSetType(IdentRecord *declared, IdentRecord *&typeIdent);
+  TypeRecord *ParseFileType(IdentRecord *declared, IdentRecord *&typeIdent);
+  TypeRecord *ParsePointerType(IdentRecord *declared, IdentRecord *&typeIdent);
+  TypeRecord *ParseProcType(IdentRecord *declared, IdentRecord *&typeIdent);
+  void ParseCallingConvention(IdentRecord *routine);
+ public:
+  // "(" parameter groups ")" into the routine's own table.
+  void ParseParameterList(IdentRecord *routine);
+
+ private:
+  TypeRecord *ParseParamType(uint32_t mode, IdentRecord *&typeIdent);
+  TypeRecord *OpenArrayOf(TypeRecord *element);
+  void ParseAbsolute(IdentRecord *first);
+  void LayoutGlobals(IdentRecord *first, bool threadVar);
+
+  ParserContext &pc_;
+  ExprParser &expr_;
+  ForwardNode *forwardPointers_ = nullptr;
+  ScopeRecord *sectionScope_ = nullptr;  // scope of the section being parsed
+  bool inArrayIndex_ = false;            // a subrange read as an array index
+  int typeDepth_ = 0;                    // nesting of type expressions
+  bool interfacePart_ = false;
+  int routineLevel_ = 0;
+  uint32_t globalData_ = 0;
+  uint32_t threadData_ = 0;
+};
+
+// The per-file objects of the front end, in the order they are made.
+struct FrontEnd {
+  explicit FrontEnd(CompileContext &ctx);
+  ~FrontEnd();
+
+  CompileContext &ctx;
+  NameTable names;
+  SymbolTable symbols;
+  StdTypes std{};
+  TreeBuilder trees;
+  SymbolResolver resolver;
+  FactorHooks hooks;
+  Scanner scanner;
+  ParserContext pc;
+  ExprParser expr;
+  DeclParser decl;
+  IdentRecord *module = nullptr;
+
+  // Opens `path` and makes the symbol tables, predefined types and
+  // standard identifiers.
+  void Open(const std::string &path);
+  // PROGRAM or UNIT heading, declarations, body, final '.'.
+  void ParseModule();
+  void Close();
+
+ private:
+  void OpenModule(int32_t headingToken);
+  void ParseDeclarations(int depth);
+  void ParseRoutine(int depth);
+  void ParseProgram();
+  void ParseUnit();
+  void ParseBody();
+  void ParseStatement();
+  void ParseAssignment();
+  void FlushIfDue();
+  int blockDepth_ = 0;  // nesting of compound statements and routines
+};
+
+// The value of a number's text: "$" and hexadecimal digits (wrapping at
+// 32 bits; another character is fatal error 12 "Illegal character in hex
+// number"), or decimal digits (a text that converts to 0 without being all
+// zeros is fatal error 1).
+uint32_t NumberValue(std::string_view text, Diagnostics &diag);
+
+// Compiles one file through the front end (the compile loop's entry):
+// the line count is left in ctx.lastLine.
+void ParseSourceFile(CompileContext &ctx, const std::string &path);
+
+}  // namespace tv

@@ -1,0 +1,156 @@
+// Bodies of procedures and of the module, and the order in which each is
+// handed to code generation (see codegen_handover.h).
+#include <string>
+
+#include "layout.h"
+#include "module_parser.h"
+
+namespace tv {
+
+namespace {
+
+bool IsBodyOwnerKind(int32_t k) { return IsRoutineKind(k); }
+
+}  // namespace
+
+RoutineContext ModuleParser::MakeRoutineContext() {
+  RoutineContext rc;
+  ModuleState &st = env_.st;
+  for (int i = 1; i <= st.level; ++i) rc.nesting.push_back(st.levels[static_cast<size_t>(i)].routine);
+  rc.exitLabel = st.levels[static_cast<size_t>(st.level)].exitLabel;
+  IdentRecord *current = rc.Current();
+  rc.isConstructor = current && current->Kind == tkConstructorId;
+  return rc;
+}
+
+void ModuleParser::DebugLine() {
+  if (env_.fe.ctx.fileSettings.DebugInfo()) env_.codegen.DebugLine(env_.scanner().CurrentLine());
+}
+
+void ModuleParser::HandTrees() {
+  RoutineTrees trees = env_.fe.trees.Trees();
+  if (env_.Generating()) env_.codegen.GenStatements(trees);
+  else env_.codegen.FlushOnly(trees);
+}
+
+void ModuleParser::ResetTrees() { env_.fe.trees.ResetTreeState(env_.st.level <= 1); }
+
+// Module body: class tables and the used units' link data come first.
+void ModuleParser::ModuleBodyStart() {
+  ModuleState &st = env_.st;
+  if (!st.codeSegmentOpen) {
+    env_.codegen.OpenCodeSegment();
+    st.codeSegmentOpen = true;
+  }
+  env_.codegen.GenAbstractStubs(st.classes);
+  env_.codegen.GenClassTables(st.classes);
+  env_.codegen.LinkUsedUnits();
+  env_.fe.trees.SetRoutine(nullptr);
+}
+
+void ModuleParser::ProcedureBodyStart(IdentRecord *routine) {
+  ModuleState &st = env_.st;
+  LayoutFrame(routine, env_.diag());
+  if (!st.codeSegmentOpen) {
+    env_.codegen.OpenCodeSegment();
+    st.codeSegmentOpen = true;
+  }
+  env_.codegen.BeginProc(routine);
+  env_.fe.trees.SetRoutine(routine);
+}
+
+void ModuleParser::ParseBeginBody() {
+  ModuleState &st = env_.st;
+  if (st.IsUnit() && !st.implementationSeen) env_.Fatal(kErrSyntaxError, "IMPLEMENTATION expected");
+  env_.fe.decl.CheckForwardPointers();
+  LevelState &level = st.levels[static_cast<size_t>(st.level)];
+  bool module = st.level == 0;
+  if (module) ModuleBodyStart();
+  else ProcedureBodyStart(level.routine);
+  DebugLine();
+  RoutineContext rc = MakeRoutineContext();
+  env_.bodies.ParseCompound(env_, rc);
+  if (module) env_.codegen.GenProgramStartup(false);
+  else env_.codegen.GenPrologue(level.routine);
+  HandTrees();
+  DebugLine();
+  env_.codegen.DefineLocalLabel(level.exitLabel);
+  if (module) {
+    env_.codegen.EndProcBody();
+  } else {
+    env_.codegen.GenEpilogue(level.routine);
+    if (env_.tok() != tkEnd) env_.Expect(tkSemicolon);
+  }
+  ResetTrees();
+}
+
+void ModuleParser::ParseAsmBody() {
+  ModuleState &st = env_.st;
+  if (st.IsUnit() && !st.implementationSeen) env_.Fatal(kErrSyntaxError, "IMPLEMENTATION expected");
+  env_.fe.decl.CheckForwardPointers();
+  IdentRecord *owner = env_.symbols().Top()->Owner;
+  if (st.level == 0 || !owner || !IsBodyOwnerKind(owner->Kind)) env_.Fatal(kErrSyntaxError, "Unexpected ASM statement");
+  LevelState &level = st.levels[static_cast<size_t>(st.level)];
+  ProcedureBodyStart(level.routine);
+  RoutineContext rc = MakeRoutineContext();
+  env_.bodies.ParseAsmBody(env_, rc);
+  env_.codegen.GenPrologue(level.routine);
+  HandTrees();
+  DebugLine();
+  env_.codegen.GenEpilogue(level.routine);
+  if (env_.tok() != tkEnd) env_.Expect(tkSemicolon);
+  ResetTrees();
+}
+
+void ModuleParser::ParseInitialization() {
+  ModuleState &st = env_.st;
+  if (st.level != 0 || !st.IsUnit() || !st.implementationSeen) env_.Fatal(kErrSyntaxError, "Keyword not allowed here");
+  env_.fe.decl.CheckForwardPointers();
+  ModuleBodyStart();
+  DebugLine();
+  env_.next();
+  RoutineContext rc = MakeRoutineContext();
+  env_.bodies.ParseStatementList(env_, rc);
+  bool finalization = env_.tok() == tkFinalization;
+  env_.codegen.GenProgramStartup(finalization);
+  HandTrees();
+  DebugLine();
+  env_.codegen.DefineLocalLabel(st.moduleExitLabel);
+  env_.codegen.EndProcBody();
+  ResetTrees();
+  if (finalization) {
+    env_.codegen.GenUnitFinalization();
+    DebugLine();
+    env_.next();
+    RoutineContext fin = MakeRoutineContext();
+    env_.bodies.ParseStatementList(env_, fin);
+    HandTrees();
+    DebugLine();
+    env_.codegen.EmitProcReturn();
+    ResetTrees();
+  }
+  if (env_.tok() != tkEnd) env_.Fatal(kErrExpected, TokenText(tkEnd));
+  env_.next();
+}
+
+// END at the end of a block: "END." closes a unit without initialisation
+// part; any other END is left to the caller.
+bool ModuleParser::EndAtModuleLevel() {
+  ModuleState &st = env_.st;
+  SourceInput &src = env_.scanner().Source();
+  src.SkipBlanks();
+  if (src.Ch() != '.') return false;
+  if (!st.IsUnit() || !st.implementationSeen || st.level != 0) env_.Fatal(kErrSyntaxError, "Unexpected END");
+  ModuleBodyStart();
+  DebugLine();
+  env_.codegen.GenProgramStartup(false);
+  HandTrees();
+  DebugLine();
+  env_.codegen.DefineLocalLabel(st.moduleExitLabel);
+  env_.codegen.EndProcBody();
+  ResetTrees();
+  env_.next();
+  return true;
+}
+
+}  // namespace tv

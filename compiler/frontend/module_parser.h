@@ -1,0 +1,97 @@
+// The top of the parser: module heading (PROGRAM, UNIT, LIBRARY or none),
+// the declaration loop shared by the module and every procedure, USES,
+// the bodies (BEGIN, ASM, INITIALIZATION/FINALIZATION, END.) and their
+// hand-over to code generation in a fixed order.
+//
+// Use from the compile loop:
+//   ModuleCompilation mc(ctx, codegen, units);   // codegen: CodeGenHandover
+//   mc.Run(ctx.currentFile);                     // throws on fatal errors
+//   loop.lastOutcome = mc.Outcome();
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "body_parser.h"
+#include "classes.h"
+#include "compile_loop.h"
+#include "externals.h"
+#include "procs.h"
+#include "typedconsts.h"
+
+namespace tv {
+
+class ModuleParser : public BlockParser {
+ public:
+  ModuleParser(FrontEnd &fe, CodeGenHandover &codegen, UnitLoader &units, BodyParser &bodies);
+
+  // The whole file from its first token to the final ".".
+  void ParseModule();
+  void ParseBlock() override;
+  ModuleEnv &Env() { return env_; }
+  ModuleState &State() { return env_.st; }
+
+ private:
+  void ParseModuleHeading();
+  void OpenModule(const std::string &name, const std::string &mixed);
+  void ParseProgramParams();
+  std::string SourceBaseName() const;
+  bool ParseDeclarationRound();
+  void ParseInterfaceKeyword();
+  void ParseImplementationKeyword();
+  void ParseConstSection();
+  void ParseTypeSection();
+  void ParseVarSection(bool threadVar);
+  void ParseUsesClause();
+  void ParseModuleAssembler();
+  IdentRecord *DeclareFirst();
+  bool NextIsDeclaration();
+  void FinishName(IdentRecord *id);
+  void StoreConstant(IdentRecord *id, ParseNode *value);
+
+  void ParseBeginBody();
+  void ParseAsmBody();
+  void ParseInitialization();
+  bool EndAtModuleLevel();
+  void ModuleBodyStart();
+  void ProcedureBodyStart(IdentRecord *routine);
+  void HandTrees();
+  void ResetTrees();
+  void DebugLine();
+  RoutineContext MakeRoutineContext();
+  void CheckForwardProcs();
+
+  ModuleEnv env_;
+  TypedConstParser consts_;
+  ProcParser procs_;
+  ClassParser classes_;
+  ExternalsParser externals_;
+};
+
+// One file through the front end and the module parser.
+class ModuleCompilation {
+ public:
+  ModuleCompilation(CompileContext &ctx, CodeGenHandover &codegen, UnitLoader &units, BodyParser *bodies = nullptr);
+  ~ModuleCompilation();
+
+  // Opens `path`, parses the module, checks its end and closes it; the
+  // line count is left in ctx.lastLine.  Fatal errors throw.
+  void Run(const std::string &path);
+  // 1 unit, 2 library, 3 program (the result record's outcome).
+  int Outcome() const;
+
+  FrontEnd &Front() { return *fe_; }
+  ModuleParser &Parser() { return *parser_; }
+
+ private:
+  CompileContext &ctx_;
+  std::unique_ptr<SkippingBodyParser> skipper_;
+  std::unique_ptr<FrontEnd> fe_;
+  std::unique_ptr<ModuleParser> parser_;
+};
+
+// The compile loop's step for one source file: parses and checks it; with
+// no code generator yet nothing is generated.
+void ParseModuleFile(CompileContext &ctx, CompileLoopState &loop);
+
+}  // namespace tv

@@ -1,0 +1,58 @@
+// Wiring of the statement parsers and the factor hooks.
+#include "stmt_parsers.h"
+
+namespace tv {
+
+ParseNode *StatementHooks::ParseDesignator(ExprParser &) { return env_.des->ParseValue(); }
+
+ParseNode *StatementHooks::ParseCall(ExprParser &) { return env_.calls->ParseRoutineFactor(); }
+
+ParseNode *StatementHooks::ParseStdFunction(ExprParser &) {
+  ParseNode *n = env_.stdr->ParseStandardRoutine();
+  if (!n) env_.Fatal(kErrTypeConflict);
+  return n;
+}
+
+ParseNode *StatementHooks::BuildCall(ExprParser &, IdentRecord *routine, ParseNode *arguments) {
+  CallSetup &call = env_.st.call;
+  call = CallSetup{};
+  call.callee = routine;
+  call.prepared = true;
+  call.arguments = arguments;
+  return env_.calls->ParseCall();
+}
+
+StatementParsers::StatementParsers(ParserContext &pc, ExprParser &expr, RoutineContext &routine)
+    : env(pc, expr, routine),
+      designators(env),
+      calls(env),
+      stdRoutines(env),
+      statements(env),
+      exceptions(env),
+      assignments(env),
+      hooks(env),
+      previousHooks_(pc.hooks) {
+  env.des = &designators;
+  env.calls = &calls;
+  env.stdr = &stdRoutines;
+  env.stmts = &statements;
+  env.exc = &exceptions;
+  env.assign = &assignments;
+  pc.hooks = &hooks;
+}
+
+StatementParsers::~StatementParsers() { env.pc.hooks = previousHooks_; }
+
+void StatementParsers::ParseBody() {
+  statements.BeginBody();
+  if (!env.routine.exitLabel) env.routine.exitLabel = env.NewLabel();
+  IdentRecord *routine = env.routine.Current();
+  bool constructor = routine && routine->Kind == tkConstructorId;
+  if (constructor) exceptions.BeginConstructorFrame();
+  statements.ParseCompound();
+  if (constructor) exceptions.EndConstructorFrame(routine->SelfVar);
+  env.trees().FlushStatements();
+  statements.FinishBody();
+}
+
+}  // namespace tv

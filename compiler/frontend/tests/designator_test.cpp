@@ -1,0 +1,143 @@
+// Designators: variables, selectors, instances, Self and properties.
+#include "stmt_harness.h"
+
+using namespace stmttest;
+using namespace tv;
+
+namespace {
+
+constexpr const char *kDecls =
+    "type TRec = record A, B: Integer; end; TArr = array[1..10] of Integer; TGrid = array[1..3, 0..4] of Byte;\n"
+    "var i, j: Integer; w: Word; arr: TArr; g: TGrid; a: AnsiString; s: String; p: Pointer; rec: TRec;\n"
+    "    pt: TPoint; ch: TChild; pr: ^TRec;\n";
+
+struct Tree {
+  std::unique_ptr<Session> session;
+  Outcome outcome;
+  std::vector<CodeNode *> list;
+};
+
+Tree Parse(const std::string &body, const std::string &routines = "") {
+  Tree t;
+  t.session = std::make_unique<Session>();
+  t.outcome = t.session->Run(std::string(kDecls) + routines + "begin " + body + " end.");
+  if (t.outcome.fatal == 0) t.list = t.session->Statements();
+  return t;
+}
+
+// The target and value of each assignment, dumped.
+std::vector<std::string> Assignments(const Tree &t) {
+  std::vector<std::string> out;
+  for (CodeNode *n : t.list)
+    if (n->Code == tkAssign || n->Code == tkBooleanAssign) out.push_back(Dump(n->Left) + " := " + Dump(n->Right));
+  return out;
+}
+
+}  // namespace
+
+TEST(Designators, IndexOffsetsSubtractTheLowBound) {
+  Tree t = Parse("arr[3] := 1; arr[i] := 2");
+  ASSERT_EQ(t.outcome.fatal, 0) << t.outcome.Describe();
+  std::vector<std::string> a = Assignments(t);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0], "34(ARR,47(#4,INTEGER)) := #1");
+  EXPECT_EQ(a[1], "34(ARR,47(64(84(80(I,-),#2),#2),INTEGER)) := #2");
+}
+
+TEST(Designators, CommaIndexesEqualBracketPairs) {
+  Tree t = Parse("g[i, j] := 1; g[i][j] := 1");
+  ASSERT_EQ(t.outcome.fatal, 0) << t.outcome.Describe();
+  std::vector<std::string> a = Assignments(t);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0], a[1]);
+}
+
+TEST(Designators, AnsiStringIndexCopiesBeforeAWrite) {
+  Tree t = Parse("a[i] := 'x'; s[1] := a[j]");
+  ASSERT_EQ(t.outcome.fatal, 0) << t.outcome.Describe();
+  std::vector<std::string> a = Assignments(t);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0].rfind("34(36(183(A,-),-),", 0), 0u) << a[0];
+  EXPECT_NE(a[1].find("34(36(A,-),"), std::string::npos) << a[1];
+  EXPECT_EQ(a[1].find("183"), std::string::npos) << a[1];
+}
+
+TEST(Designators, FieldsPointersAndUntypedPointers) {
+  Tree t = Parse("rec.B := 1; pr^.A := 2; i := Integer(p^)");
+  ASSERT_EQ(t.outcome.fatal, 0) << t.outcome.Describe();
+  std::vector<std::string> a = Assignments(t);
+  ASSERT_EQ(a.size(), 3u);
+  EXPECT_EQ(a[0], "32(REC,B) := #1");
+  EXPECT_EQ(a[1], "32(36(PR,-),A) := #2");
+}
+
+TEST(Designators, ParametersAndOuterVariables) {
+  Tree t = Parse("",
+                 "procedure Proc(var x: Integer; const r: TRec; v: Integer);\n"
+                 "var local: Integer;\n"
+                 "  procedure Q; begin local := x end;\n"
+                 "begin x := r.A + v end;\n");
+  ASSERT_EQ(t.outcome.fatal, 0) << t.outcome.Describe();
+  std::vector<std::string> a = Assignments(t);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0], "135(LOCAL,-) := 36(135(X,-),-)");
+  EXPECT_EQ(a[1], "36(X,-) := 82(63(80(32(36(R,-),A),-),80(V,-)),-)");
+}
+
+TEST(Designators, MembersInMethodsAndClassInstances) {
+  Tree t = Parse("i := pt.RO; pt.FX := 2; i := pt.Y",
+                 "procedure TPoint.Move(dx: Integer); begin FX := dx end;\n");
+  ASSERT_EQ(t.outcome.fatal, 0) << t.outcome.Describe();
+  std::vector<std::string> a = Assignments(t);
+  ASSERT_EQ(a.size(), 4u);
+  EXPECT_EQ(a[0], "32(36(SELF,-),FX) := DX");
+  EXPECT_EQ(a[1], "I := 32(36(PT,-),FX)");
+  EXPECT_EQ(a[2], "32(36(PT,-),FX) := #2");
+  // The read method gets Self as its only argument.
+  EXPECT_EQ(a[3], "I := 99(GETX,91(PT,-))");
+}
+
+TEST(Designators, AsGivesTheTargetClass) {
+  Tree t = Parse("ch := pt as TChild");
+  ASSERT_EQ(t.outcome.fatal, 0) << t.outcome.Describe();
+  std::vector<std::string> a = Assignments(t);
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0], "CH := 171(3(PT,TPOINT),3(TCHILD,-))");
+}
+
+TEST(Designators, VariableReferenceForms) {
+  struct Case {
+    const char *statement;
+    int fatal;
+  } cases[] = {
+      {"inc(Integer(w))", 0}, {"inc((w))", 0}, {"inc((Integer(w)))", 0}, {"inc(Word((Integer(w))))", 0},
+      {"inc(Word(Integer(w)))", 79}, {"inc(1)", 79}, {"inc(pt.Move)", 79},
+  };
+  for (const Case &c : cases) {
+    Tree t = Parse(c.statement);
+    EXPECT_EQ(t.outcome.fatal, c.fatal) << c.statement << t.outcome.Describe();
+  }
+}
+
+TEST(Designators, SelectorErrors) {
+  struct Case {
+    const char *statement;
+    int fatal;
+  } cases[] = {
+      {"i := i^", 15}, {"i := i.A", 25}, {"i := rec.C", 25}, {"i := i[1]", 25}, {"i := pt.Nothing", 25},
+      {"ch := rec as TChild", 19}, {"pt.RO := 1", 86},
+  };
+  for (const Case &c : cases) {
+    Tree t = Parse(c.statement);
+    EXPECT_EQ(t.outcome.fatal, c.fatal) << c.statement << t.outcome.Describe();
+  }
+}
+
+TEST(Designators, AddressOperatorAndAddr) {
+  Tree t = Parse("p := Addr(i); p := Addr(rec.B); @p := nil");
+  ASSERT_EQ(t.outcome.fatal, 0) << t.outcome.Describe();
+  std::vector<std::string> a = Assignments(t);
+  ASSERT_EQ(a.size(), 3u);
+  EXPECT_EQ(a[0], "P := 123(I,-)");
+  EXPECT_EQ(a[1], "P := 123(32(REC,B),-)");
+}

@@ -1,0 +1,143 @@
+// Shared set-up of the module parser tests: a source text parsed as a
+// host file through the module parser, with the fatal error (if any), the
+// counted messages and the code generation hand-over recorded, and the
+// symbol tables left open for reading back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "context.h"
+#include "module_parser.h"
+
+namespace modtest {
+
+struct Message {
+  std::string text;
+  int kind, line, column;
+};
+
+inline std::vector<Message> &Messages() {
+  static std::vector<Message> messages;
+  return messages;
+}
+
+inline void Collect(const char *text, const char *, int32_t kind, int32_t line, int32_t column) {
+  Messages().push_back({text, kind, line, column});
+}
+
+inline std::string FixtureDir() {
+  return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "module").string();
+}
+
+inline std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline std::string ReadFixture(const std::string &name) { return ReadFile(FixtureDir() + "/" + name); }
+
+inline std::string SystemUnitSource() {
+  return ReadFile((std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "rtl" / "System.pas").string());
+}
+
+inline std::string MessageLog() {
+  std::string log;
+  for (const Message &m : Messages())
+    log += std::to_string(m.kind) + " " + std::to_string(m.line) + ":" + std::to_string(m.column) + " " + m.text + "\n";
+  return log;
+}
+
+// Records the used units instead of loading unit files.
+struct RecordingLoader : tv::UnitLoader {
+  std::vector<std::string> checked, added;
+  void CheckUnitFile(tv::Diagnostics &, const std::string &name) override { checked.push_back(name); }
+  void AddUsedUnit(tv::Diagnostics &, const std::string &name) override { added.push_back(name); }
+};
+
+struct Parsed {
+  tv::CompileContext ctx;
+  std::string source;
+  MemFileRecord mem{};
+  tv::RecordingHandover codegen;
+  RecordingLoader units;
+  std::unique_ptr<tv::ModuleCompilation> mc;
+  bool stopped = false;
+  tv::FatalErrorException fatal{};
+
+  tv::FrontEnd &fe() { return mc->Front(); }
+  tv::ModuleState &st() { return mc->Parser().State(); }
+  tv::IdentRecord *Find(const char *name) {
+    tv::InternedName n = fe().symbols.Intern(name);
+    if (tv::IdentRecord *id = fe().symbols.LookupIdent(n, false)) return id;
+    tv::ScopeRecord *module = fe().symbols.ModuleScope();
+    return module && module->Table ? module->Table->Find(n) : nullptr;
+  }
+  // A member of a class, record or object type, or a parameter of a routine.
+  tv::IdentRecord *Member(const char *owner, const char *name) {
+    tv::IdentRecord *o = Find(owner);
+    if (!o) return nullptr;
+    tv::ScopeTable *table = o->Kind == tv::tkTypDesc && o->Type ? o->Type->Members : o->Locals.table;
+    return table ? table->Find(fe().symbols.Intern(name)) : nullptr;
+  }
+  int Errors() const { return ctx.diag.Errors(); }
+  bool Warned(const std::string &text) const {
+    for (const Message &m : Messages())
+      if (m.kind == 3 && m.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// Parses `text` as the host file `fileName`; `options` as on the command line.
+inline std::unique_ptr<Parsed> Parse(const std::string &text, const std::string &fileName = "TEST.PAS",
+                                     const std::string &options = "") {
+  Messages().clear();
+  auto p = std::make_unique<Parsed>();
+  p->ctx.diag.Configure(Collect, TV_MODE_EXTENDED, tv::MessageTable());
+  p->ctx.settings = options.empty() ? tv::DefaultSettings() : tv::ParseOptions(options);
+  p->ctx.fileSettings = p->ctx.settings;
+  p->ctx.diag.SetLimits(p->ctx.settings.warningLimit, p->ctx.settings.errorLimit);
+  p->source = text;
+  std::snprintf(p->mem.Name, sizeof p->mem.Name, "%s", fileName.c_str());
+  p->mem.Data = p->source.data();
+  p->mem.Size = static_cast<uint32_t>(p->source.size());
+  p->ctx.memFiles = &p->mem;
+  p->ctx.mainDir = FixtureDir();
+  p->ctx.currentFile = fileName;
+  tv::g_breakFlag.store(0);
+  p->mc = std::make_unique<tv::ModuleCompilation>(p->ctx, p->codegen, p->units);
+  try {
+    p->mc->Run(fileName);
+  } catch (const tv::FatalErrorException &e) {
+    p->stopped = true;
+    p->fatal = e;
+  }
+  return p;
+}
+
+// The text of a fatal error as its number and message ("19 Type conflict").
+inline std::string Describe(const Parsed &p) {
+  if (!p.stopped) return "no fatal error";
+  return std::to_string(p.fatal.number) + " " + p.fatal.message + " at " + std::to_string(p.fatal.line) + ":" +
+         std::to_string(p.fatal.column);
+}
+
+// A unit SYSTEM holding TObject and TVarRec, then `decls` in its interface
+// and `impl` in its implementation part.
+inline std::string SystemUnit(const std::string &decls, const std::string &impl = "") {
+  return "unit System;\ninterface\ntype\n  TObject = class\n    constructor Create;\n    destructor Destroy; virtual;\n  end;\n"
+         "  TVarRec = record VType: Byte; VInteger: LongInt; end;\n" +
+         decls + "\nimplementation\nconstructor TObject.Create; begin end;\ndestructor TObject.Destroy; begin end;\n" + impl +
+         "\nend.\n";
+}
+
+}  // namespace modtest

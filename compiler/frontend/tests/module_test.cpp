@@ -1,0 +1,167 @@
+// Program, unit and library structure, USES, the hand-over order of
+// bodies, the SYSTEM unit source and the table of invalid fixtures.
+#include <gtest/gtest.h>
+
+#include "module_helpers.h"
+
+namespace {
+
+using modtest::Describe;
+using modtest::Parse;
+
+std::string Joined(const std::vector<std::string> &calls) {
+  std::string all;
+  for (const std::string &c : calls) all += c + "; ";
+  return all;
+}
+
+TEST(ModuleStructure, SystemUnitSourceParses) {
+  auto p = Parse(modtest::SystemUnitSource(), "SYSTEM.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->Errors(), 0);
+  EXPECT_EQ(p->st().name, "SYSTEM");
+  EXPECT_TRUE(p->units.checked.empty()) << "SYSTEM does not use itself";
+  tv::IdentRecord *tobject = p->Find("TOBJECT");
+  ASSERT_NE(tobject, nullptr);
+  ASSERT_EQ(tobject->Type->Kind, tv::tyClass);
+  EXPECT_EQ(tobject->Type->Ancestor, nullptr);
+  tv::IdentRecord *varRec = p->Find("TVARREC");
+  ASSERT_NE(varRec, nullptr);
+  EXPECT_EQ(varRec->Type->Size, 5);
+  for (const char *name : {"ANSISETLENGTH", "ANSIDELETE", "ANSISETSTRING", "ANSIINSERTSTR", "ANSICOPY", "ANSIINSERT",
+                           "ANSIPOS", "ANSIPOSSTR"}) {
+    tv::IdentRecord *r = p->Find(name);
+    ASSERT_NE(r, nullptr) << name;
+    EXPECT_TRUE(tv::IsRoutineKind(r->Kind)) << name;
+  }
+  EXPECT_EQ(p->mc->Outcome(), 1);
+}
+
+TEST(ModuleStructure, ProgramUsesSystemFirstAndHandsBodiesInOrder) {
+  auto p = Parse("program Demo(Input, Output);\nprocedure P;\n  procedure Q; begin end;\nbegin end;\nbegin\nend.\n");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  ASSERT_EQ(p->units.added.size(), 1u);
+  EXPECT_EQ(p->units.added[0], "SYSTEM");
+  EXPECT_EQ(Joined(p->codegen.calls),
+            "OpenCodeSegment; BeginProc Q; Prologue Q; Statements; ExitLabel; Epilogue Q; "
+            "BeginProc P; Prologue P; Statements; ExitLabel; Epilogue P; "
+            "AbstractStubs 0; ClassTables 0; LinkUsedUnits; ProgramStartup; Statements; ExitLabel; EndProcBody; ");
+  EXPECT_EQ(p->mc->Outcome(), 3);
+}
+
+TEST(ModuleStructure, ProgramWithoutHeadingTakesTheFileName) {
+  auto p = Parse("var X: Integer;\nbegin\nend.\n", "NOHEAD.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->st().name, "NOHEAD");
+}
+
+TEST(ModuleStructure, UnitWithInitializationAndFinalization) {
+  auto p = Parse(
+      "unit Parts;\ninterface\nuses Alpha;\nprocedure A;\nimplementation\nuses Beta, Gamma\n;\nprocedure A; begin end;\n"
+      "initialization\n  A;\nfinalization\n  A\nend.\n",
+      "PARTS.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(Joined(p->units.added), "SYSTEM; ALPHA; BETA; GAMMA; ");
+  EXPECT_EQ(Joined(p->codegen.calls),
+            "OpenCodeSegment; BeginProc A; Prologue A; Statements; ExitLabel; Epilogue A; "
+            "AbstractStubs 0; ClassTables 0; LinkUsedUnits; ProgramStartup final; Statements; ExitLabel; EndProcBody; "
+            "UnitFinalization; Statements; ProcReturn; ");
+}
+
+TEST(ModuleStructure, UnitEndingWithEndStillGetsAnInitialisationBody) {
+  auto p = Parse("unit U;\ninterface\nimplementation\nend.\n", "U.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(Joined(p->codegen.calls),
+            "OpenCodeSegment; AbstractStubs 0; ClassTables 0; LinkUsedUnits; ProgramStartup; Statements; ExitLabel; EndProcBody; ");
+}
+
+TEST(ModuleStructure, LongUnitNameMatchesItsFirstEightCharacters) {
+  auto p = Parse("unit LongUnitName;\ninterface\nimplementation\nend.\n", "LONGUNIT.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->st().name, "LONGUNIT");
+}
+
+TEST(ModuleStructure, UsesListBeforeEndNeedsNoSemicolon) {
+  auto p = Parse("unit U;\ninterface\nimplementation\nuses Alpha\nend.\n", "U.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(Joined(p->units.added), "SYSTEM; ALPHA; ");
+}
+
+TEST(ModuleStructure, LibraryWithExports) {
+  auto p = Parse(
+      "library Lib;\nvar Counter: LongInt;\nconst Table: array[0..1] of Byte = (1, 2);\nprocedure Run; begin end;\n"
+      "function Get: LongInt; begin end;\nexports Run index 3, Get name 'GETIT', Counter, Table index 1;\nbegin\nend.\n",
+      "LIB.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  const auto &ex = p->st().exports;
+  ASSERT_EQ(ex.size(), 4u);
+  EXPECT_EQ(ex[0].internalLabel.rfind("LIB.TABLE", 0), 0u);
+  EXPECT_EQ(ex[0].ordinal, 1);
+  EXPECT_EQ(ex[0].object, 2);
+  EXPECT_EQ(ex[1].internalLabel, "LIB.RUN");
+  EXPECT_EQ(ex[1].ordinal, 3);
+  EXPECT_EQ(ex[2].exportedName, "GETIT");
+  EXPECT_EQ(ex[3].internalLabel, "LIB.COUNTER");
+  EXPECT_EQ(p->mc->Outcome(), 2);
+}
+
+TEST(ModuleStructure, ErrorsStopCodeGenerationButNotParsing) {
+  auto p = Parse("program E;\nprocedure A; begin end;\nfunction B(X: Integer); begin end;\nprocedure C; begin end;\nbegin\nend.\n");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_GT(p->Errors(), 0);
+  EXPECT_EQ(Joined(p->codegen.calls).find("FlushOnly") != std::string::npos, true) << Joined(p->codegen.calls) << modtest::MessageLog();
+}
+
+TEST(ModuleStructure, RealisticProgramParsesWithoutErrors) {
+  auto p = Parse(modtest::ReadFixture("realistic.pas"), "REALISTIC.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->Errors(), 0) << modtest::MessageLog();
+}
+
+TEST(ModuleStructure, RealisticUnitParsesWithoutErrors) {
+  auto p = Parse(modtest::ReadFixture("system.pas"), "SYSTEM.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->Errors(), 0) << modtest::MessageLog();
+}
+
+// ---- invalid fixtures: number, text and position of each error -------------------------
+
+struct InvalidCase {
+  const char *file;
+  int number;
+  const char *message;
+  int line;
+};
+
+const InvalidCase kInvalid[] = {
+    {"err_type_before_interface.pas", 24, "INTERFACE expected", 2},
+    {"err_second_interface.pas", 24, "Syntax error", 4},
+    {"err_begin_in_interface.pas", 24, "IMPLEMENTATION expected", 3},
+    {"err_program_end.pas", 24, "Unexpected END", 3},
+    {"err_initialization_in_program.pas", 24, "Keyword not allowed here", 2},
+    {"err_unit_params.pas", 24, "Unexpected (", 1},
+    {"err_three_params.pas", 24, "Syntax error", 1},
+    {"err_unit_mismatch.pas", 76, "Unit name mismatch", 1},
+    {"err_interface_in_program.pas", 42, "Illegal use of keyword", 2},
+    {"err_uses_number.pas", 52, "Illegal unit name", 2},
+    {"err_too_many_uses.pas", 24, "Too many units in USES clause", 3},
+    {"err_deep_nesting.pas", 24, "Procedures nested too deeply", 102},
+    {"err_undefined_forward.pas", 26, "Undefined forward definition", 4},
+    {"err_forward_class.pas", 26, "Undefined forward definition", 6},
+};
+
+TEST(ModuleStructure, InvalidFixturesGiveTheirErrors) {
+  for (const InvalidCase &c : kInvalid) {
+    std::string name = c.file;
+    std::string upper;
+    for (char ch : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    std::string host = upper == "ERR_UNIT_MISMATCH.PAS" ? "OTHER.PAS" : upper;
+    auto p = Parse(modtest::ReadFixture(c.file), host);
+    ASSERT_TRUE(p->stopped) << c.file << ": " << Describe(*p);
+    EXPECT_EQ(p->fatal.number, c.number) << c.file << ": " << Describe(*p);
+    EXPECT_NE(p->fatal.message.find(c.message), std::string::npos) << c.file << ": " << Describe(*p);
+    EXPECT_EQ(p->fatal.line, c.line) << c.file << ": " << Describe(*p);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Shared set-up of the declaration, folding and layout tests: a whole
+// source text parsed by the front end from a host buffer, with the fatal
+// error (if any) and the counted messages collected, and the symbol table
+// left open for reading back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "context.h"
+#include "decl.h"
+
+namespace parsetest {
+
+struct Message {
+  std::string text;
+  int kind, line, column;
+};
+
+inline std::vector<Message> &Messages() {
+  static std::vector<Message> messages;
+  return messages;
+}
+
+inline void Collect(const char *text, const char *, int32_t kind, int32_t line, int32_t column) {
+  Messages().push_back({text, kind, line, column});
+}
+
+inline std::string FixtureDir() {
+  return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "decl").string();
+}
+
+inline std::string ReadFixture(const std::string &name) {
+  std::ifstream in(FixtureDir() + "/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One parsed source.  `fatal` is set when the parse stopped.
+struct Parsed {
+  tv::CompileContext ctx;
+  std::string source;
+  MemFileRecord mem{};
+  std::unique_ptr<tv::FrontEnd> fe;
+  bool stopped = false;
+  tv::FatalErrorException fatal{};
+
+  // The visible declaration of an upper-case name, or nullptr.
+  tv::IdentRecord *Find(const char *name) {
+    return fe->symbols.LookupIdent(fe->symbols.Intern(name), false);
+  }
+  tv::TypeRecord *TypeOf(const char *name) {
+    tv::IdentRecord *id = Find(name);
+    return id ? id->Type : nullptr;
+  }
+  // A field of a record type, or a parameter or local of a routine.
+  tv::IdentRecord *Member(const char *owner, const char *name) {
+    tv::IdentRecord *o = Find(owner);
+    if (!o) return nullptr;
+    tv::ScopeTable *table = o->Kind == tv::tkTypDesc && o->Type ? o->Type->Members : o->Locals.table;
+    return table ? table->Find(fe->symbols.Intern(name)) : nullptr;
+  }
+  int Errors() const { return ctx.diag.Errors(); }
+};
+
+// Parses `text` as the file TEST.PAS; `options` as on the command line.
+inline std::unique_ptr<Parsed> Parse(const std::string &text, const std::string &options = "") {
+  Messages().clear();
+  auto p = std::make_unique<Parsed>();
+  p->ctx.diag.Configure(Collect, TV_MODE_EXTENDED, tv::MessageTable());
+  p->ctx.settings = options.empty() ? tv::DefaultSettings() : tv::ParseOptions(options);
+  p->ctx.fileSettings = p->ctx.settings;
+  p->ctx.diag.SetLimits(p->ctx.settings.warningLimit, p->ctx.settings.errorLimit);
+  p->source = text;
+  std::snprintf(p->mem.Name, sizeof p->mem.Name, "TEST.PAS");
+  p->mem.Data = p->source.data();
+  p->mem.Size = static_cast<uint32_t>(p->source.size());
+  p->ctx.memFiles = &p->mem;
+  p->ctx.mainDir = FixtureDir();
+  tv::g_breakFlag.store(0);
+  p->fe = std::make_unique<tv::FrontEnd>(p->ctx);
+  try {
+    p->fe->Open("TEST.PAS");
+    p->fe->ParseModule();
+    p->fe->Close();
+  } catch (const tv::FatalErrorException &e) {
+    p->stopped = true;
+    p->fatal = e;
+  }
+  return p;
+}
+
+// A program with `decls` as its declaration part and an empty body.
+inline std::unique_ptr<Parsed> ParseDecls(const std::string &decls, const std::string &options = "") {
+  return Parse("program T;\n" + decls + "\nbegin\nend.\n", options);
+}
+
+}  // namespace parsetest

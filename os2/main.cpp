@@ -1,0 +1,63 @@
+// os2run: loads an OS/2 LX program with the DLLs it needs and runs it.
+//
+//   os2run [-L dirs | --libpath=dirs] [--load-only] [--] PROGRAM.EXE [arguments...]
+//
+// --load-only loads the program and its DLLs with all fixups and stops
+// before any of their code runs (to check files).
+// DLLs are searched in the program's directory, then in the directories
+// of -L/--libpath and of the environment variable OS2RUN_LIBPATH
+// (separated by ';' or ':').
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "exit_codes.h"
+#include "startup.h"
+
+namespace {
+
+void SplitPath(const char *text, std::vector<std::string> *out) {
+  std::string item;
+  for (const char *p = text;; ++p) {
+    if (*p == ';' || *p == ':' || *p == 0) {
+      if (!item.empty()) out->push_back(item);
+      item.clear();
+      if (*p == 0) break;
+    } else {
+      item.push_back(*p);
+    }
+  }
+}
+
+int Usage() {
+  fprintf(stderr, "usage: os2run [-L dirs | --libpath=dirs] [--load-only] [--] PROGRAM.EXE [arguments...]\n");
+  return os2::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  os2::StartRequest request;
+  int i = 1;
+  for (; i < argc && argv[i][0] == '-'; ++i) {
+    if (strcmp(argv[i], "--") == 0) {
+      ++i;
+      break;
+    }
+    if (strcmp(argv[i], "--load-only") == 0)
+      request.loadOnly = true;
+    else if (strcmp(argv[i], "-L") == 0 && i + 1 < argc)
+      SplitPath(argv[++i], &request.libraryPath);
+    else if (strncmp(argv[i], "--libpath=", 10) == 0)
+      SplitPath(argv[i] + 10, &request.libraryPath);
+    else
+      return Usage();
+  }
+  if (i >= argc) return Usage();
+  if (const char *env = getenv("OS2RUN_LIBPATH")) SplitPath(env, &request.libraryPath);
+  request.programPath = argv[i];
+  for (++i; i < argc; ++i) request.arguments.push_back(argv[i]);
+  return os2::RunProgram(request);
+}

@@ -1,0 +1,71 @@
+// Every pointer a program passes is checked: a bad one gives an OS/2 error
+// code, never a fault inside the service.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "services_test.h"
+
+namespace {
+
+using namespace os2;
+
+TEST(BadPointers, EveryEntryRefusesThem) {
+  void *bad = BadPointer();
+  auto *u32 = Bad<uint32_t>();
+  const char *str = Bad<char>();
+  uint32_t ok32 = 0, mutex = 0, event = 0;
+  ASSERT_EQ(DosCreateMutexSem(nullptr, &mutex, 0, 0), NO_ERROR);
+  ASSERT_EQ(DosCreateEventSem(nullptr, &event, 0, 0), NO_ERROR);
+  void *mem;
+  ASSERT_EQ(DosAllocMem(&mem, 4096, 3 | 0x10), NO_ERROR);
+  ASSERT_EQ(DosSubSetMem(mem, 1, 4096), NO_ERROR);
+  uint32_t eaop[3] = {16, 16, 0};  // EAOP2 whose lists lie at a bad address
+  struct Case {
+    const char *what;
+    std::function<uint32_t()> call;
+  } cases[] = {
+      {"DosQueryCurrentDisk", [&] { return DosQueryCurrentDisk(u32, &ok32); }},
+      {"DosQueryCurrentDisk 2", [&] { return DosQueryCurrentDisk(&ok32, u32); }},
+      {"DosSetCurrentDir", [&] { return DosSetCurrentDir(str); }},
+      {"DosCreateDir", [&] { return DosCreateDir(str, nullptr); }},
+      {"DosDeleteDir", [&] { return DosDeleteDir(str); }},
+      {"DosMove", [&] { return DosMove("C:\\tmp", str); }},
+      {"DosMove 2", [&] { return DosMove(str, "C:\\x"); }},
+      {"DosDupHandle", [&] { return DosDupHandle(2, u32); }},
+      {"DosQueryFileInfo", [&] { return DosQueryFileInfo(2, 1, bad, 24); }},
+      {"DosQueryFileInfo EAs", [&] { return DosQueryFileInfo(2, 3, eaop, 12); }},
+      {"DosQueryPathInfo", [&] { return DosQueryPathInfo(str, 1, &ok32, 24); }},
+      {"DosEnumAttribute", [&] { return DosEnumAttribute(1, "C:\\tmp", 1, &ok32, 4, u32, 1); }},
+      {"DosEnumAttribute file", [&] { return DosEnumAttribute(0, bad, 1, &ok32, 4, &ok32, 1); }},
+      {"DosFindFirst", [&] { return DosFindFirst("C:\\*", u32, 0, &ok32, 4, &ok32, 1); }},
+      {"DosWrite count", [&] { return DosWrite(2, "", 0, u32); }},
+      {"DosSetFilePtr", [&] { return DosSetFilePtr(2, 0, 1, u32); }},
+      {"DosQueryHType", [&] { return DosQueryHType(0, &ok32, u32); }},
+      {"DosQueryMem", [&] { return DosQueryMem(mem, &ok32, u32); }},
+      {"DosAllocSharedMem", [&] { return DosAllocSharedMem(&mem, str, 4096, 3); }},
+      {"DosGetNamedSharedMem", [&] { return DosGetNamedSharedMem(Bad<void *>(), "\\SHAREMEM\\X", 3); }},
+      {"DosSubAllocMem", [&] { return DosSubAllocMem(mem, Bad<void *>(), 8); }},
+      {"DosCreateEventSem", [&] { return DosCreateEventSem(str, &ok32, 0, 0); }},
+      {"DosOpenEventSem", [&] { return DosOpenEventSem(nullptr, u32); }},
+      {"DosResetEventSem", [&] { return DosResetEventSem(event, u32); }},
+      {"DosQueryMutexSem", [&] { return DosQueryMutexSem(mutex, &ok32, u32, &ok32); }},
+      {"DosOpenMutexSem", [&] { return DosOpenMutexSem(str, &ok32); }},
+      {"DosQueryCp", [&] { return DosQueryCp(8, u32, &ok32); }},
+      {"DosQueryAppType", [&] { return DosQueryAppType(str, &ok32); }},
+      {"DosMapCase", [&] { return DosMapCase(4, &ok32, Bad<char>()); }},
+      {"KvtGetCurPos", [&] { return KvtGetCurPos(Bad<uint16_t>(), Bad<uint16_t>(), 0); }},
+      {"KvtSetMode", [&] { return KvtSetMode(bad, 0); }},
+      {"KvtWrtNCell", [&] { return KvtWrtNCell(Bad<uint8_t>(), 1, 0, 0, 0); }},
+  };
+  for (const Case &c : cases) {
+    uint32_t rc = c.call();
+    EXPECT_TRUE(rc == ERROR_INVALID_ADDRESS || rc == ERROR_INVALID_PARAMETER) << c.what << " gave " << rc;
+  }
+  DosCloseMutexSem(mutex);
+  DosCloseEventSem(event);
+  DosSubUnsetMem(mem);
+  DosFreeMem(mem);
+}
+
+}  // namespace

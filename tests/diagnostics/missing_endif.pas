@@ -1,0 +1,8 @@
+{ EXPECT
+  compile: fail
+  diag: Fatal Error at [9,1] in MISSING_ENDIF.PAS  "Illegal compiler directive (Missing $ENDIF)"
+}
+PROGRAM Cond;
+{$IFDEF TORVA}
+BEGIN
+END.
