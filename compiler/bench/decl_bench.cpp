@@ -1,7 +1,7 @@
 // Throughput of the token reader plus declaration parser on a generated
 // declaration-heavy program held as a host buffer.
 //
-//   decl_bench [lines]     (default 200000)
+//   decl_bench [lines [runs]]     (default 200000 lines, best of 5 runs)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +61,7 @@ std::string GenerateSource(long lines) {
 
 int main(int argc, char **argv) {
   long lines = argc > 1 ? std::atol(argv[1]) : 200000;
+  int runs = argc > 2 ? std::atoi(argv[2]) : 5;
   std::string source = GenerateSource(lines);
 
   tv::CompileContext ctx;
@@ -89,7 +90,7 @@ int main(int argc, char **argv) {
 
   double best = 1e30;
   int linesRead = 0;
-  for (int run = 0; run < 5; ++run) {
+  for (int run = 0; run < runs; ++run) {
     ctx.compilerHeap.Reset();
     ctx.nodeHeap.Reset();
     auto start = std::chrono::steady_clock::now();
@@ -110,8 +111,8 @@ int main(int argc, char **argv) {
     std::printf("decl_bench: error: %s\n", firstError.c_str());
     return 1;
   }
-  std::printf("decl_bench: %d lines, %.1f MB in %.3f s (best of 5), compiler heap %.1f MB, node heap %.1f MB\n",
-              linesRead, double(source.size()) / 1e6, best, double(ctx.compilerHeap.Used()) / 1e6,
+  std::printf("decl_bench: %d lines, %.1f MB in %.3f s (best of %d), compiler heap %.1f MB, node heap %.1f MB\n",
+              linesRead, double(source.size()) / 1e6, best, runs, double(ctx.compilerHeap.Used()) / 1e6,
               double(ctx.nodeHeap.Used()) / 1e6);
   std::printf("  %.2f M lines/s, %.0f MB/s\n", double(linesRead) / best / 1e6, double(source.size()) / best / 1e6);
   return 0;

@@ -6,7 +6,9 @@ namespace tv {
 
 namespace {
 
-bool OpensBlock(int t) { return t == tkBegin || t == tkCase || t == tkTry || t == tkAsm || t == tkRecord; }
+bool OpensBlock(int t) {
+  return t == tkBegin || t == tkCase || t == tkTry || t == tkAsm || t == tkAssembler || t == tkRecord;
+}
 
 // Reads tokens without look-up until the END that closes the block opened
 // by the current token, then the token after it with look-up.

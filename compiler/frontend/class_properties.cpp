@@ -77,7 +77,7 @@ void ClassParser::ParsePropertyDecl(Body &b) {
   pr->IsDefault = 0;
   prop->Further[4] = reinterpret_cast<uintptr_t>(pr);
   if (b.section & kVisPublished) prop->Flags |= kIdentPublished;
-  ClassMemberInfo *info = NewMember(b, prop, b.section);
+  NewMember(b, prop, b.section);
   env_.NextRaw();
   if (!redeclare) {
     if (env_.tok() == tkLBracket) ParseIndexParams(prop, *pr);

@@ -40,7 +40,6 @@ class ClassParser {
   void ParsePropertyDecl(Body &b);
   void ParsePropertyClauses(Body &b, IdentRecord *prop, PropertyRecord &pr, bool &readSeen, bool &writeSeen);
   void ParseIndexParams(IdentRecord *prop, PropertyRecord &pr);
-  void ParsePropertyType(IdentRecord *prop, PropertyRecord &pr);
   void ParseAccessor(Body &b, PropertyRecord &pr, bool isRead);
   void CheckAccessorMethod(const PropertyRecord &pr, IdentRecord *m, bool isRead);
   int32_t ParseFieldPath(IdentRecord *recordField, IdentRecord *propertyTypeIdent);

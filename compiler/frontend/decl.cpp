@@ -38,6 +38,16 @@ uint32_t NumberValue(std::string_view text, Diagnostics &diag) {
   return value;
 }
 
+// ---- default hooks ---
+
+void DeclHooks::ParseTypedConst(IdentRecord *) { pc->Fatal(kErrSyntax, "typed constants are not supported here"); }
+void DeclHooks::ParseInitialValue(IdentRecord *) {
+  pc->Fatal(kErrSyntax, "initialised variables are not supported here");
+}
+TypeRecord *DeclHooks::ParseClassType(IdentRecord *, IdentRecord *&) {
+  pc->Fatal(59, "class and object types are not supported here");
+}
+
 // ---- helpers ------------------------------------------------------------------
 
 // Reads the next token in declaring mode: a new identifier is entered into
@@ -130,10 +140,12 @@ void DeclParser::ParseConstSection() {
   IdentRecord *id = DeclareFirst();
   do {
     pc_.next();
-    if (pc_.tok() == tkColon) pc_.Fatal(kErrSyntax, "typed constants are not supported yet");
-    pc_.scanner.ExpectToken(tkEqual);
-    ParseNode *value = expr_.ParseExpression();
-    StoreConstant(id, value);
+    if (pc_.tok() == tkColon) {
+      hooks_->ParseTypedConst(id);
+    } else {
+      pc_.scanner.ExpectToken(tkEqual);
+      StoreConstant(id, expr_.ParseExpression());
+    }
     id = nullptr;
   } while (NextIsDeclaration() && (id = pc_.sym()) != nullptr);
 }
@@ -256,7 +268,10 @@ IdentRecord *DeclParser::ParseParamGroup(uint32_t mode) {
     if (mode != pmPlain) pc_.Fatal(kErrSyntax);
     ParseAbsolute(names.front());
   }
-  if (pc_.tok() == tkEqual && mode == pmPlain) pc_.Fatal(kErrSyntax, "initialised variables are not supported yet");
+  if (pc_.tok() == tkEqual && mode == pmPlain) {
+    if (names.size() != 1) pc_.Fatal(kErrSyntax);
+    hooks_->ParseInitialValue(names.front());
+  }
   return names.front();
 }
 

@@ -34,9 +34,27 @@ class SymbolResolver : public IdentifierResolver {
   StdTypes &std_;
 };
 
+// What the declaration sections hand to parsers of other concerns; the
+// defaults refuse with a numbered error.
+class DeclHooks {
+ public:
+  virtual ~DeclHooks() = default;
+  // CONST name ":" ...: the current token is ":".
+  virtual void ParseTypedConst(IdentRecord *ident);
+  // VAR name: type "=" ...: the current token is "=".
+  virtual void ParseInitialValue(IdentRecord *var);
+  // TYPE name = CLASS/OBJECT ...: the current token is CLASS or OBJECT.
+  virtual TypeRecord *ParseClassType(IdentRecord *declared, IdentRecord *&typeIdent);
+  ParserContext *pc = nullptr;
+};
+
 class DeclParser {
  public:
-  DeclParser(ParserContext &pc, ExprParser &expr) : pc_(pc), expr_(expr) {}
+  DeclParser(ParserContext &pc, ExprParser &expr) : pc_(pc), expr_(expr) { SetHooks(&defaultHooks_); }
+  void SetHooks(DeclHooks *hooks) {
+    hooks_ = hooks ? hooks : &defaultHooks_;
+    hooks_->pc = &pc_;
+  }
 
   void ParseConstSection();
   void ParseTypeSection();
@@ -105,6 +123,8 @@ class DeclParser {
 
   ParserContext &pc_;
   ExprParser &expr_;
+  DeclHooks defaultHooks_;
+  DeclHooks *hooks_ = nullptr;
   ForwardNode *forwardPointers_ = nullptr;
   ScopeRecord *sectionScope_ = nullptr;  // scope of the section being parsed
   bool inArrayIndex_ = false;            // a subrange read as an array index

@@ -74,7 +74,7 @@ TypeRecord *DeclParser::ParseType(IdentRecord *declared, IdentRecord *&typeIdent
     case tkConstructor:
     case tkDestructor: return ParseProcType(declared, typeIdent);
     case tkClass:
-    case tkObject: pc_.Fatal(kErrIllegalType, "class and object types are not supported yet");
+    case tkObject: return hooks_->ParseClassType(declared, typeIdent);
     case tkNameForward:
       if (sym && sym->SavedKind == tkTypDesc) return ParseTypeIdentRef(declared, typeIdent);
       pc_.Fatal(kErrIllegalType, pc_.scanner.WrittenName());

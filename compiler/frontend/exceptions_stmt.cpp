@@ -153,7 +153,7 @@ void ExceptionParser::ParseTry() {
 IdentRecord *ExceptionParser::NewOnRecord(uint32_t &handler, uint32_t &next) {
   handler = env_.NewLabel();
   next = env_.NewLabel();
-  IdentRecord *record = env_.pc.symbols.NewIdent(tkVariable, env_.pc.symbols.NewTempName('o'), nullptr);
+  IdentRecord *record = env_.pc.symbols.NewIdent(tkVariable, env_.HiddenName(), nullptr);
   record->Level = static_cast<int32_t>(handler);
   record->Serial = static_cast<int32_t>(next);
   return record;

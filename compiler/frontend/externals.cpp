@@ -59,7 +59,7 @@ void ExternalsParser::ParseLabelSection() {
       env_.Fatal(kErrIdentExpected);
     }
     label->Kind = tkLabelId;
-    label->Value |= kLabelDeclaredNotPlaced;
+    label->Flags |= kLabelDeclaredNotPlaced;
     level.labels.push_back(label);
     env_.next();
     if (env_.tok() != tkComma) break;

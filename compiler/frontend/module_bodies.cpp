@@ -23,8 +23,15 @@ RoutineContext ModuleParser::MakeRoutineContext() {
   return rc;
 }
 
-void ModuleParser::DebugLine() {
-  if (env_.fe.ctx.fileSettings.DebugInfo()) env_.codegen.DebugLine(env_.scanner().CurrentLine());
+// The -D switch in force when a body begins also decides its end record.
+bool ModuleParser::DebugStart() {
+  bool on = env_.fe.ctx.fileSettings.DebugInfo();
+  DebugLine(on);
+  return on;
+}
+
+void ModuleParser::DebugLine(bool on) {
+  if (on) env_.codegen.DebugLine(env_.scanner().CurrentLine());
 }
 
 void ModuleParser::HandTrees() {
@@ -67,13 +74,13 @@ void ModuleParser::ParseBeginBody() {
   bool module = st.level == 0;
   if (module) ModuleBodyStart();
   else ProcedureBodyStart(level.routine);
-  DebugLine();
+  bool debug = DebugStart();
   RoutineContext rc = MakeRoutineContext();
   env_.bodies.ParseCompound(env_, rc);
   if (module) env_.codegen.GenProgramStartup(false);
   else env_.codegen.GenPrologue(level.routine);
   HandTrees();
-  DebugLine();
+  DebugLine(debug);
   env_.codegen.DefineLocalLabel(level.exitLabel);
   if (module) {
     env_.codegen.EndProcBody();
@@ -92,11 +99,12 @@ void ModuleParser::ParseAsmBody() {
   if (st.level == 0 || !owner || !IsBodyOwnerKind(owner->Kind)) env_.Fatal(kErrSyntaxError, "Unexpected ASM statement");
   LevelState &level = st.levels[static_cast<size_t>(st.level)];
   ProcedureBodyStart(level.routine);
+  bool debug = env_.fe.ctx.fileSettings.DebugInfo();
   RoutineContext rc = MakeRoutineContext();
   env_.bodies.ParseAsmBody(env_, rc);
   env_.codegen.GenPrologue(level.routine);
   HandTrees();
-  DebugLine();
+  DebugLine(debug);
   env_.codegen.GenEpilogue(level.routine);
   if (env_.tok() != tkEnd) env_.Expect(tkSemicolon);
   ResetTrees();
@@ -107,25 +115,25 @@ void ModuleParser::ParseInitialization() {
   if (st.level != 0 || !st.IsUnit() || !st.implementationSeen) env_.Fatal(kErrSyntaxError, "Keyword not allowed here");
   env_.fe.decl.CheckForwardPointers();
   ModuleBodyStart();
-  DebugLine();
+  bool debug = DebugStart();
   env_.next();
   RoutineContext rc = MakeRoutineContext();
   env_.bodies.ParseStatementList(env_, rc);
   bool finalization = env_.tok() == tkFinalization;
   env_.codegen.GenProgramStartup(finalization);
   HandTrees();
-  DebugLine();
+  DebugLine(debug);
   env_.codegen.DefineLocalLabel(st.moduleExitLabel);
   env_.codegen.EndProcBody();
   ResetTrees();
   if (finalization) {
     env_.codegen.GenUnitFinalization();
-    DebugLine();
+    bool finalDebug = DebugStart();
     env_.next();
     RoutineContext fin = MakeRoutineContext();
     env_.bodies.ParseStatementList(env_, fin);
     HandTrees();
-    DebugLine();
+    DebugLine(finalDebug);
     env_.codegen.EmitProcReturn();
     ResetTrees();
   }
@@ -142,10 +150,10 @@ bool ModuleParser::EndAtModuleLevel() {
   if (src.Ch() != '.') return false;
   if (!st.IsUnit() || !st.implementationSeen || st.level != 0) env_.Fatal(kErrSyntaxError, "Unexpected END");
   ModuleBodyStart();
-  DebugLine();
+  bool debug = DebugStart();
   env_.codegen.GenProgramStartup(false);
   HandTrees();
-  DebugLine();
+  DebugLine(debug);
   env_.codegen.DefineLocalLabel(st.moduleExitLabel);
   env_.codegen.EndProcBody();
   ResetTrees();

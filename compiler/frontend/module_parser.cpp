@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hostpath.h"
+#include "layout.h"
 
 namespace tv {
 
@@ -137,7 +138,7 @@ bool ModuleParser::ParseDeclarationRound() {
     case tkFunction:
     case tkClass:
     case tkConstructor:
-    case tkDestructor: procs_.ParseProcHeading(); return true;
+    case tkDestructor: ParseRoutine(); return true;
     case tkInterface: ParseInterfaceKeyword(); return true;
     case tkImplementation: ParseImplementationKeyword(); return true;
     case tkAssembler: ParseModuleAssembler(); return true;
@@ -147,6 +148,14 @@ bool ModuleParser::ParseDeclarationRound() {
     case tkEnd: EndAtModuleLevel(); return false;
     default: return false;
   }
+}
+
+// The enclosing routine's storage is laid out first, so that a nested
+// routine's body finds the offsets of the variables declared so far.
+void ModuleParser::ParseRoutine() {
+  ModuleState &st = env_.st;
+  if (st.level > 0 && !st.InInterfacePart()) LayoutFrame(st.levels[static_cast<size_t>(st.level)].routine, env_.diag());
+  procs_.ParseProcHeading();
 }
 
 void ModuleParser::ParseInterfaceKeyword() {
@@ -311,11 +320,12 @@ void ModuleParser::ParseUsesClause() {
 ModuleCompilation::ModuleCompilation(CompileContext &ctx, CodeGenHandover &codegen, UnitLoader &units, BodyParser *bodies)
     : ctx_(ctx) {
   if (!bodies) {
-    skipper_ = std::make_unique<SkippingBodyParser>();
-    bodies = skipper_.get();
+    statements_ = std::make_unique<StatementBodyParser>();
+    bodies = statements_.get();
   }
   fe_ = std::make_unique<FrontEnd>(ctx);
   parser_ = std::make_unique<ModuleParser>(*fe_, codegen, units, *bodies);
+  if (statements_) statements_->Attach(parser_->Env());
 }
 
 ModuleCompilation::~ModuleCompilation() = default;

@@ -17,6 +17,7 @@
 #include "compile_loop.h"
 #include "externals.h"
 #include "procs.h"
+#include "statement_bodies.h"
 #include "typedconsts.h"
 
 namespace tv {
@@ -37,6 +38,7 @@ class ModuleParser : public BlockParser {
   void ParseProgramParams();
   std::string SourceBaseName() const;
   bool ParseDeclarationRound();
+  void ParseRoutine();
   void ParseInterfaceKeyword();
   void ParseImplementationKeyword();
   void ParseConstSection();
@@ -57,7 +59,8 @@ class ModuleParser : public BlockParser {
   void ProcedureBodyStart(IdentRecord *routine);
   void HandTrees();
   void ResetTrees();
-  void DebugLine();
+  bool DebugStart();
+  void DebugLine(bool on);
   RoutineContext MakeRoutineContext();
   void CheckForwardProcs();
 
@@ -71,6 +74,7 @@ class ModuleParser : public BlockParser {
 // One file through the front end and the module parser.
 class ModuleCompilation {
  public:
+  // Without `bodies` the statement parser parses every body.
   ModuleCompilation(CompileContext &ctx, CodeGenHandover &codegen, UnitLoader &units, BodyParser *bodies = nullptr);
   ~ModuleCompilation();
 
@@ -85,7 +89,7 @@ class ModuleCompilation {
 
  private:
   CompileContext &ctx_;
-  std::unique_ptr<SkippingBodyParser> skipper_;
+  std::unique_ptr<StatementBodyParser> statements_;
   std::unique_ptr<FrontEnd> fe_;
   std::unique_ptr<ModuleParser> parser_;
 };

@@ -34,9 +34,10 @@ constexpr uint32_t kProcMessage = 0x80;
 constexpr uint32_t kOperatorMask = 0x1FFE00;
 constexpr uint32_t kComparisonMask = 0x7E000;
 
-// Label identifiers: Value bit 0 while declared and not yet placed (the
-// statement parser clears it); Flags kIdentGotoLabel once a GOTO used it.
-constexpr uint32_t kLabelDeclaredNotPlaced = 0x1;
+// Label identifiers: Flags bit 0x01 while declared and not yet placed (the
+// statement parser clears it when it places the label); kIdentGotoLabel
+// once a GOTO used it.
+constexpr uint8_t kLabelDeclaredNotPlaced = 0x01;
 
 // Visibility of class members.
 constexpr uint8_t kVisPublic = 1;

@@ -61,6 +61,12 @@ bool ProcParser::ParseDirective(Heading &h, std::string_view word) {
     id->ProcFlags |= kProcCDecl | kProcApi;
   } else if (word == "EXTERNAL") {
     h.external = true;
+    // An imported routine has no body to come: an interface heading is no
+    // forward declaration.
+    if (id->Kind == tkNameForward) {
+      id->Kind = id->SavedKind;
+      id->SavedKind = kNoSavedKind;
+    }
     env_.NextRaw();
     externals_->ParseExternalSpec(id);
     env_.Expect(tkSemicolon);
@@ -167,7 +173,7 @@ void ProcParser::ParseOperator(Heading &h) {
 
 void ProcParser::CheckLevelLabels(LevelState &level) {
   for (IdentRecord *label : level.labels) {
-    if (!(label->Value & kLabelDeclaredNotPlaced)) continue;
+    if (!(label->Flags & kLabelDeclaredNotPlaced)) continue;
     std::string_view name = NameText(label->MixedName ? label->MixedName : label->Name);
     if (!name.empty() && name[0] == '!') name.remove_prefix(1);
     if (label->Flags & kIdentGotoLabel) env_.Fatal(kErrLabelNotDefined, name);

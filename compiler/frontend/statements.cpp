@@ -425,7 +425,7 @@ int StatementParser::OpenWithItem() {
   int k = KindOf(e);
   if (k != tyRecord && k != tyObject && k != tyClass) env_.Fatal(kErrIllegalWith);
   SymbolTable &symbols = env_.pc.symbols;
-  IdentRecord *hidden = symbols.NewIdent(tkVariable, symbols.NewTempName('w'), e->Type);
+  IdentRecord *hidden = symbols.NewIdent(tkVariable, env_.HiddenName(), e->Type);
   hidden->Owner = e->Type->TypeIdent;
   ScopeRecord *scope = symbols.PushScope(e->Type->Members, hidden);
   scope->Instance = e;

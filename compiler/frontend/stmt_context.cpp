@@ -55,7 +55,7 @@ CodeNode *StmtEnv::AppendNode(int32_t code, ParseNode *left, ParseNode *right, u
 IdentRecord *StmtEnv::NewFrameVariable(int32_t size, TypeRecord *type) {
   auto *v = pc.symbols.Heap().New<IdentRecord>();
   v->Kind = tkVariable;
-  v->Name = pc.symbols.NewTempName('h');
+  v->Name = HiddenName();
   v->Type = type;
   v->SavedKind = kNoSavedKind;
   v->Locals.word = static_cast<uint32_t>(size);

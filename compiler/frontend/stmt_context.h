@@ -166,10 +166,20 @@ struct StmtEnv {
   void AppendLabel(uint32_t label) { Append(pc.trees.NewLabelNode(label)); }
   void AppendGoto(uint32_t label) { Append(pc.trees.NewGotoNode(label)); }
   uint32_t NewLabel() { return pc.trees.NewLabel(); }
+  // The name of the hidden records statements make (WITH variables, TRY
+  // frames, ON records): never entered in a scope, so one name serves all
+  // and the name table does not grow with every statement.
+  InternedName HiddenName() {
+    if (!hiddenName_) hiddenName_ = pc.symbols.Intern("?_STMT");
+    return hiddenName_;
+  }
   // A hidden variable of the current frame (FOR limits, TRY frames).
   IdentRecord *NewFrameVariable(int32_t size, TypeRecord *type);
   // Slot `depth` (1-based) of `table`, allocated on first use.
   IdentRecord *FrameSlot(FrameSlotTable &table, int depth, int32_t size, TypeRecord *type, const char *what);
+
+ private:
+  InternedName hiddenName_ = nullptr;
 };
 
 // Error numbers of the statement group.

@@ -1,6 +1,8 @@
 #include "types.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "symbols.h"
 
@@ -272,28 +274,24 @@ bool DifferentKindsCompatible(const TypeRecord *a, const TypeRecord *b) {
   return false;
 }
 
-// Element names of an enumeration from its low value on, at most `max`.
-int EnumNames(const TypeRecord *t, InternedName *out, int max) {
-  int count = 0;
-  for (IdentRecord *e = t->FirstElem; e && count <= t->High && count < max; e = e->NextDecl) {
+// Element names of an enumeration from its low value on.
+std::vector<InternedName> EnumNames(const TypeRecord *t) {
+  std::vector<InternedName> names;
+  for (IdentRecord *e = t->FirstElem; e && int64_t(names.size()) <= t->High; e = e->NextDecl) {
     if (e->Kind != tkConstant || e->Type == nullptr || e->Type->Kind != tyEnum) break;
-    out[count++] = e->Name;
+    names.push_back(e->Name);
   }
-  return count;
+  return names;
 }
 
+// The shorter list must be a contiguous part of the longer one.
 bool EnumsCompatible(const TypeRecord *a, const TypeRecord *b) {
   if (a->FirstElem && a->FirstElem == b->FirstElem) return true;
-  constexpr int kMax = 256;
-  InternedName na[kMax], nb[kMax];
-  int ca = EnumNames(a, na, kMax), cb = EnumNames(b, nb, kMax);
-  const InternedName *longer = ca >= cb ? na : nb, *shorter = ca >= cb ? nb : na;
-  int cl = ca >= cb ? ca : cb, cs = ca >= cb ? cb : ca;
-  for (int start = 0; start + cs <= cl; ++start) {
-    bool same = true;
-    for (int i = 0; i < cs && same; ++i) same = longer[start + i] == shorter[i];
-    if (same) return true;
-  }
+  std::vector<InternedName> na = EnumNames(a), nb = EnumNames(b);
+  const std::vector<InternedName> &longer = na.size() >= nb.size() ? na : nb;
+  const std::vector<InternedName> &shorter = na.size() >= nb.size() ? nb : na;
+  for (size_t start = 0; start + shorter.size() <= longer.size(); ++start)
+    if (std::equal(shorter.begin(), shorter.end(), longer.begin() + static_cast<ptrdiff_t>(start))) return true;
   return false;
 }
 

@@ -90,9 +90,4 @@ bool UnitCache::EvictOneUnused() {
   return false;
 }
 
-UnitCache &ProcessUnitCache() {
-  static UnitCache cache;
-  return cache;
-}
-
 }  // namespace tv::unit

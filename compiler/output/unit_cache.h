@@ -69,6 +69,9 @@ class UnitCache {
   // Empties the slot of `name` and, recursively, every slot whose used
   // names contain it; then compacts.
   void DropCachedUnit(const std::string &name);
+  // The same without compacting: slot numbers stay valid for the rest of
+  // the compilation; the empty slots go at the next compaction.
+  void ForgetCachedUnit(const std::string &name) { MarkDropped(name); }
   void CompactUnitCache();
   // Start of a call and every fatal error path: compact, forget the
   // compilation state, clear the in-use marks.
@@ -83,8 +86,5 @@ class UnitCache {
   // Slots keep their addresses while others are added (readers hold them).
   std::vector<std::unique_ptr<CachedUnit>> slots_;
 };
-
-// The cache of this process: it lives as long as the library is loaded.
-UnitCache &ProcessUnitCache();
 
 }  // namespace tv::unit

@@ -87,7 +87,9 @@ void WriteUnitFileImage(const std::string &path, const std::vector<uint8_t> &ima
                         Diagnostics &diag) {
   std::string dir = hostpath::DirOf(path);
   if (!dir.empty() && !hostpath::FindDirectory(dir)) diag.FatalError(kErrCouldNotGenerate, unitName);
-  if (!hostpath::WriteFileAtomic(path, image.data(), image.size())) diag.FatalError(kErrFileWrite, unitName);
+  // An existing file of another spelling is replaced, not doubled.
+  std::string target = hostpath::FindFile(path).value_or(path);
+  if (!hostpath::WriteFileAtomic(target, image.data(), image.size())) diag.FatalError(kErrFileWrite, unitName);
 }
 
 void ReportBadUnitFile(Diagnostics &diag, const std::string &file, const std::string &reason) {
@@ -124,14 +126,21 @@ void CheckPoolShape(const std::vector<uint8_t> &pool, const char *what) {
 
 }  // namespace
 
-ParsedUnitFile ParseUnitFile(const std::vector<uint8_t> &image, Target target) {
-  ParsedUnitFile f;
-  f.header = CheckHeaderBytes(image.data(), image.size(), target);
-  std::memcpy(f.headerBytes.data(), image.data(), kHeaderSize);
-  const UnitHeaderRecord &h = f.header;
-  if (h.Name[0] == 0 || !std::memchr(h.Name, 0, sizeof h.Name)) throw UnitFormatError("damaged header");
-  ByteReader r(image, kHeaderSize);
-  for (int i = 0; i < h.UsedCount; ++i) {
+bool ReadFilePrefix(const std::string &path, size_t limit, std::vector<uint8_t> &out) {
+  std::FILE *file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  out.resize(limit);
+  size_t n = std::fread(out.data(), 1, limit, file);
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  out.resize(n);
+  return !failed;
+}
+
+namespace {
+
+size_t ReadUsedList(ByteReader &r, ParsedUnitFile &f) {
+  for (int i = 0; i < f.header.UsedCount; ++i) {
     UsedUnitEntry u;
     size_t length = r.U8();
     u.name = r.ZText(255);
@@ -139,6 +148,27 @@ ParsedUnitFile ParseUnitFile(const std::vector<uint8_t> &image, Target target) {
     r.Copy(u.header.data(), kHeaderSize);
     f.used.push_back(std::move(u));
   }
+  return r.Pos();
+}
+
+}  // namespace
+
+ParsedUnitFile ParseUnitHeaderAndUses(const uint8_t *data, size_t size, Target target) {
+  ParsedUnitFile f;
+  f.header = CheckHeaderBytes(data, size, target);
+  std::memcpy(f.headerBytes.data(), data, kHeaderSize);
+  const UnitHeaderRecord &h = f.header;
+  if (h.Name[0] == 0 || !std::memchr(h.Name, 0, sizeof h.Name)) throw UnitFormatError("damaged header");
+  ByteReader r(data, size, kHeaderSize);
+  ReadUsedList(r, f);
+  return f;
+}
+
+ParsedUnitFile ParseUnitFile(const std::vector<uint8_t> &image, Target target) {
+  ParsedUnitFile f = ParseUnitHeaderAndUses(image.data(), image.size(), target);
+  const UnitHeaderRecord &h = f.header;
+  ByteReader r(image, kHeaderSize);
+  for (const UsedUnitEntry &u : f.used) r.Seek(r.Pos() + 2 + u.name.size() + kHeaderSize);
   f.pools.names = TakePool(r, h.NamePoolSize, "name pool");
   f.pools.types = TakePool(r, h.TypePoolSize, "type pool");
   f.pools.decls = TakePool(r, h.DeclPoolSize, "declaration pool");

@@ -64,6 +64,13 @@ struct ParsedUnitFile {
 // The header alone, checked for magic, target and version; a short file
 // or a wrong magic is a UnitFormatError saying which.
 UnitHeaderRecord CheckHeaderBytes(const uint8_t *data, size_t size, Target target);
+// The header and the used-unit list only (the currency check).
+ParsedUnitFile ParseUnitHeaderAndUses(const uint8_t *data, size_t size, Target target);
+// The first `limit` bytes of a file (fewer when it is shorter); false when
+// it cannot be read.
+bool ReadFilePrefix(const std::string &path, size_t limit, std::vector<uint8_t> &out);
+// Enough of a file for ParseUnitHeaderAndUses.
+constexpr size_t kHeaderAndUsesLimit = kHeaderSize + kMaxUsedUnits * (2 + 255 + kHeaderSize);
 // The whole file, every part checked.
 ParsedUnitFile ParseUnitFile(const std::vector<uint8_t> &image, Target target);
 

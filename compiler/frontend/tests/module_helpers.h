@@ -70,6 +70,7 @@ struct Parsed {
   MemFileRecord mem{};
   tv::RecordingHandover codegen;
   RecordingLoader units;
+  tv::SkippingBodyParser skipper;
   std::unique_ptr<tv::ModuleCompilation> mc;
   bool stopped = false;
   tv::FatalErrorException fatal{};
@@ -97,9 +98,11 @@ struct Parsed {
   }
 };
 
-// Parses `text` as the host file `fileName`; `options` as on the command line.
+// Parses `text` as the host file `fileName`; `options` as on the command
+// line.  Bodies are read over unless `statements` asks for the statement
+// parser.
 inline std::unique_ptr<Parsed> Parse(const std::string &text, const std::string &fileName = "TEST.PAS",
-                                     const std::string &options = "") {
+                                     const std::string &options = "", bool statements = false) {
   Messages().clear();
   auto p = std::make_unique<Parsed>();
   p->ctx.diag.Configure(Collect, TV_MODE_EXTENDED, tv::MessageTable());
@@ -114,7 +117,7 @@ inline std::unique_ptr<Parsed> Parse(const std::string &text, const std::string 
   p->ctx.mainDir = FixtureDir();
   p->ctx.currentFile = fileName;
   tv::g_breakFlag.store(0);
-  p->mc = std::make_unique<tv::ModuleCompilation>(p->ctx, p->codegen, p->units);
+  p->mc = std::make_unique<tv::ModuleCompilation>(p->ctx, p->codegen, p->units, statements ? nullptr : &p->skipper);
   try {
     p->mc->Run(fileName);
   } catch (const tv::FatalErrorException &e) {

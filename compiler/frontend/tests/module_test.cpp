@@ -2,6 +2,8 @@
 // bodies, the SYSTEM unit source and the table of invalid fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "module_helpers.h"
 
 namespace {
@@ -162,6 +164,28 @@ TEST(ModuleStructure, InvalidFixturesGiveTheirErrors) {
     EXPECT_NE(p->fatal.message.find(c.message), std::string::npos) << c.file << ": " << Describe(*p);
     EXPECT_EQ(p->fatal.line, c.line) << c.file << ": " << Describe(*p);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Bodies parsed by the statement parser: members resolve through Self in
+// method bodies, parameters and locals through the routine's scope, and
+// the trees reach the hand-over.
+TEST(ModuleStatements, BodiesAreParsedByTheStatementParser) {
+  auto p = Parse(modtest::SystemUnit("  TCounter = class\n    FCount: LongInt;\n    procedure Add(N: LongInt);\n  end;\n"
+                                     "var Total: LongInt;\nfunction Twice(X: LongInt): LongInt;\n",
+                                     "procedure TCounter.Add(N: LongInt);\nvar I: LongInt;\nbegin\n"
+                                     "  for I := 1 to N do FCount := FCount + 1;\n  Total := Twice(FCount);\nend;\n"
+                                     "function Twice(X: LongInt): LongInt;\n  function Inner: LongInt; begin Inner := X; end;\n"
+                                     "begin\n  if X > 0 then Result := Inner * 2 else Result := 0;\nend;\n"
+                                     "initialization\n  Total := 0;\nfinalization\n  Total := 1\n"),
+                 "SYSTEM.PAS", "", true);
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->Errors(), 0) << modtest::MessageLog();
+  EXPECT_NE(std::find(p->codegen.calls.begin(), p->codegen.calls.end(), "BeginProc INNER"), p->codegen.calls.end());
+  EXPECT_NE(std::find(p->codegen.calls.begin(), p->codegen.calls.end(), "ProcReturn"), p->codegen.calls.end());
 }
 
 }  // namespace

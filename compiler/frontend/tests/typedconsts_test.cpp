@@ -1,6 +1,6 @@
 // Data images of typed constants and initialised variables, byte for
 // byte, and their address records.  The expected bytes of the first table
-// were produced by Free Pascal 3.2.2 (x86-64, packed records, one-byte
+// were produced by Free Pascal 3.2.2 (x86-64, packed records, four-byte
 // enumerations) for the same declarations.
 #include <gtest/gtest.h>
 

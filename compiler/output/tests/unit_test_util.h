@@ -1,0 +1,124 @@
+// Helpers of the unit file tests: a scratch directory, the symbol tables
+// of one compiled file, and builders for interface declarations.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "compile_loop.h"
+#include "module_state.h"
+#include "symbols.h"
+#include "types.h"
+#include "output/unit_loader.h"
+
+namespace unittest {
+
+using namespace tv;
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char tmpl[] = "/tmp/unit_test_XXXXXX";
+    path_ = mkdtemp(tmpl);
+  }
+  ~ScratchDir() { std::filesystem::remove_all(path_); }
+  const std::string &path() const { return path_; }
+  std::string File(const std::string &name) const { return path_ + "/" + name; }
+  void Write(const std::string &name, const std::string &text) const {
+    std::filesystem::create_directories(std::filesystem::path(File(name)).parent_path());
+    std::ofstream(File(name), std::ios::binary) << text;
+  }
+  std::string Read(const std::string &name) const {
+    std::ifstream in(File(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::string path_;
+};
+
+// The symbol tables of one compiled file, set up as the front end does.
+struct FileEnv {
+  explicit FileEnv(CompileContext &c) : ctx(c) {
+    ctx.compilerHeap.Reset();
+    symbols.InitSymbolTables();
+    InitPredefinedTypes(symbols, std);
+    InitStdIdents(symbols, std);
+    symbols.SetModuleScope(symbols.PushScope(nullptr, nullptr));
+  }
+  CompileContext &ctx;
+  NameTable names{ctx.compilerHeap};
+  SymbolTable symbols{ctx.compilerHeap, names, ctx.diag};
+  StdTypes std{};
+
+  InternedName N(std::string_view text) { return names.Intern(text); }
+  Arena &heap() { return ctx.compilerHeap; }
+  IdentRecord *Find(const char *name) { return symbols.LookupIdent(N(name), false); }
+  ScopeTable *ModuleTable() { return symbols.ModuleScope()->Table; }
+};
+
+// Builds interface declarations the way the declaration parsers leave them.
+struct Builder {
+  FileEnv &f;
+
+  IdentRecord *Decl(int32_t kind, const char *upper, const char *mixed = nullptr) {
+    IdentRecord *id = f.symbols.EnterID(f.N(upper));
+    id->Kind = kind;
+    id->Flags |= kIdentInterface;
+    if (mixed) id->MixedName = f.N(mixed);
+    return id;
+  }
+  IdentRecord *TypeIdent(const char *upper, const char *mixed, TypeRecord *t) {
+    IdentRecord *id = Decl(tkTypDesc, upper, mixed);
+    id->Type = t;
+    if (t && !t->TypeIdent) t->TypeIdent = id;
+    return id;
+  }
+  IdentRecord *Hidden(TypeRecord *t) {
+    IdentRecord *id = f.symbols.EnterGlobalName(f.symbols.NewTempName('T'));
+    id->Kind = tkTypDesc;
+    id->Type = t;
+    t->TypeIdent = id;
+    return id;
+  }
+  IdentRecord *Const(const char *upper, TypeRecord *t, uint32_t value) {
+    IdentRecord *id = Decl(tkConstant, upper);
+    id->Type = t;
+    id->Value = value;
+    return id;
+  }
+  IdentRecord *Var(const char *upper, IdentRecord *type) {
+    IdentRecord *id = Decl(tkVariable, upper);
+    id->Type = type->Type;
+    id->Aux = type;
+    return id;
+  }
+  // A parameter or hidden variable of a routine's scope.
+  IdentRecord *Param(IdentRecord *routine, const char *upper, uint32_t mode, IdentRecord *type) {
+    if (!routine->Locals.table) routine->Locals.table = f.symbols.NewScopeTable();
+    IdentRecord *p = f.symbols.NewIdent(tkVariable, f.N(upper), type->Type);
+    p->ProcFlags = mode;
+    p->Aux = type;
+    routine->Locals.table->Enter(p);
+    return p;
+  }
+  IdentRecord *Routine(int32_t kind, const char *upper, const char *mixed = nullptr) {
+    IdentRecord *r = Decl(kind, upper, mixed);
+    r->Locals.table = f.symbols.NewScopeTable();
+    return r;
+  }
+  void Result(IdentRecord *routine, IdentRecord *type) {
+    routine->Type = type->Type;
+    routine->Aux = type;
+    // RESULT and locals end the parameter list.
+    IdentRecord *res = f.symbols.NewIdent(tkVariable, f.N("RESULT"), type->Type);
+    res->ProcFlags = pmPlain;
+    routine->Locals.table->Enter(res);
+  }
+};
+
+}  // namespace unittest
