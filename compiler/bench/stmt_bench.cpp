@@ -22,18 +22,56 @@ const char *const kDeclarations =
     "var i, j, k, n: Integer; l: LongInt; b: Byte; c: Char; s: String; r: Extended; bo: Boolean;\r\n"
     "  rec: TRec; arr: TArr; st: set of 0..31; cur: Currency;\r\n";
 
-// One block of statements; %d is the block number.
+// One block of statements laid out as code usually is (one statement or
+// keyword per line, some comments); %d is the block number.
 const char *const kBlock[] = {
+    "  { block %d }",
     "  i := (j + %d) * k - arr[i mod 100 + 1] div 3;",
-    "  if (i > %d) and not bo then j := j + 1 else begin k := k - 1; bo := i = j end;",
-    "  while i < n do begin Inc(i); if i = %d then break end;",
-    "  for k := 1 to n + %d do arr[k] := arr[k] + k * 2;",
-    "  repeat Dec(j, 2); c := Chr(j mod 26 + 65) until j <= %d;",
-    "  case i mod 8 of 0: j := 1; 1..3: j := 2; 4, 5: ; else j := %d end;",
-    "  with rec do begin A := i; B := A + %d; Name := 'rec' end;",
-    "  try l := l + %d; s := s + c finally st := st + [i mod 32] end;",
-    "  r := r * 1.5 + Sqrt(%d.0) + Round(r); cur := cur + %d;",
-    "  if Odd(i) then s := Concat(s, 'x') else s := 'y%d';",
+    "  if (i > %d) and not bo then",
+    "    j := j + 1",
+    "  else",
+    "  begin",
+    "    k := k - 1;",
+    "    bo := i = j",
+    "  end;",
+    "  while i < n do",
+    "  begin",
+    "    Inc(i);",
+    "    if i = %d then",
+    "      break;",
+    "  end;",
+    "  for k := 1 to n + %d do",
+    "    arr[k] := arr[k] + k * 2;",
+    "  repeat",
+    "    Dec(j, 2);",
+    "    c := Chr(j mod 26 + 65)",
+    "  until j <= %d;",
+    "  case i mod 8 of",
+    "    0: j := 1;",
+    "    1..3: j := 2;",
+    "    4, 5: ;",
+    "  else",
+    "    j := %d;",
+    "  end;",
+    "  with rec do",
+    "  begin",
+    "    A := i;",
+    "    B := A + %d;",
+    "    Name := 'rec';",
+    "  end;",
+    "  try",
+    "    l := l + %d;",
+    "    s := s + c;",
+    "  finally",
+    "    st := st + [i mod 32];",
+    "  end;",
+    "  // arithmetic on reals",
+    "  r := r * 1.5 + Sqrt(%d.0) + Round(r);",
+    "  cur := cur + %d;",
+    "  if Odd(i) then",
+    "    s := Concat(s, 'x')",
+    "  else",
+    "    s := 'y%d';",
 };
 
 std::string GenerateSource(long lines) {
@@ -43,11 +81,13 @@ std::string GenerateSource(long lines) {
   text += "begin\r\n";
   constexpr long kBlockLines = sizeof kBlock / sizeof kBlock[0];
   char line[256];
-  for (long i = 0; i < lines - 8; ++i) {
-    int n = int(i % 1000);
-    std::snprintf(line, sizeof line, kBlock[i % kBlockLines], n, n);
-    text += line;
-    text += "\r\n";
+  for (long block = 0; (block + 1) * kBlockLines < lines - 8; ++block) {
+    int n = int(block % 1000);
+    for (const char *format : kBlock) {
+      std::snprintf(line, sizeof line, format, n, n);
+      text += line;
+      text += "\r\n";
+    }
   }
   text += "  i := 0\r\nend.\r\n";
   return text;
@@ -104,7 +144,7 @@ int main(int argc, char **argv) {
 
   double best = 1e30;
   int linesRead = 0;
-  size_t heapUsed = 0;
+  size_t compilerHeapUsed = 0, nodeHeapUsed = 0;
   for (int run = 0; run < 5; ++run) {
     ctx.compilerHeap.Reset();
     ctx.nodeHeap.Reset();
@@ -118,7 +158,8 @@ int main(int argc, char **argv) {
       fe.scanner.GetToken();
       ParseProgram(fe, parsers);
       linesRead = fe.scanner.CurrentLine();
-      heapUsed = ctx.compilerHeap.Used() + ctx.nodeHeap.Used();
+      compilerHeapUsed = ctx.compilerHeap.Used();
+      nodeHeapUsed = ctx.nodeHeap.Used();
     } catch (const tv::FatalErrorException &fatal) {
       std::printf("stmt_bench: fatal error %d: %s at %d,%d\n", fatal.number, fatal.message.c_str(), fatal.line,
                   fatal.column);
@@ -132,7 +173,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   std::printf("stmt_bench: %d lines, %.1f MB in %.3f s (best of 5)\n", linesRead, double(source.size()) / 1e6, best);
-  std::printf("  %.0f lines/s, %.0f bytes of heap per line\n", double(linesRead) / best,
-              double(heapUsed) / linesRead);
+  std::printf("  %.0f lines/s; per line %.0f bytes of compiler heap, %.0f bytes of node heap\n",
+              double(linesRead) / best, double(compilerHeapUsed) / linesRead, double(nodeHeapUsed) / linesRead);
   return 0;
 }

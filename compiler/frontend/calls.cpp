@@ -390,10 +390,8 @@ ParseNode *CallParser::ValueActual(CallState &cs, int32_t &mode) {
     return env_.Const(0, env_.std().pointer);
   }
   if (t == tkTypDesc && ft->Kind == tyClassRef && env_.sym()->Type && env_.sym()->Type->Kind == tyClass) {
-    unsigned char c = 0;
     IdentRecord *cls = env_.sym();
     env_.next();
-    (void)c;
     if (ft->ClassIdent && !DescendsFrom(cls, ft->ClassIdent)) env_.Fatal(kErrTypeConflict);
     mode = tkConst4;
     ParseNode *n = env_.Node(tkAddrOp, env_.Var(cls), nullptr, ft);

@@ -20,6 +20,54 @@ bool IsPrivateElsewhere(const IdentRecord *m) {
   return info && (info->Visibility & kVisPrivate) && m->UnitNo != 0;
 }
 
+// The end of the last field of a class and its ancestors, at least 4.
+// A class read from a unit file carries only its instance size (8 for a
+// class without fields and for one whose fields end at 8), so the end is
+// taken from the fields themselves when the class data does not know it.
+int32_t FieldEndOf(const IdentRecord *cls) {
+  const ClassData *d = ClassDataOf(cls);
+  if (d && d->FieldEnd >= 4) return d->FieldEnd;
+  int32_t end = 4;
+  for (const IdentRecord *t = cls; t && t->Type; t = t->Type->Ancestor) {
+    if (!t->Type->Members) break;
+    for (const IdentRecord *f = t->Type->Members->FirstDecl(); f; f = f->NextDecl) {
+      if (f->Kind != tkVariable || f->ProcFlags != pmField || !f->Type) continue;
+      int32_t fieldEnd = static_cast<int32_t>(f->Value) + f->Type->Size;
+      if (fieldEnd > end) end = fieldEnd;
+    }
+  }
+  return end;
+}
+
+bool IsHiddenParam(const IdentRecord *routine, const IdentRecord *v) {
+  if (v == routine->SelfVar || v == routine->ResultVar) return true;
+  std::string_view n = NameText(v->Name);
+  return !n.empty() && n[0] == '!';
+}
+
+const IdentRecord *NextParam(const IdentRecord *routine, const IdentRecord *v) {
+  while (v && (v->Kind != tkVariable || IsHiddenParam(routine, v))) v = v->NextDecl;
+  return v;
+}
+
+// Parameter types of two headings: the same type identifier, or two open
+// arrays (each heading makes its own hidden type) of the same element.
+bool SameParamType(const TypeRecord *a, const TypeRecord *b) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  if (a->Open && b->Open) return SameParamType(a->ElemType, b->ElemType);
+  const IdentRecord *ia = a->TypeIdent, *ib = b->TypeIdent;
+  return ia && ib && ia->Name == ib->Name && ia->UnitNo == ib->UnitNo;
+}
+
+bool SameParamLists(const IdentRecord *a, const IdentRecord *b) {
+  const IdentRecord *pa = a->Locals.table ? NextParam(a, a->Locals.table->FirstDecl()) : nullptr;
+  const IdentRecord *pb = b->Locals.table ? NextParam(b, b->Locals.table->FirstDecl()) : nullptr;
+  for (; pa && pb; pa = NextParam(a, pa->NextDecl), pb = NextParam(b, pb->NextDecl))
+    if (pa->ProcFlags != pb->ProcFlags || !SameParamType(pa->Type, pb->Type)) return false;
+  return !pa && !pb;
+}
+
 }  // namespace
 
 uint16_t MaxVirtualIndex(const IdentRecord *classIdent) {
@@ -159,7 +207,7 @@ void ClassParser::ParseAncestor(Body &b) {
   static_cast<ClassMemberInfo *>(b.cls->ClassInfo)->Ancestor = ancestor;
   if (!ancestor) return;
   const ClassData *ad = ClassDataOf(ancestor);
-  b.offset = ad ? (ad->FieldEnd < 4 ? 4 : ad->FieldEnd) : 4;
+  b.offset = FieldEndOf(ancestor);
   b.data->MaxVirtual = ad ? ad->MaxVirtual : 4;
   if (type->Kind == tyObject) type->Managed = ancestor->Type->Managed;
 }
@@ -239,6 +287,8 @@ uint16_t ClassParser::NewVirtualIndex(Body &b, IdentRecord *m) {
   if (m->ProcFlags & kProcMessage) {
     if (IdentRecord *handler = FindMessageMethod(b.type->Ancestor, ExtraOf(m)->MessageNo)) return ExtraOf(handler)->VirtualIndex;
   }
+  // Virtual indexes are 16-bit.
+  if (b.data->MaxVirtual == 0xFFFF) env_.Fatal(kErrSyntaxError, "Too many virtual methods");
   return ++b.data->MaxVirtual;
 }
 
@@ -257,7 +307,7 @@ void ClassParser::AssignVirtualIndex(Body &b, IdentRecord *m) {
   uint16_t index = 0;
   if (inheritedVirtual && (b.type->Kind == tyObject || override || numbered)) {
     const RoutineExtra *ix = ExtraOf(inherited);
-    bool same = inherited->Kind == m->Kind && ProcTypeParamsMatch(inherited, m) &&
+    bool same = inherited->Kind == m->Kind && SameParamLists(inherited, m) &&
                 (ix ? ix->MessageNo : 0) == extra->MessageNo;
     if (same && IsFunctionKind(m->Kind))
       same = inherited->Type && m->Type && inherited->Type->Kind == m->Type->Kind && inherited->Type->Size == m->Type->Size;

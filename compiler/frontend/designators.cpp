@@ -514,10 +514,8 @@ ParseNode *DesignatorParser::ParseAddressOf() {
   TypeRecord *expected = env_.pc.expectedProcType;
   env_.pc.expectedProcType = nullptr;
   env_.next();
-  if (env_.tok() == tkNameForward && env_.sym()->SavedKind != kNoSavedKind) {
-    // resolved by its saved kind below
-  }
   int t = env_.tok();
+  if (t == tkNameForward && env_.sym()->SavedKind != kNoSavedKind) t = env_.sym()->SavedKind;
   ParseNode *operand = nullptr;
   if (t == tkVariable) {
     operand = ParseDesignator();

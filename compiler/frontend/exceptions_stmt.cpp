@@ -82,17 +82,17 @@ void ExceptionParser::LeaveTryLevels(int lowest) {
 
 void ExceptionParser::ParseProtectedPart() {
   env_.next();
+  while (env_.tok() == tkSemicolon) env_.next();
   while (env_.tok() != tkExcept && env_.tok() != tkFinally) {
     env_.stmts->ParseStatement();
     if (env_.tok() == tkExcept || env_.tok() == tkFinally) break;
-    if (env_.tok() != tkSemicolon) {
-      env_.Expect(tkExcept);
-      if (env_.tok() == tkEndOfText || env_.tok() == tkEnd) env_.Fatal(kErrIllegalStatement, TokenText(env_.tok()));
-    }
+    env_.Expect(tkSemicolon);
+    while (env_.tok() == tkSemicolon) env_.next();
+    if (env_.tok() == tkEndOfText) env_.Fatal(kErrIllegalStatement, TokenText(env_.tok()));
   }
 }
 
-void ExceptionParser::EnterHandlerPart(TryLevel &level, int32_t kind, ParseNode *tryNode) {
+void ExceptionParser::EnterHandlerPart(TryLevel &level, int32_t kind) {
   TryRecord *record = level.record;
   ParseNode *handler = env_.Node(kind, level.frameVar, nullptr);
   env_.Append(env_.Node(tkTryEnd, level.frameVar, handler));
@@ -108,7 +108,6 @@ void ExceptionParser::EnterHandlerPart(TryLevel &level, int32_t kind, ParseNode 
   level.inHandler = true;
   level.handlerNode = handler;
   level.context = ++env_.st.tryContextSerial;
-  (void)tryNode;
 }
 
 void ExceptionParser::ParseHandlerStatements() {
@@ -131,7 +130,7 @@ void ExceptionParser::ParseTry() {
   ParseNode *tryNode = AppendWithInfo(env_.Node(tkTry, level.frameVar, nullptr), record);
   ParseProtectedPart();
   int32_t kind = env_.tok();
-  EnterHandlerPart(level, kind, tryNode);
+  EnterHandlerPart(level, kind);
   HandlerContext saved = env_.st.handler;
   env_.st.handler.active = true;
   env_.st.handler.onEnd = env_.NewLabel();
@@ -312,15 +311,14 @@ ParseNode *ExceptionParser::DefaultHandler(IdentRecord *current, bool bare, bool
   if (!handler) env_.Fatal(kErrIllegalInherited);
   if (bare) return MessageCall(handler, current);
   env_.next();
-  return InheritedCall(handler, inExpression);
+  return InheritedCall(handler);
 }
 
-ParseNode *ExceptionParser::InheritedCall(IdentRecord *method, bool inExpression) {
+ParseNode *ExceptionParser::InheritedCall(IdentRecord *method) {
   CallSetup &call = env_.st.call;
   call = CallSetup{};
   call.callee = method;
   ParseNode *result = env_.calls->ParseCall();
-  (void)inExpression;
   return env_.Node(tkInherited, result, nullptr, result->Type);
 }
 
@@ -354,7 +352,7 @@ ParseNode *ExceptionParser::ParseInherited(bool inExpression) {
       result = MessageCall(found, current);
     } else {
       env_.next();
-      result = InheritedCall(found, inExpression);
+      result = InheritedCall(found);
     }
   } else if (found->Kind == tkProperty) {
     env_.des->CheckVisibility(found);

@@ -34,12 +34,12 @@ class ExceptionParser {
   IdentRecord *NewTryFrameVar(uint32_t handlerLabel);
   ParseNode *AppendWithInfo(ParseNode *node, const void *info);
   void ParseProtectedPart();
-  void EnterHandlerPart(TryLevel &level, int32_t kind, ParseNode *tryNode);
+  void EnterHandlerPart(TryLevel &level, int32_t kind);
   void ParseHandlerStatements();
   IdentRecord *NewOnRecord(uint32_t &handler, uint32_t &next);
   ParseNode *OnClassList(IdentRecord *first);
   IdentRecord *ExceptionTypeAfterColon();
-  ParseNode *InheritedCall(IdentRecord *method, bool inExpression);
+  ParseNode *InheritedCall(IdentRecord *method);
   ParseNode *MessageCall(IdentRecord *method, IdentRecord *current);
   ParseNode *DefaultHandler(IdentRecord *current, bool bare, bool inExpression);
   IdentRecord *FindTObject();

@@ -84,7 +84,6 @@ uint32_t ExternalsParser::ParseOrdinal() {
   env_.next();
   ParseNode *value = env_.fe.expr.ParseExpression();
   if (value->Code != tkConstant || !value->Type || !IsIntegerKind(value->Type->Kind)) env_.Fatal(kErrNumericalConst);
-  if (value->Value < 0 && !IsUnsignedKind(value->Type->Kind)) env_.Fatal(kErrTypeMismatch);
   if (value->Value < 0) env_.Fatal(kErrTypeMismatch);
   return static_cast<uint32_t>(value->Value);
 }

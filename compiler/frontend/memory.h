@@ -22,7 +22,11 @@ class Diagnostics;
 // 256 "Fatal Heap error".
 class Arena {
  public:
-  static constexpr size_t kDefaultSize = 32u << 20;  // 32 MB
+  // 32 MB held the records of 32-bit builds; the 64-bit records are about
+  // twice as large and a module of a few hundred thousand lines needs some
+  // hundred MB, so the region reserves 1 GB of address space.  Only the
+  // pages touched are ever committed.
+  static constexpr size_t kDefaultSize = size_t(1) << 30;
 
   explicit Arena(size_t size = kDefaultSize);
   ~Arena();

@@ -31,7 +31,7 @@ bool ModuleParser::DebugStart() {
 }
 
 void ModuleParser::DebugLine(bool on) {
-  if (on) env_.codegen.DebugLine(env_.scanner().CurrentLine());
+  if (on) env_.codegen.DebugLine(env_.scanner().ErrorLine());
 }
 
 void ModuleParser::HandTrees() {

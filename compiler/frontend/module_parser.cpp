@@ -299,7 +299,10 @@ void ModuleParser::ParseUsesClause() {
   std::vector<std::string> names;
   for (;;) {
     env_.NextRaw();
-    if (env_.tok() != tkName) env_.Fatal(kErrIllegalUnitName, env_.scanner().WrittenName());
+    if (env_.tok() != tkName) {
+      bool literal = env_.tok() == tkNumber || env_.tok() == tkStringText || env_.tok() == tkFloatNumber;
+      env_.Fatal(kErrIllegalUnitName, literal ? NameText(env_.scanner().CurrentName()) : std::string_view(TokenText(env_.tok())));
+    }
     if (names.size() >= ModuleState::kMaxUses) env_.Fatal(kErrSyntaxError, "Too many units in USES clause (at most 99)");
     std::string name(NameText(env_.scanner().CurrentName()));
     if (name.size() > ModuleState::kMaxModuleName) name.resize(ModuleState::kMaxModuleName);

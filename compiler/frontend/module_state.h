@@ -78,7 +78,7 @@ struct RoutineExtra {
 
 struct ClassData {
   int32_t InstanceSize;       // at least 8
-  int32_t FieldEnd;           // offset after the last field, at least 4
+  int32_t FieldEnd;           // offset after the last field, at least 4 (0: unknown)
   uint16_t MaxVirtual;        // highest virtual index here and above (4: none)
   uint8_t Forward;            // declared by "T = CLASS;" and not completed
   uint8_t Complete;

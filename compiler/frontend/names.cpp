@@ -25,8 +25,8 @@ constexpr std::array<uint32_t, 256> kHashTable = MakeHashTable();
 }  // namespace
 
 uint32_t NameTable::Hash(std::string_view text) {
-  uint32_t h = 0;
-  for (unsigned char c : text) h = 2 * h + kHashTable[c];
+  uint32_t h = 2166136261u;
+  for (unsigned char c : text) h = (h ^ kHashTable[c]) * 16777619u;
   return h;
 }
 
@@ -53,11 +53,11 @@ char *NameTable::StoreText(std::string_view text) {
 
 InternedName NameTable::Intern(std::string_view text) {
   uint32_t hash = Hash(text);
-  // Folding the high bits in spreads names that differ only early on.
-  NameEntry *&head = buckets_[(hash ^ (hash >> 10) ^ (hash >> 20)) & (kBucketCount - 1)];
-  for (NameEntry *e = head; e; e = e->Next)
+  for (NameEntry *e = buckets_[BucketOf(hash)]; e; e = e->Next)
     if (e->Hash == hash && e->Length == text.size() && std::memcmp(e->Text, text.data(), text.size()) == 0)
       return e->Text;
+  if (++count_ > buckets_.size()) Grow();
+  NameEntry *&head = buckets_[BucketOf(hash)];
   auto *entry = static_cast<NameEntry *>(heap_.Allocate(sizeof(NameEntry), alignof(NameEntry)));
   entry->Text = StoreText(text);
   entry->Length = static_cast<uint32_t>(text.size());
@@ -73,8 +73,23 @@ InternedName NameTable::InternInt(int32_t value) {
   return Intern(std::string_view(text, static_cast<size_t>(n)));
 }
 
+void NameTable::Grow() {
+  std::vector<NameEntry *> old(buckets_.size() * 2, nullptr);
+  old.swap(buckets_);
+  for (NameEntry *e : old) {
+    while (e) {
+      NameEntry *next = e->Next;
+      NameEntry *&head = buckets_[BucketOf(e->Hash)];
+      e->Next = head;
+      head = e;
+      e = next;
+    }
+  }
+}
+
 void NameTable::ResetNames() {
-  buckets_.fill(nullptr);
+  buckets_.assign(kInitialBuckets, nullptr);
+  count_ = 0;
   block_ = nullptr;
   blockLeft_ = 0;
 }

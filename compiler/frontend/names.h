@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "memory.h"
 
@@ -37,10 +38,12 @@ inline std::string_view NameText(InternedName name) {
 // must accompany every reset of that heap.
 class NameTable {
  public:
-  static constexpr size_t kBucketCount = 1024;
+  // The bucket array starts at this size and doubles whenever it holds as
+  // many names as buckets, so chains stay short in files of any size.
+  static constexpr size_t kInitialBuckets = 1024;
   static constexpr size_t kBlockSlack = 4096;
 
-  explicit NameTable(Arena &heap) : heap_(heap) {}
+  explicit NameTable(Arena &heap) : heap_(heap), buckets_(kInitialBuckets, nullptr) {}
 
   // The interned pointer of `text` (any bytes, zero bytes included).
   InternedName Intern(std::string_view text);
@@ -59,9 +62,12 @@ class NameTable {
     NameEntry *Next;
   };
   char *StoreText(std::string_view text);
+  void Grow();
+  size_t BucketOf(uint32_t hash) const { return (hash ^ (hash >> 16)) & (buckets_.size() - 1); }
 
   Arena &heap_;
-  std::array<NameEntry *, kBucketCount> buckets_{};
+  std::vector<NameEntry *> buckets_;  // host memory: entries live in the heap
+  size_t count_ = 0;
   char *block_ = nullptr;  // current string block
   size_t blockLeft_ = 0;
 };

@@ -161,7 +161,13 @@ void ProcParser::ParseOperator(Heading &h) {
   if (!bit) env_.Fatal(kErrSyntaxError, "Operator expected");
   if ((bit & kComparisonMask) && !(id->Type && IsBooleanKind(id->Type->Kind))) env_.Fatal(kErrOperatorResult);
   id->ProcFlags |= bit;
-  // Registered with the scope that encloses the procedure.
+  // Registered with the scope that encloses the procedure, once: a
+  // method's implementation heading is not registered again.
+  bool methodImplementation = h.classType && !env_.st.inClassDecl;
+  if (methodImplementation) {
+    env_.NextRaw();
+    return;
+  }
   ScopeRecord *own = env_.symbols().Top();
   env_.symbols().PopScope();
   env_.symbols().LinkToScope(id);

@@ -251,9 +251,14 @@ IdentRecord *ProcParser::ParseParamGroup(uint32_t mode, IdentRecord *first) {
     type = env_.fe.std.internal;
     typeIdent = type->TypeIdent;
   } else {
+    // A class's field types are read outside its member table, so that
+    // no member hides a type name.
+    ScopeRecord *members = mode == pmField && env_.st.inClassDecl ? env_.symbols().Top() : nullptr;
+    if (members) env_.symbols().PopScope();
     if (t != tkColon) env_.diag().CompileError(kErrExpected, TokenText(tkColon));
     else env_.next();
     type = mode == pmPlain || mode == pmField ? env_.fe.decl.ParseType(nullptr, typeIdent) : ParseParamType(mode, typeIdent);
+    if (members) env_.symbols().PushScope(members->Table, members->Owner);
   }
   TypLocation(type, env_.diag());
   for (IdentRecord *v : names) {

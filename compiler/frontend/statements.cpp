@@ -125,6 +125,9 @@ void StatementParser::BeginBody() {
   env_.routine.forSlots = FrameSlotTable{};
   env_.routine.trySlots = FrameSlotTable{};
   env_.routine.resultAssigned = false;
+  env_.routine.isConstructor = false;
+  env_.routine.ctorHandlerLabel = env_.routine.ctorExitLabel = env_.routine.ctorEndLabel = 0;
+  st.pendingLine = 0;
   statementNesting_ = 0;
 }
 
@@ -158,6 +161,7 @@ ParseNode *StatementParser::ParseCondition(bool forIf) {
 
 // if = IF condition THEN [statement] [ELSE [statement]]
 void StatementParser::ParseIf() {
+  env_.st.pendingLine = env_.pc.scanner.CurrentLine();
   env_.next();
   ParseNode *condition = ParseCondition(true);
   auto *labels = env_.pc.symbols.Heap().New<IfLabels>();
@@ -195,6 +199,7 @@ LoopEntry &StatementParser::PushLoop(uint32_t continueLabel, uint32_t breakLabel
 
 // while = WHILE condition DO statement
 void StatementParser::ParseWhile() {
+  env_.st.pendingLine = env_.pc.scanner.CurrentLine();
   env_.next();
   ParseNode *condition = ParseCondition(false);
   uint32_t body = env_.NewLabel(), test = env_.NewLabel();
@@ -215,6 +220,7 @@ void StatementParser::ParseWhile() {
 
 // repeat = REPEAT statements UNTIL condition
 void StatementParser::ParseRepeat() {
+  env_.st.pendingLine = env_.pc.scanner.CurrentLine();
   env_.next();
   uint32_t body = env_.NewLabel();
   env_.AppendLabel(body);
@@ -246,6 +252,7 @@ ParseNode *StatementParser::ForLimit(ParseNode *control) {
 }
 
 void StatementParser::ParseFor() {
+  env_.st.pendingLine = env_.pc.scanner.CurrentLine();
   env_.next();
   bool saved = env_.st.w1Suppressed;
   env_.st.w1Suppressed = true;
@@ -260,7 +267,7 @@ void StatementParser::ParseFor() {
   if (!IsIntegerKind(k) && k != tyChar && k != tyBoolean && k != tyEnum) env_.Fatal(kErrIllegalFor);
   if (IsIntegerKind(k) && IsIntegerKind(KindOf(start)) && start->Type->Size != control->Type->Size)
     start = env_.pc.sizes.ConvertToSize(control->Type->Size, start);
-  env_.Append(env_.Node(IsBooleanKind(k) ? tkBooleanAssign : tkAssign, control, start, control->Type));
+  env_.Append(env_.Node(tkAssign, control, start, control->Type));
   bool ascending = env_.tok() == tkTo;
   if (!ascending && env_.tok() != tkDownto) env_.Expect(tkTo);
   int depthBefore = env_.st.forDepth;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "assignments.h"
 #include "calls.h"
 #include "designators.h"
 #include "exceptions_stmt.h"
@@ -384,10 +385,6 @@ ParseNode *StdRoutineParser::ParseSizeOf() {
     if (tok == tkString) t = env_.pc.ctx.fileSettings.HugeStrings() ? env_.std().ansiString : env_.std().string;
     if (tok == tkCString) t = env_.std().cstring;
     env_.next();
-    if (env_.tok() != tkRParen) {
-      // a cast or a member reached through the type: an expression after all
-      env_.Fatal(kErrTypeConflict);
-    }
   } else {
     t = env_.des->ParseVariableReference(true)->Type;
   }
@@ -490,15 +487,24 @@ ParseNode *StdRoutineParser::ParseLoHi(bool lo) {
   return StdNode(tkStdFunc, arg, result);
 }
 
+// INCLUDE "(" set "," element ")".  A property set is read into a
+// temporary, changed there and written back.
 ParseNode *StdRoutineParser::ParseIncludeExclude(bool include) {
   Open();
   ParseNode *set;
+  ParseNode *property = nullptr;
   if (env_.tok() == tkVariable) {
     set = env_.des->ParseDesignator();
     if (IsMethodDesignator(set)) env_.Fatal(kErrInvalidVarRef);
-    while (set->Code == tkProperty) set = env_.des->ContinueValue(set);
+    if (set->Code == tkProperty && !DesignatorParser::IsSelector(env_.tok())) property = set;
+    set = env_.des->ContinueValue(set);
   } else if (env_.tok() == tkProperty) {
-    set = env_.des->ParsePropertyRead(nullptr, false, false);
+    IdentRecord *prop = env_.sym();
+    env_.des->CheckVisibility(prop);
+    ParseNode *instance = env_.des->FindWithInstance(prop);
+    env_.next();
+    property = env_.Node(tkProperty, instance, env_.Var(prop), prop->Type);
+    set = env_.des->ParsePropertyRead(property, false, false);
   } else {
     env_.Fatal(kErrInvalidVarRef);
   }
@@ -507,13 +513,22 @@ ParseNode *StdRoutineParser::ParseIncludeExclude(bool include) {
   ParseNode *element = env_.expr.ParseExpression();
   if (set->Type->ElemType) CompareTypes(set->Type->ElemType, element->Type, env_.pc.diag());
   Close();
+  TypeRecord *setType = set->Type;
+  ParseNode *temp = nullptr;
+  if (property) {
+    temp = env_.Var(env_.trees().AllocTemp(setType->Size, setType));
+    set = env_.Node(tkSetTemporary, temp, set, setType);
+  }
   SetConstructor *one = env_.trees().NewSetConstructor();
   env_.trees().AddSetElement(*one, element, false);
   ParseNode *constant = env_.trees().NewSetConstNode(one);
-  constant->Type = set->Type;
-  ParseNode *op = env_.Node(include ? tkSetInclude : tkSetExclude, set, List(env_.TypeOperand(set->Type), constant),
-                            set->Type);
-  return StdNode(tkStdProc, op, nullptr);
+  constant->Type = setType;
+  ParseNode *op = env_.Node(include ? tkSetInclude : tkSetExclude, set, List(env_.TypeOperand(setType), constant),
+                            setType);
+  if (!property) return StdNode(tkStdProc, op, nullptr);
+  env_.Append(StdNode(tkStdProc, op, nullptr));
+  env_.assign->ParsePropertyStatement(property, env_.Var(temp->Ident), false);
+  return nullptr;
 }
 
 ParseNode *StdRoutineParser::ParseLowHigh(bool low) {

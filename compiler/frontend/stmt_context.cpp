@@ -16,6 +16,12 @@ uint8_t NeedSum(const CodeNode *a, const CodeNode *b, int extra) {
 
 }  // namespace
 
+uint16_t StmtEnv::LineForNode() {
+  int line = st.pendingLine ? st.pendingLine : pc.scanner.CurrentLine();
+  st.pendingLine = 0;
+  return static_cast<uint16_t>(line);
+}
+
 void StmtEnv::Append(ParseNode *node) {
   if (!node) return;
   TreeBuilder &t = pc.trees;
@@ -27,7 +33,7 @@ void StmtEnv::Append(ParseNode *node) {
     CodeNode *n = t.NewCodeNode(node->Code, left, right);
     n->Need = NeedSum(left, right, 1);
     n->Type = node->Type;
-    n->Line = static_cast<uint16_t>(pc.scanner.CurrentLine());
+    n->Line = LineForNode();
     node->Built = n;
     t.AppendStatement(n);
     t.WithdrawStore(node->Left);
@@ -35,7 +41,7 @@ void StmtEnv::Append(ParseNode *node) {
   }
   CodeNode *n = t.BuildCodeTree(node);
   if (!n) return;
-  if (n->Line == 0) n->Line = static_cast<uint16_t>(pc.scanner.CurrentLine());
+  if (n->Line == 0) n->Line = LineForNode();
   t.AppendStatement(n);
 }
 
@@ -47,7 +53,7 @@ CodeNode *StmtEnv::AppendNode(int32_t code, ParseNode *left, ParseNode *right, u
   n->Need = NeedSum(l, r, 0);
   n->Info.raw = info;
   n->Shareable = 0;
-  n->Line = static_cast<uint16_t>(pc.scanner.CurrentLine());
+  n->Line = LineForNode();
   t.AppendStatement(n);
   return n;
 }

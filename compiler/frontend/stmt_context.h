@@ -108,6 +108,7 @@ struct StatementState {
   uint8_t nestedStatement = 0;
   bool w1Suppressed = false;       // FOR control variable, VAR arguments
   int statementLine = 0;
+  int pendingLine = 0;             // given to the next appended node
   // designator state
   ParseNode *pendingBase = nullptr;
   bool assignTarget = false;
@@ -159,6 +160,9 @@ struct StmtEnv {
     pc.scanner.Source().SkipBlanks();
     return pc.scanner.Source().Ch();
   }
+  // The line of the next appended node: the statement's own start line
+  // for the first node of IF, WHILE, REPEAT and FOR, else the current one.
+  uint16_t LineForNode();
   // Converts and appends one statement tree.
   void Append(ParseNode *node);
   // Appends a statement node of its own (never shared) with `info`.

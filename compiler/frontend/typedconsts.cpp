@@ -196,6 +196,7 @@ void TypedConstParser::StoreExpression(TypeRecord *type, int32_t offset, ParseNo
     StoreSet(type, offset, value);
     return;
   }
+  if (value->Code == tkSetConstant) env_.Fatal(kErrTypeMismatch);
   if (!IsConstLeaf(value)) env_.Fatal(kErrConstExpected);
   if (IsPointerToCString(type) && IsStringNode(value)) {
     AddAddress(offset, StringLiteral(TextOf(value)), nullptr, 1);
@@ -274,6 +275,10 @@ void TypedConstParser::StoreOrdinal(TypeRecord *type, int32_t offset, ParseNode 
   if (IsIntegerKind(k) && value->Type && IsRealKind(value->Type->Kind)) env_.Fatal(kErrTypeMismatch);
   bool checked = IsBooleanKind(k) || k == tyChar || k == tyEnum || IsIntegerKind(k);
   if (checked && value->Type && !TypesCompatible(type, value->Type, env_.diag())) env_.Fatal(kErrTypeMismatch);
+  // A value outside a 1- or 2-byte type's bounds would lose its high
+  // bytes: refused.
+  bool bounded = (IsIntegerKind(k) || k == tyChar || k == tyEnum) && type->Size < 4 && type->Low <= type->High;
+  if (bounded && (value->Value < type->Low || value->Value > type->High)) env_.Fatal(kErrConstantOutOfRange);
   uint32_t v = static_cast<uint32_t>(value->Value);
   int32_t size = k == tyObject || k == tyClass ? 4 : type->Size;
   if (size > 4) size = 4;

@@ -79,6 +79,7 @@ std::vector<uint8_t> BuildUnitFileImage(const UnitFileParts &parts, Diagnostics 
   if (parts.link) w.Raw(parts.link->bytes.data(), parts.link->bytes.size());
   h.SymbolInfoPos = w.Size();
   w.Raw(parts.symbolInfo.data(), parts.symbolInfo.size());
+  h.FileLength = w.Size();  // a truncated file is recognised at once
   std::memcpy(w.bytes.data(), &h, kHeaderSize);
   return std::move(w.bytes);
 }
@@ -167,6 +168,8 @@ ParsedUnitFile ParseUnitHeaderAndUses(const uint8_t *data, size_t size, Target t
 ParsedUnitFile ParseUnitFile(const std::vector<uint8_t> &image, Target target) {
   ParsedUnitFile f = ParseUnitHeaderAndUses(image.data(), image.size(), target);
   const UnitHeaderRecord &h = f.header;
+  if (h.FileLength != 0 && h.FileLength != image.size())
+    throw UnitFormatError(h.FileLength > image.size() ? "truncated file" : "damaged file length");
   ByteReader r(image, kHeaderSize);
   for (const UsedUnitEntry &u : f.used) r.Seek(r.Pos() + 2 + u.name.size() + kHeaderSize);
   f.pools.names = TakePool(r, h.NamePoolSize, "name pool");

@@ -54,7 +54,7 @@ struct UnitHeaderRecord {
   uint32_t DebugInfoOffset; // +224 in the link pool
   uint32_t ResourcesEnd;    // +228 link-pool offset after the bound resources
   uint32_t ThreadVarSize;   // +232
-  uint8_t Zero236[4];       // +236
+  uint32_t FileLength;      // +236 length of the whole file (0 in files of older writers)
 };
 #pragma pack(pop)
 
@@ -73,6 +73,7 @@ static_assert(offsetof(UnitHeaderRecord, ImportByNameCount) == 211);
 static_assert(offsetof(UnitHeaderRecord, CodeImagePos) == 219);
 static_assert(offsetof(UnitHeaderRecord, HasDebugInfo) == 223);
 static_assert(offsetof(UnitHeaderRecord, ThreadVarSize) == 232);
+static_assert(offsetof(UnitHeaderRecord, FileLength) == 236);
 
 inline const char *MagicOf(Target target) { return target == Target::Win32 ? "TVW30" : "TVU30"; }
 inline const char *UnitExtension(Target target) { return target == Target::Win32 ? ".TVW" : ".TVU"; }

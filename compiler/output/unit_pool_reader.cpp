@@ -1,6 +1,7 @@
 // Recreates a unit's interface from its cached pools in the user's symbol
 // table.  Every read is bounded; a malformed pool is a UnitFormatError,
 // which the unit loader reports as a numbered error naming the file.
+#include <algorithm>
 #include <unordered_map>
 
 #include "module_state.h"
@@ -73,6 +74,11 @@ class PoolReader {
  private:
   // ---- names and predefined types ----
   InternedName NameAt(uint32_t offset) {
+    auto [it, fresh] = names_.try_emplace(offset, nullptr);
+    if (fresh) it->second = InternName(offset);
+    return it->second;
+  }
+  InternedName InternName(uint32_t offset) {
     const auto &pool = unit_.namePool;
     if (offset == 0 || offset >= pool.size()) Bad("name reference outside the name pool");
     const void *end = std::memchr(pool.data() + offset, 0, pool.size() - offset);
@@ -82,7 +88,9 @@ class PoolReader {
   }
   InternedName Name(ByteReader &r) { return NameAt(r.U32()); }
   InternedName Upper(InternedName name) {
-    std::string text(NameText(name));
+    std::string_view view = NameText(name);
+    if (std::none_of(view.begin(), view.end(), [](char c) { return c >= 'a' && c <= 'z'; })) return name;
+    std::string text(view);
     for (char &c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
     return sym_.Intern(text);
   }
@@ -153,7 +161,7 @@ class PoolReader {
       case kTypeHidden: id = ReadTypeIdent(r, code, offset); break;
       case kTypeForeign: id = ReadForeign(r, offset); break;
       case kTypeKnown: id = ByReference(r.U32()); break;
-      default: Bad("Illegal type pool id");
+      default: Bad("Illegal type pool id " + std::to_string(code) + " at " + std::to_string(offset));
     }
     --depth_;
     return id;
@@ -208,10 +216,15 @@ class PoolReader {
     return id;
   }
 
-  TypeRecord *NewType(int32_t size, int32_t kind, IdentRecord *owner) {
-    TypeRecord *t = NewTypeDesc(heap_, size, kind, nullptr);
+  // The owner gets its type before the descriptor is read: members may
+  // refer back to the type being described.
+  TypeRecord *Own(TypeRecord *t, IdentRecord *owner) {
     t->TypeIdent = owner;
+    if (!owner->Type) owner->Type = t;
     return t;
+  }
+  TypeRecord *NewType(int32_t size, int32_t kind, IdentRecord *owner) {
+    return Own(NewTypeDesc(heap_, size, kind, nullptr), owner);
   }
   TypeRecord *TypeOf(IdentRecord *id) {
     if (!id->Type) Bad("Illegal type descriptor in unit");
@@ -266,9 +279,7 @@ class PoolReader {
       default:
         if (kind < tyBoolean || kind > tyLongWord) Bad("Illegal type descriptor in unit");
         int32_t low = int32_t(r.U32()), high = int32_t(r.U32());
-        TypeRecord *t = NewRangeTypeDesc(heap_, OrdinalSize(kind), kind, high, low, nullptr);
-        t->TypeIdent = owner;
-        return t;
+        return Own(NewRangeTypeDesc(heap_, OrdinalSize(kind), kind, high, low, nullptr), owner);
     }
   }
 
@@ -284,8 +295,7 @@ class PoolReader {
   }
 
   TypeRecord *ReadEnum(ByteReader &r, IdentRecord *owner) {
-    TypeRecord *t = NewEnumTypeDesc(heap_, nullptr);
-    t->TypeIdent = owner;
+    TypeRecord *t = Own(NewEnumTypeDesc(heap_, nullptr), owner);
     t->Low = int32_t(r.U32());
     t->High = int32_t(r.U32());
     if (t->High < 0 || uint32_t(t->High) >= r.Left() / 5) Bad("Illegal enumeration in unit");
@@ -295,7 +305,7 @@ class PoolReader {
       uint8_t published = r.U8();
       InternedName upper = Upper(written);
       ScopeRecord *scope = interfaceLevel || sym_.Top() == sym_.ModuleScope() ? sym_.ModuleScope() : sym_.Top();
-      IdentRecord *existing = readAhead_ ? nullptr : scope->Table->Find(upper);
+      IdentRecord *existing = readAhead_ ? nullptr : sym_.FindIn(scope->Table, upper);
       if (existing && existing->Kind == tkConstant && existing->Type && existing->Type->Kind == tyEnum &&
           existing->UnitNo == s_.unitNo) {
         if (!t->FirstElem) t->FirstElem = existing;  // a subrange of an enumeration read before
@@ -328,8 +338,7 @@ class PoolReader {
   TypeRecord *ReadRecord(ByteReader &r, IdentRecord *owner) {
     int32_t size = int32_t(r.U32());
     uint8_t managed = r.U8();
-    TypeRecord *t = NewRecordTypeDesc(heap_, nullptr);
-    t->TypeIdent = owner;
+    TypeRecord *t = Own(NewRecordTypeDesc(heap_, nullptr), owner);
     t->Size = size;
     t->Managed = managed;
     while (r.Peek() != kListEnd) {
@@ -366,7 +375,8 @@ class PoolReader {
       } else {
         name = sym_.Intern(ParamName(unnamed++));
       }
-      AddParam(routine, name, r.U8(), ReadTypeEntry(r));
+      uint8_t mode = r.U8();
+      AddParam(routine, name, mode, ReadTypeEntry(r));
     }
     r.U8();
     if (function) SetResult(routine, ReadTypeEntry(r));
@@ -427,6 +437,7 @@ class PoolReader {
   bool readAhead_;
   CachedUnit &unit_;
   std::unordered_map<uint32_t, IdentRecord *> predefined_;
+  std::unordered_map<uint32_t, InternedName> names_;  // name-pool offset -> interned
   int depth_ = 0;
 };
 

@@ -383,7 +383,21 @@ void PoolWriter::PropertyMember(IdentRecord *p) {
   types_.U32(uint32_t(pr->IndexValue));
 }
 
+// An enumeration's values travel with its type entry, not as constants.
+bool IsEnumValue(const IdentRecord *id) {
+  const TypeRecord *t = id->Type;
+  if (id->Kind != tkConstant || !t || t->Kind != tyEnum) return false;
+  const IdentRecord *e = t->FirstElem;
+  for (int32_t i = 0; e && i <= t->High; ++i, e = e->NextDecl)
+    if (e == id) return true;
+  return false;
+}
+
 void PoolWriter::WriteDeclaration(IdentRecord *id) {
+  if (IsEnumValue(id)) {
+    TypeRef(NamingIdent(id->Type));
+    return;
+  }
   switch (id->Kind) {
     case tkConstant:
     case tkSetConstant: return WriteConstant(id);

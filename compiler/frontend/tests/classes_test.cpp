@@ -40,6 +40,12 @@ TEST(Classes, FieldsArePackedAfterTheVmtPointer) {
   EXPECT_EQ(p->Find("TO1")->Type->Ancestor, nullptr);
 }
 
+TEST(Classes, FieldTypesAreNotHiddenByMembers) {
+  auto p = Parse(SystemUnit("  TA = class\n    Text: String;\n    Log: Text;\n  end;\n"), "SYSTEM.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->Member("TA", "LOG")->Type->Kind, tv::tyText);
+}
+
 TEST(Classes, VirtualIndexesStartAtFiveAndOverridesReuseThem) {
   auto p = Parse(SystemUnit(
                      "  TA = class\n    procedure P; virtual;\n    procedure Q; dynamic;\n    procedure M(var Msg); message 10;\n"

@@ -83,6 +83,14 @@ TEST(ModuleStructure, LongUnitNameMatchesItsFirstEightCharacters) {
   EXPECT_EQ(p->st().name, "LONGUNIT");
 }
 
+TEST(ModuleStructure, ExternalRoutinesOfTheInterfaceNeedNoBody) {
+  auto p = Parse("unit U;\ninterface\nprocedure Beep(F, D: LongWord); external 'DOSCALLS' index 286;\nimplementation\nend.\n",
+                 "U.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->Find("BEEP")->Kind, tv::tkProcedureId);
+  EXPECT_TRUE(p->Find("BEEP")->Flags & tv::kIdentInterface);
+}
+
 TEST(ModuleStructure, UsesListBeforeEndNeedsNoSemicolon) {
   auto p = Parse("unit U;\ninterface\nimplementation\nuses Alpha\nend.\n", "U.PAS");
   ASSERT_FALSE(p->stopped) << Describe(*p);
@@ -107,6 +115,21 @@ TEST(ModuleStructure, LibraryWithExports) {
   EXPECT_EQ(p->mc->Outcome(), 2);
 }
 
+TEST(ModuleStructure, AssemblerBodiesAndDebugLines) {
+  auto p = Parse("program A;\nprocedure P; assembler;\nasm\n  nop\nend;\nbegin\nend.\n", "A.PAS", "-D");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(Joined(p->codegen.calls),
+            "OpenCodeSegment; BeginProc P; Prologue P; Statements; DebugLine 5; Epilogue P; "
+            "AbstractStubs 0; ClassTables 0; LinkUsedUnits; DebugLine 6; ProgramStartup; Statements; DebugLine 7; "
+            "ExitLabel; EndProcBody; ");
+}
+
+TEST(ModuleStructure, ModuleLevelAssemblerBlock) {
+  auto p = Parse("program A;\nassembler\n  nop\nend;\nbegin\nend.\n", "A.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->codegen.calls.front(), "AsmBlock");
+}
+
 TEST(ModuleStructure, ErrorsStopCodeGenerationButNotParsing) {
   auto p = Parse("program E;\nprocedure A; begin end;\nfunction B(X: Integer); begin end;\nprocedure C; begin end;\nbegin\nend.\n");
   ASSERT_FALSE(p->stopped) << Describe(*p);
@@ -118,6 +141,18 @@ TEST(ModuleStructure, RealisticProgramParsesWithoutErrors) {
   auto p = Parse(modtest::ReadFixture("realistic.pas"), "REALISTIC.PAS");
   ASSERT_FALSE(p->stopped) << Describe(*p);
   EXPECT_EQ(p->Errors(), 0) << modtest::MessageLog();
+}
+
+TEST(ModuleStructure, RealisticLibraryParsesWithoutErrors) {
+  auto p = Parse(modtest::ReadFixture("realistic_lib.pas"), "SHAPES.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->Errors(), 0) << modtest::MessageLog();
+  EXPECT_EQ(p->st().exports.size(), 4u);
+  // Two class references in the registry: TShape's and TTriangle's tables.
+  int records = 0;
+  for (const tv::AddressInitRecord *r = p->st().addressInits; r; r = r->Next) ++records;
+  EXPECT_EQ(records, 2);
+  EXPECT_EQ(tv::ExtraOf(p->Member("TTRIANGLE", "GETNAME"))->VirtualIndex, tv::ExtraOf(p->Member("TSHAPE", "GETNAME"))->VirtualIndex);
 }
 
 TEST(ModuleStructure, RealisticUnitParsesWithoutErrors) {
@@ -133,23 +168,45 @@ struct InvalidCase {
   int number;
   const char *message;
   int line;
+  int column;
 };
 
 const InvalidCase kInvalid[] = {
-    {"err_type_before_interface.pas", 24, "INTERFACE expected", 2},
-    {"err_second_interface.pas", 24, "Syntax error", 4},
-    {"err_begin_in_interface.pas", 24, "IMPLEMENTATION expected", 3},
-    {"err_program_end.pas", 24, "Unexpected END", 3},
-    {"err_initialization_in_program.pas", 24, "Keyword not allowed here", 2},
-    {"err_unit_params.pas", 24, "Unexpected (", 1},
-    {"err_three_params.pas", 24, "Syntax error", 1},
-    {"err_unit_mismatch.pas", 76, "Unit name mismatch", 1},
-    {"err_interface_in_program.pas", 42, "Illegal use of keyword", 2},
-    {"err_uses_number.pas", 52, "Illegal unit name", 2},
-    {"err_too_many_uses.pas", 24, "Too many units in USES clause", 3},
-    {"err_deep_nesting.pas", 24, "Procedures nested too deeply", 102},
-    {"err_undefined_forward.pas", 26, "Undefined forward definition", 4},
-    {"err_forward_class.pas", 26, "Undefined forward definition", 6},
+    {"err_type_before_interface.pas", 24, "INTERFACE expected", 2, 5},
+    {"err_second_interface.pas", 24, "Syntax error", 4, 10},
+    {"err_begin_in_interface.pas", 24, "IMPLEMENTATION expected", 3, 6},
+    {"err_program_end.pas", 24, "Unexpected END", 3, 4},
+    {"err_initialization_in_program.pas", 24, "Keyword not allowed here", 2, 15},
+    {"err_unit_params.pas", 24, "Unexpected (", 1, 22},
+    {"err_three_params.pas", 24, "Syntax error", 1, 31},
+    {"err_unit_mismatch.pas", 76, "Unit name mismatch", 1, 14},
+    {"err_interface_in_program.pas", 42, "Illegal use of keyword", 2, 10},
+    {"err_uses_number.pas", 52, "Illegal unit name (42)", 2, 8},
+    {"err_too_many_uses.pas", 24, "Too many units in USES clause", 3, 491},
+    {"err_deep_nesting.pas", 24, "Procedures nested too deeply", 102, 6},
+    {"err_undefined_forward.pas", 26, "Undefined forward definition", 4, 5},
+    {"err_forward_class.pas", 26, "Undefined forward definition", 6, 5},
+    {"err_interface_unimplemented.pas", 26, "Undefined forward definition", 5, 5},
+    {"err_module_asm.pas", 24, "Unexpected ASM statement", 2, 4},
+    {"err_misplaced_assembler.pas", 24, "Illegal or misplaces ASSEMBLER statement", 4, 10},
+    {"err_implementation_first.pas", 24, "INTERFACE expected", 2, 15},
+    {"err_implementation_in_program.pas", 42, "Illegal use of keyword (IMPLEMENTATION)", 2, 15},
+    {"err_mix_classes.pas", 60, "You cannot mix classes and objects", 6, 20},
+    {"err_static_override.pas", 73, "Illegal method override", 10, 6},
+    {"err_virtual_expected.pas", 43, "Header does not match previous definition (VIRTUAL or OVERRIDE expected)", 10, 6},
+    {"err_abstract.pas", 70, "Illegal abstract method", 7, 6},
+    {"err_publish_indexed.pas", 69, "You cannot publish this property", 9, 6},
+    {"err_duplicate_read.pas", 63, "Duplicate read property specifier", 7, 36},
+    {"err_message_handler.pas", 84, "Invalid message handler (HANDLE)", 6, 48},
+    {"err_undefined_method.pas", 80, "Undefined method (Paint)", 10, 19},
+    {"err_virtual_outside.pas", 24, "Syntax error (VIRTUAL unexpected here)", 2, 23},
+    {"err_default_operator.pas", 19, "Type conflict (You cannot overload default operators)", 2, 47},
+    {"err_dll_name.pas", 47, "Illegal DLL name (DOSCALLS123)", 2, 39},
+    {"err_index_or_name.pas", 50, "INDEX or NAME expected", 2, 42},
+    {"err_duplicate_export.pas", 31, "Duplicate EXPORT index", 6, 13},
+    {"err_record_order.pas", 44, "Identifier expected (A)", 5, 13},
+    {"err_char_array.pas", 19, "Type conflict", 3, 33},
+    {"err_variant_const.pas", 59, "Illegal type (Not implemented yet)", 3, 18},
 };
 
 TEST(ModuleStructure, InvalidFixturesGiveTheirErrors) {
@@ -158,11 +215,13 @@ TEST(ModuleStructure, InvalidFixturesGiveTheirErrors) {
     std::string upper;
     for (char ch : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     std::string host = upper == "ERR_UNIT_MISMATCH.PAS" ? "OTHER.PAS" : upper;
+    if (modtest::ReadFixture(c.file).rfind("unit System;", 0) == 0) host = "SYSTEM.PAS";
     auto p = Parse(modtest::ReadFixture(c.file), host);
     ASSERT_TRUE(p->stopped) << c.file << ": " << Describe(*p);
     EXPECT_EQ(p->fatal.number, c.number) << c.file << ": " << Describe(*p);
     EXPECT_NE(p->fatal.message.find(c.message), std::string::npos) << c.file << ": " << Describe(*p);
     EXPECT_EQ(p->fatal.line, c.line) << c.file << ": " << Describe(*p);
+    EXPECT_EQ(p->fatal.column, c.column) << c.file << ": " << Describe(*p);
   }
 }
 
@@ -186,6 +245,26 @@ TEST(ModuleStatements, BodiesAreParsedByTheStatementParser) {
   EXPECT_EQ(p->Errors(), 0) << modtest::MessageLog();
   EXPECT_NE(std::find(p->codegen.calls.begin(), p->codegen.calls.end(), "BeginProc INNER"), p->codegen.calls.end());
   EXPECT_NE(std::find(p->codegen.calls.begin(), p->codegen.calls.end(), "ProcReturn"), p->codegen.calls.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModuleStatements, SystemUnitSourceParsesWithItsBodies) {
+  auto p = Parse(modtest::SystemUnitSource(), "SYSTEM.PAS", "", true);
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->Errors(), 0) << modtest::MessageLog();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModuleStatements, RealisticLibraryParsesWithItsBodies) {
+  auto p = Parse(modtest::ReadFixture("realistic_lib.pas"), "SHAPES.PAS", "", true);
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->Errors(), 0) << modtest::MessageLog();
 }
 
 }  // namespace

@@ -173,3 +173,26 @@ TEST(Procs, InvalidMethodImplementationsGiveTheirErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Procs, AbsoluteVariablesShareStorageAtTheirPath) {
+  auto p = modtest::Parse("program T;\ntype TR = record A: Byte; B: array[1..4] of Word; end;\n"
+                          "var\n  R: TR;\n  W: Word absolute R.B[3];\n  X: LongInt;\n  Y: LongInt absolute X;\n"
+                          "threadvar\n  Slot: LongInt;\nbegin\nend.\n");
+  ASSERT_FALSE(p->stopped) << modtest::Describe(*p);
+  tv::IdentRecord *r = p->Find("R"), *w = p->Find("W");
+  EXPECT_TRUE(tv::IsAbsoluteVar(w));
+  EXPECT_EQ(w->Value, r->Value + 5u);
+  EXPECT_EQ(p->Find("Y")->Value, p->Find("X")->Value);
+  EXPECT_EQ(p->Find("X")->Value, 12u) << "R takes 9 bytes, X is aligned to 4";
+  EXPECT_TRUE(p->Find("SLOT")->Flags & tv::kIdentThreadVar);
+}
+
+TEST(Procs, LocalThreadVarIsRefused) {
+  auto p = modtest::Parse("program T;\nprocedure P;\nthreadvar X: LongInt;\nbegin end;\nbegin\nend.\n");
+  ASSERT_TRUE(p->stopped);
+  EXPECT_EQ(p->fatal.number, 109);
+}
+
+}  // namespace

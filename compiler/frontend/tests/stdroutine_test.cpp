@@ -166,3 +166,17 @@ TEST(StdRoutineTrees, WriteItemsAreChainedLastFirst) {
   ASSERT_NE(second->Right, nullptr);
   EXPECT_EQ(second->Right->Right, nullptr);
 }
+
+TEST(StdRoutineTrees, IncludeOnAPropertyWritesTheSetBack) {
+  Session s;
+  Outcome o = s.Run("var pt: TPoint; st: set of 0..31; begin include(st, 1); include(pt.S, 3); exclude(pt.SM, 4) end.");
+  ASSERT_EQ(o.fatal, 0) << o.Describe();
+  std::string codes;
+  for (CodeNode *n : s.Statements()) codes += std::to_string(n->Code) + " ";
+  // In place for a variable; through a temporary and a write for properties.
+  EXPECT_EQ(codes, "49 49 166 49 98 ");
+  std::vector<CodeNode *> list = s.Statements();
+  EXPECT_EQ(list[1]->Right->Code, tkSetInclude);
+  EXPECT_EQ(list[1]->Right->Left->Code, tkSetTemporary);
+  EXPECT_EQ(list[3]->Right->Code, tkSetExclude);
+}

@@ -377,6 +377,14 @@ class Session {
     Property(point, "C", t.currency, fc, fc);
     Property(point, "CS", t.currency, fc, setc);
     Property(point, "RO", t.integer, fx, nullptr);
+    tv::TypeRecord *smallSet = tv::NewTypeDesc(fe->symbols.Heap(), 4, tv::tySet, nullptr);
+    smallSet->ElemType = tv::NewRangeTypeDesc(fe->symbols.Heap(), 1, tv::tyByte, 31, 0, nullptr);
+    smallSet->ElemType->TypeIdent = t.byte->TypeIdent;
+    smallSet->TypeIdent = t.longInt->TypeIdent;
+    tv::IdentRecord *fs = Field(point, "FS", smallSet, 24);
+    tv::IdentRecord *sets = Method(point, "SETS", tv::tkObjectProcedure, nullptr, {{"VALUE", tv::pmValue, smallSet}});
+    Property(point, "S", smallSet, fs, fs);
+    Property(point, "SM", smallSet, fs, sets);
     tv::IdentRecord *child = Class("TCHILD", point);
     Method(child, "MOVE", tv::tkObjectProcedure, nullptr, {{"DX", tv::pmValue, t.integer}});
     Method(child, "GETX", tv::tkObjectFunction, t.integer, {});

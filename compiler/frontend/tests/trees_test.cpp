@@ -3,6 +3,7 @@
 // and temporaries.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "parse_helpers.h"
@@ -223,4 +224,78 @@ TEST(Sharing, ParseNodeReusedAcrossAStoreIsConvertedAgain) {
   ParseNode *store = t.NewParseNodeCount(tkAssign, t.NewVarNode(p->Find("P")), t.NewConstNode(0));
   t.BuildCodeTree(store);
   EXPECT_NE(t.BuildCodeTree(instance), first);
+}
+
+namespace {
+
+// Runs the statement list the way generated code uses shared nodes: the
+// value of a node marked shared is computed at its first use and taken
+// again at later uses.  Without sharing every use computes anew, so equal
+// results at -O0 and -O3 show that no shared value was reused after a
+// store changed it.
+class TreeRunner {
+ public:
+  explicit TreeRunner(bool reuse) : reuse_(reuse) {}
+
+  void Run(StatementBlock *list) {
+    for (StatementBlock *b = list; b; b = b->Next)
+      for (CodeNode *s = b->Chain; s; s = s->Next) Store(s->Left, Eval(s->Right));
+  }
+  int32_t Value(IdentRecord *v) { return memory_[Root(v)]; }
+
+ private:
+  static IdentRecord *Root(IdentRecord *v) {
+    while (IsAbsoluteVar(v) && v->ResultVar) v = v->ResultVar;
+    return v;
+  }
+  void Store(CodeNode *target, int32_t value) { memory_[Root(target->Info.ident)] = value; }
+  int32_t Eval(CodeNode *n) {
+    if (reuse_ && n->Shared) {
+      auto it = cache_.find(n);
+      if (it != cache_.end()) return it->second;
+    }
+    int32_t v = Compute(n);
+    if (reuse_ && n->Shared) cache_[n] = v;
+    return v;
+  }
+  int32_t Compute(CodeNode *n) {
+    switch (n->Code) {
+      case tkConstant: return n->Info.value;
+      case tkVariable: return memory_[Root(n->Info.ident)];
+      case tkPlus: return Eval(n->Left) + Eval(n->Right);
+      case tkMinus: return Eval(n->Left) - Eval(n->Right);
+      case tkIntTimes: case tkUnsignedTimes: return Eval(n->Left) * Eval(n->Right);
+      case tkNegate: return -Eval(n->Left);
+      default:
+        if (n->Code >= tkIntConvert2 && n->Code <= tkShrink1) return Eval(n->Left);
+        ADD_FAILURE() << "node " << n->Code;
+        return 0;
+    }
+  }
+  bool reuse_;
+  std::map<IdentRecord *, int32_t> memory_;
+  std::map<CodeNode *, int32_t> cache_;
+};
+
+}  // namespace
+
+TEST(Sharing, ProgramsComputeTheSameAtO0AndO3) {
+  const char *bodies[] = {
+      "begin I := 3; A := 4; X := I + A; I := 10; Y := I + A; B := X * Y; end.",
+      "begin I := 2; X := J * J + J; J := X; Y := I * I + J; A := X + Y; end.",
+      "begin A := 1; B := 2; A := A + B; B := A + B; A := A + B; X := (A + B) * (A + B); end.",
+      "begin I := 7; X := -J + I; I := X - J; Y := (I + J) * (I - J); end.",
+  };
+  for (const char *body : bodies) {
+    int32_t results[2][5];
+    for (int o3 = 0; o3 < 2; ++o3) {
+      auto p = Parse(std::string(kVars) + body + "\n", o3 ? "-O3" : "-O0");
+      ASSERT_FALSE(p->stopped) << body << ": " << p->fatal.message;
+      TreeRunner runner(o3 == 1);
+      runner.Run(p->fe->trees.StatementList());
+      const char *names[] = {"A", "B", "X", "Y", "I"};
+      for (int i = 0; i < 5; ++i) results[o3][i] = runner.Value(p->Find(names[i]));
+    }
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(results[0][i], results[1][i]) << body << " variable " << i;
+  }
 }

@@ -30,7 +30,7 @@ std::string Hex(const tv::InitialImage *image) {
 }
 
 std::unique_ptr<modtest::Parsed> ParseConst(const std::string &decl) {
-  return Parse(std::string("program T;\n") + kTypes + "const\n  " + decl + "\nbegin\nend.\n");
+  return Parse(std::string("program T;\n") + kTypes + "var B0: Byte;\nconst\n  " + decl + "\nbegin\nend.\n");
 }
 
 struct ImageCase {
@@ -161,6 +161,11 @@ const ConstError kConstErrors[] = {
     {"S: String[2] = 'abc';", 93, "Constant out of range"},
     {"ST: set of TSmall = 5;", 19, "Type conflict"},
     {"B: Byte = 'x';", 19, "Type conflict"},
+    {"B: Byte = [1];", 19, "Type conflict"},
+    {"B: Byte = 300;", 93, "Constant out of range"},
+    {"B: ShortInt = 200;", 93, "Constant out of range"},
+    {"B: TSmall = 32;", 93, "Constant out of range"},
+    {"B: Byte = B0;", 98, "Constant expected"},
 };
 
 TEST(TypedConsts, InvalidInitialisersGiveTheirErrors) {
@@ -170,6 +175,39 @@ TEST(TypedConsts, InvalidInitialisersGiveTheirErrors) {
     EXPECT_EQ(p->fatal.number, c.number) << c.decl << " " << Describe(*p);
     EXPECT_NE(p->fatal.message.find(c.text), std::string::npos) << c.decl << " " << Describe(*p);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TypedConsts, TypeOfGivesTheVmtAddress) {
+  auto p = modtest::Parse(modtest::SystemUnit("  TO1 = object procedure P; virtual; end;\nconst V: Pointer = TypeOf(TO1);\n",
+                                              "procedure TO1.P; begin end;\n"),
+                          "SYSTEM.PAS");
+  ASSERT_FALSE(p->stopped) << modtest::Describe(*p);
+  const tv::InitialImage *image = tv::ImageOf(p->Find("V"));
+  ASSERT_NE(image->First, nullptr);
+  EXPECT_EQ(image->First->Source, p->Find("TO1"));
+}
+
+}  // namespace
+
+namespace {
+
+// Texts keep every byte: #0 and #255 are distinct, and a ShortString
+// constant may hold all 255 characters.
+TEST(TypedConsts, StringImagesKeepEveryByte) {
+  auto p = ParseConst("A: String[3] = #255'a'#0;");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(Hex(tv::ImageOf(p->Find("A"))), "03 FF 61 00");
+  std::string text(255, 'x');
+  auto q = ParseConst("L: String = '" + text + "';");
+  ASSERT_FALSE(q->stopped) << Describe(*q);
+  const tv::InitialImage *image = tv::ImageOf(q->Find("L"));
+  ASSERT_EQ(image->Size, 256u);
+  EXPECT_EQ(image->Data[0], 255);
+  EXPECT_EQ(image->Data[255], 'x');
 }
 
 }  // namespace

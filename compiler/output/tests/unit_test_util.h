@@ -19,13 +19,33 @@ namespace unittest {
 
 using namespace tv;
 
+// Runs `f`; a fatal error fails the test with its message.
+template <class F>
+void NoFatal(F f) {
+  try {
+    f();
+  } catch (const FatalErrorException &e) {
+    ADD_FAILURE() << "fatal error " << e.number << ": " << e.message;
+  }
+}
+// The fatal error `f` raises (number 0 when it returns).
+template <class F>
+FatalErrorException FatalOf(F f) {
+  try {
+    f();
+  } catch (const FatalErrorException &e) {
+    return e;
+  }
+  return FatalErrorException{0, "", "", 0, 0, ""};
+}
+
 class ScratchDir {
  public:
   ScratchDir() {
     char tmpl[] = "/tmp/unit_test_XXXXXX";
     path_ = mkdtemp(tmpl);
   }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
+  ~ScratchDir() { if (!getenv("UNIT_TEST_KEEP")) std::filesystem::remove_all(path_); }
   const std::string &path() const { return path_; }
   std::string File(const std::string &name) const { return path_ + "/" + name; }
   void Write(const std::string &name, const std::string &text) const {

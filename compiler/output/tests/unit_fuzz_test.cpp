@@ -1,0 +1,98 @@
+// Damaged unit files: truncated, mutated anywhere, and mutated inside the
+// pools with a checksum that matches again.  Every one is either read or
+// refused with a numbered error; refusals of the file name the file.
+#include <random>
+
+#include "unit_showcase.h"
+
+using namespace tv;
+using namespace tv::unit;
+using namespace unittest;
+
+namespace {
+
+class UnitFuzz : public ::testing::Test {
+ protected:
+  ScratchDir dir;
+  CompileLoopState loop;
+  std::string original;
+  std::string path;
+
+  void SetUp() override {
+    UnitState state;
+    path = WriteShowcaseUnit(dir.path(), state, loop);
+    original = dir.Read("Showcase.TVU");
+  }
+
+  // Loads the file as a using module would; returns the fatal error.
+  FatalErrorException Load(const std::string &image) {
+    dir.Write("Showcase.TVU", image);
+    UnitState state;
+    CompileContext ctx;
+    ctx.libDir = dir.path();
+    FileEnv f(ctx);
+    UnitLoaderCore units(ctx, loop, state, f.symbols, f.std);
+    return FatalOf([&] {
+      units.CheckUnitFile("SHOWCASE");
+      units.AddUsedUnit("SHOWCASE");
+    });
+  }
+
+  void ExpectOrderly(const FatalErrorException &e, const std::string &what) {
+    if (e.number == 0) return;
+    EXPECT_TRUE(e.number == 6 || e.number == 38) << what << ": " << e.number << " " << e.message;
+    if (e.number == 6) EXPECT_NE(e.message.find("Showcase.TVU"), std::string::npos) << what << ": " << e.message;
+  }
+
+  void FixChecksum(std::string &image) {
+    UnitHeaderRecord h = HeaderFromBytes(reinterpret_cast<const uint8_t *>(image.data()));
+    auto at = [&](size_t from, size_t n) {
+      return std::vector<uint8_t>(image.begin() + long(from), image.begin() + long(from + n));
+    };
+    size_t names = kHeaderSize, types = names + h.NamePoolSize, decls = types + h.TypePoolSize;
+    h.Checksum = InterfaceChecksum(at(names, h.NamePoolSize), at(types, h.TypePoolSize), at(decls, h.DeclPoolSize));
+    std::memcpy(image.data(), &h, kHeaderSize);
+  }
+};
+
+}  // namespace
+
+TEST_F(UnitFuzz, TheIntactFileLoads) { EXPECT_EQ(Load(original).number, 0) << Load(original).message; }
+
+TEST_F(UnitFuzz, EveryTruncationIsRefused) {
+  for (size_t n = 0; n < original.size(); n += (n < 300 ? 1 : 7)) {
+    FatalErrorException e = Load(original.substr(0, n));
+    EXPECT_EQ(e.number, 6) << "length " << n << ": " << e.message;
+    EXPECT_NE(e.message.find("Showcase.TVU"), std::string::npos) << e.message;
+  }
+}
+
+TEST_F(UnitFuzz, RandomMutationsAnywhere) {
+  std::mt19937 rng(12345);
+  for (int i = 0; i < 1500; ++i) {
+    std::string image = original;
+    int flips = 1 + int(rng() % 4);
+    for (int k = 0; k < flips; ++k) image[rng() % image.size()] = char(rng());
+    ExpectOrderly(Load(image), "mutation " + std::to_string(i));
+  }
+}
+
+TEST_F(UnitFuzz, PoolMutationsWithMatchingChecksum) {
+  UnitHeaderRecord h = HeaderFromBytes(reinterpret_cast<const uint8_t *>(original.data()));
+  size_t from = kHeaderSize, size = h.NamePoolSize + h.TypePoolSize + h.DeclPoolSize;
+  std::mt19937 rng(777);
+  int refused = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string image = original;
+    int flips = 1 + int(rng() % 3);
+    for (int k = 0; k < flips; ++k) {
+      size_t at = from + rng() % size;
+      image[at] = rng() % 3 == 0 ? char(rng() % 64) : char(rng());
+    }
+    FixChecksum(image);
+    FatalErrorException e = Load(image);
+    refused += e.number != 0;
+    ExpectOrderly(e, "pool mutation " + std::to_string(i));
+  }
+  EXPECT_GT(refused, 100);  // the mutations reach the pool reader's checks
+}
