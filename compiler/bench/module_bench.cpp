@@ -3,7 +3,7 @@
 // held as a host buffer; bodies are read over, so the declaration side is
 // what is measured.
 //
-//   module_bench [lines [runs]]     (default 200000 lines, best of 5 runs)
+//   module_bench [lines [runs]]     (default 50000 lines, best of 5 runs)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,7 +89,7 @@ std::string GenerateSource(long lines) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  long lines = argc > 1 ? std::atol(argv[1]) : 200000;
+  long lines = argc > 1 ? std::atol(argv[1]) : 50000;
   int runs = argc > 2 ? std::atoi(argv[2]) : 5;
   std::string source = GenerateSource(lines);
 

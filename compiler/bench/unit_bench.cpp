@@ -44,9 +44,8 @@ std::string GenerateUnit(int n) {
   s << "implementation\n";
   for (int i = 0; i < n; ++i) {
     s << "procedure Work" << i << "(A: Integer; var B: LongInt);\nvar I, J: LongInt;\nbegin\n";
-    s << "  J := 0;\n  for I := 1 to A do\n  begin\n    if I mod 3 = 0 then J := J + I * " << i
-      << " else J := J - 1;\n    B := B + J;\n  end;\n";
-    s << "  while J > 100 do J := J div 2;\n  V" << i << ".X := J;\n  V" << i << ".Kind := e" << i << "b;\nend;\n";
+    s << "  J := A * " << i << " + 7;\n  I := (J - A) div 3 + B;\n  B := B + J * I - (A + 1);\n";
+    s << "  V" << i << ".X := J;\n  V" << i << ".Y := I + V" << i << ".X;\n  V" << i << ".Kind := e" << i << "b;\nend;\n";
   }
   s << "end.\n";
   return s.str();
@@ -77,8 +76,8 @@ double Baseline() {
 }
 
 // Enters BIGSYS into a fresh file's symbol table; returns milliseconds.
-double UseUnit(const std::string &dir, UnitState &state, int &entered) {
-  CompileContext ctx;
+// The context is kept, as the files of one call keep their heaps.
+double UseUnit(CompileContext &ctx, const std::string &dir, UnitState &state, int &entered) {
   ctx.libDir = dir;
   CompileLoopState loop;
   auto t0 = Clock::now();
@@ -106,9 +105,11 @@ int main(int argc, char **argv) {
   try {
     double compileMs = 1e30, writeMs = 0;
     size_t fileSize = 0;
+    CompileContext ctx;
+    ctx.outDir = dir;
     for (int r = 0; r < rounds; ++r) {
-      CompileContext ctx;
-      ctx.outDir = dir;
+      ctx.compilerHeap.Reset();
+      ctx.nodeHeap.Reset();
       CompileLoopState loop;
       UnitState state;
       auto t0 = Clock::now();
@@ -129,11 +130,11 @@ int main(int argc, char **argv) {
     UnitState kept;
     for (int r = 0; r < rounds; ++r) {
       UnitState fresh;
-      fileMs = std::min(fileMs, UseUnit(dir, fresh, entered));
+      fileMs = std::min(fileMs, UseUnit(ctx, dir, fresh, entered));
     }
-    UseUnit(dir, kept, entered);
+    UseUnit(ctx, dir, kept, entered);
     int cachedRounds = getenv("UNIT_BENCH_ROUNDS") ? std::atoi(getenv("UNIT_BENCH_ROUNDS")) : rounds;
-    for (int r = 0; r < cachedRounds; ++r) cacheMs = std::min(cacheMs, UseUnit(dir, kept, entered));
+    for (int r = 0; r < cachedRounds; ++r) cacheMs = std::min(cacheMs, UseUnit(ctx, dir, kept, entered));
     std::printf("interface: %d declarations per kind, %zu source bytes, unit file %zu bytes, %d identifiers entered\n",
                 n, GenerateUnit(n).size(), fileSize, entered);
     double base = 1e30;

@@ -143,7 +143,9 @@ struct EquSymbolRecord {
 constexpr uint32_t kImportByName = 0xFFFF;
 constexpr uint32_t kFirstImportNumber = 0x10000;
 constexpr int kMaxDllNames = 99;
-constexpr int kDllNameSlot = 10;  // at most 9 characters and a zero
+// A DLL name has at most 10 characters (the longest the front end
+// accepts) and a zero.
+constexpr int kDllNameSlot = 11;
 
 // One hash table of named records: 256 buckets and the declaration order.
 template <class Record>

@@ -172,7 +172,7 @@ ParseNode *AssignmentParser::ClassNamedLeft() {
   setup.callee = member;
   int k = member->Kind;
   if (k == tkObjectProcedure || k == tkObjectFunction) {
-    IdentRecord *current = env_.routine.Current();
+    IdentRecord *current = env_.routine().Current();
     if (!current || !IsMethodKind(current->Kind) || !current->SelfVar) env_.Fatal(kErrIllegalQualifier);
     if (!DescendsFrom(MemberOwner(current), typeIdent)) env_.Fatal(kErrTypeConflict);
   } else if (k == tkClassProcedure || k == tkClassFunction) {
@@ -239,8 +239,8 @@ ParseNode *AssignmentParser::ParseLeftSide(bool &addressOperator) {
   } else if (t == tkVariable) {
     IdentRecord *var = env_.sym();
     var->Flags |= kIdentDefined;
-    IdentRecord *current = env_.routine.Current();
-    if (current && current->ResultVar == var) env_.routine.resultAssigned = true;
+    IdentRecord *current = env_.routine().Current();
+    if (current && current->ResultVar == var) env_.routine().resultAssigned = true;
     left = env_.des->ParseDesignator();
   } else {
     env_.st.assignTarget = false;
@@ -318,7 +318,7 @@ void AssignmentParser::ParseAssignment() {
 // ---- calls and function results -------------------------------------------------------
 
 bool AssignmentParser::IsResultAssignment(IdentRecord *routine) {
-  if (!IsFunctionKind(routine->Kind) || routine != env_.routine.Current()) return false;
+  if (!IsFunctionKind(routine->Kind) || routine != env_.routine().Current()) return false;
   unsigned char c = env_.PeekChar();
   return c != ';' && c != '(';
 }
@@ -326,7 +326,7 @@ bool AssignmentParser::IsResultAssignment(IdentRecord *routine) {
 void AssignmentParser::FunctionResultAssignment(IdentRecord *function) {
   IdentRecord *result = function->ResultVar;
   if (!result) env_.Fatal(kErrInternal256, "Function result variable missing");
-  env_.routine.resultAssigned = true;
+  env_.routine().resultAssigned = true;
   result->Flags |= kIdentDefined;
   TypeRecord *t = function->Type;
   ParseNode *target = env_.Var(result);
@@ -432,7 +432,7 @@ void AssignmentParser::WritePropertySetter(ParseNode *instance, IdentRecord *pro
     }
   }
   ParseNode *list = env_.Node(mode, value, args);
-  if (!instance && !env_.routine.nesting.empty()) instance = env_.des->MakeSelfReference(property);
+  if (!instance && !env_.routine().nesting.empty()) instance = env_.des->MakeSelfReference(property);
   CallSetup &call = env_.st.call;
   call = CallSetup{};
   call.callee = setter;

@@ -1,7 +1,8 @@
 // How the module parser has the statements of a body parsed.  The
-// statement parser plugs in here; until it does, SkippingBodyParser reads
-// over the statements without building trees (blocks are matched by
-// BEGIN, CASE, TRY, ASM and RECORD against END).
+// statement parser plugs in here (StatementBodyParser, statement_body.h);
+// SkippingBodyParser reads over the statements without building trees
+// (blocks are matched by BEGIN, CASE, TRY, ASM, ASSEMBLER and RECORD
+// against END), for checks of the declarations alone.
 #pragma once
 
 #include "stmt_context.h"

@@ -169,7 +169,7 @@ ParseNode *CallParser::ClassArgument(CallState &cs) {
     ParseNode *t = env_.Var(cs.setup.classType);
     return env_.Node(tkAddrOp, t, nullptr, env_.std().pointer);
   }
-  IdentRecord *current = env_.routine.Current();
+  IdentRecord *current = env_.routine().Current();
   bool inClassMethod = current && (current->Kind == tkClassProcedure || current->Kind == tkClassFunction);
   if (inClassMethod && (!cs.setup.instance || KindOf(cs.setup.instance) != tyClassRef)) {
     IdentRecord *own = FirstFormal(current);
@@ -285,6 +285,11 @@ ParseNode *CallParser::VarActual(CallState &cs, int32_t &mode) {
   }
   env_.st.w1Suppressed = false;
   if (IsMethodDesignator(actual) || actual->Code == tkProperty) env_.Fatal(kErrInvalidVarRef);
+  // The function result passed by reference counts as assigned.
+  IdentRecord *current = env_.routine().Current();
+  ParseNode *base = actual;
+  while (base->Left && (base->Code == tkCaret || base->Code == tkPeriod || base->Code == tkLBracket)) base = base->Left;
+  if (current && current->ResultVar && base->Ident == current->ResultVar) env_.routine().resultAssigned = true;
   CheckVarActual(cs, actual);
   bool untypedPair = KindOf(actual) == tyInternal && !typedFormal;
   mode = (actual->Code == tkConstant || untypedPair) ? tkConst4 : tkVar;
@@ -310,30 +315,39 @@ int32_t CallParser::ValueMode(const TypeRecord *ft, ParseNode *actual) {
   return ModeBySize(ft);
 }
 
+// A Char for a string formal: a constant becomes a one-character text
+// (#0 gives #255, as every character literal does), a variable is copied
+// into a string temporary.
+ParseNode *CallParser::CharForString(ParseNode *actual, TypeRecord *ft) {
+  if (actual->Code == tkConstant) {
+    char c = static_cast<char>(actual->Value == 0 ? 255 : actual->Value);
+    return env_.pc.folder.MakeText(std::string_view(&c, 1));
+  }
+  TypeRecord *tt = ft->Kind == tyShortString ? env_.std().string : env_.std().cstring;
+  IdentRecord *temp = env_.trees().AllocTemp(tt->Size, tt);
+  return env_.Node(tkTempStringAssign, env_.Var(temp), actual, ft);
+}
+
+// A set constant for a set formal: checked against the formal's element
+// bounds, typed with the formal and stored into a set temporary.
+ParseNode *CallParser::SetForFormal(ParseNode *actual, TypeRecord *ft) {
+  if (ft->Kind != tySet) env_.Fatal(kErrTypeConflict);
+  TypeRecord *base = ft->ElemType;
+  if (base && (IsIntegerKind(base->Kind) || base->Kind == tyChar) && actual->Set) {
+    for (uint32_t i = 0; i < actual->Set->Count; ++i)
+      if (actual->Set->Values[i] < base->Low || actual->Set->Values[i] > base->High) env_.Fatal(kErrSetRange);
+    actual->Type = ft;
+  }
+  CompareTypes(ft, actual->Type, env_.pc.diag());
+  IdentRecord *temp = env_.trees().AllocTemp(ft->Size, ft);
+  return env_.Node(tkSetTemporary, env_.Var(temp), actual, ft);
+}
+
 ParseNode *CallParser::ConvertValue(CallState &cs, ParseNode *actual) {
   TypeRecord *ft = cs.formal->Type;
   int fk = ft->Kind, ak = KindOf(actual);
-  if (ak == tyChar && (fk == tyShortString || fk == tyCString || fk == tyAnsiString)) {
-    if (actual->Code == tkConstant) {
-      char c = static_cast<char>(actual->Value == 0 ? 255 : actual->Value);
-      return env_.pc.folder.MakeText(std::string_view(&c, 1));
-    }
-    TypeRecord *tt = fk == tyShortString ? env_.std().string : env_.std().cstring;
-    IdentRecord *temp = env_.trees().AllocTemp(tt->Size, tt);
-    return env_.Node(tkTempStringAssign, env_.Var(temp), actual, ft);
-  }
-  if (actual->Code == tkSetConstant) {
-    if (fk != tySet) env_.Fatal(kErrTypeConflict);
-    TypeRecord *base = ft->ElemType;
-    if (base && (IsIntegerKind(base->Kind) || base->Kind == tyChar) && actual->Set) {
-      for (uint32_t i = 0; i < actual->Set->Count; ++i)
-        if (actual->Set->Values[i] < base->Low || actual->Set->Values[i] > base->High) env_.Fatal(kErrSetRange);
-      actual->Type = ft;
-    }
-    CompareTypes(ft, actual->Type, env_.pc.diag());
-    IdentRecord *temp = env_.trees().AllocTemp(ft->Size, ft);
-    return env_.Node(tkSetTemporary, env_.Var(temp), actual, ft);
-  }
+  if (ak == tyChar && (fk == tyShortString || fk == tyCString || fk == tyAnsiString)) return CharForString(actual, ft);
+  if (actual->Code == tkSetConstant) return SetForFormal(actual, ft);
   if (PointsToCString(ft)) {
     if (actual->Code == tkStringText || IsCharArray(actual->Type)) return actual;
     if (ak == tyChar && actual->Code == tkConstant) {
@@ -436,7 +450,7 @@ ParseNode *CallParser::SelfArgument(CallState &cs, int32_t &mode) {
   if (!instance) {
     bool classMethod = cs.callee->Kind == tkClassProcedure || cs.callee->Kind == tkClassFunction;
     if (classMethod && cs.setup.classType) return env_.Const(0, env_.std().pointer);
-    auto &nesting = env_.routine.nesting;
+    auto &nesting = env_.routine().nesting;
     for (int i = static_cast<int>(nesting.size()) - 1; i >= 0; --i) {
       IdentRecord *r = nesting[i];
       IdentRecord *owner = IsMethodKind(r->Kind) ? MemberOwner(r) : nullptr;
@@ -450,7 +464,7 @@ ParseNode *CallParser::SelfArgument(CallState &cs, int32_t &mode) {
     env_.Fatal(kErrIllegalMethodCall);
   }
   if (instance->Code == tkCaret && instance->Left && instance->Left->Ident && objectType) {
-    IdentRecord *current = env_.routine.Current();
+    IdentRecord *current = env_.routine().Current();
     if (current && instance->Left->Ident == current->SelfVar) {
       mode = tkConst4;
       instance = instance->Left;

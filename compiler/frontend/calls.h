@@ -52,6 +52,8 @@ class CallParser {
   ParseNode *VarActual(CallState &cs, int32_t &mode);
   ParseNode *ValueActual(CallState &cs, int32_t &mode);
   ParseNode *ConvertValue(CallState &cs, ParseNode *actual);
+  ParseNode *CharForString(ParseNode *actual, TypeRecord *formal);
+  ParseNode *SetForFormal(ParseNode *actual, TypeRecord *formal);
   void CheckVarActual(CallState &cs, ParseNode *actual);
   bool RedirectAnsi(CallState &cs, bool varRow, bool firstArgument);
   int32_t ValueMode(const TypeRecord *formal, ParseNode *actual);

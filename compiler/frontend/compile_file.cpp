@@ -1,11 +1,10 @@
-// Compiles one source file.  Until the parser is wired in, the file is read
-// token by token to its end (directives, includes and conditionals work);
-// nothing counts as compiled.
+// Compiles one source file: the module parser reads and checks it and hands
+// its bodies to code generation.
 #include "compile_loop.h"
-#include "scanner.h"
+#include "module_parser.h"
 
 namespace tv {
 
-void CompileSourceFile(CompileContext &ctx, CompileLoopState &loop) { ScanWholeFile(ctx, ctx.currentFile); }
+void CompileSourceFile(CompileContext &ctx, CompileLoopState &loop) { ParseModuleFile(ctx, loop); }
 
 }  // namespace tv

@@ -19,7 +19,7 @@ void StartFile(CompileContext &ctx) {
   ctx.compilerHeap.Reset();
   ctx.nodeHeap.Reset();
   ctx.libSrcDir = hostpath::DirOf(ctx.currentFile);
-  ctx.diag.SetPositionSource(nullptr);
+  ctx.diag.ClearPosition();
   ctx.diag.SetCurrentFile(ctx.currentFile);
   g_breakFlag.store(0, std::memory_order_relaxed);
   ctx.diag.AnnounceFile(ctx.currentFile);

@@ -61,7 +61,7 @@ InternedName DesignatorParser::ReadRawName() {
 }
 
 bool DesignatorParser::InsideMethodOf(const IdentRecord *cls) const {
-  for (IdentRecord *r : env_.routine.nesting) {
+  for (IdentRecord *r : env_.routine().nesting) {
     if (!IsMethodKind(r->Kind)) continue;
     IdentRecord *owner = SelfOwner(r);
     if (owner && DescendsFrom(owner, cls)) return true;
@@ -88,13 +88,28 @@ ParseNode *DesignatorParser::FindWithInstance(IdentRecord *member) {
     IdentRecord *typeIdent = t ? t->TypeIdent : nullptr;
     bool found = s->Table && s->Table->Find(member->Name) == member;
     if (!found && typeIdent) found = FindMember(typeIdent, member->Name) == member;
-    if (found) return s->Instance;
+    if (found) return NestInstance(s->Instance);
   }
   return nullptr;
 }
 
+// A method body's instance (its Self) reached from a routine nested in
+// the method crosses one frame per level.
+ParseNode *DesignatorParser::NestInstance(ParseNode *instance) {
+  auto &nesting = env_.routine().nesting;
+  if (!instance->Ident || !IsVarNodeCode(instance->Code)) return instance;
+  for (int i = static_cast<int>(nesting.size()) - 1; i >= 0; --i) {
+    if (nesting[i]->SelfVar != instance->Ident) continue;
+    ParseNode *node = instance;
+    for (int j = i; j < static_cast<int>(nesting.size()) - 1; ++j)
+      node = env_.Node(tkNestedVariable, node, nullptr, node->Type);
+    return node;
+  }
+  return instance;
+}
+
 ParseNode *DesignatorParser::MakeSelfReference(IdentRecord *member) {
-  auto &nesting = env_.routine.nesting;
+  auto &nesting = env_.routine().nesting;
   if (nesting.empty()) env_.Fatal(kErrTypeConflict);
   IdentRecord *cls = member ? MemberOwner(member) : nullptr;
   int index = static_cast<int>(nesting.size()) - 1;
@@ -121,7 +136,7 @@ ParseNode *DesignatorParser::DerefInstance(ParseNode *base) {
 // ---- variables ------------------------------------------------------------------
 
 ParseNode *DesignatorParser::NestVariable(ParseNode *node, IdentRecord *var) {
-  IdentRecord *current = env_.routine.Current();
+  IdentRecord *current = env_.routine().Current();
   if (!current || var->Level <= 2) return node;
   int cross = current->Level + 1 - var->Level;
   for (int i = 0; i < cross; ++i) node = env_.Node(tkNestedVariable, node, nullptr, var->Type);
@@ -130,7 +145,7 @@ ParseNode *DesignatorParser::NestVariable(ParseNode *node, IdentRecord *var) {
   return node;
 }
 
-ParseNode *DesignatorParser::ParameterAccess(ParseNode *node, IdentRecord *var) {
+ParseNode *DesignatorParser::ParameterAccess(ParseNode *node, IdentRecord *var, bool target) {
   TypeRecord *t = var->Type;
   bool untyped = t && t->Kind == tyInternal;
   bool open = t && t->Kind == tyArray && t->Open;
@@ -142,12 +157,12 @@ ParseNode *DesignatorParser::ParameterAccess(ParseNode *node, IdentRecord *var) 
       if (open) node = env_.Node(tkCaret, node, nullptr, t);
       break;
     case pmConst:
-      if (env_.st.assignTarget) env_.Fatal(kErrConstParam, NameText(var->Name));
+      if (target) env_.Fatal(kErrConstParam, NameText(var->Name));
       if (open || (t && (IsBigType(t) || t->Kind == tyShortString || t->Kind == tyCString)))
         node = env_.Node(tkCaret, node, nullptr, t);
       break;
     default: {
-      IdentRecord *current = env_.routine.Current();
+      IdentRecord *current = env_.routine().Current();
       if (current && current->ResultVar == var && IsBigType(t)) node = env_.Node(tkCaret, node, nullptr, t);
       break;
     }
@@ -155,24 +170,24 @@ ParseNode *DesignatorParser::ParameterAccess(ParseNode *node, IdentRecord *var) 
   return node;
 }
 
-void DesignatorParser::MarkUse(IdentRecord *var) {
+void DesignatorParser::MarkUse(IdentRecord *var, bool target) {
   if (var->ProcFlags != pmPlain || var->Value == 0 || (var->Flags & kIdentDefined)) return;
   var->Flags |= kIdentDefined;
-  if (env_.pc.ctx.fileSettings.Warn(1) && !env_.st.w1Suppressed && !env_.st.assignTarget)
+  if (env_.pc.ctx.fileSettings.Warn(1) && !env_.st.w1Suppressed && !target)
     env_.pc.diag().Warning("Possible use of variable before definition", NameText(var->Name));
 }
 
-ParseNode *DesignatorParser::VariableNode(IdentRecord *var) {
-  IdentRecord *target = var;
-  while (IsAbsoluteVar(target) && target->ResultVar && target->ResultVar != target) target = target->ResultVar;
+ParseNode *DesignatorParser::VariableNode(IdentRecord *var, bool target) {
+  IdentRecord *storage = var;  // the end of an ABSOLUTE chain
+  while (IsAbsoluteVar(storage) && storage->ResultVar && storage->ResultVar != storage) storage = storage->ResultVar;
   ParseNode *node = env_.Var(var);
-  node = NestVariable(node, target);
-  node = ParameterAccess(node, var);
-  MarkUse(var);
+  node = NestVariable(node, storage);
+  node = ParameterAccess(node, var, target);
+  MarkUse(var, target);
   if (var->ProcFlags == pmField) {
     if (ParseNode *instance = FindWithInstance(var)) {
       node = env_.Node(tkPeriod, DerefInstance(instance), env_.Var(var), var->Type);
-    } else if (!env_.routine.nesting.empty() && IsMethodKind(env_.routine.Current()->Kind)) {
+    } else if (!env_.routine().nesting.empty() && IsMethodKind(env_.routine().Current()->Kind)) {
       node = env_.Node(tkPeriod, DerefInstance(MakeSelfReference(var)), env_.Var(var), var->Type);
     }
   }
@@ -181,23 +196,27 @@ ParseNode *DesignatorParser::VariableNode(IdentRecord *var) {
 
 // designator = variable { selector }
 ParseNode *DesignatorParser::ParseDesignator() {
+  // The assignment-target flag belongs to this designator only, not to
+  // the variables of its index expressions.
+  bool target = env_.st.assignTarget;
+  env_.st.assignTarget = false;
   ParseNode *base = env_.st.pendingBase;
   env_.st.pendingBase = nullptr;
-  if (base) return Selectors(base);
+  if (base) return Selectors(base, target);
   if (env_.tok() != tkVariable) env_.Fatal(kErrInvalidVarRef);
   IdentRecord *var = env_.sym();
   if (var->ClassInfo) CheckVisibility(var);
-  ParseNode *node = VariableNode(var);
+  ParseNode *node = VariableNode(var, target);
   env_.next();
-  return Selectors(node);
+  return Selectors(node, target);
 }
 
-ParseNode *DesignatorParser::Selectors(ParseNode *node) {
+ParseNode *DesignatorParser::Selectors(ParseNode *node, bool target) {
   for (;;) {
     if (IsProcKind(KindOf(node))) return node;
     switch (env_.tok()) {
       case tkPeriod: node = SelectMember(node); break;
-      case tkLBracket: node = SelectIndex(node); break;
+      case tkLBracket: node = SelectIndex(node, target); break;
       case tkCaret: node = SelectDeref(node); break;
       case tkAs: node = SelectAs(node); break;
       default: return node;
@@ -261,13 +280,13 @@ ParseNode *DesignatorParser::IndexOffset(ParseNode *index, TypeRecord *indexType
 }
 
 // "[" index {"," index} "]"; a[i, j] is a[i][j].
-ParseNode *DesignatorParser::SelectIndex(ParseNode *base) {
+ParseNode *DesignatorParser::SelectIndex(ParseNode *base, bool target) {
   env_.next();
   for (;;) {
     TypeRecord *t = base->Type;
     int k = t ? t->Kind : tyNone;
     if (k == tyAnsiString) {
-      if (env_.st.assignTarget) base = env_.Node(tkAnsiStringCopyClear, base, nullptr, t);
+      if (target) base = env_.Node(tkAnsiStringCopyClear, base, nullptr, t);
       base = env_.Node(tkCaret, base, nullptr, env_.std().ansiString);
     } else if (k == tyPointer && t->Target && t->Target->Type && t->Target->Type->Kind == tyCString) {
       base = env_.Node(tkCaret, base, nullptr, t->Target->Type);

@@ -60,13 +60,14 @@ class DesignatorParser {
   }
 
  private:
-  ParseNode *VariableNode(IdentRecord *var);
+  ParseNode *VariableNode(IdentRecord *var, bool target);
+  ParseNode *NestInstance(ParseNode *instance);
   ParseNode *NestVariable(ParseNode *node, IdentRecord *var);
-  ParseNode *ParameterAccess(ParseNode *node, IdentRecord *var);
-  void MarkUse(IdentRecord *var);
-  ParseNode *Selectors(ParseNode *node);
+  ParseNode *ParameterAccess(ParseNode *node, IdentRecord *var, bool target);
+  void MarkUse(IdentRecord *var, bool target);
+  ParseNode *Selectors(ParseNode *node, bool target = false);
   ParseNode *SelectMember(ParseNode *base);
-  ParseNode *SelectIndex(ParseNode *base);
+  ParseNode *SelectIndex(ParseNode *base, bool target);
   ParseNode *IndexOffset(ParseNode *index, TypeRecord *indexType, int32_t elemSize);
   ParseNode *SelectDeref(ParseNode *base);
   ParseNode *SelectAs(ParseNode *base);

@@ -38,6 +38,20 @@ void Diagnostics::Configure(MessageCallback callback, uint32_t mode, MessageTabl
   consoleIsTerminal_ = !callback && isatty(fileno(console_));
 }
 
+void Diagnostics::SetPositionSource(const PositionSource *source) {
+  if (!source && position_ && position_ != &frozen_) {
+    frozen_.errLine = position_->ErrorLine();
+    frozen_.errColumn = position_->ErrorColumn();
+    frozen_.line = position_->CurrentLine();
+    frozen_.column = position_->CurrentColumn();
+    frozen_.askedName = position_->MessageFileName(false);
+    frozen_.foundName = position_->MessageFileName(true);
+    position_ = &frozen_;
+    return;
+  }
+  if (source) position_ = source;
+}
+
 void Diagnostics::ResetCounters() {
   warnings_ = errors_ = 0;
   warningsOn_ = true;

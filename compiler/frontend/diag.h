@@ -94,7 +94,11 @@ class Diagnostics {
     warningLimit_ = warningLimit;
     errorLimit_ = errorLimit;
   }
-  void SetPositionSource(const PositionSource *source) { position_ = source; }
+  // A source that goes away (nullptr) leaves its last position behind, so
+  // the errors raised after a file was closed ("There are errors") still
+  // name its file and end position.  ClearPosition forgets it.
+  void SetPositionSource(const PositionSource *source);
+  void ClearPosition() { position_ = nullptr; }
   // HINTS ON / HINTS OFF.
   void SetWarningsEnabled(bool on) { warningsOn_ = on; }
   bool WarningsEnabled() const { return warningsOn_; }
@@ -151,7 +155,19 @@ class Diagnostics {
   MessageCallback callback_ = nullptr;
   uint32_t mode_ = 0;
   MessageTable table_;
+  // The position a closed source left behind; it has no excerpt.
+  struct FrozenPosition : PositionSource {
+    int errLine = 0, errColumn = 0, line = 0, column = 0;
+    std::string askedName, foundName;
+    int ErrorLine() const override { return errLine; }
+    int ErrorColumn() const override { return errColumn; }
+    int CurrentLine() const override { return line; }
+    int CurrentColumn() const override { return column; }
+    std::string MessageFileName(bool found) const override { return found ? foundName : askedName; }
+    std::string Excerpt() const override { return {}; }
+  };
   const PositionSource *position_ = nullptr;
+  FrozenPosition frozen_;
   std::FILE *console_ = stdout;
   bool consoleIsTerminal_ = false;
   std::string consoleFile_;  // file of the console's progress line

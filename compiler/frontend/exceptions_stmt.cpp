@@ -30,7 +30,7 @@ ParseNode *ExceptionParser::AppendWithInfo(ParseNode *node, const void *info) {
 }
 
 IdentRecord *ExceptionParser::NewTryFrameVar(uint32_t handlerLabel) {
-  IdentRecord *slot = env_.FrameSlot(env_.routine.trySlots, env_.st.tryDepth, kFrameSize, env_.std().pointer,
+  IdentRecord *slot = env_.FrameSlot(env_.routine().trySlots, env_.st.tryDepth, kFrameSize, env_.std().pointer,
                                      "TRY statements nested too deeply");
   auto *frame = env_.pc.symbols.Heap().New<IdentRecord>(*slot);
   frame->Level = static_cast<int32_t>(handlerLabel);
@@ -128,6 +128,7 @@ void ExceptionParser::ParseTry() {
   TryLevel &level = PushTryLevel(handler, end);
   TryRecord *record = level.record;
   ParseNode *tryNode = AppendWithInfo(env_.Node(tkTry, level.frameVar, nullptr), record);
+  level.tryNode = tryNode;
   ParseProtectedPart();
   int32_t kind = env_.tok();
   EnterHandlerPart(level, kind);
@@ -258,17 +259,17 @@ void ExceptionParser::ParseRaise() {
 // ---- constructor frames --------------------------------------------------------------
 
 void ExceptionParser::BeginConstructorFrame() {
-  RoutineContext &r = env_.routine;
+  RoutineContext &r = env_.routine();
   r.isConstructor = true;
   r.ctorHandlerLabel = env_.NewLabel();
   r.ctorEndLabel = env_.NewLabel();
   r.ctorExitLabel = env_.NewLabel();
   TryLevel &level = PushTryLevel(r.ctorHandlerLabel, r.ctorEndLabel);
-  AppendWithInfo(env_.Node(tkTry, level.frameVar, nullptr), level.record);
+  level.tryNode = AppendWithInfo(env_.Node(tkTry, level.frameVar, nullptr), level.record);
 }
 
 void ExceptionParser::EndConstructorFrame(IdentRecord *selfVar) {
-  RoutineContext &r = env_.routine;
+  RoutineContext &r = env_.routine();
   TryLevel &level = env_.st.tries[1];
   env_.AppendLabel(r.ctorExitLabel);
   ParseNode *handler = env_.Node(tkExcept, level.frameVar, nullptr);
@@ -278,13 +279,24 @@ void ExceptionParser::EndConstructorFrame(IdentRecord *selfVar) {
   env_.Append(handler);
   level.record->HandlerKind = tkExcept;
   level.record->HandlerNode = handler->Built;
-  ParseNode *tryNode = env_.Node(tkTry, level.frameVar, nullptr);
-  env_.Append(env_.Node(tkRaise, tryNode, selfVar ? env_.Var(selfVar) : nullptr));
+  env_.Append(env_.Node(tkRaise, level.tryNode, selfVar ? env_.Var(selfVar) : nullptr));
   env_.AppendLabel(r.ctorEndLabel);
   env_.st.tryDepth = 0;
 }
 
 // ---- INHERITED -------------------------------------------------------------------------
+
+// The nearest ancestor method handling the same message as `current`.
+IdentRecord *ExceptionParser::FindMessageMethod(IdentRecord *cls, IdentRecord *current) {
+  auto number = env_.routine().messageNumberOf;
+  int32_t wanted = number(current);
+  for (IdentRecord *t = cls; t && t->Type; t = t->Type->Ancestor) {
+    if (!t->Type->Members) break;
+    for (IdentRecord *m = t->Type->Members->FirstDecl(); m; m = m->NextDecl)
+      if (IsMethodKind(m->Kind) && (m->ProcFlags & kMessageHandler) && number(m) == wanted) return m;
+  }
+  return nullptr;
+}
 
 IdentRecord *ExceptionParser::FindTObject() {
   return env_.pc.symbols.LookupIdent(env_.pc.symbols.Intern("TOBJECT"), false);
@@ -324,7 +336,7 @@ ParseNode *ExceptionParser::InheritedCall(IdentRecord *method) {
 
 // INHERITED [ ["."] name [arguments] ]
 ParseNode *ExceptionParser::ParseInherited(bool inExpression) {
-  IdentRecord *current = env_.routine.Current();
+  IdentRecord *current = env_.routine().Current();
   if (!current || !IsMethodKind(current->Kind)) env_.Fatal(kErrIllegalInherited);
   Scanner &s = env_.pc.scanner;
   LookupMode mode = s.Mode();
@@ -338,7 +350,9 @@ ParseNode *ExceptionParser::ParseInherited(bool inExpression) {
   IdentRecord *owner = MemberOwner(current);
   IdentRecord *parent = owner && owner->Type ? owner->Type->Ancestor : nullptr;
   if (!parent) parent = FindTObject();
-  IdentRecord *found = parent ? FindMember(parent, name) : nullptr;
+  IdentRecord *found = nullptr;
+  if (parent && bare && env_.routine().messageNumberOf) found = FindMessageMethod(parent, current);
+  else if (parent) found = FindMember(parent, name);
   ParseNode *result;
   if (!found) {
     if (!owner || !owner->Type || owner->Type->Kind != tyClass) env_.Fatal(kErrIllegalInherited);

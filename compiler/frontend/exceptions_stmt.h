@@ -43,6 +43,7 @@ class ExceptionParser {
   ParseNode *MessageCall(IdentRecord *method, IdentRecord *current);
   ParseNode *DefaultHandler(IdentRecord *current, bool bare, bool inExpression);
   IdentRecord *FindTObject();
+  IdentRecord *FindMessageMethod(IdentRecord *cls, IdentRecord *current);
 
   StmtEnv &env_;
 };

@@ -59,7 +59,7 @@ void SetUpCall(CompileContext &ctx) {
 // Everything a fatal error leaves behind is released here; the heaps are
 // discarded whole.
 void CleanUpAfterFatal(CompileContext &ctx, CompileLoopState &loop) {
-  ctx.diag.SetPositionSource(nullptr);
+  ctx.diag.ClearPosition();
   loop.pending.clear();
   ctx.compilerHeap.Reset();
   ctx.nodeHeap.Reset();

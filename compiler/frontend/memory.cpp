@@ -50,8 +50,10 @@ char *Arena::CopyText(std::string_view text, bool terminate) {
 
 void Arena::Reset() {
   if (!base_) return;
-  // Giving the pages back keeps a long-lived host from growing per file.
-  madvise(base_, size_, MADV_DONTNEED);
+  // Giving the touched pages back keeps a long-lived host from growing per
+  // file; pages never touched need no call.
+  size_t touched = (used_ + 4095) & ~size_t(4095);
+  if (touched) madvise(base_, touched, MADV_DONTNEED);
   used_ = 0;
 }
 

@@ -40,7 +40,15 @@ void ModuleParser::HandTrees() {
   else env_.codegen.FlushOnly(trees);
 }
 
-void ModuleParser::ResetTrees() { env_.fe.trees.ResetTreeState(env_.st.level <= 1); }
+// After a body at level 0 or 1 the tree memory is released and made anew.
+// Giving pages back costs more than small bodies are worth, so the release
+// waits until the trees hold more than a few megabytes; the node heap stays
+// bounded all the same.
+void ModuleParser::ResetTrees() {
+  constexpr size_t kNodeHeapKept = size_t(4) << 20;
+  bool release = env_.st.level <= 1 && env_.fe.ctx.nodeHeap.Used() > kNodeHeapKept;
+  env_.fe.trees.ResetTreeState(release);
+}
 
 // Module body: class tables and the used units' link data come first.
 void ModuleParser::ModuleBodyStart() {

@@ -48,8 +48,8 @@ void ModuleParser::OpenModule(const std::string &name, const std::string &mixed)
   st.levels[0].routine = id;
   st.levels[0].exitLabel = st.moduleExitLabel;
   if (name != "SYSTEM") {
-    env_.units.CheckUnitFile(env_.diag(), "SYSTEM");
-    env_.units.AddUsedUnit(env_.diag(), "SYSTEM");
+    env_.units().CheckUnitFile(env_.diag(), "SYSTEM");
+    env_.units().AddUsedUnit(env_.diag(), "SYSTEM");
     st.usedUnits.push_back("SYSTEM");
   }
 }
@@ -81,7 +81,7 @@ void ModuleParser::ParseModuleHeading() {
       name = base;
       if (mixed.size() > 8) mixed.resize(8);
     }
-    env_.units.DropUnit(name);
+    env_.units().DropUnit(name);
     st.unitMode = true;
   }
   OpenModule(name, mixed);
@@ -306,13 +306,13 @@ void ModuleParser::ParseUsesClause() {
     if (names.size() >= ModuleState::kMaxUses) env_.Fatal(kErrSyntaxError, "Too many units in USES clause (at most 99)");
     std::string name(NameText(env_.scanner().CurrentName()));
     if (name.size() > ModuleState::kMaxModuleName) name.resize(ModuleState::kMaxModuleName);
-    env_.units.CheckUnitFile(env_.diag(), name);
+    env_.units().CheckUnitFile(env_.diag(), name);
     names.push_back(name);
     env_.NextRaw();
     if (env_.tok() != tkComma) break;
   }
   for (const std::string &name : names) {
-    env_.units.AddUsedUnit(env_.diag(), name);
+    env_.units().AddUsedUnit(env_.diag(), name);
     env_.st.usedUnits.push_back(name);
   }
   if (env_.tok() != tkEnd) env_.Expect(tkSemicolon);
@@ -328,7 +328,6 @@ ModuleCompilation::ModuleCompilation(CompileContext &ctx, CodeGenHandover &codeg
   }
   fe_ = std::make_unique<FrontEnd>(ctx);
   parser_ = std::make_unique<ModuleParser>(*fe_, codegen, units, *bodies);
-  if (statements_) statements_->Attach(parser_->Env());
 }
 
 ModuleCompilation::~ModuleCompilation() = default;
@@ -338,6 +337,8 @@ void ModuleCompilation::Run(const std::string &path) {
   parser_->ParseModule();
   fe_->Close();
 }
+
+void ModuleCompilation::SetUnitLoader(UnitLoader &units) { parser_->Env().unitLoader = &units; }
 
 int ModuleCompilation::Outcome() const {
   switch (parser_->State().kind) {

@@ -5,6 +5,7 @@
 //
 // Use from the compile loop:
 //   ModuleCompilation mc(ctx, codegen, units);   // codegen: CodeGenHandover
+//   [mc.SetUnitLoader(fileUnits);]               // e.g. built on mc.Front()
 //   mc.Run(ctx.currentFile);                     // throws on fatal errors
 //   loop.lastOutcome = mc.Outcome();
 #pragma once
@@ -17,7 +18,7 @@
 #include "compile_loop.h"
 #include "externals.h"
 #include "procs.h"
-#include "statement_bodies.h"
+#include "statement_body.h"
 #include "typedconsts.h"
 
 namespace tv {
@@ -83,6 +84,9 @@ class ModuleCompilation {
   void Run(const std::string &path);
   // 1 unit, 2 library, 3 program (the result record's outcome).
   int Outcome() const;
+  // A loader that needs the file's front end and module state (unit
+  // files) is made after this object and set here before Run.
+  void SetUnitLoader(UnitLoader &units);
 
   FrontEnd &Front() { return *fe_; }
   ModuleParser &Parser() { return *parser_; }

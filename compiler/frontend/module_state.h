@@ -184,8 +184,12 @@ struct ModuleState {
   std::vector<ComponentEntry> components;
   bool expertsExported = false;
   std::vector<std::string> usedUnits;
-  uint32_t globalData = 0;
-  uint32_t threadData = 0;
+  // Typed constants and initialised variables of routines, in the order
+  // their declarations were read (their data is emitted after the
+  // module's variables).
+  std::vector<IdentRecord *> routineStatics;
+  uint32_t globalData = 0;  // uninitialised module variables so far
+  uint32_t threadData = 0;  // the thread-local block so far
 
   bool IsUnit() const { return kind == ModuleKind::Unit; }
   bool InInterfacePart() const { return IsUnit() && !implementationSeen; }
@@ -209,11 +213,13 @@ class UnitLoader {
 struct ModuleEnv {
   FrontEnd &fe;
   CodeGenHandover &codegen;
-  UnitLoader &units;
+  UnitLoader *unitLoader;  // may be replaced before the file is parsed
   BodyParser &bodies;
   ModuleState st;
 
-  ModuleEnv(FrontEnd &f, CodeGenHandover &c, UnitLoader &u, BodyParser &b) : fe(f), codegen(c), units(u), bodies(b) {}
+  ModuleEnv(FrontEnd &f, CodeGenHandover &c, UnitLoader &u, BodyParser &b) : fe(f), codegen(c), unitLoader(&u), bodies(b) {}
+
+  UnitLoader &units() { return *unitLoader; }
 
   ParserContext &pc() { return fe.pc; }
   Scanner &scanner() { return fe.scanner; }

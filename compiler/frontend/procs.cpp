@@ -2,6 +2,7 @@
 // check of a repeated heading.  Directives and bodies: proc_directives.cpp.
 #include "procs.h"
 
+#include <cstring>
 #include <string>
 
 #include "layout.h"
@@ -117,7 +118,7 @@ IdentRecord *ProcParser::ParseProcHeading() {
     extra->ClassType = h.classType;
     id->Level = 2;
   }
-  h.table = env_.symbols().NewScopeTable();
+  h.table = h.previous ? ScratchTable() : env_.symbols().NewScopeTable();
   if (!h.previous) id->Locals.table = h.table;
   env_.symbols().PushScope(h.table, id);
   env_.next();
@@ -136,6 +137,14 @@ IdentRecord *ProcParser::ParseProcHeading() {
   ParseDirectives(h);
   ParseBody(h);
   return id;
+}
+
+// A repeated heading's parameters are only compared with the first
+// declaration's and then dropped: they share one table, emptied each time.
+ScopeTable *ProcParser::ScratchTable() {
+  if (!scratch_) scratch_ = env_.symbols().NewScopeTable();
+  else std::memset(scratch_->slot, 0, sizeof scratch_->slot);
+  return scratch_;
 }
 
 // ---- parameters ----------------------------------------------------------------
@@ -392,7 +401,9 @@ void ProcParser::LayoutGlobals(IdentRecord *first, bool threadVar) {
   for (IdentRecord *v = first; v; v = v->NextDecl) {
     if (v->Kind != tkVariable || IsAbsoluteVar(v) || !v->Type || ImageOf(v)) continue;
     uint32_t size = static_cast<uint32_t>(v->Type->Size > 0 ? v->Type->Size : 0);
-    uint32_t align = size >= 4 ? 4 : size == 2 ? 2 : 1;
+    // The thread-local block is packed; other variables are aligned to
+    // their size (at most 4).
+    uint32_t align = threadVar ? 1 : size >= 4 ? 4 : size == 2 ? 2 : 1;
     offset = (offset + align - 1) & ~(align - 1);
     v->Value = offset;
     v->Locals.word = size;

@@ -71,11 +71,13 @@ class ProcParser {
   TypeRecord *OpenArrayOf(TypeRecord *element);
   void ParseAbsoluteTarget(IdentRecord *first);
   void FinishName(IdentRecord *id);
+  ScopeTable *ScratchTable();
 
   ModuleEnv &env_;
   TypedConstParser &consts_;
   BlockParser *block_ = nullptr;
   ExternalsParser *externals_ = nullptr;
+  ScopeTable *scratch_ = nullptr;
 };
 
 }  // namespace tv

@@ -26,8 +26,10 @@ bool Before(int32_t a, int32_t b, bool isSigned) {
 void StatementParser::ParseStatement() {
   while (env_.tok() == tkSemicolon) env_.next();
   ++statementNesting_;
-  env_.st.statementLine = env_.pc.scanner.CurrentLine();
+  int outerLine = env_.st.statementLine;
+  env_.st.statementLine = env_.pc.scanner.ErrorLine();
   Dispatch();
+  env_.st.statementLine = outerLine;
   --statementNesting_;
   TreeBuilder &trees = env_.trees();
   // Temporaries live as long as the outermost statement that made them:
@@ -122,19 +124,18 @@ void StatementParser::BeginBody() {
   st.loopDepth = st.forDepth = st.withDepth = st.tryDepth = 0;
   st.handler = HandlerContext{};
   st.labels.clear();
-  env_.routine.forSlots = FrameSlotTable{};
-  env_.routine.trySlots = FrameSlotTable{};
-  env_.routine.resultAssigned = false;
-  env_.routine.isConstructor = false;
-  env_.routine.ctorHandlerLabel = env_.routine.ctorExitLabel = env_.routine.ctorEndLabel = 0;
+  env_.routine().forSlots = FrameSlotTable{};
+  env_.routine().trySlots = FrameSlotTable{};
+  env_.routine().resultAssigned = false;
+  env_.routine().isConstructor = false;
+  env_.routine().ctorHandlerLabel = env_.routine().ctorExitLabel = env_.routine().ctorEndLabel = 0;
   st.pendingLine = 0;
   statementNesting_ = 0;
 }
 
 void StatementParser::FinishBody() {
-  IdentRecord *routine = env_.routine.Current();
-  if (!routine || !IsFunctionKind(routine->Kind) || env_.routine.resultAssigned) return;
-  if (routine->ResultVar && (routine->ResultVar->Flags & kIdentDefined)) return;
+  IdentRecord *routine = env_.routine().Current();
+  if (!routine || !IsFunctionKind(routine->Kind) || env_.routine().resultAssigned) return;
   if (env_.pc.ctx.fileSettings.Warn(7)) {
     InternedName name = routine->MixedName ? routine->MixedName : routine->Name;
     env_.pc.diag().Warning("Function should return a value in " + std::string(NameText(name)));
@@ -161,7 +162,7 @@ ParseNode *StatementParser::ParseCondition(bool forIf) {
 
 // if = IF condition THEN [statement] [ELSE [statement]]
 void StatementParser::ParseIf() {
-  env_.st.pendingLine = env_.pc.scanner.CurrentLine();
+  env_.st.pendingLine = env_.pc.scanner.ErrorLine();
   env_.next();
   ParseNode *condition = ParseCondition(true);
   auto *labels = env_.pc.symbols.Heap().New<IfLabels>();
@@ -199,7 +200,7 @@ LoopEntry &StatementParser::PushLoop(uint32_t continueLabel, uint32_t breakLabel
 
 // while = WHILE condition DO statement
 void StatementParser::ParseWhile() {
-  env_.st.pendingLine = env_.pc.scanner.CurrentLine();
+  env_.st.pendingLine = env_.pc.scanner.ErrorLine();
   env_.next();
   ParseNode *condition = ParseCondition(false);
   uint32_t body = env_.NewLabel(), test = env_.NewLabel();
@@ -220,7 +221,7 @@ void StatementParser::ParseWhile() {
 
 // repeat = REPEAT statements UNTIL condition
 void StatementParser::ParseRepeat() {
-  env_.st.pendingLine = env_.pc.scanner.CurrentLine();
+  env_.st.pendingLine = env_.pc.scanner.ErrorLine();
   env_.next();
   uint32_t body = env_.NewLabel();
   env_.AppendLabel(body);
@@ -245,14 +246,14 @@ ParseNode *StatementParser::ForLimit(ParseNode *control) {
   CompareTypes(control->Type, limit->Type, env_.pc.diag());
   if (IsVarNodeCode(limit->Code) || limit->Code == tkConstant) return limit;
   ++env_.st.forDepth;
-  IdentRecord *slot = env_.FrameSlot(env_.routine.forSlots, env_.st.forDepth, 4, limit->Type, "FOR loops nested too deeply");
+  IdentRecord *slot = env_.FrameSlot(env_.routine().forSlots, env_.st.forDepth, 4, limit->Type, "FOR loops nested too deeply");
   ParseNode *slotNode = env_.Var(slot);
   env_.Append(env_.Node(tkAssign, slotNode, limit, limit->Type));
   return env_.Var(slot);
 }
 
 void StatementParser::ParseFor() {
-  env_.st.pendingLine = env_.pc.scanner.CurrentLine();
+  env_.st.pendingLine = env_.pc.scanner.ErrorLine();
   env_.next();
   bool saved = env_.st.w1Suppressed;
   env_.st.w1Suppressed = true;
@@ -399,7 +400,7 @@ ParseNode *StatementParser::WithClassMember() {
   CallSetup setup{};
   setup.callee = member;
   if (member->Kind == tkObjectFunction) {
-    IdentRecord *current = env_.routine.Current();
+    IdentRecord *current = env_.routine().Current();
     if (!current || !IsMethodKind(current->Kind)) env_.Fatal(kErrIllegalQualifier);
     if (!DescendsFrom(MemberOwner(current), typeIdent)) env_.Fatal(kErrTypeConflict);
   } else if (member->Kind == tkConstructorId) {
@@ -530,58 +531,66 @@ void StatementParser::ParseLabelDefinition() {
   if (!StartsNoStatement(env_.tok())) ParseStatement();
 }
 
-// asm = ASM text END: the text is kept raw for the inline assembler.
+namespace {
+
+bool IsAsmWordChar(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '@';
+}
+
+// A quoted operand, copied whole so that 'end' inside it is no keyword.
+void CopyQuoted(SourceInput &src, std::string &text) {
+  unsigned char quote = src.Ch();
+  do {
+    text += static_cast<char>(src.Ch());
+    src.Advance();
+  } while (!src.AtEnd() && src.Ch() != quote && src.Ch() != '\n');
+  if (!src.AtEnd()) {
+    text += static_cast<char>(src.Ch());
+    src.Advance();
+  }
+}
+
+// A word; true when it is END, which is not copied.
+bool CopyWord(SourceInput &src, std::string &text) {
+  std::string word;
+  while (!src.AtEnd() && IsAsmWordChar(src.Ch())) {
+    word += static_cast<char>(src.Ch());
+    src.Advance();
+  }
+  if (word.size() == 3 && (word[0] | 0x20) == 'e' && (word[1] | 0x20) == 'n' && (word[2] | 0x20) == 'd') return true;
+  text += word;
+  return false;
+}
+
+}  // namespace
+
+// asm = ASM text END: the text is kept raw for the inline assembler;
+// brace comments become one blank.
 void StatementParser::ParseAsm() {
-  if (!env_.routine.codeOpen) env_.Fatal(kErrIllegalAsm);
+  if (!env_.routine().codeOpen) env_.Fatal(kErrIllegalAsm);
   SourceInput &src = env_.pc.scanner.Source();
   std::string text;
   int firstLine = src.CurrentLine();
-  std::string word;
   bool ended = false;
   while (!src.AtEnd() && !ended) {
     unsigned char c = src.Ch();
     if (c == '\'' || c == '"') {
-      unsigned char quote = c;
-      do {
-        text += static_cast<char>(src.Ch());
-        src.Advance();
-      } while (!src.AtEnd() && src.Ch() != quote && src.Ch() != '\n');
-      if (!src.AtEnd()) {
-        text += static_cast<char>(src.Ch());
-        src.Advance();
-      }
-      continue;
-    }
-    if (c == '{') {
+      CopyQuoted(src, text);
+    } else if (c == '{') {
       while (!src.AtEnd() && src.Ch() != '}') src.Advance();
       if (!src.AtEnd()) src.Advance();
       text += ' ';
-      continue;
+    } else if (IsAsmWordChar(c)) {
+      ended = CopyWord(src, text);
+    } else {
+      text += static_cast<char>(c);
+      src.Advance();
     }
-    bool wordChar = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '@';
-    if (wordChar) {
-      word.clear();
-      while (!src.AtEnd()) {
-        unsigned char w = src.Ch();
-        if (!((w >= 'A' && w <= 'Z') || (w >= 'a' && w <= 'z') || (w >= '0' && w <= '9') || w == '_' || w == '@')) break;
-        word += static_cast<char>(w);
-        src.Advance();
-      }
-      std::string upper = word;
-      for (char &u : upper) u = static_cast<char>(u >= 'a' && u <= 'z' ? u - 32 : u);
-      if (upper == "END") {
-        ended = true;
-        break;
-      }
-      text += word;
-      continue;
-    }
-    text += static_cast<char>(c);
-    src.Advance();
   }
-  if (!ended) env_.Fatal(18);
-  auto *block = env_.pc.symbols.Heap().New<AsmRawBlock>();
-  char *copy = static_cast<char *>(env_.pc.symbols.Heap().Allocate(text.size() + 1, 1));
+  if (!ended) env_.Fatal(kErrUnexpectedEnd);
+  Arena &heap = env_.pc.symbols.Heap();
+  auto *block = heap.New<AsmRawBlock>();
+  char *copy = static_cast<char *>(heap.Allocate(text.size() + 1, 1));
   text.copy(copy, text.size());
   copy[text.size()] = 0;
   *block = AsmRawBlock{copy, static_cast<uint32_t>(text.size()), firstLine};

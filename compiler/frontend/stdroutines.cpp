@@ -666,22 +666,22 @@ ParseNode *StdRoutineParser::ParseAssigned() {
 
 ParseNode *StdRoutineParser::ParseExit() {
   env_.next();
-  if (env_.routine.isConstructor) {
+  if (env_.routine().isConstructor) {
     env_.exc->LeaveTryLevels(2);
-    env_.AppendGoto(env_.routine.ctorExitLabel);
+    env_.AppendGoto(env_.routine().ctorExitLabel);
   } else {
     env_.exc->LeaveTryLevels(1);
-    env_.AppendGoto(env_.routine.exitLabel);
+    env_.AppendGoto(env_.routine().exitLabel);
   }
   return nullptr;
 }
 
 ParseNode *StdRoutineParser::ParseFail() {
-  if (!env_.routine.isConstructor) env_.Fatal(kErrTypeConflict);
+  if (!env_.routine().isConstructor) env_.Fatal(kErrTypeConflict);
   env_.next();
   env_.exc->LeaveTryLevels(2);
   env_.Append(env_.Node(tkFail, nullptr, nullptr));
-  return env_.trees().NewGotoNode(env_.routine.ctorHandlerLabel);
+  return env_.trees().NewGotoNode(env_.routine().ctorHandlerLabel);
 }
 
 }  // namespace tv

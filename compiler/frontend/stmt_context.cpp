@@ -17,7 +17,8 @@ uint8_t NeedSum(const CodeNode *a, const CodeNode *b, int extra) {
 }  // namespace
 
 uint16_t StmtEnv::LineForNode() {
-  int line = st.pendingLine ? st.pendingLine : pc.scanner.CurrentLine();
+  int line = st.pendingLine ? st.pendingLine : st.statementLine;
+  if (line == 0) line = pc.scanner.ErrorLine();
   st.pendingLine = 0;
   return static_cast<uint16_t>(line);
 }
@@ -66,14 +67,14 @@ IdentRecord *StmtEnv::NewFrameVariable(int32_t size, TypeRecord *type) {
   v->SavedKind = kNoSavedKind;
   v->Locals.word = static_cast<uint32_t>(size);
   v->Flags = kIdentDefined;
-  if (IdentRecord *r = routine.Current()) {
+  if (IdentRecord *r = routine().Current()) {
     r->Value2 += static_cast<uint32_t>(size);
     v->Value = static_cast<uint32_t>(-static_cast<int32_t>(r->Value2));
     v->Level = r->Level + 1;
     v->Owner = r;
   } else {
-    v->Value = routine.mainFrameSize;
-    routine.mainFrameSize += static_cast<uint32_t>(size);
+    v->Value = routine().mainFrameSize;
+    routine().mainFrameSize += static_cast<uint32_t>(size);
     v->Level = 1;
   }
   return v;

@@ -44,6 +44,9 @@ struct RoutineContext {
   uint32_t mainFrameSize = 0;     // hidden slots of the main body
   FrameSlotTable forSlots;
   FrameSlotTable trySlots;
+  // The message number of a message method (ProcFlags 0x80); nil: the
+  // bare INHERITED of a message handler matches ancestors by name.
+  int32_t (*messageNumberOf)(const IdentRecord *method) = nullptr;
 
   IdentRecord *Current() const { return nesting.empty() ? nullptr : nesting.back(); }
 };
@@ -71,6 +74,7 @@ struct LoopEntry {
 
 struct TryLevel {
   ParseNode *frameVar;
+  ParseNode *tryNode;     // the 114 TRY node
   TryRecord *record;
   uint32_t startLabel;
   bool onUsed;
@@ -125,7 +129,6 @@ struct StatementState {
 struct StmtEnv {
   ParserContext &pc;
   ExprParser &expr;
-  RoutineContext &routine;
   StatementState st;
   DesignatorParser *des = nullptr;
   CallParser *calls = nullptr;
@@ -134,7 +137,11 @@ struct StmtEnv {
   ExceptionParser *exc = nullptr;
   AssignmentParser *assign = nullptr;
 
-  StmtEnv(ParserContext &p, ExprParser &e, RoutineContext &r) : pc(p), expr(e), routine(r) {}
+  StmtEnv(ParserContext &p, ExprParser &e, RoutineContext &r) : pc(p), expr(e), routine_(&r) {}
+
+  // The routine whose body is being parsed (set before each body).
+  RoutineContext &routine() { return *routine_; }
+  void SetRoutine(RoutineContext &r) { routine_ = &r; }
 
   int tok() const { return pc.tok(); }
   int next() { return pc.next(); }
@@ -160,8 +167,8 @@ struct StmtEnv {
     pc.scanner.Source().SkipBlanks();
     return pc.scanner.Source().Ch();
   }
-  // The line of the next appended node: the statement's own start line
-  // for the first node of IF, WHILE, REPEAT and FOR, else the current one.
+  // The line of the next appended node: the line where the statement
+  // being parsed (the innermost one) begins.
   uint16_t LineForNode();
   // Converts and appends one statement tree.
   void Append(ParseNode *node);
@@ -183,6 +190,7 @@ struct StmtEnv {
   IdentRecord *FrameSlot(FrameSlotTable &table, int depth, int32_t size, TypeRecord *type, const char *what);
 
  private:
+  RoutineContext *routine_;
   InternedName hiddenName_ = nullptr;
 };
 
@@ -193,6 +201,7 @@ enum StmtError : int {
   kErrPointerExpected = 15,
   kErrIllegalWith = 16,
   kErrIllegalStatement = 17,
+  kErrUnexpectedEnd = 18,
   kErrTypeConflict = 19,
   kErrIllegalFor = 20,
   kErrIllegalContinue = 21,

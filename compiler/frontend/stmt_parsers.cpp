@@ -30,8 +30,7 @@ StatementParsers::StatementParsers(ParserContext &pc, ExprParser &expr, RoutineC
       statements(env),
       exceptions(env),
       assignments(env),
-      hooks(env),
-      previousHooks_(pc.hooks) {
+      hooks(env) {
   env.des = &designators;
   env.calls = &calls;
   env.stdr = &stdRoutines;
@@ -41,12 +40,41 @@ StatementParsers::StatementParsers(ParserContext &pc, ExprParser &expr, RoutineC
   pc.hooks = &hooks;
 }
 
-StatementParsers::~StatementParsers() { env.pc.hooks = previousHooks_; }
+// The hooks stay installed: the ParserContext may already be gone (a
+// file's front end and its parsers end together), and nothing parses with
+// it afterwards.
+StatementParsers::~StatementParsers() = default;
+
+void StatementParsers::ParseBody(RoutineContext &routine) {
+  env.SetRoutine(routine);
+  ParseBody();
+}
+
+void StatementParsers::ParseStatementList(RoutineContext &routine) {
+  env.SetRoutine(routine);
+  statements.BeginBody();
+  if (!env.routine().exitLabel) env.routine().exitLabel = env.NewLabel();
+  while (env.tok() != tkEnd && env.tok() != tkFinalization && env.tok() != tkEndOfText) {
+    statements.ParseStatement();
+    if (env.tok() == tkEnd || env.tok() == tkFinalization) break;
+    env.Expect(tkSemicolon);
+    while (env.tok() == tkSemicolon) env.next();
+  }
+  env.trees().FlushStatements();
+}
+
+void StatementParsers::ParseAsmBody(RoutineContext &routine) {
+  env.SetRoutine(routine);
+  statements.BeginBody();
+  if (!env.routine().exitLabel) env.routine().exitLabel = env.NewLabel();
+  statements.ParseStatement();
+  env.trees().FlushStatements();
+}
 
 void StatementParsers::ParseBody() {
   statements.BeginBody();
-  if (!env.routine.exitLabel) env.routine.exitLabel = env.NewLabel();
-  IdentRecord *routine = env.routine.Current();
+  if (!env.routine().exitLabel) env.routine().exitLabel = env.NewLabel();
+  IdentRecord *routine = env.routine().Current();
   bool constructor = routine && routine->Kind == tkConstructorId;
   if (constructor) exceptions.BeginConstructorFrame();
   statements.ParseCompound();

@@ -25,16 +25,25 @@ class StatementHooks : public FactorHooks {
   StmtEnv &env_;
 };
 
+// One per file's ParserContext, which keeps pointing at its hooks: the
+// parsers must live as long as that context parses.
 struct StatementParsers {
-  // Installs the hooks into `pc` (pc.hooks) for the parsers' lifetime.
+  // Installs the hooks into `pc` (pc.hooks).
   StatementParsers(ParserContext &pc, ExprParser &expr, RoutineContext &routine);
   ~StatementParsers();
   StatementParsers(const StatementParsers &) = delete;
   StatementParsers &operator=(const StatementParsers &) = delete;
 
-  // Current token BEGIN: a whole body (state reset first, W7 checked
-  // after END).
+  // Current token BEGIN: a whole body (state reset first, constructor
+  // frames around constructor bodies, W7 checked after END); the token
+  // after END is current afterwards.
   void ParseBody();
+  void ParseBody(RoutineContext &routine);
+  // Statements separated by ";" up to END or FINALIZATION (left current):
+  // a unit's initialization part.
+  void ParseStatementList(RoutineContext &routine);
+  // Current token ASM: an assembler body.
+  void ParseAsmBody(RoutineContext &routine);
 
   StmtEnv env;
   DesignatorParser designators;
@@ -44,9 +53,6 @@ struct StatementParsers {
   ExceptionParser exceptions;
   AssignmentParser assignments;
   StatementHooks hooks;
-
- private:
-  FactorHooks *previousHooks_;
 };
 
 }  // namespace tv

@@ -84,6 +84,7 @@ void TypedConstParser::ParseInitialValue(IdentRecord *var) {
   // are the run from First up to (not including) the next constant's.
   st.pendingInits = st.pendingInitsTail = nullptr;
   if (st.level > 0) {
+    st.routineStatics.push_back(var);
     IdentRecord *routine = st.levels[static_cast<size_t>(st.level)].routine;
     RoutineExtra *extra = EnsureExtra(env_.heap(), routine);
     auto *item = env_.heap().New<LocalInitItem>();

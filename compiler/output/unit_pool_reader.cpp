@@ -26,6 +26,9 @@ int32_t OrdinalSize(int kind) {
   }
 }
 
+// Serial numbers of one compiled file stay far below this.
+constexpr int32_t kMaxSerial = 1 << 22;
+
 std::string ParamName(int n) {  // ?A, ?B, ... ?Z, ?AA, ...
   std::string letters;
   do {
@@ -41,6 +44,8 @@ class PoolReader {
       : cache_(cache), slot_(slot), s_(setup), sym_(setup.symbols), heap_(setup.symbols.Heap()),
         readAhead_(readAhead), unit_(cache.Slot(slot)) {
     BuildPredefined();
+    names_.reserve(unit_.namePool.size() / 8);
+    unit_.typeIdents.reserve(unit_.typePool.size() / 16);
   }
 
   void ReadTypePool() {
@@ -451,11 +456,11 @@ TypeRecord *PoolReader::ReadClass(ByteReader &r, int kind, IdentRecord *owner) {
   TypeRecord *t = NewType(size, kind, owner);
   t->Managed = managed;
   t->Members = sym_.NewScopeTable();
-  // Members name their class by its serial: the class keeps the stored one.
-  if (ownerSerial > 0 && ownerSerial < (1 << 30)) {
-    owner->Serial = ownerSerial;
-    while (sym_.NextSerial() < ownerSerial) {
-    }
+  // Members name their class by its serial: the class keeps the stored one
+  // and the serial counter is raised past it.
+  if (ownerSerial <= 0 || ownerSerial > kMaxSerial) Bad("Illegal object/class type descriptor in unit");
+  owner->Serial = ownerSerial;
+  while (sym_.NextSerial() < ownerSerial) {
   }
   Member(owner, owner, t, ownerSerial, visibility);
   auto *data = heap_.New<ClassData>();

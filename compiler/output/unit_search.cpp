@@ -90,6 +90,35 @@ const MemFileRecord *UnitSearch::FindMemSource(const std::string &name) const {
   return nullptr;
 }
 
+namespace {
+bool HasDirectory(const std::string &name) { return name.find_first_of("\\/") != std::string::npos; }
+}  // namespace
+
+std::optional<std::string> UnitSearch::SearchSourceFile(const std::string &name) const {
+  std::string given = hostpath::Normalize(name);
+  bool bare = !HasDirectory(name);
+  if (bare && !ctx_.mainDir.empty())
+    if (auto found = FindIn(ctx_.mainDir, given)) return found;
+  if (auto found = hostpath::FindFile(given)) return bare ? hostpath::MakeAbsolute(*found) : *found;
+  if (bare)
+    for (const std::string &dir : SplitDirs(ctx_.incSrcDir))
+      if (auto found = FindIn(dir, given)) return found;
+  return std::nullopt;
+}
+
+std::optional<std::string> UnitSearch::FindResourceFile(const std::string &name) const {
+  if (name.find(':') != std::string::npos) return hostpath::FindFile(hostpath::Normalize(name));
+  std::string given = hostpath::Normalize(name);
+  std::vector<std::string> dirs;
+  if (!ctx_.outDir.empty()) dirs.push_back(ctx_.outDir);
+  for (const std::string &dir : SplitDirs(ctx_.libDir)) dirs.push_back(dir);
+  if (!ctx_.mainDir.empty()) dirs.push_back(ctx_.mainDir);
+  dirs.push_back(hostpath::CurrentDir());
+  for (const std::string &dir : dirs)
+    if (auto found = FindIn(dir, given)) return found;
+  return std::nullopt;
+}
+
 bool UnitSearch::HasSource(const std::string &name) {
   UnitInfoRecord *info = state_.infos.Find(name);
   if (info && !info->sourcePath.empty()) return true;

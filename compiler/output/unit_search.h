@@ -81,6 +81,13 @@ class UnitSearch {
   const MemFileRecord *FindMemSource(const std::string &name) const;
   bool HasSource(const std::string &name);
   bool IsAlreadyCompiled(const std::string &name) const;
+  // Source and include files: beside the main file (names without a
+  // directory), as given, then each include directory.
+  std::optional<std::string> SearchSourceFile(const std::string &name) const;
+  // Resource and form files: a name with a drive as given; else the output
+  // directory, each unit directory, the main file's directory and the
+  // current directory.
+  std::optional<std::string> FindResourceFile(const std::string &name) const;
 
   // One USES entry: under -B the unit is rebuilt first (once per call,
   // only when it has a source), then checked.

@@ -57,10 +57,11 @@ TEST_F(Tvc20Run, MissingSourceSaysSoAndFails) {
 }
 
 TEST_F(Tvc20Run, SourceErrorIsPrintedWithItsPosition) {
-  dir.Write("bad.pas", "program bad;\nbegin\n  x := ?;\nend.\n");
+  // A counted error: the statement on line 4 lacks its ';'.
+  dir.Write("bad.pas", "program bad;\nvar x: integer;\nbegin\n  x := 1\n  x := 2;\nend.\n");
   RunResult r = Run({"bad.pas"});
   EXPECT_EQ(r.exitCode, 1) << r.out;
-  EXPECT_TRUE(Has(r.out, "Error at [3,8] in ")) << r.out;
+  EXPECT_TRUE(Has(r.out, "\nError at [5,4] in BAD.PAS  \"; expected\"")) << r.out;
   EXPECT_FALSE(Has(r.out, "SUCCESS !")) << r.out;
 }
 

@@ -91,8 +91,9 @@ TEST(DllNames, NumberedInOrderAndBounded) {
   EXPECT_EQ(f.as.GetDllIndex("DOSCALLS"), 1);
   EXPECT_EQ(f.as.GetDllIndex("PMWIN"), 2);
   EXPECT_EQ(f.as.GetDllIndex("DOSCALLS"), 1);
-  EXPECT_NE(FatalOf([&] { f.as.GetDllIndex("TENLETTERS"); }).find("DLL name too long"), std::string::npos);
-  for (int i = 3; i <= kMaxDllNames; ++i) f.as.GetDllIndex("M" + std::to_string(i));
+  EXPECT_EQ(f.as.GetDllIndex("TENLETTERS"), 3);  // ten characters fit
+  EXPECT_NE(FatalOf([&] { f.as.GetDllIndex("ELEVENCHARS"); }).find("DLL name too long"), std::string::npos);
+  for (int i = 4; i <= kMaxDllNames; ++i) f.as.GetDllIndex("M" + std::to_string(i));
   EXPECT_NE(FatalOf([&] { f.as.GetDllIndex("ONEMORE"); }).find("Too many DLL names"), std::string::npos);
   EXPECT_EQ(f.as.GetDllIndex("M99"), 99);
 }

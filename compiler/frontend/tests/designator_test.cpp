@@ -9,7 +9,7 @@ namespace {
 constexpr const char *kDecls =
     "type TRec = record A, B: Integer; end; TArr = array[1..10] of Integer; TGrid = array[1..3, 0..4] of Byte;\n"
     "var i, j: Integer; w: Word; arr: TArr; g: TGrid; a: AnsiString; s: String; p: Pointer; rec: TRec;\n"
-    "    pt: TPoint; ch: TChild; pr: ^TRec;\n";
+    "    pt: TPoint; ch: TChild; pr: ^TRec; b: Byte;\n";
 
 struct Tree {
   std::unique_ptr<Session> session;
@@ -140,4 +140,38 @@ TEST(Designators, AddressOperatorAndAddr) {
   ASSERT_EQ(a.size(), 3u);
   EXPECT_EQ(a[0], "P := 123(I,-)");
   EXPECT_EQ(a[1], "P := 123(32(REC,B),-)");
+}
+
+TEST(Designators, TargetFlagCoversTheDesignatorOnly) {
+  Tree t = Parse("", "procedure Proc(const c: Integer); var a: array[1..3] of Integer; begin a[c] := c end;\n");
+  EXPECT_EQ(t.outcome.fatal, 0) << t.outcome.Describe();
+  Tree w;
+  w.session = std::make_unique<Session>("-$W1+");
+  w.outcome = w.session->Run(
+      "procedure Proc; var a: array[1..3] of Integer; k: Integer; begin a[k] := 1 end; begin end.");
+  ASSERT_EQ(w.outcome.fatal, 0) << w.outcome.Describe();
+  EXPECT_EQ(w.outcome.warnings, 1) << w.outcome.Describe();  // k is read, never set
+}
+
+TEST(Designators, IndexedAndIndexSpecifierProperties) {
+  Tree t = Parse("pt.Items[b] := 5; i := pt.Items[2]; pt.Tagged := 1; i := pt.Tagged");
+  ASSERT_EQ(t.outcome.fatal, 0) << t.outcome.Describe();
+  std::vector<std::string> out;
+  for (CodeNode *n : t.list) out.push_back(Dump(n));
+  ASSERT_EQ(out.size(), 4u);
+  // Setter chains hold the last argument first: Self, then the value,
+  // then the index converted to its size.
+  EXPECT_EQ(out[0], "98(SETITEM,91(PT,92(#5,92(79(B,-),-))))");
+  EXPECT_EQ(out[1], "31(I,99(GETITEM,91(PT,92(#2,-))))");
+  // The INDEX value is the first argument, at the end of the chain.
+  EXPECT_EQ(out[2], "98(SETITEM,91(PT,92(#1,91(#5,-))))");
+  EXPECT_EQ(out[3], "31(I,99(GETITEM,91(PT,91(#5,-))))");
+}
+
+TEST(Designators, MembersFromARoutineNestedInAMethod) {
+  Tree t = Parse("", "procedure TPoint.Move(dx: Integer);\n  procedure Inner; begin FX := 1 end;\nbegin Inner end;\n");
+  ASSERT_EQ(t.outcome.fatal, 0) << t.outcome.Describe();
+  std::vector<std::string> a = Assignments(t);
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0], "32(36(135(SELF,-),-),FX) := #1");
 }

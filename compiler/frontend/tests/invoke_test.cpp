@@ -108,12 +108,12 @@ TEST_F(InvokeTest, ProgressEvery1024Lines) {
 }
 
 TEST_F(InvokeTest, LexicalErrorPositionAndExcerpt) {
-  // LF-only lines; the '?' stands at line 3, column 8.
-  Run(Write("lex.pas", "program p;\nbegin\n  x := ?;\nend.\n"));
+  // LF-only lines; the '?' stands at line 4, column 8.
+  Run(Write("lex.pas", "program p;\nvar x: integer;\nbegin\n  x := ?;\nend.\n"));
   const Message *fatal = Find(TV_MSG_FATAL);
   ASSERT_NE(fatal, nullptr);
   EXPECT_EQ(fatal->text.rfind("Unexpected character", 0), 0u) << fatal->text;
-  EXPECT_EQ(fatal->line, 3);
+  EXPECT_EQ(fatal->line, 4);
   EXPECT_EQ(fatal->file, (dir / "LEX.PAS").string());  // named as searched for
   // Mode 201: the excerpt and the caret line follow as information.
   size_t i = size_t(fatal - g_messages.data());
@@ -123,12 +123,12 @@ TEST_F(InvokeTest, LexicalErrorPositionAndExcerpt) {
 }
 
 TEST_F(InvokeTest, CrLfAndLfCountLinesAlike) {
-  Run(Write("crlf.pas", "program p;\r\nbegin\r\n  x := ?;\r\nend.\r\n"));
+  Run(Write("crlf.pas", "program p;\r\nvar x: integer;\r\nbegin\r\n  x := ?;\r\nend.\r\n"));
   const Message *fatal = Find(TV_MSG_FATAL);
   ASSERT_NE(fatal, nullptr);
   int crlfLine = fatal->line, crlfColumn = fatal->column;
   g_messages.clear();
-  Run(Write("lf.pas", "program p;\nbegin\n  x := ?;\nend.\n"));
+  Run(Write("lf.pas", "program p;\nvar x: integer;\nbegin\n  x := ?;\nend.\n"));
   fatal = Find(TV_MSG_FATAL);
   ASSERT_NE(fatal, nullptr);
   EXPECT_EQ(fatal->line, crlfLine);
@@ -165,7 +165,7 @@ TEST_F(InvokeTest, UnterminatedConditional) {
 }
 
 TEST_F(InvokeTest, MemFileIsSearchedBeforeTheDisk) {
-  static const char text[] = "program p;\nbegin\n  ?\nend.\n";
+  static const char text[] = "program p;\nbegin\n  ?\nend.\n";  // '?' on line 3
   MemFileRecord mem{};
   snprintf(mem.Name, sizeof mem.Name, "EDIT.PAS");
   mem.Data = text;
@@ -179,15 +179,18 @@ TEST_F(InvokeTest, MemFileIsSearchedBeforeTheDisk) {
 }
 
 TEST_F(InvokeTest, BreakCompilerFromAnotherThread) {
-  std::string text = "program p;\n";
-  for (int i = 0; i < 400000; ++i) text += "a b c d e f g h;\n";
-  text += "begin end.\n";
+  // Long enough that the break comes while the body is being parsed.
+  std::string text = "program p;\nvar x: integer;\nbegin\n";
+  for (int i = 0; i < 400000; ++i) text += "  x := x + 1;\n";
+  text += "end.\n";
   std::string path = Write("long.pas", text);
-  std::thread breaker([] {
-    while (g_progressCount.load() < 2) std::this_thread::yield();
+  std::atomic<bool> done{false};
+  std::thread breaker([&done] {
+    while (g_progressCount.load() < 2 && !done.load()) std::this_thread::yield();
     BreakCompiler();
   });
   Run(path);
+  done = true;
   breaker.join();
   const Message *fatal = Find(TV_MSG_FATAL);
   ASSERT_NE(fatal, nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "module_helpers.h"
 
@@ -265,6 +266,36 @@ TEST(ModuleStatements, RealisticLibraryParsesWithItsBodies) {
   auto p = Parse(modtest::ReadFixture("realistic_lib.pas"), "SHAPES.PAS", "", true);
   ASSERT_FALSE(p->stopped) << Describe(*p);
   EXPECT_EQ(p->Errors(), 0) << modtest::MessageLog();
+}
+
+}  // namespace
+
+namespace {
+
+// Sources with random small damage end in a numbered user error (or
+// parse), never in a crash or an internal error.
+TEST(ModuleRobustness, DamagedSourcesEndInNumberedErrors) {
+  std::vector<std::string> seeds = {modtest::ReadFixture("realistic.pas"), modtest::ReadFixture("realistic_lib.pas"),
+                                    modtest::SystemUnitSource()};
+  const char *junk[] = {";", "end", "begin", "(", ")", "[", "]", ":", "=", "class", "property", "read", "virtual",
+                        "override", "message", "procedure", "external", "'DLL'", "exports", "label", "uses",
+                        "interface", "implementation", "const", "type", "var", "array", "of", "operator", "@", "1"};
+  std::mt19937 rng(12345);
+  for (int iter = 0; iter < 300; ++iter) {
+    size_t seed = rng() % seeds.size();
+    std::string s = seeds[seed];
+    for (int e = 1 + int(rng() % 3); e > 0; --e) {
+      size_t pos = rng() % s.size();
+      switch (rng() % 3) {
+        case 0: s.erase(pos, 1 + rng() % 6); break;
+        case 1: s.insert(pos, std::string(" ") + junk[rng() % (sizeof junk / sizeof *junk)] + " "); break;
+        default: s.insert(pos, s.substr(rng() % s.size(), 1 + rng() % 20)); break;
+      }
+    }
+    const char *file = seed == 0 ? "REALISTIC.PAS" : seed == 1 ? "SHAPES.PAS" : "SYSTEM.PAS";
+    auto p = Parse(s, file);
+    if (p->stopped) EXPECT_LT(p->fatal.number, 255) << Describe(*p) << "\n" << s;
+  }
 }
 
 }  // namespace

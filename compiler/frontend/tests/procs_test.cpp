@@ -113,6 +113,8 @@ TEST(Procs, InitialisedLocalVariablesAreListedWithTheirRoutine) {
   EXPECT_EQ(x->LocalItems->Item, p->Member("P", "C"));
   ASSERT_NE(x->LocalItems->Next, nullptr);
   EXPECT_EQ(x->LocalItems->Next->Item, p->Member("P", "V"));
+  ASSERT_EQ(p->st().routineStatics.size(), 2u);
+  EXPECT_EQ(p->st().routineStatics[0], p->Member("P", "C"));
 }
 
 struct ProcError {
@@ -179,7 +181,7 @@ namespace {
 TEST(Procs, AbsoluteVariablesShareStorageAtTheirPath) {
   auto p = modtest::Parse("program T;\ntype TR = record A: Byte; B: array[1..4] of Word; end;\n"
                           "var\n  R: TR;\n  W: Word absolute R.B[3];\n  X: LongInt;\n  Y: LongInt absolute X;\n"
-                          "threadvar\n  Slot: LongInt;\nbegin\nend.\n");
+                          "threadvar\n  Flag: Byte;\n  Slot: LongInt;\nbegin\nend.\n");
   ASSERT_FALSE(p->stopped) << modtest::Describe(*p);
   tv::IdentRecord *r = p->Find("R"), *w = p->Find("W");
   EXPECT_TRUE(tv::IsAbsoluteVar(w));
@@ -187,6 +189,7 @@ TEST(Procs, AbsoluteVariablesShareStorageAtTheirPath) {
   EXPECT_EQ(p->Find("Y")->Value, p->Find("X")->Value);
   EXPECT_EQ(p->Find("X")->Value, 12u) << "R takes 9 bytes, X is aligned to 4";
   EXPECT_TRUE(p->Find("SLOT")->Flags & tv::kIdentThreadVar);
+  EXPECT_EQ(p->Find("SLOT")->Value, 1u) << "the thread-local block is packed";
 }
 
 TEST(Procs, LocalThreadVarIsRefused) {

@@ -409,3 +409,90 @@ TEST(StatementChain, ClosesAfterEightyNodes) {
   for (StatementBlock *b = p.session->fe->trees.StatementList(); b; b = b->Next) blocks += b->Kind == kBlockStatements;
   EXPECT_GE(blocks, 2);
 }
+
+TEST(StatementLines, NodesCarryTheLineOfTheirStatement) {
+  Parsed p = Parse("var c: Boolean; i: Integer;\nbegin\n  if\n    c\n  then\n    i :=\n 1\nend.");
+  ASSERT_EQ(p.outcome.fatal, 0) << p.outcome.Describe();
+  ASSERT_EQ(p.list.size(), 3u);
+  EXPECT_EQ(p.list[0]->Line, 3);  // IF
+  EXPECT_EQ(p.list[1]->Line, 6);  // the THEN part
+  EXPECT_EQ(p.list[2]->Line, 3);  // the IF's else label
+}
+
+// Warnings appear exactly on the lines whose "expect" comment names them.
+TEST(StatementFixtures, WarningsWhereExpected) {
+  std::string text = ReadFile(FixtureDir() + "/warnings.pas");
+  std::vector<std::pair<int, std::string>> expected, got;
+  std::istringstream in(text);
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    size_t at = line.find("{ expect: ");
+    if (at == std::string::npos) continue;
+    size_t end = line.find(" }", at);
+    expected.push_back({n, line.substr(at + 10, end - at - 10)});
+  }
+  ASSERT_EQ(expected.size(), 5u);
+  Session s("-$W1+");
+  Outcome o = s.Run(text);
+  ASSERT_EQ(o.fatal, 0) << o.Describe();
+  EXPECT_EQ(o.errors, 0);
+  for (const Message &m : o.messages)
+    if (m.kind == TV_MSG_WARNING) got.push_back({m.line, m.text});
+  EXPECT_EQ(got, expected) << o.Describe();
+}
+
+namespace {
+
+int32_t MessageNumberInValue2(const IdentRecord *method) { return static_cast<int32_t>(method->Value2); }
+
+}  // namespace
+
+TEST(Inherited, BareFormCallsTheAncestorHandlerOfTheSameMessage) {
+  Session s;
+  s.routine.messageNumberOf = MessageNumberInValue2;
+  std::string text =
+      "procedure TChild.Move(dx: Integer); begin inherited end;\n"
+      "procedure TPoint.SetX(Value: Integer); begin inherited end;\n"
+      "begin end.";
+  // Make MOVE of TCHILD and SETX of TPOINT message handlers of message 7,
+  // and GETX of TPOINT the ancestor's handler of message 7.
+  s.Open(text);
+  IdentRecord *child = s.fe->symbols.LookupIdent(s.N("TCHILD"), true);
+  IdentRecord *point = s.fe->symbols.LookupIdent(s.N("TPOINT"), true);
+  IdentRecord *move = FindMember(child, s.N("MOVE"));
+  IdentRecord *getx = FindMember(point, s.N("GETX"));
+  IdentRecord *setx = FindMember(point, s.N("SETX"));
+  for (IdentRecord *m : {move, getx, setx}) {
+    m->ProcFlags |= 0x80;
+    m->Value2 = 7;
+  }
+  Outcome o;
+  try {
+    s.ParseProgram();
+  } catch (const FatalErrorException &f) {
+    o.fatal = f.number;
+    o.fatalText = f.message;
+  }
+  ASSERT_EQ(o.fatal, 0) << o.fatalText;
+  std::vector<std::string> calls;
+  for (CodeNode *n : s.Statements()) calls.push_back(Dump(n));
+  ASSERT_EQ(calls.size(), 2u);
+  // TChild.Move finds TPoint.GetX (message 7) and passes Self and the
+  // message parameter; TPoint.SetX finds none and calls DefaultHandler.
+  EXPECT_EQ(calls[0], "136(99(GETX,91(DX,91(SELF,-))),-)");
+  EXPECT_EQ(calls[1], "98(DEFAULTHANDLER,91(VALUE,91(SELF,-)))");
+}
+
+TEST(ConstructorFrame, WrapsTheBodyAndFailLeavesThroughTheHandler) {
+  Parsed p = Parse("var i: Integer; constructor TPoint.Create; begin if i = 0 then Fail; i := 1 end; begin end.");
+  ASSERT_EQ(p.outcome.fatal, 0) << p.outcome.Describe();
+  // TRY; IF; FAIL; GOTO handler; ...; LABEL exit; Try end; GOTO end;
+  // LABEL handler; EXCEPT; RAISE (the frame's TRY, Self); LABEL end.
+  EXPECT_EQ(Codes(p.list), "114 12 172 31 143 115 145");
+  CodeNode *raise = p.First(tkRaise);
+  EXPECT_EQ(raise->Left, p.First(tkTry));
+  EXPECT_EQ(Dump(raise->Right), "SELF");
+  auto *record = reinterpret_cast<TryRecord *>(p.First(tkTry)->Info.raw);
+  int gotoHandler = p.IndexOf(tkGoto);
+  EXPECT_EQ(p.list[gotoHandler]->Info.label, record->HandlerLabel);
+}

@@ -384,6 +384,15 @@ class Session {
     tv::IdentRecord *fs = Field(point, "FS", smallSet, 24);
     tv::IdentRecord *sets = Method(point, "SETS", tv::tkObjectProcedure, nullptr, {{"VALUE", tv::pmValue, smallSet}});
     Property(point, "S", smallSet, fs, fs);
+    tv::IdentRecord *getItem = Method(point, "GETITEM", tv::tkObjectFunction, t.integer, {{"I", tv::pmValue, t.integer}});
+    tv::IdentRecord *setItem = Method(point, "SETITEM", tv::tkObjectProcedure, nullptr,
+                                      {{"I", tv::pmValue, t.integer}, {"VALUE", tv::pmValue, t.integer}});
+    tv::IdentRecord *items = Property(point, "ITEMS", t.integer, getItem, setItem);
+    tv::IdentRecord *index = fe->symbols.NewIdent(tv::tkVariable, N("I"), t.integer);
+    index->ProcFlags = tv::pmValue;
+    tv::PropertyOf(items)->firstParam = index;
+    tv::PropertyOf(items)->paramCount = 1;
+    Property(point, "TAGGED", t.integer, getItem, setItem, 5);
     Property(point, "SM", smallSet, fs, sets);
     tv::IdentRecord *child = Class("TCHILD", point);
     Method(child, "MOVE", tv::tkObjectProcedure, nullptr, {{"DX", tv::pmValue, t.integer}});

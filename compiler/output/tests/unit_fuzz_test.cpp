@@ -25,31 +25,32 @@ class UnitFuzz : public ::testing::Test {
   }
 
   // Loads the file as a using module would; returns the fatal error.
-  FatalErrorException Load(const std::string &image) {
-    dir.Write("Showcase.TVU", image);
+  FatalErrorException Load(const std::string &image, const std::string &file = "Showcase.TVU",
+                           const std::string &unit = "SHOWCASE") {
+    dir.Write(file, image);
     UnitState state;
     CompileContext ctx;
     ctx.libDir = dir.path();
     FileEnv f(ctx);
     UnitLoaderCore units(ctx, loop, state, f.symbols, f.std);
     return FatalOf([&] {
-      units.CheckUnitFile("SHOWCASE");
-      units.AddUsedUnit("SHOWCASE");
+      units.CheckUnitFile(unit);
+      units.AddUsedUnit(unit);
     });
   }
 
-  void ExpectOrderly(const FatalErrorException &e, const std::string &what) {
+  void ExpectOrderly(const FatalErrorException &e, const std::string &what, const std::string &file = "Showcase.TVU") {
     if (e.number == 0) return;
-    EXPECT_TRUE(e.number == 6 || e.number == 38) << what << ": " << e.number << " " << e.message;
-    if (e.number == 6) EXPECT_NE(e.message.find("Showcase.TVU"), std::string::npos) << what << ": " << e.message;
+    EXPECT_TRUE(e.number == 6 || e.number == 38 || e.number == 39) << what << ": " << e.number << " " << e.message;
+    if (e.number == 6) EXPECT_NE(e.message.find(".TVU"), std::string::npos) << what << ": " << e.message;
   }
 
-  void FixChecksum(std::string &image) {
+  void FixChecksum(std::string &image, size_t names = kHeaderSize) {
     UnitHeaderRecord h = HeaderFromBytes(reinterpret_cast<const uint8_t *>(image.data()));
     auto at = [&](size_t from, size_t n) {
       return std::vector<uint8_t>(image.begin() + long(from), image.begin() + long(from + n));
     };
-    size_t names = kHeaderSize, types = names + h.NamePoolSize, decls = types + h.TypePoolSize;
+    size_t types = names + h.NamePoolSize, decls = types + h.TypePoolSize;
     h.Checksum = InterfaceChecksum(at(names, h.NamePoolSize), at(types, h.TypePoolSize), at(decls, h.DeclPoolSize));
     std::memcpy(image.data(), &h, kHeaderSize);
   }
@@ -95,4 +96,37 @@ TEST_F(UnitFuzz, PoolMutationsWithMatchingChecksum) {
     ExpectOrderly(e, "pool mutation " + std::to_string(i));
   }
   EXPECT_GT(refused, 100);  // the mutations reach the pool reader's checks
+}
+
+// A unit whose types refer into a used unit's type pool: the used-unit
+// list and the read-ahead of the other pool meet damaged data too.
+TEST_F(UnitFuzz, DamagedUserOfAnotherUnit) {
+  {
+    UnitState state;
+    CompileContext ctx;
+    ctx.outDir = ctx.libDir = dir.path();
+    FileEnv f(ctx);
+    UnitLoaderCore units(ctx, loop, state, f.symbols, f.std);
+    units.CheckUnitFile("SHOWCASE");
+    units.AddUsedUnit("SHOWCASE");
+    Builder b{f};
+    b.Var("HOME", f.Find("TPOINT"));
+    b.Var("OBJ", f.Find("TCHILD"));
+    b.TypeIdent("TMYCOLOR", "TMyColor", f.Find("TCOLOR")->Type);
+    units.WriteUnitFile({"USER", "User", f.ModuleTable(), {}, nullptr});
+  }
+  std::string user = dir.Read("User.TVU");
+  ASSERT_EQ(Load(user, "User.TVU", "USER").number, 0);
+  UnitHeaderRecord h = HeaderFromBytes(reinterpret_cast<const uint8_t *>(user.data()));
+  size_t pools = kHeaderSize + 2 + 8 + kHeaderSize;  // one used unit: SHOWCASE
+  std::mt19937 rng(4242);
+  for (int i = 0; i < 1500; ++i) {
+    std::string image = user;
+    bool inPools = i % 2 == 0;
+    size_t span = inPools ? h.NamePoolSize + h.TypePoolSize + h.DeclPoolSize : pools;
+    size_t at = (inPools ? pools : 0) + rng() % span;
+    image[at] = char(rng());
+    if (inPools) FixChecksum(image, pools);
+    ExpectOrderly(Load(image, "User.TVU", "USER"), "user mutation " + std::to_string(i));
+  }
 }

@@ -249,3 +249,36 @@ void RoundTrip::UsedUnitTypes() {
   units.AddUsedUnit("SHOWCASE");
   EXPECT_EQ(f.Find("TPOINT")->Type, home->Type);
 }
+
+#include <csignal>
+#include <sys/resource.h>
+
+// A write that fails half-way leaves the previous unit file as it was and
+// no temporary file behind; a missing output directory is error 36.
+TEST_F(RoundTrip, FailedWriteLeavesNoFileThatLooksValid) {
+  WriteShowcase();
+  std::string before = dir.Read("Showcase.TVU");
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 512;
+  setrlimit(RLIMIT_FSIZE, &small);
+  FatalErrorException e = FatalOf([&] { WriteShowcase(); });
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(e.number, 35);
+  EXPECT_NE(e.message.find("File write error"), std::string::npos) << e.message;
+  EXPECT_EQ(dir.Read("Showcase.TVU"), before);
+  int files = 0;
+  for (auto &entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1);
+
+  CompileContext ctx;
+  ctx.outDir = dir.File("missing/dir");
+  FileEnv f(ctx);
+  UnitLoaderCore units(ctx, loop, state, f.symbols, f.std);
+  FatalErrorException missing = FatalOf([&] { units.WriteUnitFile({"SMALL", "Small", f.ModuleTable(), {}, nullptr}); });
+  EXPECT_EQ(missing.number, 36);
+  EXPECT_NE(missing.message.find("Small"), std::string::npos) << missing.message;
+}
