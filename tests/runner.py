@@ -53,8 +53,8 @@ def parse_expectations(path):
     return exp
 
 
-def compile_source(tvc, source, outdir, options):
-    args = [tvc, source, outdir + '/']
+def compile_source(tvc, source, outdir, units, options):
+    args = [tvc, source, outdir + '/', units + '/']
     if options:
         args += options.split()
     run = subprocess.run(args, capture_output=True, text=True, errors='replace', timeout=120)
@@ -78,6 +78,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--tvc', required=True)
     ap.add_argument('--os2run', required=True)
+    ap.add_argument('--units', required=True, help='unit directory of the run-time library')
     ap.add_argument('source')
     a = ap.parse_args()
     exp = parse_expectations(a.source)
@@ -86,7 +87,7 @@ def main():
     for level in ('-O0', '-O3'):
         with tempfile.TemporaryDirectory() as outdir:
             options = (exp['options'] + ' ' + level).strip()
-            code, diags, stdout = compile_source(a.tvc, a.source, outdir, options)
+            code, diags, stdout = compile_source(a.tvc, a.source, outdir, a.units, options)
             want_ok = exp['compile'] == 'ok'
             if (code == 0) != want_ok:
                 failures.append(f'{level}: tvc20 exit code {code}, expected compile {exp["compile"]}\n{stdout}')

@@ -1,7 +1,10 @@
 // The compile loop: one pass per file, restarted by make and build.
 #include "compile_loop.h"
 
+#include <cstring>
+
 #include "hostpath.h"
+#include "output/unit_search.h"
 
 namespace tv {
 
@@ -16,9 +19,17 @@ void CheckSlot(CompileContext &ctx, const std::string &path) {
 // Steps 2 to 4 of a file: fresh per-file state, then the announcement.
 void StartFile(CompileContext &ctx) {
   ctx.fileSettings = ctx.settings;
+  // Cached unit slots point into the compiler heap, discarded here.
+  unit::ProcessUnitState().cache.ClearUnitSlots();
   ctx.compilerHeap.Reset();
   ctx.nodeHeap.Reset();
   ctx.libSrcDir = hostpath::DirOf(ctx.currentFile);
+  // Empty output and unit directories mean the directory of the file
+  // being compiled.
+  std::string given = std::string(ctx.params.OutDir, strnlen(ctx.params.OutDir, sizeof ctx.params.OutDir));
+  ctx.outDir = given.empty() ? ctx.libSrcDir : given;
+  given = std::string(ctx.params.LibDir, strnlen(ctx.params.LibDir, sizeof ctx.params.LibDir));
+  ctx.libDir = given.empty() ? ctx.libSrcDir : given;
   ctx.diag.ClearPosition();
   ctx.diag.SetCurrentFile(ctx.currentFile);
   g_breakFlag.store(0, std::memory_order_relaxed);
@@ -26,17 +37,26 @@ void StartFile(CompileContext &ctx) {
   ctx.diag.Progress(ctx.currentFile, 1, 1);
 }
 
-// Steps 6 to 13: the summary and, when the file compiled cleanly, the
-// output.  Code generation and output are not built yet, so a clean file
-// still ends the call as a failure: nothing was written.
-void FinishFile(CompileContext &ctx, CompileLoopState &loop, int lines) {
-  ctx.diag.FinishProgress(ctx.currentFile, lines);
+}  // namespace
+
+// Code generation is not built yet: a unit gets its interface written (so
+// that make, build and the programs using it work through the front end);
+// a program or library gets nothing, and no file reports success.
+void FinishFile(CompileContext &ctx, CompileLoopState &loop, const std::function<void()> &writeUnit) {
+  ctx.diag.FinishProgress(ctx.currentFile, ctx.lastLine);
   ctx.diag.Summary();
   if (ctx.diag.Errors() > 0) ctx.diag.FatalError(kErrThereAreErrors);
-  ctx.diag.Info("Code generation is not built yet: nothing was written.");
-  throw CompilationIncomplete{};
+  loop.incomplete = true;
+  if (loop.lastOutcome != kOutcomeUnit) {
+    ctx.diag.Info("Code generation is not built yet: nothing was written.");
+    throw CompilationIncomplete{};
+  }
+  ctx.diag.Info("Writing Unit...");
+  writeUnit();
+  ctx.diag.Info("Code generation is not built yet: the unit file holds the interface only.");
 }
 
+namespace {
 }  // namespace
 
 std::string MainSourcePath(CompileContext &ctx, std::string_view given) {
@@ -53,7 +73,6 @@ void RunCompileLoop(CompileContext &ctx, CompileLoopState &loop) {
     try {
       StartFile(ctx);
       CompileSourceFile(ctx, loop);
-      FinishFile(ctx, loop, ctx.lastLine);
     } catch (const MakeRestart &restart) {
       loop.pending.push_back({hostpath::NameExtOf(ctx.currentFile), ctx.currentFile});
       ctx.currentFile = restart.unitSource;
@@ -65,6 +84,7 @@ void RunCompileLoop(CompileContext &ctx, CompileLoopState &loop) {
     loop.pending.pop_back();
   }
   loop.pending.clear();
+  if (loop.incomplete) throw CompilationIncomplete{};
 }
 
 }  // namespace tv

@@ -1,6 +1,7 @@
 // The compile loop of one InvokeTVC call and the lists that cross files.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,16 +25,25 @@ struct PendingCompile {
   std::string path;      // full path
 };
 
+// Kinds of compiled file (the result record's outcome).
+constexpr int kOutcomeUnit = 1, kOutcomeLibrary = 2, kOutcomeProgram = 3;
+
 struct CompileLoopState {
   std::vector<PendingCompile> pending;   // interrupted compilations
   std::vector<std::string> completed;    // files completed in this call, oldest first
   std::vector<std::string> resultNames;  // names handed back on success
   int lastOutcome = 0;                   // 1 unit, 2 library, 3 program
+  bool incomplete = false;               // a file was checked but not generated
 };
 
-// Compiles one source file: opens it, parses (for now: reads every token),
-// checks its end and closes it.  Defined by the front end.
+// Compiles one source file: parses and checks it, then (FinishFile) gives
+// the summary and writes what can be written.  Defined by the front end.
 void CompileSourceFile(CompileContext &ctx, CompileLoopState &loop);
+
+// Steps 6 to 13 of a file, called while its symbol tables still exist:
+// the final progress report, the summary, fatal error 102 after errors,
+// then the output.  `writeUnit` writes the unit file of a unit.
+void FinishFile(CompileContext &ctx, CompileLoopState &loop, const std::function<void()> &writeUnit);
 
 // Runs the loop over the main file and the units that make/build need.
 void RunCompileLoop(CompileContext &ctx, CompileLoopState &loop);

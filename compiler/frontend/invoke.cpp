@@ -8,6 +8,7 @@
 
 #include "compile_loop.h"
 #include "hostpath.h"
+#include "output/unit_search.h"
 #include "tvdll20.h"
 
 namespace tv {
@@ -76,6 +77,8 @@ void Invoke(const InvokeParamRecord *params, InvokeResultRecord *result) {
   std::memcpy(&ctx->params, params, sizeof ctx->params);
   std::memset(ctx->params.UFDDir, 0, sizeof ctx->params.UFDDir);
   CompileLoopState loop;
+  // Unit information lives for one call; the unit cache across calls.
+  unit::ProcessUnitState().BeginCall();
   try {
     SetUpCall(*ctx);
     ctx->diag.Info("Ulmor compiler version 2.0");
@@ -98,6 +101,7 @@ void Invoke(const InvokeParamRecord *params, InvokeResultRecord *result) {
     ctx->diag.ReportFatal(fatal);
     FillNames(result, MostRecentFirst(loop.completed));
   }
+  unit::ProcessUnitState().EndCall();
   ctx->compilerHeap.Reset();
   ctx->nodeHeap.Reset();
 }

@@ -234,15 +234,14 @@ int Scanner::ReadNumber() {
   }
   std::string_view view(text, length);
   if (real) return EnterRealLiteral(view);
-  // A signed 32-bit conversion: the decimal value modulo 2 to the 32nd.
-  uint32_t value = 0;
-  bool allZeros = true;
+  // A 32-bit value (above 2147483647 it reads as negative, hence LONGWORD).
+  // A text beyond 32 bits does not convert: it would wrap to a wrong value.
+  uint64_t value = 0;
   for (char c : view) {
-    value = value * 10 + uint32_t(c - '0');
-    allZeros = allZeros && c == '0';
+    value = value * 10 + uint64_t(c - '0');
+    if (value > UINT32_MAX) ctx_.diag.FatalError(kErrIllegalNumber, view);
   }
-  if (value == 0 && !allZeros) ctx_.diag.FatalError(kErrIllegalNumber, view);
-  return EnterIntegerLiteral(view, value);
+  return EnterIntegerLiteral(view, static_cast<uint32_t>(value));
 }
 
 // "$" hexdigits, taken modulo 2 to the 32nd.
