@@ -4,8 +4,8 @@
 BUILD=${1:-build}
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
-echo "\$ tvc20 examples/hello.pas $OUT/"
-"$BUILD/tvc/tvc20" examples/hello.pas "$OUT/"
+echo "\$ tvc20 examples/hello.pas $OUT/ $BUILD/rtl/"
+"$BUILD/tvc/tvc20" examples/hello.pas "$OUT/" "$BUILD/rtl/"
 status=$?
 if [ -f "$OUT/HELLO.EXE" ] && [ -x "$BUILD/os2/os2run" ]; then
   echo "\$ os2run $OUT/HELLO.EXE"
