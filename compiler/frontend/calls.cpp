@@ -542,6 +542,42 @@ ParseNode *CallParser::ParseRoutineFactor() {
   return env_.des->ContinueValue(result);
 }
 
+ParseNode *CallParser::ParseTypeMemberFactor() {
+  IdentRecord *typeIdent = env_.sym();
+  TypeRecord *t = typeIdent->Type;
+  if (!t || (t->Kind != tyObject && t->Kind != tyClass)) env_.Fatal(kErrTypeConflict);
+  env_.next();  // the "."
+  Scanner &s = env_.pc.scanner;
+  LookupMode mode = s.Mode();
+  s.SetMode(LookupMode::NoLookup);
+  s.GetToken();
+  s.SetMode(mode);
+  IdentRecord *member = FindMember(typeIdent, s.CurrentName());
+  if (!member || !(IsMethodKind(member->Kind) || member->Kind == tkProperty)) env_.Fatal(kErrIllegalQualifier);
+  env_.des->CheckVisibility(member);
+  if (member->Kind == tkProperty) {
+    env_.next();
+    ParseNode *designator = env_.Node(tkProperty, nullptr, env_.Var(member), member->Type);
+    return env_.des->ParsePropertyRead(designator, false, true);
+  }
+  if (env_.pc.expectedProcType) {
+    TypeRecord *expected = env_.pc.expectedProcType;
+    if (expected->Kind == tyMethodProc || expected->Kind == tyMethodFunc) env_.Fatal(kErrTypeConflict);
+    env_.next();
+    ParseNode *address = env_.des->RoutineAddress(member, nullptr);
+    env_.pc.expectedProcType = nullptr;
+    return address;
+  }
+  CallSetup setup{};
+  setup.callee = member;
+  setup.classType = typeIdent;
+  if (member->Kind == tkConstructorId) setup.instance = env_.Var(env_.trees().AllocTemp(4, t));
+  env_.next();
+  env_.st.call = setup;
+  ParseNode *call = ParseCall();
+  return env_.Node(tkInherited, call, nullptr, call->Type);
+}
+
 // ---- open arrays --------------------------------------------------------------------
 
 ParseNode *CallParser::ConstElement(ParseNode *e) {

@@ -25,6 +25,11 @@ class CallParser {
   // A routine name met as a factor: a call, or its address under an
   // expected procedural type.
   ParseNode *ParseRoutineFactor();
+  // T.Member as a factor (current token the type T, "." next): a class
+  // function, a constructor on a new instance, or a method of an
+  // ancestor called from a descendant's method; the call is made without
+  // virtual dispatch (136).  A property of T is read.
+  ParseNode *ParseTypeMemberFactor();
   ParseNode *ParseOpenArrayConstructor(TypeRecord *elem);
   ParseNode *MakeSingleElementArray(ParseNode *actual, TypeRecord *elem);
   // SLICE(array, count): returns the array; `highBound` gets count - 1.

@@ -53,18 +53,17 @@ char *NameTable::StoreText(std::string_view text) {
 
 InternedName NameTable::Intern(std::string_view text) {
   uint32_t hash = Hash(text);
-  for (NameEntry *e = buckets_[BucketOf(hash)]; e; e = e->Next)
-    if (e->Hash == hash && e->Length == text.size() && std::memcmp(e->Text, text.data(), text.size()) == 0)
-      return e->Text;
-  if (++count_ > buckets_.size()) Grow();
-  NameEntry *&head = buckets_[BucketOf(hash)];
-  auto *entry = static_cast<NameEntry *>(heap_.Allocate(sizeof(NameEntry), alignof(NameEntry)));
-  entry->Text = StoreText(text);
-  entry->Length = static_cast<uint32_t>(text.size());
-  entry->Hash = hash;
-  entry->Next = head;
-  head = entry;
-  return entry->Text;
+  size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  while (const char *stored = slots_[i].text) {
+    if (slots_[i].hash == hash && slots_[i].length == text.size() && std::memcmp(stored, text.data(), text.size()) == 0)
+      return stored;
+    i = (i + 1) & mask;
+  }
+  const char *stored = StoreText(text);
+  slots_[i] = {hash, static_cast<uint32_t>(text.size()), stored};
+  if (++count_ * 2 > slots_.size()) Grow();
+  return stored;
 }
 
 InternedName NameTable::InternInt(int32_t value) {
@@ -74,21 +73,19 @@ InternedName NameTable::InternInt(int32_t value) {
 }
 
 void NameTable::Grow() {
-  std::vector<NameEntry *> old(buckets_.size() * 2, nullptr);
-  old.swap(buckets_);
-  for (NameEntry *e : old) {
-    while (e) {
-      NameEntry *next = e->Next;
-      NameEntry *&head = buckets_[BucketOf(e->Hash)];
-      e->Next = head;
-      head = e;
-      e = next;
-    }
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  size_t mask = slots_.size() - 1;
+  for (const Slot &slot : old) {
+    if (!slot.text) continue;
+    size_t i = slot.hash & mask;
+    while (slots_[i].text) i = (i + 1) & mask;
+    slots_[i] = slot;
   }
 }
 
 void NameTable::ResetNames() {
-  buckets_.assign(kInitialBuckets, nullptr);
+  slots_.assign(kInitialSlots, Slot{});
   count_ = 0;
   block_ = nullptr;
   blockLeft_ = 0;

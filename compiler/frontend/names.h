@@ -38,35 +38,34 @@ inline std::string_view NameText(InternedName name) {
 // must accompany every reset of that heap.
 class NameTable {
  public:
-  // The bucket array starts at this size and doubles whenever it holds as
-  // many names as buckets, so chains stay short in files of any size.
-  static constexpr size_t kInitialBuckets = 1024;
+  // Open addressing over a slot array that doubles whenever it is half
+  // full; each slot keeps the hash and length beside the text, so a lookup
+  // touches the text only to confirm a match.
+  static constexpr size_t kInitialSlots = 4096;
   static constexpr size_t kBlockSlack = 4096;
 
-  explicit NameTable(Arena &heap) : heap_(heap), buckets_(kInitialBuckets, nullptr) {}
+  explicit NameTable(Arena &heap) : heap_(heap), slots_(kInitialSlots) {}
 
   // The interned pointer of `text` (any bytes, zero bytes included).
   InternedName Intern(std::string_view text);
   // The decimal text of a signed 32-bit value ("-" for negatives).
   InternedName InternInt(int32_t value);
-  // Empties the buckets and forgets the string block.
+  // Empties the table and forgets the string block.
   void ResetNames();
 
   static uint32_t Hash(std::string_view text);
 
  private:
-  struct NameEntry {
-    const char *Text;
-    uint32_t Length;
-    uint32_t Hash;  // the whole hash, to pass over most mismatches at once
-    NameEntry *Next;
+  struct Slot {
+    uint32_t hash;
+    uint32_t length;
+    const char *text;  // nullptr = free
   };
   char *StoreText(std::string_view text);
   void Grow();
-  size_t BucketOf(uint32_t hash) const { return (hash ^ (hash >> 16)) & (buckets_.size() - 1); }
 
   Arena &heap_;
-  std::vector<NameEntry *> buckets_;  // host memory: entries live in the heap
+  std::vector<Slot> slots_;  // host memory; the texts live in the heap
   size_t count_ = 0;
   char *block_ = nullptr;  // current string block
   size_t blockLeft_ = 0;

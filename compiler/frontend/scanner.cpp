@@ -90,6 +90,7 @@ void Scanner::Open(const std::string &path) {
   literals_.integers = heap.New<ScopeTable>();
   literals_.floats = heap.New<ScopeTable>();
   literals_.serial = 0;
+  for (auto &index : literalIndex_) index.clear();
   token_ = tkEndOfText;
   symbol_ = nullptr;
   name_ = nullptr;
@@ -178,8 +179,13 @@ int Scanner::ResolveIdentifier() {
 // and the next literal serial number.
 IdentRecord *Scanner::FindOrNewLiteral(ScopeTable *table, InternedName text, int32_t kind, bool &isNew) {
   isNew = false;
-  if (IdentRecord *found = table->Find(text)) return found;
+  // The tables' own 256 buckets would make chains of thousands of
+  // literals in a large file; the index finds a text at once.
+  auto &index = literalIndex_[table == literals_.strings ? 0 : table == literals_.integers ? 1 : 2];
+  auto [slot, inserted] = index.try_emplace(text, nullptr);
+  if (!inserted) return slot->second;
   auto *ident = ctx_.compilerHeap.New<IdentRecord>();
+  slot->second = ident;
   ident->Kind = kind;
   ident->Name = text;
   ident->Level = 2;

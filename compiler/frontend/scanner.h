@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "context.h"
 #include "names.h"
@@ -129,6 +130,7 @@ class Scanner : public PositionSource {
   IdentifierResolver *resolver_;
   SourceInput source_;
   LiteralTables literals_;
+  std::unordered_map<InternedName, IdentRecord *> literalIndex_[3];  // strings, integers, floats
 
   int token_ = tkEndOfText;
   IdentRecord *symbol_ = nullptr;

@@ -22,6 +22,24 @@ ParseNode *StatementHooks::BuildCall(ExprParser &, IdentRecord *routine, ParseNo
   return env_.calls->ParseCall();
 }
 
+ParseNode *StatementHooks::ParseOtherFactor(ExprParser &, int token) {
+  switch (token) {
+    case tkProperty: return env_.des->ParseValue();
+    case tkAddrOp: return env_.des->ParseAddressOf();
+    case tkInherited: return env_.des->ContinueValue(env_.exc->ParseInherited(true));
+    case tkTypDesc:
+      if (env_.PeekChar() == '.') return env_.des->ContinueValue(env_.calls->ParseTypeMemberFactor());
+      return nullptr;
+    default: return nullptr;
+  }
+}
+
+ParseNode *StatementHooks::ContinueDesignator(ExprParser &, ParseNode *base) {
+  if (!DesignatorParser::IsSelector(env_.tok())) return base;
+  if (!base->Type) env_.Fatal(kErrTypeConflict);
+  return env_.des->ContinueValue(base);
+}
+
 StatementParsers::StatementParsers(ParserContext &pc, ExprParser &expr, RoutineContext &routine)
     : env(pc, expr, routine),
       designators(env),

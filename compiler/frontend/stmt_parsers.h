@@ -20,6 +20,12 @@ class StatementHooks : public FactorHooks {
   ParseNode *ParseCall(ExprParser &parser) override;
   ParseNode *ParseStdFunction(ExprParser &parser) override;
   ParseNode *BuildCall(ExprParser &parser, IdentRecord *routine, ParseNode *arguments) override;
+  // Factors the expression parser leaves to this group: a property (104),
+  // the address operator (123), INHERITED (136) and T.Member after a type
+  // name (51); nil for other tokens.
+  ParseNode *ParseOtherFactor(ExprParser &parser, int token);
+  // Selectors after a parenthesised expression or a cast.
+  ParseNode *ContinueDesignator(ExprParser &parser, ParseNode *base);
 
  private:
   StmtEnv &env_;
