@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "assignments.h"
 #include "designators.h"
 #include "stdroutines.h"
 
@@ -415,6 +416,10 @@ ParseNode *CallParser::ValueActual(CallState &cs, int32_t &mode) {
     if (!IsOpenArray(ft)) env_.Fatal(kErrTypeConflict);
     mode = tkVar;
     return ParseSlice(ft, cs.highBound);
+  }
+  if (t == tkStdProc && env_.sym()->Value == kStdNew) {
+    mode = tkConst4;
+    return env_.assign->ParseNewFunction(ft);
   }
   actual = env_.expr.ParseExpression();
   if (!actual->Type) env_.Fatal(kErrTypeConflict);

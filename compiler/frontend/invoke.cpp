@@ -70,6 +70,13 @@ std::vector<std::string> MostRecentFirst(const std::vector<std::string> &files) 
   return {files.rbegin(), files.rend()};
 }
 
+void ReportInternal(CompileContext &ctx, CompileLoopState &loop, InvokeResultRecord *result, const char *what) {
+  CleanUpAfterFatal(ctx, loop);
+  FatalErrorException fatal{kErrInternal256, ctx.diag.FormatErrorText(kErrInternal256, what), "", 0, 0, ""};
+  ctx.diag.ReportFatal(fatal);
+  FillNames(result, MostRecentFirst(loop.completed));
+}
+
 void Invoke(const InvokeParamRecord *params, InvokeResultRecord *result) {
   std::memset(result, 0, sizeof *result);
   result->Status = 1;
@@ -96,10 +103,13 @@ void Invoke(const InvokeParamRecord *params, InvokeResultRecord *result) {
     CleanUpAfterFatal(*ctx, loop);
     FillNames(result, MostRecentFirst(loop.completed));
   } catch (const std::bad_alloc &) {
-    CleanUpAfterFatal(*ctx, loop);
-    FatalErrorException fatal{kErrInternal256, ctx->diag.FormatErrorText(kErrInternal256, "Fatal Heap error"), "", 0, 0, ""};
-    ctx->diag.ReportFatal(fatal);
-    FillNames(result, MostRecentFirst(loop.completed));
+    ReportInternal(*ctx, loop, result, "Fatal Heap error");
+  } catch (const std::exception &e) {
+    // A fault of the library itself: reported as an internal error so that
+    // no C++ exception crosses the C interface.
+    ReportInternal(*ctx, loop, result, e.what());
+  } catch (...) {
+    ReportInternal(*ctx, loop, result, "unexpected exception");
   }
   unit::ProcessUnitState().EndCall();
   ctx->compilerHeap.Reset();

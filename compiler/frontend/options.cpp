@@ -18,16 +18,10 @@ struct OptionRow {
 
 bool Has(const std::string &options, const char *text) { return options.find(text) != std::string::npos; }
 
-// Decimal digits directly behind position `at` (an optional '-' first);
-// false when there are none.
+// Decimal digits directly behind position `at`; false when there are
+// none.  A sign is not a digit: "-EC-1" leaves the error limit alone.
 bool NumberAfter(const std::string &options, size_t at, int64_t &out) {
   size_t i = at;
-  bool negative = false;
-  if (i < options.size() && options[i] == '-' && i + 1 < options.size() &&
-      std::isdigit(static_cast<unsigned char>(options[i + 1]))) {
-    negative = true;
-    ++i;
-  }
   if (i >= options.size() || !std::isdigit(static_cast<unsigned char>(options[i]))) return false;
   int64_t value = 0;
   while (i < options.size() && std::isdigit(static_cast<unsigned char>(options[i]))) {
@@ -35,7 +29,7 @@ bool NumberAfter(const std::string &options, size_t at, int64_t &out) {
     if (value > 0xFFFFFFFFll) value = 0xFFFFFFFFll;  // saturate, never wrap
     ++i;
   }
-  out = negative ? -value : value;
+  out = value;
   return true;
 }
 

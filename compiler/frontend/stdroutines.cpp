@@ -354,10 +354,13 @@ ParseNode *StdRoutineParser::ObjectNewDispose(bool isNew, ParseNode *pointer, Pa
   TypeRecord *object = pointer->Type->Target->Type;
   if (isNew) env_.Append(alloc);
   ParseNode *instance = env_.Node(tkCaret, pointer, nullptr, object);
-  env_.next();
-  IdentRecord *method = nullptr;
-  if (env_.tok() == tkName || env_.tok() == tkConstructorId || env_.tok() == tkDestructorId || IsMethodKind(env_.tok()))
-    method = FindMember(object->TypeIdent, env_.pc.scanner.CurrentName());
+  // The method name after "," is one of the object's members.
+  Scanner &s = env_.pc.scanner;
+  LookupMode mode = s.Mode();
+  s.SetMode(LookupMode::NoLookup);
+  int t = s.GetToken();
+  s.SetMode(mode);
+  IdentRecord *method = t == tkName ? FindMember(object->TypeIdent, s.CurrentName()) : nullptr;
   if (!method) env_.Fatal(kErrIllegalQualifier);
   IdentRecord *owner = MemberOwner(method);
   if (owner && owner != object->TypeIdent && !DescendsFrom(object->TypeIdent, owner)) env_.Fatal(kErrIllegalQualifier);

@@ -134,3 +134,34 @@ TEST(Calls, WrongArguments) {
     EXPECT_EQ(parsed.outcome.errors, c.errors) << c.statement << parsed.outcome.Describe();
   }
 }
+
+// The factors the expression parser hands over through its hooks: the
+// scanner is opened on the factor alone.
+TEST(Calls, TypeMemberAndAddressFactors) {
+  struct Case {
+    const char *text;
+    int token;
+    const char *tree;
+  } cases[] = {
+      {"TPoint.Count", tkTypDesc, "136(103(COUNT,91(#0,-)),-)"},
+      // The new instance is a temporary (without a name).
+      {"TPoint.Create", tkTypDesc, "136(100(CREATE,91(112(,TPOINT),-)),-)"},
+      {"@Halt", tkAddrOp, "123(HALT,-)"},
+  };
+  for (const Case &c : cases) {
+    Session s;
+    try {
+      s.Open(c.text);
+      ASSERT_EQ(s.fe->scanner.Token(), c.token) << c.text;
+      ParseNode *n = s.parsers->hooks.ParseOtherFactor(s.fe->expr, c.token);
+      ASSERT_NE(n, nullptr) << c.text;
+      std::string tree = Dump(s.fe->trees.BuildCodeTree(n));
+      EXPECT_EQ(tree, c.tree) << c.text;
+      if (std::string(c.text) == "TPoint.Create") {
+        EXPECT_EQ(n->Type->Kind, tyClass);
+      }
+    } catch (const FatalErrorException &f) {
+      ADD_FAILURE() << c.text << ": " << f.message;
+    }
+  }
+}

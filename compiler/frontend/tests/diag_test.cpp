@@ -138,6 +138,33 @@ TEST_F(DiagTest, WarningsAndHints) {
   EXPECT_EQ(diag.Warnings(), 2);
 }
 
+TEST_F(DiagTest, WarningLimitEndsInFatal101) {
+  diag.SetLimits(2, 10);
+  diag.Warning("Virtual method redefined");
+  diag.SetWarningsEnabled(false);
+  diag.Warning("suppressed warnings are not counted");
+  diag.SetWarningsEnabled(true);
+  try {
+    diag.Warning("Inherited variable redefined", "X");
+    FAIL();
+  } catch (const FatalErrorException &e) {
+    EXPECT_EQ(e.number, 101);
+    EXPECT_EQ(e.message, "Too many error or warning messages");  // no context suffix
+  }
+  ASSERT_EQ(g_messages.size(), 2u);  // the warning that reaches the limit is reported first
+  EXPECT_EQ(g_messages[1].text, "Inherited variable redefined (X)");
+  EXPECT_EQ(diag.Warnings(), 2);
+}
+
+TEST_F(DiagTest, HostTextsOnTheConsoleCarryThePrefix) {
+  std::vector<uint8_t> table = HostTable();
+  diag.Configure(nullptr, 0, MessageTable(table.data(), table.size()));
+  EXPECT_EQ(diag.FormatErrorText(19, "X"), "/src/A.PAS(3,7) Error:Typkonflikt (X)");
+  EXPECT_EQ(diag.FormatErrorText(8, "THEN"), "/src/A.PAS(3,7) Error:THEN erwartet");
+  EXPECT_EQ(diag.FormatErrorText(256, "Fatal Heap error"), "/src/A.PAS(3,7) Error:Interner Fehler :256 (Fatal Heap error)");
+  EXPECT_EQ(diag.FormatErrorText(20, ""), "/src/A.PAS(3,7) Error:Internal Error ");
+}
+
 TEST_F(DiagTest, FatalReportWithExcerptInMode201) {
   try {
     diag.FatalError(24);

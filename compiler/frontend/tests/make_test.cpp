@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -15,8 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> g_log;  // "kind:text"
+std::atomic<int> g_progress{0};
 void Collect(const char *text, const char *file, int32_t kind, int32_t line, int32_t column) {
-  if (kind == TV_MSG_PROGRESS) return;
+  if (kind == TV_MSG_PROGRESS) {
+    ++g_progress;
+    return;
+  }
   g_log.push_back(std::to_string(kind) + ":" + text);
 }
 
@@ -60,6 +66,8 @@ class MakeTest : public ::testing::Test {
     p.MemFiles = memFiles;
     InvokeResultRecord r{};
     InvokeTVC(&p, &r);
+    names.clear();
+    for (int i = 1; i <= r.Count; ++i) names.push_back(fs::path(r.Names + i * 256).filename().string());
     TvFreeNames(r.Names);
     r.Names = nullptr;
     return r;
@@ -82,6 +90,7 @@ class MakeTest : public ::testing::Test {
   }
   fs::path dir;
   MemFileRecord *memFiles = nullptr;
+  std::vector<std::string> names;  // the result's names of the last call
 };
 
 TEST_F(MakeTest, InterfaceSurvivesWithoutItsSource) {
@@ -219,6 +228,28 @@ TEST_F(MakeTest, RecoversAfterAFatalErrorInAMakeChain) {
   Compile(dir / "main.pas", "-M");
   EXPECT_FALSE(HasFatal()) << Log();
   EXPECT_TRUE(fs::exists(dir / "UnitA.TVU"));
+}
+
+TEST_F(MakeTest, BreakNamesOnlyTheCompletedFiles) {
+  // The unit completes; the break comes while main's long body is parsed.
+  std::string text = "program main;\nuses UnitA;\nvar x: integer;\nbegin\n";
+  for (int i = 0; i < 400000; ++i) text += "  x := x + 1;\n";
+  Write("main.pas", text + "end.\n");
+  Write("unita.pas", "unit UnitA;\ninterface\nconst K = 1;\nimplementation\nend.\n");
+  g_progress = 0;
+  std::atomic<bool> done{false};
+  std::thread breaker([&done] {
+    // Main's first pass, the unit, then main again past line 1024.
+    while (g_progress.load() < 8 && !done.load()) std::this_thread::yield();
+    BreakCompiler();
+  });
+  InvokeResultRecord r = Compile(dir / "main.pas", "-M");
+  done = true;
+  breaker.join();
+  EXPECT_NE(Log().find("5:User break"), std::string::npos) << Log();
+  EXPECT_EQ(r.Status, 1);
+  std::vector<std::string> want = {"UNITA.PAS"};
+  EXPECT_EQ(names, want);
 }
 
 }  // namespace

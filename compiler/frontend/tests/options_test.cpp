@@ -43,9 +43,14 @@ const OptionCase kCases[] = {
      }},
     {"-EC1", [](const Settings &s) { EXPECT_EQ(s.errorLimit, 1); }},
     {"-WC", [](const Settings &s) { EXPECT_EQ(s.warningLimit, 200); }},
+    // Only digits count: a sign is no digit, so -EC-1 keeps the limit 10.
     {"-WC5-EC-1", [](const Settings &s) {
        EXPECT_EQ(s.warningLimit, 5);
-       EXPECT_EQ(s.errorLimit, -1);
+       EXPECT_EQ(s.errorLimit, 10);
+     }},
+    {"-WC-3 -EC7X", [](const Settings &s) {
+       EXPECT_EQ(s.warningLimit, 200);
+       EXPECT_EQ(s.errorLimit, 7);
      }},
     // Both targets: the later row of the table (-W32) wins.
     {"-OS2 -W32", [](const Settings &s) { EXPECT_EQ(s.target, Target::Win32); }},

@@ -180,3 +180,27 @@ TEST(StdRoutineTrees, IncludeOnAPropertyWritesTheSetBack) {
   EXPECT_EQ(list[1]->Right->Left->Code, tkSetTemporary);
   EXPECT_EQ(list[3]->Right->Code, tkSetExclude);
 }
+
+TEST(StdRoutineTrees, NewAndDisposeWithConstructorsOfObjectTypes) {
+  Session s;
+  Outcome o = s.Run(
+      "procedure Keep(p: PObj); begin end; var p: PObj; "
+      "begin new(p, Init(1)); dispose(p, Done); p := new(PObj, Init(2)); Keep(new(PObj, Init(3))) end.");
+  ASSERT_EQ(o.fatal, 0) << o.Describe();
+  std::vector<std::string> list;
+  for (CodeNode *n : s.Statements()) list.push_back(Dump(n));
+  ASSERT_EQ(list.size(), 10u);
+  // NEW(p, Init): the allocation, then the constructor on p^.
+  EXPECT_EQ(list[0], "49(NEW,3(P,POBJ))");
+  EXPECT_EQ(list[1], "100(INIT,28(112(36(P,-),TOBJ),92(#1,-)))");
+  // DISPOSE(p, Done): the destructor on its instance, then the release.
+  EXPECT_EQ(list[2], "113(3(36(P,-),TOBJ),101(DONE,28(36(P,-),-)))");
+  EXPECT_EQ(list[3], "49(DISPOSE,3(P,POBJ))");
+  // The function form allocates a temporary (no name), constructs it and
+  // yields it, as a value and as an argument.
+  EXPECT_EQ(list[4], "49(NEW,3(,POBJ))");
+  EXPECT_EQ(list[5], "100(INIT,28(112(36(,-),TOBJ),92(#2,-)))");
+  EXPECT_EQ(list[6], "31(P,)");
+  EXPECT_EQ(list[7], "49(NEW,3(,POBJ))");
+  EXPECT_EQ(list[9], "46(KEEP,91(,-))");
+}

@@ -193,7 +193,7 @@ class Session {
       sc.GetToken();
       sc.GetToken();
       tv::IdentRecord *method = tv::FindMember(cls, sc.CurrentName());
-      if (!method) fe->pc.Fatal(80);
+      if (!method || !method->SelfVar) fe->pc.Fatal(80);
       SkipToSemicolon();
       ParseMethodBody(cls, method, depth);
       return;
@@ -397,6 +397,14 @@ class Session {
     tv::IdentRecord *child = Class("TCHILD", point);
     Method(child, "MOVE", tv::tkObjectProcedure, nullptr, {{"DX", tv::pmValue, t.integer}});
     Method(child, "GETX", tv::tkObjectFunction, t.integer, {});
+    tv::IdentRecord *obj = Class("TOBJ", nullptr, tv::tyObject);
+    Field(obj, "F", t.integer, 0);
+    Method(obj, "INIT", tv::tkConstructorId, nullptr, {{"V", tv::pmValue, t.integer}});
+    Method(obj, "DONE", tv::tkDestructorId, nullptr, {});
+    tv::IdentRecord *pobj = fe->symbols.EnterID(N("POBJ"));
+    pobj->Kind = tv::tkTypDesc;
+    tv::TypeRecord *pt = tv::NewPointerTypeDesc(fe->symbols.Heap(), obj, pobj);
+    pt->TypeIdent = pobj;
     tv::IdentRecord *pointRef = fe->symbols.EnterID(N("TPOINTCLASS"));
     pointRef->Kind = tv::tkTypDesc;
     tv::TypeRecord *ref = tv::NewTypeDesc(fe->symbols.Heap(), 4, tv::tyClassRef, pointRef);
