@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "bench_support.h"
 #include "context.h"
 #include "decl.h"
 
@@ -62,58 +63,18 @@ std::string GenerateSource(long lines) {
 int main(int argc, char **argv) {
   long lines = argc > 1 ? std::atol(argv[1]) : 200000;
   int runs = argc > 2 ? std::atoi(argv[2]) : 5;
-  std::string source = GenerateSource(lines);
-
-  tv::CompileContext ctx;
-  // The generated file holds far more declarations than a real unit; it
-  // gets a compiler heap of its own size so that throughput is measured,
-  // not the heap limit.
-  for (tv::Arena *heap : {&ctx.compilerHeap, &ctx.nodeHeap}) {
-    heap->~Arena();
-    new (heap) tv::Arena(size_t(1) << 30);
-    heap->SetDiagnostics(&ctx.diag);
-  }
-  ctx.settings = tv::DefaultSettings();
-  ctx.fileSettings = ctx.settings;
-  std::string firstError;
-  static std::string *errorSink = &firstError;
-  ctx.diag.Configure(
-      [](const char *text, const char *, int32_t kind, int32_t line, int32_t) {
-        if (kind >= 4 && errorSink->empty()) *errorSink = std::string(text) + " at line " + std::to_string(line);
-      },
-      0, tv::MessageTable());
-  MemFileRecord mem{};
-  std::snprintf(mem.Name, sizeof mem.Name, "BENCH.PAS");
-  mem.Data = source.data();
-  mem.Size = uint32_t(source.size());
-  ctx.memFiles = &mem;
-
-  double best = 1e30;
+  bench::SourceBench b(GenerateSource(lines), "BENCH.PAS");
   int linesRead = 0;
-  for (int run = 0; run < runs; ++run) {
-    ctx.compilerHeap.Reset();
-    ctx.nodeHeap.Reset();
-    auto start = std::chrono::steady_clock::now();
-    try {
-      tv::FrontEnd fe(ctx);
-      fe.Open("BENCH.PAS");
-      fe.ParseModule();
-      fe.Close();
-      linesRead = ctx.lastLine - 1;
-    } catch (const tv::FatalErrorException &e) {
-      std::printf("decl_bench: stopped: %s (line %d)\n", e.message.c_str(), e.line);
-      return 1;
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (seconds < best) best = seconds;
-  }
-  if (!firstError.empty()) {
-    std::printf("decl_bench: error: %s\n", firstError.c_str());
-    return 1;
-  }
+  double best = b.BestOf(runs, "decl_bench", [&] {
+    tv::FrontEnd fe(b.ctx);
+    fe.Open("BENCH.PAS");
+    fe.ParseModule();
+    fe.Close();
+    linesRead = b.ctx.lastLine - 1;
+  });
   std::printf("decl_bench: %d lines, %.1f MB in %.3f s (best of %d), compiler heap %.1f MB, node heap %.1f MB\n",
-              linesRead, double(source.size()) / 1e6, best, runs, double(ctx.compilerHeap.Used()) / 1e6,
-              double(ctx.nodeHeap.Used()) / 1e6);
-  std::printf("  %.2f M lines/s, %.0f MB/s\n", double(linesRead) / best / 1e6, double(source.size()) / best / 1e6);
+              linesRead, b.SourceMegabytes(), best, runs, double(b.ctx.compilerHeap.Used()) / 1e6,
+              double(b.ctx.nodeHeap.Used()) / 1e6);
+  std::printf("  %.2f M lines/s, %.0f MB/s\n", double(linesRead) / best / 1e6, b.SourceMegabytes() / best);
   return 0;
 }

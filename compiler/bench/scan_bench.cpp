@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_support.h"
 #include "context.h"
 #include "names.h"
 #include "scanner.h"
@@ -43,37 +44,21 @@ std::string GenerateSource(long lines) {
 
 int main(int argc, char **argv) {
   long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
-  std::string source = GenerateSource(lines);
-
-  tv::CompileContext ctx;
-  ctx.settings = tv::DefaultSettings();
-  ctx.fileSettings = ctx.settings;
-  ctx.diag.Configure([](const char *, const char *, int32_t, int32_t, int32_t) {}, 0, tv::MessageTable());
-  MemFileRecord mem{};
-  std::snprintf(mem.Name, sizeof mem.Name, "BENCH.PAS");
-  mem.Data = source.data();
-  mem.Size = uint32_t(source.size());
-  ctx.memFiles = &mem;
-
-  double best = 1e30;
+  bench::SourceBench b(GenerateSource(lines), "BENCH.PAS");
   long tokens = 0;
   int linesRead = 0;
-  for (int run = 0; run < 5; ++run) {
-    ctx.compilerHeap.Reset();
-    tv::NameTable names(ctx.compilerHeap);
-    tv::Scanner scanner(ctx, names);
-    auto start = std::chrono::steady_clock::now();
+  double best = b.BestOf(5, "scan_bench", [&] {
+    tv::NameTable names(b.ctx.compilerHeap);
+    tv::Scanner scanner(b.ctx, names);
     scanner.Open("BENCH.PAS");
     tokens = 0;
     while (scanner.GetToken() != tv::tkEndOfText) ++tokens;
     scanner.CheckSourceEnd();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     linesRead = scanner.CurrentLine() - 1;
-    if (seconds < best) best = seconds;
-  }
+  });
   std::printf("scan_bench: %d lines, %ld tokens, %.1f MB in %.3f s (best of 5)\n", linesRead, tokens,
-              double(source.size()) / 1e6, best);
+              b.SourceMegabytes(), best);
   std::printf("  %.2f M tokens/s, %.2f M lines/s, %.0f MB/s\n", double(tokens) / best / 1e6,
-              double(linesRead) / best / 1e6, double(source.size()) / best / 1e6);
+              double(linesRead) / best / 1e6, b.SourceMegabytes() / best);
   return 0;
 }

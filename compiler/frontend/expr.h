@@ -37,6 +37,11 @@ class FactorHooks {
   // A call of an operator routine with a prepared argument list (last
   // argument first).
   virtual ParseNode *BuildCall(ExprParser &parser, IdentRecord *routine, ParseNode *arguments);
+  // A factor the expression parser does not know itself (a property, '@',
+  // INHERITED, a type name followed by '.'), or nullptr.
+  virtual ParseNode *ParseOtherFactor(ExprParser &parser, int token) { return nullptr; }
+  // Selectors after a parenthesised expression or a type cast.
+  virtual ParseNode *ContinueDesignator(ExprParser &parser, ParseNode *base) { return base; }
 };
 
 // The parser's view of one compiled file.

@@ -252,7 +252,7 @@ ParseNode *ExprParser::ParseFactor() {
       pc_.next();
       ParseNode *n = ParseExpression();
       pc_.scanner.ExpectToken(tkRParen);
-      return n;
+      return pc_.hooks->ContinueDesignator(*this, n);
     }
     case tkConstant:
     case tkStringText:
@@ -271,7 +271,10 @@ ParseNode *ExprParser::ParseFactor() {
     case tkDestructorId: return pc_.hooks->ParseCall(*this);
     default: break;
   }
-  if (IsTypeToken(t)) return FactorCast(sym);
+  // Properties, '@', INHERITED and a type name followed by '.' belong to
+  // the designator and call parsers.
+  if (ParseNode *n = pc_.hooks->ParseOtherFactor(*this, t)) return n;
+  if (IsTypeToken(t)) return pc_.hooks->ContinueDesignator(*this, FactorCast(sym));
   pc_.Fatal(kErrIllegalFactor, t == tkName || t == tkNameForward ? pc_.scanner.WrittenName() : TokenText(t));
 }
 
@@ -432,8 +435,11 @@ void ExprParser::CheckSetElementRange(ParserContext &pc, const ParseNode *elemen
 void ExprParser::AddSetRange(SetConstructor &set, ParseNode *low, ParseNode *high, int32_t &lowest,
                              int32_t &highest) {
   if (low->Code == tkConstant && high->Code == tkConstant) {
+    CheckSetElementRange(pc_, low);
     CheckSetElementRange(pc_, high);
-    if (high->Value <= low->Value) pc_.Fatal(kErrSetRange);
+    // A range of one value ([3..3]) is valid; only a reversed one is not.
+    if (high->Value < low->Value) pc_.Fatal(kErrSetRange);
+    if (low->Value < lowest) lowest = low->Value;
     if (high->Value > highest) highest = high->Value;
     for (int32_t v = low->Value; v <= high->Value; ++v) pc_.trees.AddSetValue(set, v);
     return;

@@ -23,9 +23,9 @@ class StatementHooks : public FactorHooks {
   // Factors the expression parser leaves to this group: a property (104),
   // the address operator (123), INHERITED (136) and T.Member after a type
   // name (51); nil for other tokens.
-  ParseNode *ParseOtherFactor(ExprParser &parser, int token);
+  ParseNode *ParseOtherFactor(ExprParser &parser, int token) override;
   // Selectors after a parenthesised expression or a cast.
-  ParseNode *ContinueDesignator(ExprParser &parser, ParseNode *base);
+  ParseNode *ContinueDesignator(ExprParser &parser, ParseNode *base) override;
 
  private:
   StmtEnv &env_;

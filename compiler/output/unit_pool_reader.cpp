@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "designators.h"
 #include "module_state.h"
 #include "unit_bytes.h"
 #include "unit_pools.h"
@@ -410,6 +411,7 @@ class PoolReader {
   TypeRecord *ReadClass(ByteReader &r, int kind, IdentRecord *owner);
   void ReadMethod(ByteReader &r, uint8_t code, IdentRecord *cls, TypeRecord *t);
   void ReadProperty(ByteReader &r, IdentRecord *cls, TypeRecord *t);
+  void ResolvePropertyAccessors(IdentRecord *cls, TypeRecord *t);
   ClassMemberInfo *Member(IdentRecord *m, IdentRecord *cls, TypeRecord *t, int32_t ownerSerial, uint8_t visibility) {
     auto *info = heap_.New<ClassMemberInfo>();
     info->OwnerType = cls;
@@ -497,7 +499,42 @@ TypeRecord *PoolReader::ReadClass(ByteReader &r, int kind, IdentRecord *owner) {
       Bad("Illegal object/class type descriptor in unit");
     }
   }
+  ResolvePropertyAccessors(owner, t);
   return t;
+}
+
+// The field of `cls` or an ancestor at `offset`.
+IdentRecord *FieldAt(const IdentRecord *cls, int32_t offset) {
+  for (const IdentRecord *c = cls; c && c->Type; c = c->Type->Ancestor) {
+    if (!c->Type->Members) break;
+    for (IdentRecord *m = c->Type->Members->FirstDecl(); m; m = m->NextDecl)
+      if (m->Kind == tkVariable && m->ProcFlags == pmField && int32_t(m->Value) == offset) return m;
+  }
+  return nullptr;
+}
+
+// Properties read from a unit name their accessors; the statement parsers
+// need the accessor members themselves, as the class parser gives them.
+void PoolReader::ResolvePropertyAccessors(IdentRecord *cls, TypeRecord *t) {
+  for (IdentRecord *p = t->Members->FirstDecl(); p; p = p->NextDecl) {
+    if (p->Kind != tkProperty) continue;
+    PropertyRecord *pr = PropertyRecordOf(p);
+    if (!pr) continue;
+    auto accessor = [&](bool isField, InternedName method, int32_t offset) -> IdentRecord * {
+      if (isField) return FieldAt(cls, offset);
+      return method ? FindMember(cls, method) : nullptr;
+    };
+    bool reads = pr->ReadIsField || pr->ReadMethod, writes = pr->WriteIsField || pr->WriteMethod;
+    if (reads) pr->ReadIdent = accessor(pr->ReadIsField, pr->ReadMethod, pr->ReadOffset);
+    if (writes) pr->WriteIdent = accessor(pr->WriteIsField, pr->WriteMethod, pr->WriteOffset);
+    auto *info = heap_.New<PropertyInfo>();
+    info->reader = pr->ReadIdent;
+    info->writer = pr->WriteIdent;
+    info->firstParam = pr->IndexParams;
+    info->paramCount = pr->IndexParamCount;
+    info->index = pr->IndexValue;
+    SetPropertyInfo(p, info);
+  }
 }
 
 int32_t MethodKind(uint8_t code) {

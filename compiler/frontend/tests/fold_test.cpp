@@ -150,7 +150,7 @@ TEST(Folding, Errors) {
   } cases[] = {
       {"const A = 7 div 0;", 108},       {"const A = 7 mod 0;", 108},   {"const A = 7 / 0;", 108},
       {"const A = 7.0 / 0.0;", 108},     {"const A = [1, 256];", 103},  {"const A = [-1];", 103},
-      {"const A = [3..3];", 103},        {"const A = [0..300];", 103},  {"const A = #256;", 19},
+      {"const A = [3..2];", 103},        {"const A = [0..300];", 103},  {"const A = #256;", 19},
       {"const A = 'a' + 1;", 19},        {"const A = ^AB;", 24},        {"const A = [True];", 58},
       {"const A = [1,];", 24},           {"const A = 1 < 'a';", 19},
   };
