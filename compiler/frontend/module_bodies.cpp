@@ -20,6 +20,12 @@ RoutineContext ModuleParser::MakeRoutineContext() {
   rc.exitLabel = st.levels[static_cast<size_t>(st.level)].exitLabel;
   IdentRecord *current = rc.Current();
   rc.isConstructor = current && current->Kind == tkConstructorId;
+  // A bare INHERITED in a message handler calls the ancestor's handler of
+  // the same message.
+  rc.messageNumberOf = [](const IdentRecord *method) -> int32_t {
+    const RoutineExtra *extra = ExtraOf(method);
+    return extra ? extra->MessageNo : 0;
+  };
   return rc;
 }
 

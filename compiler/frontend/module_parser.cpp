@@ -94,6 +94,13 @@ void ModuleParser::ParseModuleHeading() {
 }
 
 void ModuleParser::ParseModule() {
+  ParseModuleText();
+  CheckForwards();
+}
+
+// The module up to its final '.'; the forward checks follow once the
+// source is closed and its conditionals and includes are checked.
+void ModuleParser::ParseModuleText() {
   env_.next();
   int t = env_.tok();
   if (t == tkProgram || t == tkUnit || t == tkLibrary) ParseModuleHeading();
@@ -101,6 +108,9 @@ void ModuleParser::ParseModule() {
   ParseBlock();
   env_.fe.decl.CheckForwardPointers();
   if (env_.tok() != tkPeriod) env_.diag().CompileError(kErrExpected, TokenText(tkPeriod));
+}
+
+void ModuleParser::CheckForwards() {
   CheckForwardProcs();
   classes_.CheckForwardClasses();
 }
@@ -334,8 +344,9 @@ ModuleCompilation::~ModuleCompilation() = default;
 
 void ModuleCompilation::Run(const std::string &path) {
   fe_->Open(path);
-  parser_->ParseModule();
+  parser_->ParseModuleText();
   fe_->Close();
+  parser_->CheckForwards();
 }
 
 void ModuleCompilation::SetUnitLoader(UnitLoader &units) { parser_->Env().unitLoader = &units; }

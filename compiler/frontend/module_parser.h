@@ -29,6 +29,8 @@ class ModuleParser : public BlockParser {
 
   // The whole file from its first token to the final ".".
   void ParseModule();
+  void ParseModuleText();
+  void CheckForwards();
   void ParseBlock() override;
   ModuleEnv &Env() { return env_; }
   ModuleState &State() { return env_.st; }
