@@ -102,21 +102,7 @@ uint32_t ValidateAllocFlags(uint32_t flag, uint32_t allowed) {
 }
 
 // Reads and checks a shared memory name: "\SHAREMEM\" followed by at least one character.
-uint32_t SharedName(const char *p, std::string &name) {
-  switch (guest::ReadString(p, 255, name)) {
-    case guest::StrResult::Fault: return ERROR_INVALID_ADDRESS;
-    case guest::StrResult::TooLong: return ERROR_FILENAME_EXCED_RANGE;
-    case guest::StrResult::Ok: break;
-  }
-  for (char &c : name) {
-    if (c == '/') c = '\\';
-    c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  }
-  static const char kPrefix[] = "\\SHAREMEM\\";
-  if (name.size() <= sizeof kPrefix - 1 || name.compare(0, sizeof kPrefix - 1, kPrefix) != 0)
-    return ERROR_INVALID_NAME;
-  return NO_ERROR;
-}
+uint32_t SharedName(const char *p, std::string &name) { return guest::ReadObjectName(p, "\\SHAREMEM\\", name); }
 
 // --- Page state changes of DosSetMem ---------------------------------------
 

@@ -70,21 +70,7 @@ Semaphore *Find(SemTable &t, uint32_t handle, Kind kind) {
   return t.slots[i].get();
 }
 
-uint32_t SemName(const char *p, std::string &name) {
-  switch (guest::ReadString(p, 255, name)) {
-    case guest::StrResult::Fault: return ERROR_INVALID_ADDRESS;
-    case guest::StrResult::TooLong: return ERROR_FILENAME_EXCED_RANGE;
-    case guest::StrResult::Ok: break;
-  }
-  for (char &c : name) {
-    if (c == '/') c = '\\';
-    c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  }
-  static const char kPrefix[] = "\\SEM32\\";
-  if (name.size() <= sizeof kPrefix - 1 || name.compare(0, sizeof kPrefix - 1, kPrefix) != 0)
-    return ERROR_INVALID_NAME;
-  return NO_ERROR;
-}
+uint32_t SemName(const char *p, std::string &name) { return guest::ReadObjectName(p, "\\SEM32\\", name); }
 
 uint32_t Create(Kind kind, const char *pszName, uint32_t *ph, std::shared_ptr<Semaphore> sem) {
   if (!guest::Store(ph, uint32_t(0))) return ERROR_INVALID_ADDRESS;

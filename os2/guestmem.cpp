@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cctype>
 #include <cstring>
+
+#include "api.h"
 
 namespace os2::guest {
 namespace {
@@ -124,6 +127,21 @@ StrResult ReadString(const char *p, size_t max, std::string &out) {
     if (nul) return StrResult::Ok;
     p += k;
   }
+}
+
+uint32_t ReadObjectName(const char *p, const char *prefix, std::string &name) {
+  switch (ReadString(p, 255, name)) {
+    case StrResult::Fault: return ERROR_INVALID_ADDRESS;
+    case StrResult::TooLong: return ERROR_FILENAME_EXCED_RANGE;
+    case StrResult::Ok: break;
+  }
+  for (char &c : name) {
+    if (c == '/') c = '\\';
+    c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  }
+  size_t n = std::strlen(prefix);
+  if (name.size() <= n || name.compare(0, n, prefix) != 0) return ERROR_INVALID_NAME;
+  return NO_ERROR;
 }
 
 }  // namespace os2::guest

@@ -23,6 +23,10 @@ template <class T> bool Store(void *p, const T &v) { return Write(p, &v, sizeof(
 enum class StrResult { Ok, Fault, TooLong };
 // Reads a zero-terminated guest string of at most max characters.
 StrResult ReadString(const char *p, size_t max, std::string &out);
+// Reads the name of a named system object ("\SEM32\...", "\SHAREMEM\..."):
+// at most 255 characters, '/' taken as '\', upper-cased, and at least one
+// character after `prefix`.  Returns an OS/2 error code (0 = NO_ERROR).
+uint32_t ReadObjectName(const char *p, const char *prefix, std::string &name);
 
 // True when the whole range is readable (resp. writable without changing it).
 bool CanRead(const void *p, size_t n);

@@ -15,34 +15,20 @@
 #include <vector>
 
 #include "context.h"
+#include "message_log.h"
 #include "module_parser.h"
 
 namespace modtest {
 
-struct Message {
-  std::string text;
-  int kind, line, column;
-};
-
-inline std::vector<Message> &Messages() {
-  static std::vector<Message> messages;
-  return messages;
-}
-
-inline void Collect(const char *text, const char *, int32_t kind, int32_t line, int32_t column) {
-  Messages().push_back({text, kind, line, column});
-}
+using testlog::Collect;
+using testlog::Message;
+using testlog::Messages;
 
 inline std::string FixtureDir() {
   return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "module").string();
 }
 
-inline std::string ReadFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testlog::ReadFile;
 
 inline std::string ReadFixture(const std::string &name) { return ReadFile(FixtureDir() + "/" + name); }
 

@@ -15,23 +15,14 @@
 #include <vector>
 
 #include "context.h"
+#include "message_log.h"
 #include "decl.h"
 
 namespace parsetest {
 
-struct Message {
-  std::string text;
-  int kind, line, column;
-};
-
-inline std::vector<Message> &Messages() {
-  static std::vector<Message> messages;
-  return messages;
-}
-
-inline void Collect(const char *text, const char *, int32_t kind, int32_t line, int32_t column) {
-  Messages().push_back({text, kind, line, column});
-}
+using testlog::Collect;
+using testlog::Message;
+using testlog::Messages;
 
 inline std::string FixtureDir() {
   return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "decl").string();

@@ -15,25 +15,16 @@
 #include <vector>
 
 #include "context.h"
+#include "message_log.h"
 #include "decl.h"
 #include "layout.h"
 #include "stmt_parsers.h"
 
 namespace stmttest {
 
-struct Message {
-  std::string text;
-  int kind, line, column;
-};
-
-inline std::vector<Message> &Messages() {
-  static std::vector<Message> messages;
-  return messages;
-}
-
-inline void Collect(const char *text, const char *, int32_t kind, int32_t line, int32_t column) {
-  Messages().push_back({text, kind, line, column});
-}
+using testlog::Collect;
+using testlog::Message;
+using testlog::Messages;
 
 struct Outcome {
   int fatal = 0;
