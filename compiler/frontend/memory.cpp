@@ -50,10 +50,13 @@ char *Arena::CopyText(std::string_view text, bool terminate) {
 
 void Arena::Reset() {
   if (!base_) return;
-  // Giving the touched pages back keeps a long-lived host from growing per
-  // file; pages never touched need no call.
+  // The first pages are kept and cleared for the next file (clearing is
+  // far cheaper than faulting them in again); what lies beyond is given
+  // back, so that one huge file does not keep a long-lived host large.
   size_t touched = (used_ + 4095) & ~size_t(4095);
-  if (touched) madvise(base_, touched, MADV_DONTNEED);
+  size_t kept = touched < kRetainedBytes ? touched : kRetainedBytes;
+  if (kept) std::memset(base_, 0, kept);
+  if (touched > kept) madvise(base_ + kept, touched - kept, MADV_DONTNEED);
   used_ = 0;
 }
 

@@ -27,6 +27,8 @@ class Arena {
   // hundred MB, so the region reserves 1 GB of address space.  Only the
   // pages touched are ever committed.
   static constexpr size_t kDefaultSize = size_t(1) << 30;
+  // Pages a reset keeps committed (cleared) for the next file.
+  static constexpr size_t kRetainedBytes = size_t(256) << 20;
 
   explicit Arena(size_t size = kDefaultSize);
   ~Arena();
