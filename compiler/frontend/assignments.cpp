@@ -235,7 +235,7 @@ ParseNode *AssignmentParser::ParseLeftSide(bool &addressOperator) {
   ParseNode *left;
   env_.st.assignTarget = true;
   if (t == tkLParen) {
-    left = env_.des->ParseVariableReference(true);
+    left = env_.des->ParseVariableReference(true, true);
   } else if (t == tkVariable) {
     IdentRecord *var = env_.sym();
     var->Flags |= kIdentDefined;
@@ -444,23 +444,42 @@ void AssignmentParser::WritePropertySetter(ParseNode *instance, IdentRecord *pro
   env_.Append(result);
 }
 
+// o.P.M, o.P^ := v and o.Items[i].M: a property without index parameters
+// followed by '.', '^' or AS is read, and the statement goes on from the
+// value read.
+bool AssignmentParser::IsSelectorAfterPlainProperty(ParseNode *designator) {
+  int t = env_.tok();
+  if (t != tkPeriod && t != tkCaret && t != tkAs) return false;
+  PropertyInfo *info = designator->Right ? PropertyOf(designator->Right->Ident) : nullptr;
+  return info && info->paramCount == 0;
+}
+
+// A property read used as a statement: a procedural value is called, a
+// selector continues the designator, and a plain read is appended.
+void AssignmentParser::ContinueAfterRead(ParseNode *read) {
+  if (!IsProcKind(KindOf(read)) && !DesignatorParser::IsSelector(env_.tok()) && !IsMethodDesignator(read)) {
+    env_.Append(read);
+    return;
+  }
+  ParseNode *d = read;
+  if (DesignatorParser::IsSelector(env_.tok())) {
+    env_.st.pendingBase = read;
+    d = env_.des->ParseDesignator();
+  }
+  FinishDesignator(d, false);
+}
+
 void AssignmentParser::ParsePropertyStatement(ParseNode *designator, ParseNode *value, bool isStatic) {
   if (!designator && !value) {
     unsigned char c = env_.PeekChar();
     if (c != ':' && c != '[') {
-      ParseNode *read = env_.des->ParsePropertyRead(nullptr, false, isStatic);
-      if (IsProcKind(KindOf(read)) || DesignatorParser::IsSelector(env_.tok()) || IsMethodDesignator(read)) {
-        ParseNode *d = read;
-        if (DesignatorParser::IsSelector(env_.tok())) {
-          env_.st.pendingBase = read;
-          d = env_.des->ParseDesignator();
-        }
-        FinishDesignator(d, false);
-        return;
-      }
-      env_.Append(read);
+      ContinueAfterRead(env_.des->ParsePropertyRead(nullptr, false, isStatic));
       return;
     }
+  }
+  if (designator && !value && IsSelectorAfterPlainProperty(designator)) {
+    ContinueAfterRead(env_.des->ParsePropertyRead(designator, false, isStatic));
+    return;
   }
   IdentRecord *property;
   ParseNode *instance;
@@ -479,7 +498,7 @@ void AssignmentParser::ParsePropertyStatement(ParseNode *designator, ParseNode *
     if (env_.tok() != tkAssign) {
       ParseNode *d = env_.Node(tkProperty, instance, env_.Var(property), property->Type);
       env_.st.call.arguments = args;
-      env_.Append(env_.des->ParsePropertyRead(d, true, isStatic));
+      ContinueAfterRead(env_.des->ParsePropertyRead(d, true, isStatic));
       return;
     }
   }

@@ -43,6 +43,8 @@ class AssignmentParser {
   void FunctionResultAssignment(IdentRecord *function);
   bool IsResultAssignment(IdentRecord *routine);
   ParseNode *CallDesignatorMethod(ParseNode *designator);
+  bool IsSelectorAfterPlainProperty(ParseNode *designator);
+  void ContinueAfterRead(ParseNode *read);
   void WritePropertyField(ParseNode *instance, IdentRecord *property, IdentRecord *field, ParseNode *value);
   void WritePropertySetter(ParseNode *instance, IdentRecord *property, IdentRecord *setter, ParseNode *args,
                            ParseNode *value, bool isStatic);

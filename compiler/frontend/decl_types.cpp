@@ -236,7 +236,9 @@ TypeRecord *DeclParser::ParseArrayIndex(IdentRecord *owner) {
   } else {
     pc_.scanner.ExpectToken(tkRBracket);
     pc_.scanner.ExpectToken(tkOf);
-    if (pc_.tok() == tkNameForward) pc_.Fatal(kErrIllegalForward);
+    // A forward class may be an element (its references are 4 bytes).
+    bool forwardClass = pc_.sym() && pc_.sym()->SavedKind == tkTypDesc;
+    if (pc_.tok() == tkNameForward && !forwardClass) pc_.Fatal(kErrIllegalForward);
     elem = ParseType(nullptr, elemIdent);
     forwardElem = elem->Size == -1 && (elem->Kind == tyClass || elem->Kind == tyPointer);
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calls.h"
+#include "module_state.h"
 
 namespace tv {
 
@@ -35,6 +36,19 @@ IdentRecord *FindMember(const IdentRecord *typeIdent, InternedName name) {
   for (const IdentRecord *t = typeIdent; t && t->Type; t = t->Type->Ancestor) {
     if (!t->Type->Members) break;
     if (IdentRecord *m = t->Type->Members->Find(name)) return m;
+  }
+  return nullptr;
+}
+
+// The DEFAULT array property of a class or of its nearest ancestor that has one.
+IdentRecord *FindDefaultProperty(const IdentRecord *typeIdent) {
+  for (const IdentRecord *t = typeIdent; t && t->Type; t = t->Type->Ancestor) {
+    if (!t->Type->Members) break;
+    for (IdentRecord *m = t->Type->Members->FirstDecl(); m; m = m->NextDecl) {
+      if (m->Kind != tkProperty) continue;
+      PropertyRecord *pr = PropertyRecordOf(m);
+      if (pr && pr->IsDefault) return m;
+    }
   }
   return nullptr;
 }
@@ -216,7 +230,10 @@ ParseNode *DesignatorParser::Selectors(ParseNode *node, bool target) {
     if (IsProcKind(KindOf(node))) return node;
     switch (env_.tok()) {
       case tkPeriod: node = SelectMember(node); break;
-      case tkLBracket: node = SelectIndex(node, target); break;
+      case tkLBracket:
+        if (KindOf(node) == tyClass) return DefaultPropertyAccess(node);
+        node = SelectIndex(node, target);
+        break;
       case tkCaret: node = SelectDeref(node); break;
       case tkAs: node = SelectAs(node); break;
       default: return node;
@@ -261,6 +278,14 @@ ParseNode *DesignatorParser::PropertyDesignator(ParseNode *base, IdentRecord *pr
   if (!accessor) env_.Fatal(writing ? kErrReadOnly : kErrWriteOnly, NameText(property->Name));
   if (accessor->Kind == tkVariable) base = DerefInstance(base);
   return env_.Node(tkProperty, base, env_.Var(property), property->Type);
+}
+
+// c[i] on a class instance: the access of its default array property, whose
+// index list the property reader or writer parses from the '['.
+ParseNode *DesignatorParser::DefaultPropertyAccess(ParseNode *base) {
+  IdentRecord *property = base->Type ? FindDefaultProperty(base->Type->TypeIdent) : nullptr;
+  if (!property) env_.Fatal(kErrIllegalQualifier);
+  return PropertyDesignator(base, property);
 }
 
 ParseNode *DesignatorParser::IndexOffset(ParseNode *index, TypeRecord *indexType, int32_t elemSize) {
@@ -480,7 +505,7 @@ ParseNode *DesignatorParser::ParseValue() {
 }
 
 // variable-reference = [T "("] ( variable | "(" [T2 "("] variable [")"] ")" ) [")"] {selector}
-ParseNode *DesignatorParser::ParseVariableReference(bool allowProperty) {
+ParseNode *DesignatorParser::ParseVariableReference(bool allowProperty, bool allowMethod) {
   IdentRecord *outer = nullptr;
   if (env_.tok() == tkTypDesc || env_.tok() == tkString || env_.tok() == tkCString) {
     outer = env_.sym();
@@ -517,7 +542,8 @@ ParseNode *DesignatorParser::ParseVariableReference(bool allowProperty) {
     env_.Fatal(kErrInvalidVarRef);
   }
   while (node->Code == tkProperty && IsSelector(env_.tok())) node = Selectors(ParsePropertyRead(node, false, false));
-  if (IsMethodDesignator(node) || (node->Code == tkProperty && !allowProperty)) env_.Fatal(kErrInvalidVarRef);
+  if ((IsMethodDesignator(node) && !allowMethod) || (node->Code == tkProperty && !allowProperty))
+    env_.Fatal(kErrInvalidVarRef);
   if (outer) {
     if (KindOf(node) == tyInternal) node = env_.Node(tkCaret, node, nullptr, outer->Type);
     node = env_.Node(tkTypeCast, node, env_.Var(outer), outer->Type);

@@ -29,6 +29,8 @@ IdentRecord *MemberOwner(const IdentRecord *member);
 bool DescendsFrom(const IdentRecord *cls, const IdentRecord *ancestor);
 // A member found in `typeIdent`'s table or its ancestors' tables.
 IdentRecord *FindMember(const IdentRecord *typeIdent, InternedName name);
+// The DEFAULT array property of a class or its ancestors (nullptr: none).
+IdentRecord *FindDefaultProperty(const IdentRecord *typeIdent);
 
 class DesignatorParser {
  public:
@@ -42,7 +44,8 @@ class DesignatorParser {
   ParseNode *ParseValue();
   // Continues `base` with selectors and resolves it like ParseValue.
   ParseNode *ContinueValue(ParseNode *base);
-  ParseNode *ParseVariableReference(bool allowProperty);
+  // allowMethod: a statement such as (x as T).M may end in a method to call.
+  ParseNode *ParseVariableReference(bool allowProperty, bool allowMethod = false);
   ParseNode *ParsePropertyRead(ParseNode *designator, bool prepared, bool asStatic);
   void GetPropertyInstance(ParseNode *designator, IdentRecord *&property, ParseNode *&instance);
   ParseNode *FindWithInstance(IdentRecord *member);
@@ -72,6 +75,7 @@ class DesignatorParser {
   ParseNode *SelectDeref(ParseNode *base);
   ParseNode *SelectAs(ParseNode *base);
   ParseNode *PropertyDesignator(ParseNode *base, IdentRecord *property);
+  ParseNode *DefaultPropertyAccess(ParseNode *base);
   ParseNode *ReadPropertyArgs(PropertyInfo *info);
   ParseNode *CallMethodDesignator(ParseNode *designator);
   InternedName ReadRawName();

@@ -357,7 +357,8 @@ ParseNode *ExprParser::FinishAdd(int32_t op, ParseNode *left, ParseNode *right, 
                                  TypeRecord *original) {
   if (IsConstLeaf(left) && IsConstLeaf(right)) {
     pc_.folder.FoldAdditive(left, right, op);
-    if (left->Code != tkFloatNumber && left->Code != tkStringText && result) left->Type = result;
+    if (left->Code != tkFloatNumber && left->Code != tkStringText && result && !pc_.folder.NegativeDifference())
+      left->Type = result;
     return left;
   }
   int rk = result ? result->Kind : tyNone;
@@ -380,7 +381,10 @@ ParseNode *ExprParser::ApplyAddOperator(int32_t op, ParseNode *left, ParseNode *
   int lk = KindOf(left), rk = KindOf(right);
   bool stringAndChar = (IsStringLike(left->Type) && rk == tyChar) || (lk == tyChar && IsStringLike(right->Type));
   if (!stringAndChar) {
-    if (lk == tySet && rk == tySet) MatchSetConstant(left, right);
+    // Only a single set constant is matched to the other set; two set
+    // variables (or two constants) must have compatible types.
+    bool oneSetConst = lk == tySet && rk == tySet && IsSetConst(left) != IsSetConst(right);
+    if (oneSetConst) MatchSetConstant(left, right);
     else if (!(lk == tyPointer && IsIntegerKind(rk))) CompareTypes(left->Type, right->Type, pc_.diag());
   }
   if (lk == tyVariant || rk == tyVariant) return MakeVariantOperation(op, left, right);
@@ -552,6 +556,14 @@ ParseNode *ExprParser::ParseIsOperand(ParseNode *left) {
   if (pc_.tok() == tkTypDesc) {
     IdentRecord *t = pc_.sym();
     if (!t->Type || t->Type->Kind != tyClass) pc_.Fatal(kErrTypeConflict);
+    // The classes must be related, the one an ancestor of the other.
+    // Aliases are compared through the identifiers that name the types.
+    IdentRecord *own = lk == tyClassRef ? left->Type->ClassIdent : left->Type->TypeIdent;
+    if (own && own->Type && own->Type->TypeIdent) own = own->Type->TypeIdent;
+    IdentRecord *named = t->Type->TypeIdent ? t->Type->TypeIdent : t;
+    if (own && !IsDescendantOf(own, NameText(named->Name), named->UnitNo) &&
+        !IsDescendantOf(named, NameText(own->Name), own->UnitNo))
+      pc_.Fatal(kErrTypeConflict);
     right = Pair(tkConst, pc_.trees.NewVarNode(t), nullptr);
     pc_.next();
   } else {

@@ -136,10 +136,16 @@ void ConstantFolder::FoldMultiplicative(ParseNode *&left, ParseNode *right, int3
 // ---- additive ---------------------------------------------------------------
 
 void ConstantFolder::FoldAdditive(ParseNode *&left, ParseNode *right, int32_t op) {
+  negativeDifference_ = false;
   if (IsInteger(left) && IsInteger(right)) {
     uint32_t a = static_cast<uint32_t>(left->Value), b = static_cast<uint32_t>(right->Value);
     uint32_t r = IsPlus(op) ? a + b : IsMinus(op) ? a - b : a | b;
+    // A difference of unsigned constants that goes below zero (5 - 10) is
+    // the negative number, not a large unsigned one: it is signed from here
+    // on, so (5 - 10) DIV 2 is -2 and (5 - 10) < 0 holds.
+    negativeDifference_ = IsMinus(op) && UnsignedPair(left, right) && a < b;
     left->Value = static_cast<int32_t>(r);
+    if (negativeDifference_) left->Type = std_.longInt;
     return;
   }
   if ((IsInteger(left) || IsReal(left)) && (IsInteger(right) || IsReal(right))) {

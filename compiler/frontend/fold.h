@@ -27,6 +27,9 @@ class ConstantFolder {
   void FoldMultiplicative(ParseNode *&left, ParseNode *right, int32_t op);
   // +, -, OR, 126, 127.
   void FoldAdditive(ParseNode *&left, ParseNode *right, int32_t op);
+  // The last FoldAdditive made an unsigned difference negative (its result
+  // is a LongInt then, whatever the operand types).
+  bool NegativeDifference() const { return negativeDifference_; }
   // 53..58; the left node becomes a BOOLEAN Constant.
   void FoldComparison(ParseNode *&left, ParseNode *right, int32_t op);
   // =, <>, 162, 163, 164 on two set constants without variable elements.
@@ -57,6 +60,7 @@ class ConstantFolder {
   const StdTypes &std_;
   Diagnostics &diag_;
   NameTable &names_;
+  bool negativeDifference_ = false;
 };
 
 }  // namespace tv

@@ -36,11 +36,18 @@ IdentRecord *SymbolResolver::SystemFallback(InternedName name) {
     id->Value = static_cast<uint32_t>(e.number);
     return id;
   }
-  static const char *const kTypeNames[] = {"BYTE", "WORD", "LONGWORD", "SHORTINT", "INTEGER", "LONGINT",
-                                           "CHAR", "BOOLEAN", "POINTER", "REAL", "SINGLE", "DOUBLE",
-                                           "EXTENDED", "TEXT"};
-  for (const char *typeName : kTypeNames)
-    if (text == typeName) return symbols_.LookupIdent(name, false);
+  // The predefined types themselves, even where a local declaration
+  // hides their names.
+  static const struct {
+    const char *name;
+    TypeRecord *StdTypes::*type;
+  } kTypeNames[] = {{"BYTE", &StdTypes::byte},        {"WORD", &StdTypes::word},         {"LONGWORD", &StdTypes::longWord},
+                    {"SHORTINT", &StdTypes::shortInt}, {"INTEGER", &StdTypes::integer},   {"LONGINT", &StdTypes::longInt},
+                    {"CHAR", &StdTypes::chr},          {"BOOLEAN", &StdTypes::boolean},   {"POINTER", &StdTypes::pointer},
+                    {"REAL", &StdTypes::real},         {"SINGLE", &StdTypes::single},     {"DOUBLE", &StdTypes::dbl},
+                    {"EXTENDED", &StdTypes::extended}, {"TEXT", &StdTypes::text}};
+  for (const auto &entry : kTypeNames)
+    if (text == entry.name && std_.*entry.type) return (std_.*entry.type)->TypeIdent;
   if (text == "STRING") return std_.stringIdent;
   if (text == "CSTRING") return std_.cstringIdent;
   return nullptr;
@@ -58,12 +65,14 @@ IdentRecord *SymbolResolver::QualifiedPart(Scanner &scanner, IdentRecord *unitId
   scanner.SetMode(saved);
   if (t != tkName && t != tkString && t != tkCString) symbols_.Diag().FatalError(kErrIdentifierExpected);
   InternedName name = t == tkString ? symbols_.Intern("STRING") : t == tkCString ? symbols_.Intern("CSTRING") : scanner.CurrentName();
+  // The module's own declarations and the interfaces of used units both
+  // live in the module scope; the unit number tells them apart, also when
+  // a later declaration of the same name hides the unit's one.
   IdentRecord *found = nullptr;
-  ScopeTable *table = unitIdent->UnitNo == 0 ? symbols_.ModuleScope()->Table : nullptr;
-  if (table) {
-    IdentRecord *e = table->Find(name);
-    if (e && e->UnitNo == unitIdent->UnitNo) found = e;
-  }
+  ScopeTable *table = symbols_.ModuleScope()->Table;
+  auto *chain = static_cast<IdentRecord *>(table->slot[ScopeTable::Bucket(name)]);
+  for (IdentRecord *e = chain; e && !found; e = e->NextInBucket)
+    if (e->Name == name && e->UnitNo == unitIdent->UnitNo) found = e;
   if (!found && NameText(unitIdent->Name) == "SYSTEM") found = SystemFallback(name);
   if (!found) symbols_.Diag().FatalError(kErrUndefined, scanner.WrittenName());
   return found;

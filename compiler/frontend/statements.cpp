@@ -420,6 +420,16 @@ ParseNode *StatementParser::WithClassMember() {
   return env_.Var(temp);
 }
 
+// WITH Result DO on a record or object result assigns the result through
+// its fields, so the function does not need a warning for it.
+void StatementParser::MarkResultFieldsAssigned(ParseNode *e) {
+  IdentRecord *current = env_.routine().Current();
+  if (!current || !current->ResultVar) return;
+  ParseNode *base = e;
+  while (base->Left && (base->Code == tkCaret || base->Code == tkPeriod || base->Code == tkLBracket)) base = base->Left;
+  if (base->Ident == current->ResultVar) env_.routine().resultAssigned = true;
+}
+
 int StatementParser::OpenWithItem() {
   ParseNode *e;
   if (env_.tok() == tkProperty) {
@@ -432,6 +442,7 @@ int StatementParser::OpenWithItem() {
   }
   int k = KindOf(e);
   if (k != tyRecord && k != tyObject && k != tyClass) env_.Fatal(kErrIllegalWith);
+  if (k != tyClass) MarkResultFieldsAssigned(e);
   SymbolTable &symbols = env_.pc.symbols;
   IdentRecord *hidden = symbols.NewIdent(tkVariable, env_.HiddenName(), e->Type);
   hidden->Owner = e->Type->TypeIdent;

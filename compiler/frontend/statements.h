@@ -41,6 +41,7 @@ class StatementParser {
   void AddCaseRange(CaseTable *table, int32_t low, int32_t high, uint32_t label);
   void ParseWith();
   int OpenWithItem();
+  void MarkResultFieldsAssigned(ParseNode *e);
   ParseNode *WithClassMember();
   void ParseBreakContinue(bool isBreak);
   void ParseGoto();

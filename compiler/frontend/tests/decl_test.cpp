@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "module_helpers.h"
 #include "parse_helpers.h"
 
 using namespace tv;
@@ -159,4 +160,17 @@ TEST(Declarations, NumberValue) {
     EXPECT_EQ(e.number, 12);
     EXPECT_NE(e.message.find("Illegal character in hex number"), std::string::npos);
   }
+}
+
+// An element type that is still a forward class is allowed (a class is a
+// 4-byte reference); any other forward name is an illegal forward.
+TEST(Declarations, ArrayOfForwardClass) {
+  auto p = modtest::Parse(
+      modtest::SystemUnit("  TFwd = class;\n  TArr = array[1..3] of TFwd;\n  TFwd = class end;\n"), "SYSTEM.PAS");
+  ASSERT_FALSE(p->stopped) << modtest::Describe(*p);
+  ASSERT_NE(p->Find("TARR"), nullptr);
+  EXPECT_EQ(p->Find("TARR")->Type->Size, 12);
+  auto q = Parse("program E;\ntype P = ^TLater;\n  A = array[1..2] of TLater;\n  TLater = Byte;\nbegin\nend.\n");
+  ASSERT_TRUE(q->stopped);
+  EXPECT_EQ(q->fatal.number, 56);
 }

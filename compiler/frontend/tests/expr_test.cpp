@@ -2,6 +2,7 @@
 // widening and Currency scaling, read from the parse trees.
 #include <gtest/gtest.h>
 
+#include "module_helpers.h"
 #include "parse_helpers.h"
 
 using namespace tv;
@@ -14,7 +15,7 @@ const char *const kProgram =
     "type PInt = ^Integer; TSet = set of Byte;\n"
     "var B1, B2: Byte; S1, S2: ShortInt; I1, I2: Integer; L: LongInt; W: Word;\n"
     "    C: Char; Str: ShortString; AStr: AnsiString; Cur, Cur2: Currency; R: Real;\n"
-    "    P: PInt; Bo1, Bo2: Boolean; St: TSet;\n"
+    "    P: PInt; Bo1, Bo2: Boolean; St: TSet; CS: set of Char;\n"
     "begin\n";
 
 // Parses one expression in the body's context and returns its tree.
@@ -92,6 +93,7 @@ const Case kCases[] = {
     {"B1 in [1, 2, B2]", tkIn, tyBoolean},
     {"St + [1]", tkSetAdd, tySet},
     {"St = [1]", tkSetCompare, tyBoolean},
+    {"St - St", tkSetMinus, tySet},
 };
 
 }  // namespace
@@ -166,7 +168,8 @@ TEST(Expressions, TypeConflicts) {
     int number;
   } cases[] = {{"4 + P", 19},      {"P - P", 19},        {"Bo1 < Bo2", 19},  {"Bo1 + Bo2", 19},
                {"Str - Str", 19},  {"R div 2", 19},      {"St * 1", 19},     {"R in [1]", 19},
-               {"B1 # B2", 24},    {"St = [300]", 103},  {"Str * 2", 19}};
+               {"B1 # B2", 24},    {"St = [300]", 103},  {"Str * 2", 19},
+               {"St + CS", 19},    {"CS - St", 19},      {"[1] + ['a']", 19}};
   for (auto &c : cases) EXPECT_EQ(FatalOf(c.expr), c.number) << c.expr;
 }
 
@@ -174,4 +177,24 @@ TEST(Expressions, DeepNestingIsAnOrderlyError) {
   std::string deep(5000, '(');
   deep += "1" + std::string(5000, ')');
   EXPECT_EQ(FatalOf(deep), 24);
+}
+
+// IS needs related classes: the left class an ancestor or descendant of
+// the named one (directly, through an alias or through a class reference).
+TEST(Expressions, IsTestsRelatedClassesOnly) {
+  struct {
+    const char *test;
+    int number;  // 0: accepted
+  } cases[] = {{"A is TB", 0},  {"B is TA", 0},  {"A is TA", 0}, {"A is TAlias", 0},
+               {"R is TB", 0},  {"A is TC", 19}, {"B is TC", 19}, {"R is TC", 19}};
+  for (auto &c : cases) {
+    std::string impl = std::string("procedure Probe;\nvar A: TA; B: TB; R: TARef; F: Boolean;\nbegin\n  F := ") + c.test +
+                       ";\nend;\n";
+    auto p = modtest::Parse(
+        modtest::SystemUnit("  TA = class end;\n  TB = class(TA) end;\n  TC = class end;\n  TAlias = TA;\n"
+                            "  TARef = class of TA;\n",
+                            impl),
+        "SYSTEM.PAS", "", true);
+    EXPECT_EQ(p->stopped ? p->fatal.number : 0, c.number) << c.test << ": " << modtest::Describe(*p);
+  }
 }

@@ -24,6 +24,10 @@ const IntCase kIntegers[] = {
     {"-7 mod 2", -1, tyLongInt},
     {"$FFFFFFFF div 2", 0x7FFFFFFF, tyLongWord},  // unsigned operands fold unsigned
     {"$FFFFFFFF mod 10", 5, tyLongWord},
+    {"5 - 10", -5, tyLongInt},                    // an unsigned difference below zero is signed
+    {"(5 - 10) div 2", -2, tyLongInt},
+    {"(5 - 10) < 0", 1, tyBoolean},
+    {"$FFFFFFFF - 1", -2, tyLongWord},            // stays unsigned: no borrow
     {"-8 shr 1", 0x7FFFFFFC, tyLongInt},          // SHR is logical, as generated code
     {"1 shl 33", 2, tyLongWord},
     {"$F0 and $3C", 0x30, tyByte},

@@ -116,6 +116,31 @@ TEST_F(MakeTest, InterfaceDeclarationsAreCheckedAgainstTheUnit) {
   EXPECT_NE(Log().find("Type conflict"), std::string::npos) << Log();
 }
 
+// UnitName.Ident finds the identifier of a used unit, also when the
+// program declares the same name itself; a name the unit lacks is error 2.
+TEST_F(MakeTest, UnitQualifiedNamesOfAUsedUnit) {
+  Write("u1.pas", "unit U1;\ninterface\nconst Limit = 10;\nimplementation\nend.\n");
+  Compile(dir / "u1.pas");
+  g_log.clear();
+  Write("p.pas", "program p;\nuses U1;\nconst Limit = 3; Both = U1.Limit + Limit;\nvar a: array[1..Both] of Byte;\n"
+                 "begin\nend.\n");
+  Compile(dir / "p.pas");
+  EXPECT_FALSE(HasFatal()) << Log();
+  g_log.clear();
+  Write("q.pas", "program q;\nuses U1;\nconst X = U1.Missing;\nbegin\nend.\n");
+  Compile(dir / "q.pas");
+  EXPECT_NE(Log().find("Undefined identifier (Missing)"), std::string::npos) << Log();
+}
+
+// SYSTEM.<predefined type> names the predefined type even where a local
+// declaration hides its name.
+TEST_F(MakeTest, SystemQualifiedPredefinedTypes) {
+  Write("p.pas", "program p;\nvar Integer: Byte;\n  Text: Boolean;\n  i: System.Integer;\n  f: System.Text;\n"
+                 "  a: array[1..SizeOf(i)] of System.Byte;\nbegin\nend.\n");
+  Compile(dir / "p.pas");
+  EXPECT_FALSE(HasFatal()) << Log();
+}
+
 TEST_F(MakeTest, MakeCompilesMissingUnitFirst) {
   Write("main.pas", "program main;\nuses UnitA;\nbegin\n  Value := 1;\nend.\n");
   Write("unita.pas", "unit UnitA;\ninterface\nvar Value: Integer;\nimplementation\nend.\n");

@@ -431,7 +431,7 @@ TEST(StatementFixtures, WarningsWhereExpected) {
     size_t end = line.find(" }", at);
     expected.push_back({n, line.substr(at + 10, end - at - 10)});
   }
-  ASSERT_EQ(expected.size(), 5u);
+  ASSERT_EQ(expected.size(), 6u);
   Session s("-$W1+");
   Outcome o = s.Run(text);
   ASSERT_EQ(o.fatal, 0) << o.Describe();

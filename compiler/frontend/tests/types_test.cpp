@@ -67,7 +67,7 @@ const Pair kPairs[] = {
     {"TARR1", "TARR2", true},        {"TARR1", "TARR3", false},        {"TARR1", "TARRW", false},
     // pointers
     {"PINT", "PINT2", true},         {"PINT", "PCHR", false},
-    {"PINT", "PBYTE", true},  // targets compared by the integer rule         {"POINTER", "PINT", true},
+    {"PINT", "PBYTE", true},         {"POINTER", "PINT", true},        // targets by the integer rule
     {"POINTER", "TPROC1", true},     {"TMETH", "POINTER", true},       {"POINTER", "TMETH", true},
     {"PINT", "INTEGER", false},
     // sets
