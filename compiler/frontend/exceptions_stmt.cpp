@@ -204,7 +204,7 @@ void ExceptionParser::ParseOn() {
     env_.Append(env_.Node(tkExceptOn, list, env_.Var(record)));
     env_.Expect(tkDo);
     env_.AppendLabel(handler);
-    env_.stmts->ParseStatement();
+    ParseHandlerStatement();
   } else {
     SymbolTable &symbols = env_.pc.symbols;
     symbols.PushScope(nullptr, symbols.Top()->Owner);
@@ -223,7 +223,7 @@ void ExceptionParser::ParseOn() {
     env_.next();
     env_.Expect(tkDo);
     env_.AppendLabel(handler);
-    env_.stmts->ParseStatement();
+    ParseHandlerStatement();
     symbols.PopScope();
   }
   env_.AppendGoto(h.onEnd);
@@ -237,8 +237,16 @@ void ExceptionParser::ParseHandlerElse() {
   env_.st.tries[env_.st.tryDepth].onUsed = false;
   env_.AppendLabel(h.elseLabel);
   h.elseLabel = 0;
-  env_.stmts->ParseStatement();
+  ParseHandlerStatement();
   env_.AppendGoto(h.onEnd);
+}
+
+// "ON E DO ;" and "ELSE END" have an empty handler statement; the ";" or
+// END is left to the handler part.
+void ExceptionParser::ParseHandlerStatement() {
+  int t = env_.tok();
+  if (t == tkSemicolon || t == tkEnd) return;
+  env_.stmts->ParseStatement();
 }
 
 // RAISE [expression]

@@ -17,6 +17,7 @@ class ExceptionParser {
   void ParseTry();
   void ParseOn();
   void ParseHandlerElse();
+  void ParseHandlerStatement();
   void ParseRaise();
   // Statement form appends the call and returns nil; expression form
   // returns it.

@@ -91,6 +91,7 @@ void ModuleParser::ParseBeginBody() {
   bool debug = DebugStart();
   RoutineContext rc = MakeRoutineContext();
   env_.bodies.ParseCompound(env_, rc);
+  if (module) procs_.CheckLevelLabels(level);
   if (module) env_.codegen.GenProgramStartup(false);
   else env_.codegen.GenPrologue(level.routine);
   HandTrees();

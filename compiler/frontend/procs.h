@@ -37,6 +37,9 @@ class ProcParser {
   IdentRecord *FindTVarRec();
   // Storage of the module's variables declared so far.
   void LayoutGlobals(IdentRecord *first, bool threadVar);
+  // End of a block: a label used by GOTO but never placed is fatal error 45,
+  // one never used gives the W5 warning.
+  void CheckLevelLabels(LevelState &level);
 
  private:
   struct Heading {
@@ -66,7 +69,6 @@ class ProcParser {
   bool IsPredefinedType(const TypeRecord *t) const;
   void MakeForward(IdentRecord *routine);
   void ParseBody(Heading &h);
-  void CheckLevelLabels(LevelState &level);
   TypeRecord *ParseParamType(uint32_t mode, IdentRecord *&typeIdent);
   TypeRecord *OpenArrayOf(TypeRecord *element);
   void ParseAbsoluteTarget(IdentRecord *first);

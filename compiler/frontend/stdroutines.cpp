@@ -210,7 +210,7 @@ ParseNode *StdRoutineParser::ParseReadArgs(bool readln) {
   ParseNode *file = nullptr, *items = nullptr;
   ParseNode *first = nullptr;
   if (env_.tok() == tkVariable) {
-    first = env_.des->ParseVariableReference(false);
+    first = OutputVariable();
     int k = KindOf(first);
     if (k == tyText || k == tyFile) {
       if (readln && k != tyText) env_.Fatal(kErrFileType);
@@ -221,7 +221,7 @@ ParseNode *StdRoutineParser::ParseReadArgs(bool readln) {
     }
   }
   while (first || (env_.tok() != tkRParen && env_.tok() != tkEndOfText)) {
-    ParseNode *item = first ? first : env_.des->ParseVariableReference(false);
+    ParseNode *item = first ? first : OutputVariable();
     first = nullptr;
     int k = KindOf(item);
     bool typedFile = file && KindOf(file) == tyFile;
@@ -336,9 +336,19 @@ ParseNode *StdRoutineParser::ParseAddr() {
   return n;
 }
 
+// A variable the routine stores into (READ, VAL, STR, NEW): naming it
+// first is no use before definition.
+ParseNode *StdRoutineParser::OutputVariable() {
+  bool saved = env_.st.w1Suppressed;
+  env_.st.w1Suppressed = true;
+  ParseNode *var = env_.des->ParseVariableReference(false);
+  env_.st.w1Suppressed = saved;
+  return var;
+}
+
 ParseNode *StdRoutineParser::ParseNewDispose(bool isNew) {
   Open();
-  ParseNode *pointer = isNew ? env_.des->ParseVariableReference(false) : env_.expr.ParseExpression();
+  ParseNode *pointer = isNew ? OutputVariable() : env_.expr.ParseExpression();
   TypeRecord *t = pointer->Type;
   if (!t || t->Kind != tyPointer || !t->Target || !t->Target->Type) env_.Fatal(kErrTypeConflict);
   ParseNode *simple = StdNode(tkStdProc, List(pointer, env_.Var(t->TypeIdent ? t->TypeIdent : t->Target)), nullptr);
@@ -403,10 +413,10 @@ ParseNode *StdRoutineParser::ParseVal() {
   if (text->Code == tkStringText) text->Type = env_.std().string;
   else if (k != tyShortString && k != tyAnsiString) env_.Fatal(kErrTypeConflict);
   env_.Expect(tkComma);
-  ParseNode *var = env_.des->ParseVariableReference(false);
+  ParseNode *var = OutputVariable();
   if (!IsIntegerKind(KindOf(var)) && !IsRealKind(KindOf(var))) env_.Fatal(kErrTypeConflict);
   env_.Expect(tkComma);
-  ParseNode *code = env_.des->ParseVariableReference(false);
+  ParseNode *code = OutputVariable();
   if (KindOf(code) != tyInteger) env_.Fatal(kErrTypeConflict);
   Close();
   return StdNode(tkStdProc, List(Typed(text), List(Typed(var), code)), nullptr);
@@ -437,7 +447,7 @@ ParseNode *StdRoutineParser::ParseStr(bool toStr) {
     target = TempString();
   } else {
     env_.Expect(tkComma);
-    target = env_.des->ParseVariableReference(false);
+    target = OutputVariable();
     if (KindOf(target) != tyShortString && KindOf(target) != tyAnsiString) env_.Fatal(kErrTypeConflict);
   }
   if (!real) value = ToLongIfNeeded(value);

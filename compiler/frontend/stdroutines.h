@@ -51,6 +51,7 @@ class StdRoutineParser {
   ParseNode *ParseSuccPred(bool succ);
   ParseNode *ParseOrdChr(bool ord);
   ParseNode *ParseAddr();
+  ParseNode *OutputVariable();
   ParseNode *ParseNewDispose(bool isNew);
   ParseNode *ObjectNewDispose(bool isNew, ParseNode *pointer, ParseNode *alloc);
   ParseNode *ParseSizeOf();

@@ -220,8 +220,15 @@ void TypedConstParser::StoreExpression(TypeRecord *type, int32_t offset, ParseNo
 void TypedConstParser::StoreSet(TypeRecord *type, int32_t offset, ParseNode *value) {
   if (value->Code != tkSetConstant || !value->Set) env_.Fatal(kErrTypeMismatch);
   if (value->Set->HasVariable()) env_.Fatal(kErrConstExpected);
-  if (value->Type && !TypesCompatible(type, value->Type, env_.diag())) env_.Fatal(kErrTypeMismatch);
   const TypeRecord *base = type->ElemType;
+  // Elements of an integer or Char set are tested against its bounds, and
+  // the constant then takes the declared set type, as in an assignment.
+  if (base && (IsIntegerKind(base->Kind) || base->Kind == tyChar)) {
+    for (uint32_t i = 0; i < value->Set->Count; ++i)
+      if (value->Set->Values[i] < base->Low || value->Set->Values[i] > base->High) env_.Fatal(kErrSetOutOfRange);
+    value->Type = type;
+  }
+  if (value->Type && !TypesCompatible(type, value->Type, env_.diag())) env_.Fatal(kErrTypeMismatch);
   if (type->Size <= 4) {
     int32_t low = base && (base->Kind == tyChar || IsIntegerKind(base->Kind)) ? base->Low : 0;
     uint32_t bits = 0;

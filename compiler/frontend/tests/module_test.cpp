@@ -262,6 +262,20 @@ TEST(ModuleStatements, SystemUnitSourceParsesWithItsBodies) {
 
 namespace {
 
+TEST(ModuleStatements, RealisticProgramParsesWithItsBodies) {
+  auto p = Parse(modtest::ReadFixture("realistic.pas"), "REALISTIC.PAS", "", true);
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(p->Errors(), 0) << modtest::MessageLog();
+}
+
+// A label used by GOTO in the main program but never placed.
+TEST(ModuleStatements, ProgramLabelNeverPlacedIsAnError) {
+  auto p = Parse("program P;\nlabel Done;\nbegin\n  goto Done\nend.\n", "P.PAS", "", true);
+  ASSERT_TRUE(p->stopped);
+  EXPECT_EQ(p->fatal.number, 45) << Describe(*p);
+  EXPECT_NE(p->fatal.message.find("Label not defined (Done)"), std::string::npos) << Describe(*p);
+}
+
 TEST(ModuleStatements, RealisticLibraryParsesWithItsBodies) {
   auto p = Parse(modtest::ReadFixture("realistic_lib.pas"), "SHAPES.PAS", "", true);
   ASSERT_FALSE(p->stopped) << Describe(*p);

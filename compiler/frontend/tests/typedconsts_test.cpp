@@ -17,7 +17,7 @@ const char *const kTypes =
     "type\n  TColor = (Red, Green, Blue);\n  TRec = record A: Byte; B: Word; end;\n"
     "  TPair = record X: Byte; Y: Byte; end;\n  TObj = object F: Word; G: Byte; end;\n"
     "  TVariantRec = record case Byte of 0: (I: LongInt); 1: (W: Word); end;\n"
-    "  TSmall = 0..31;\n  TUpper = 'A'..'Z';\n";
+    "  TSmall = 0..31;\n  TUpper = 'A'..'Z';\n  TNibble = 0..15;\n";
 
 std::string Hex(const tv::InitialImage *image) {
   std::string out;
@@ -160,6 +160,7 @@ const ConstError kConstErrors[] = {
     {"I: LongInt = 1.5;", 19, "Type conflict"},
     {"S: String[2] = 'abc';", 93, "Constant out of range"},
     {"ST: set of TSmall = 5;", 19, "Type conflict"},
+    {"SN: set of TNibble = [3, 16];", 103, "Set constant out of range"},
     {"B: Byte = 'x';", 19, "Type conflict"},
     {"B: Byte = [1];", 19, "Type conflict"},
     {"B: Byte = 300;", 93, "Constant out of range"},
