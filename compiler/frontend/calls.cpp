@@ -549,15 +549,7 @@ ParseNode *CallParser::ParseRoutineFactor() {
 
 ParseNode *CallParser::ParseTypeMemberFactor() {
   IdentRecord *typeIdent = env_.sym();
-  TypeRecord *t = typeIdent->Type;
-  if (!t || (t->Kind != tyObject && t->Kind != tyClass)) env_.Fatal(kErrTypeConflict);
-  env_.next();  // the "."
-  Scanner &s = env_.pc.scanner;
-  LookupMode mode = s.Mode();
-  s.SetMode(LookupMode::NoLookup);
-  s.GetToken();
-  s.SetMode(mode);
-  IdentRecord *member = FindMember(typeIdent, s.CurrentName());
+  IdentRecord *member = env_.des->ReadTypeMember();
   if (!member || !(IsMethodKind(member->Kind) || member->Kind == tkProperty)) env_.Fatal(kErrIllegalQualifier);
   env_.des->CheckVisibility(member);
   if (member->Kind == tkProperty) {
@@ -576,7 +568,7 @@ ParseNode *CallParser::ParseTypeMemberFactor() {
   CallSetup setup{};
   setup.callee = member;
   setup.classType = typeIdent;
-  if (member->Kind == tkConstructorId) setup.instance = env_.Var(env_.trees().AllocTemp(4, t));
+  if (member->Kind == tkConstructorId) setup.instance = env_.Var(env_.trees().AllocTemp(4, typeIdent->Type));
   env_.next();
   env_.st.call = setup;
   ParseNode *call = ParseCall();

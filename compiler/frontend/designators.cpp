@@ -74,6 +74,19 @@ InternedName DesignatorParser::ReadRawName() {
   return s.CurrentName();
 }
 
+IdentRecord *DesignatorParser::ReadTypeMember() {
+  IdentRecord *typeIdent = env_.sym();
+  TypeRecord *t = typeIdent->Type;
+  if (!t || (t->Kind != tyObject && t->Kind != tyClass)) env_.Fatal(kErrTypeConflict);
+  env_.next();  // the "."
+  Scanner &s = env_.pc.scanner;
+  LookupMode mode = s.Mode();
+  s.SetMode(LookupMode::NoLookup);
+  s.GetToken();
+  s.SetMode(mode);
+  return FindMember(typeIdent, s.CurrentName());
+}
+
 bool DesignatorParser::InsideMethodOf(const IdentRecord *cls) const {
   for (IdentRecord *r : env_.routine().nesting) {
     if (!IsMethodKind(r->Kind)) continue;

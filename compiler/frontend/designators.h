@@ -36,6 +36,10 @@ class DesignatorParser {
  public:
   explicit DesignatorParser(StmtEnv &env) : env_(env) {}
 
+  // At an object or class type name followed by '.': reads the member name
+  // and returns the member (searched through the ancestors), or nullptr.
+  IdentRecord *ReadTypeMember();
+
   // The designator at the current Variable token (or the pending base).
   // May return method (98..103) and property (104) designators.
   ParseNode *ParseDesignator();

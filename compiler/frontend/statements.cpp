@@ -387,15 +387,7 @@ void StatementParser::ParseCase() {
 
 ParseNode *StatementParser::WithClassMember() {
   IdentRecord *typeIdent = env_.sym();
-  TypeRecord *t = typeIdent->Type;
-  if (!t || (t->Kind != tyObject && t->Kind != tyClass)) env_.Fatal(kErrTypeConflict);
-  env_.next();  // the "."
-  Scanner &s = env_.pc.scanner;
-  LookupMode mode = s.Mode();
-  s.SetMode(LookupMode::NoLookup);
-  s.GetToken();
-  s.SetMode(mode);
-  IdentRecord *member = FindMember(typeIdent, s.CurrentName());
+  IdentRecord *member = env_.des->ReadTypeMember();
   if (!member) env_.Fatal(kErrIllegalQualifier);
   CallSetup setup{};
   setup.callee = member;
@@ -404,7 +396,7 @@ ParseNode *StatementParser::WithClassMember() {
     if (!current || !IsMethodKind(current->Kind)) env_.Fatal(kErrIllegalQualifier);
     if (!DescendsFrom(MemberOwner(current), typeIdent)) env_.Fatal(kErrTypeConflict);
   } else if (member->Kind == tkConstructorId) {
-    setup.instance = env_.Var(env_.trees().AllocTemp(4, t));
+    setup.instance = env_.Var(env_.trees().AllocTemp(4, typeIdent->Type));
   } else if (member->Kind == tkClassFunction) {
     setup.classType = typeIdent;
   } else {
