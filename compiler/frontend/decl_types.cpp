@@ -149,7 +149,7 @@ TypeRecord *DeclParser::EnumSubrange(const TypeRecord *base, int32_t low, int32_
 TypeRecord *DeclParser::ParseSubrangeType(IdentRecord *declared, IdentRecord *&typeIdent) {
   ParseNode *low = expr_.ParseConstExpression(kErrTypeConflict);
   pc_.scanner.ExpectToken(tkRange);
-  ParseNode *high = expr_.ParseConstExpression(kErrTypeConflict);
+  ParseNode *high = expr_.ParseConstSimpleExpression(kErrTypeConflict);
   if (low->Code != tkConstant || high->Code != tkConstant) pc_.Fatal(kErrTypeConflict);
   bool isInteger = IsIntegerKind(low->Type->Kind) && IsIntegerKind(high->Type->Kind);
   if (high->Value < low->Value) {

@@ -596,4 +596,10 @@ ParseNode *ExprParser::ParseConstExpression(int error) {
   pc_.Fatal(error);
 }
 
+ParseNode *ExprParser::ParseConstSimpleExpression(int error) {
+  ParseNode *n = ParseSimpleExpression();
+  if (IsConstLeaf(n) || IsPureSetConst(n)) return n;
+  pc_.Fatal(error);
+}
+
 }  // namespace tv

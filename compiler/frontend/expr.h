@@ -89,6 +89,9 @@ class ExprParser {
   // Float number or a set constant without variable elements); otherwise
   // fatal error `error`.
   ParseNode *ParseConstExpression(int error = 13);
+  // The same without relational operators: the upper bound of a subrange,
+  // so that "R: 0..10 = 5" leaves "= 5" to the typed constant.
+  ParseNode *ParseConstSimpleExpression(int error = 13);
 
   ParseNode *NegateOperand(ParseNode *operand);
   ParseNode *MakeVariantOperation(int32_t op, ParseNode *left, ParseNode *right);

@@ -58,6 +58,8 @@ const ImageCase kConfirmed[] = {
     {"CUN: Currency = -1.5;", "CUN", "68 C5 FF FF FF FF FF FF"},
     {"Z: String[3] = 'a'#0'b';", "Z", "03 61 00 62"},
     {"ST: set of TSmall = [0, 31];", "ST", "01 00 00 80"},
+    {"SR: 0..10 = 5;", "SR", "05"},                       // anonymous subrange: "= 5" is the value
+    {"SA: set of 0..31 = [1, 2];", "SA", "06 00 00 00"},
     {"SC: set of Char = ['A', 'a'];", "SC",
      "00 00 00 00 00 00 00 00 02 00 00 00 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
     {"R: TRec = (A: 1; B: 2);", "R", "01 02 00"},
