@@ -236,6 +236,13 @@ uint8_t ExtendedKey(Screen &s) {
 
 int Low16(uint32_t v) { return static_cast<int>(v & 0xFFFF); }
 
+// The error for a cell position outside the screen, or NO_ERROR.
+uint32_t CheckCell(const Screen &s, int row, int col) {
+  if (row >= s.rows) return ERROR_VIO_ROW;
+  if (col >= s.cols) return ERROR_VIO_COL;
+  return NO_ERROR;
+}
+
 }  // namespace
 
 void NoteOutput(const char *text, size_t length) {
@@ -314,8 +321,7 @@ OS2API uint32_t KvtSetCurPos(uint32_t usRow, uint32_t usColumn, uint32_t hvio) {
   std::lock_guard<std::recursive_mutex> g(s.lock);
   EnsureReady(s);
   int row = Low16(usRow), col = Low16(usColumn);
-  if (row >= s.rows) return ERROR_VIO_ROW;
-  if (col >= s.cols) return ERROR_VIO_COL;
+  if (uint32_t rc = CheckCell(s, row, col)) return rc;
   MoveTerminalCursor(s, row, col);
   s.row = row;
   s.col = col;
@@ -381,8 +387,7 @@ OS2API uint32_t KvtReadCellStr(char *pchCellStr, uint16_t *pcb, uint32_t usRow, 
   std::lock_guard<std::recursive_mutex> g(s.lock);
   EnsureReady(s);
   int row = Low16(usRow), col = Low16(usColumn);
-  if (row >= s.rows) return ERROR_VIO_ROW;
-  if (col >= s.cols) return ERROR_VIO_COL;
+  if (uint32_t rc = CheckCell(s, row, col)) return rc;
   size_t first = static_cast<size_t>(row) * s.cols + col;
   size_t bytes = std::min<size_t>(cb & ~1u, (s.cells.size() - first) * 2);
   std::vector<char> out(bytes);
@@ -423,8 +428,7 @@ OS2API uint32_t KvtWrtNCell(const uint8_t *pCell, uint32_t usTimes, uint32_t usR
   std::lock_guard<std::recursive_mutex> g(s.lock);
   EnsureReady(s);
   int row = Low16(usRow), col = Low16(usColumn);
-  if (row >= s.rows) return ERROR_VIO_ROW;
-  if (col >= s.cols) return ERROR_VIO_COL;
+  if (uint32_t rc = CheckCell(s, row, col)) return rc;
   size_t first = static_cast<size_t>(row) * s.cols + col;
   size_t n = std::min<size_t>(Low16(usTimes), s.cells.size() - first);
   for (size_t i = 0; i < n; ++i) s.cells[first + i] = static_cast<uint16_t>(cell[0] | cell[1] << 8);
