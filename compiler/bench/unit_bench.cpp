@@ -16,6 +16,7 @@
 #include <string>
 
 #include "compile_loop.h"
+#include "output/tests/file_env.h"
 #include "decl.h"
 #include "hostpath.h"
 #include "output/unit_loader.h"
@@ -23,6 +24,7 @@
 using namespace tv;
 using namespace tv::unit;
 using Clock = std::chrono::steady_clock;
+using unittest::FileEnv;
 
 namespace {
 
@@ -52,20 +54,6 @@ std::string GenerateUnit(int n) {
 }
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-struct FileEnv {
-  explicit FileEnv(CompileContext &c) : ctx(c) {
-    ctx.compilerHeap.Reset();
-    symbols.InitSymbolTables();
-    InitPredefinedTypes(symbols, std);
-    InitStdIdents(symbols, std);
-    symbols.SetModuleScope(symbols.PushScope(nullptr, nullptr));
-  }
-  CompileContext &ctx;
-  NameTable names{ctx.compilerHeap};
-  SymbolTable symbols{ctx.compilerHeap, names, ctx.diag};
-  StdTypes std{};
-};
 
 // A file's set-up alone: context, heap, predefined identifiers.
 double Baseline() {

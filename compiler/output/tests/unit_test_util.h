@@ -10,6 +10,7 @@
 #include <string>
 
 #include "compile_loop.h"
+#include "file_env.h"
 #include "module_state.h"
 #include "symbols.h"
 #include "types.h"
@@ -59,26 +60,6 @@ class ScratchDir {
 
  private:
   std::string path_;
-};
-
-// The symbol tables of one compiled file, set up as the front end does.
-struct FileEnv {
-  explicit FileEnv(CompileContext &c) : ctx(c) {
-    ctx.compilerHeap.Reset();
-    symbols.InitSymbolTables();
-    InitPredefinedTypes(symbols, std);
-    InitStdIdents(symbols, std);
-    symbols.SetModuleScope(symbols.PushScope(nullptr, nullptr));
-  }
-  CompileContext &ctx;
-  NameTable names{ctx.compilerHeap};
-  SymbolTable symbols{ctx.compilerHeap, names, ctx.diag};
-  StdTypes std{};
-
-  InternedName N(std::string_view text) { return names.Intern(text); }
-  Arena &heap() { return ctx.compilerHeap; }
-  IdentRecord *Find(const char *name) { return symbols.LookupIdent(N(name), false); }
-  ScopeTable *ModuleTable() { return symbols.ModuleScope()->Table; }
 };
 
 // Builds interface declarations the way the declaration parsers leave them.
