@@ -1,8 +1,6 @@
 // The compile loop: one pass per file, restarted by make and build.
 #include "compile_loop.h"
 
-#include <cstring>
-
 #include "hostpath.h"
 #include "output/unit_search.h"
 
@@ -26,9 +24,9 @@ void StartFile(CompileContext &ctx) {
   ctx.libSrcDir = hostpath::DirOf(ctx.currentFile);
   // Empty output and unit directories mean the directory of the file
   // being compiled.
-  std::string given = std::string(ctx.params.OutDir, strnlen(ctx.params.OutDir, sizeof ctx.params.OutDir));
+  std::string given = ParamSlot(ctx.params.OutDir);
   ctx.outDir = given.empty() ? ctx.libSrcDir : given;
-  given = std::string(ctx.params.LibDir, strnlen(ctx.params.LibDir, sizeof ctx.params.LibDir));
+  given = ParamSlot(ctx.params.LibDir);
   ctx.libDir = given.empty() ? ctx.libSrcDir : given;
   ctx.diag.ClearPosition();
   ctx.diag.SetCurrentFile(ctx.currentFile);
@@ -55,9 +53,6 @@ void FinishFile(CompileContext &ctx, CompileLoopState &loop, const std::function
   writeUnit();
   ctx.diag.Info("Code generation is not built yet: the unit file holds the interface only.");
 }
-
-namespace {
-}  // namespace
 
 std::string MainSourcePath(CompileContext &ctx, std::string_view given) {
   std::string path = hostpath::MakeAbsolute(given);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ namespace tv {
 extern std::atomic<uint8_t> g_breakFlag;
 // Raises fatal error 113 "User break" when the flag is set.
 void PollBreak(Diagnostics &diag);
+
+// A fixed 256-byte slot of the parameter block as a string; a slot without
+// a terminator is cut at its end (the caller's fault, never an overrun).
+inline std::string ParamSlot(const char (&field)[256]) { return std::string(field, strnlen(field, sizeof field)); }
 
 struct CompileContext {
   // Copy of the caller's parameter block, taken at the start of the call.

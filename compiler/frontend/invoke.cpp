@@ -21,10 +21,6 @@ void PollBreak(Diagnostics &diag) {
 
 namespace {
 
-// A fixed 256-byte slot of the parameter block as a string; a slot without
-// a terminator is cut at its end (the caller's fault, never an overrun).
-std::string Slot(const char (&field)[256]) { return std::string(field, strnlen(field, sizeof field)); }
-
 void FillNames(InvokeResultRecord *result, const std::vector<std::string> &names) {
   result->Count = int32_t(names.size());
   result->Names = nullptr;
@@ -45,13 +41,12 @@ void SetUpCall(CompileContext &ctx) {
   MessageTable table(p.MessageTable, 0);
   ctx.diag.Configure(p.Callback, p.Mode, table);
   ctx.diag.ResetCounters();
-  ctx.settings = ParseOptions(Slot(p.Options), Slot(p.Defines));
+  ctx.settings = ParseOptions(ParamSlot(p.Options), ParamSlot(p.Defines));
   ctx.diag.SetLimits(ctx.settings.warningLimit, ctx.settings.errorLimit);
-  ctx.libDir = Slot(p.LibDir);
-  ctx.outDir = Slot(p.OutDir);
-  ctx.incSrcDir = Slot(p.IncSrcDir);
-  ctx.libSrcDir = Slot(p.LibSrcDir);
-  ctx.libOutDir = Slot(p.LibOutDir);
+  // The output and unit directories are set per file (StartFile).
+  ctx.incSrcDir = ParamSlot(p.IncSrcDir);
+  ctx.libSrcDir = ParamSlot(p.LibSrcDir);
+  ctx.libOutDir = ParamSlot(p.LibOutDir);
   if (!ctx.libOutDir.empty() && (ctx.libOutDir.back() == '\\' || ctx.libOutDir.back() == '/'))
     ctx.libOutDir.pop_back();
   ctx.memFiles = p.MemFiles;
@@ -89,7 +84,7 @@ void Invoke(const InvokeParamRecord *params, InvokeResultRecord *result) {
   try {
     SetUpCall(*ctx);
     ctx->diag.Info("Ulmor compiler version 2.0");
-    ctx->mainPath = MainSourcePath(*ctx, Slot(ctx->params.SourceFile));
+    ctx->mainPath = MainSourcePath(*ctx, ParamSlot(ctx->params.SourceFile));
     ctx->mainDir = hostpath::DirOf(ctx->mainPath);
     RunCompileLoop(*ctx, loop);
     FillNames(result, loop.resultNames);
