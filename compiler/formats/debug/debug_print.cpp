@@ -3,16 +3,13 @@
 #include <ostream>
 
 #include "formats/debug/debug_reader.h"
+#include "formats/debug/field_reader.h"
 
 namespace tv::debug {
 
 namespace {
 
-std::string Hex(uint32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%08X", v);
-  return buf;
-}
+const auto Hex = HexText;
 
 void PrintDirectory(std::ostream &out, const std::vector<DirectoryEntry> &dir) {
   out << "directory: " << dir.size() << " entries\n";

@@ -14,14 +14,8 @@ namespace {
 
 [[noreturn]] void BlockFail(const std::string &text) { throw DebugFormatError("NB04 block: " + text); }
 
-std::string Hex(uint32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%X", v);
-  return buf;
-}
-
 std::string SubsectionName(const DirectoryEntry &e) {
-  return "subsection " + Hex(e.kind) + " of module " + std::to_string(e.module);
+  return "subsection " + ShortHex(e.kind) + " of module " + std::to_string(e.module);
 }
 
 class Nb04Reader {
@@ -52,7 +46,6 @@ class Nb04Reader {
 
   const uint8_t *data_;
   size_t size_;
-  uint64_t dataEnd_ = 0;  // the directory's position
   Nb04Contents out_;
   uint32_t seenKinds_ = 0;  // bits of the subsections of the current module
   std::vector<IndexUse> indexUses_;  // checked once every module's types are known
@@ -75,30 +68,19 @@ uint64_t Nb04Reader::ReadFrame() {
   ByteReader r(data_, size_, "NB04 block");
   r.Seek(size_ - 4);
   uint32_t stored = r.U32();
-  if (stored != size_) BlockFail("trailer block size " + Hex(stored) + " is not the block size " +
-                                 Hex(uint32_t(size_)));
+  if (stored != size_) BlockFail("trailer block size " + ShortHex(stored) + " is not the block size " +
+                                 ShortHex(uint32_t(size_)));
   r.Seek(4);
   uint64_t directory = uint64_t(r.U32()) + 4;
   if (directory < 8 || directory + 4 > size_ - 8)
-    BlockFail("directory position " + Hex(uint32_t(directory)) + " lies outside the block");
+    BlockFail("directory position " + ShortHex(uint32_t(directory)) + " lies outside the block");
   return directory;
 }
 
 void Nb04Reader::ReadDirectory(uint64_t at, uint64_t end) {
   FieldReader r(data_, size_, at, end, "NB04 directory");
   uint32_t count = r.U32("entry count");
-  if (uint64_t(count) * 12 != r.Left())
-    r.Fail("entry count", std::to_string(count) + " entries do not fill the " +
-                              std::to_string(r.Left()) + " directory bytes");
-  dataEnd_ = at;
-  for (uint32_t i = 0; i < count; ++i) {
-    std::string n = "entry " + std::to_string(i) + " ";
-    DirectoryEntry e{r.U16(n + "type"), r.U16(n + "module"), r.U32(n + "offset"), r.U32(n + "size")};
-    if (e.offset < 8 || uint64_t(e.offset) + e.size > dataEnd_)
-      r.Fail(n + "offset", "subsection " + Hex(e.offset) + " + " + Hex(e.size) +
-                               " lies outside the data (8 to " + Hex(uint32_t(dataEnd_)) + ")");
-    out_.directory.push_back(e);
-  }
+  out_.directory = ReadDirectoryEntries(r, count, 8, at);
 }
 
 int KindBit(uint16_t kind) {

@@ -58,9 +58,11 @@ void DebugRecorder::AddDbgGlobal(std::string_view name, const DebugType *type) {
 }
 
 DebugModuleRecords DebugRecorder::Finish() {
-  records_.types = std::move(types_.Records());
+  DebugModuleRecords out = std::move(records_);
+  out.types = std::move(types_.Records());
+  records_ = DebugModuleRecords();
   types_ = DebugTypeTable();
-  return std::move(records_);
+  return out;
 }
 
 }  // namespace tv::debug

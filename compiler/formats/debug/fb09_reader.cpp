@@ -21,12 +21,7 @@ class Fb09Reader {
   void ReadDirectory(uint64_t at);
   FieldReader Sub(const DirectoryEntry &e) const {
     return FieldReader(data_, size_, e.offset, uint64_t(e.offset) + e.size,
-                       "subsection 0x" + Hex(e.kind) + " of module " + std::to_string(e.module));
-  }
-  static std::string Hex(uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%X", v);
-    return buf;
+                       "subsection " + ShortHex(e.kind) + " of module " + std::to_string(e.module));
   }
   void Module(const DirectoryEntry &e);
   void LineTable(const DirectoryEntry &e);
@@ -43,7 +38,7 @@ Fb09Contents Fb09Reader::Run() {
     if (e.kind == kSstFb09Module) Module(e);
     else if (e.kind == kSstFb09Lines) LineTable(e);
     else if (e.kind == kSstFb09Names) Names(e);
-    else BlockFail("directory names unknown subsection 0x" + Hex(e.kind));
+    else BlockFail("directory names unknown subsection " + ShortHex(e.kind));
   }
   if (out_.names.size() != out_.modules.size())
     BlockFail("name list holds " + std::to_string(out_.names.size()) + " names for " +
@@ -62,7 +57,7 @@ uint64_t Fb09Reader::ReadFrame() {
   uint64_t directory = r.U32();
   if (r.U32() != 0) BlockFail("header reserved dword is not 0");
   if (directory < 12 || directory + 16 > size_ - 8)
-    BlockFail("directory position 0x" + Hex(uint32_t(directory)) + " lies outside the block");
+    BlockFail("directory position " + ShortHex(uint32_t(directory)) + " lies outside the block");
   return directory;
 }
 
@@ -73,15 +68,7 @@ void Fb09Reader::ReadDirectory(uint64_t at) {
   uint32_t count = r.U32("entry count");
   r.Expect32(0, "next directory");
   r.Expect32(0, "flags");
-  if (uint64_t(count) * 12 != r.Left())
-    r.Fail("entry count", std::to_string(count) + " entries do not fill the directory");
-  for (uint32_t i = 0; i < count; ++i) {
-    std::string n = "entry " + std::to_string(i) + " ";
-    DirectoryEntry e{r.U16(n + "type"), r.U16(n + "module"), r.U32(n + "offset"), r.U32(n + "size")};
-    if (e.offset < 12 || uint64_t(e.offset) + e.size > at)
-      r.Fail(n + "offset", "subsection lies outside the data");
-    out_.directory.push_back(e);
-  }
+  out_.directory = ReadDirectoryEntries(r, count, 12, at);
 }
 
 void Fb09Reader::Module(const DirectoryEntry &e) {

@@ -2,10 +2,13 @@
 // when the subsection ends too early or a fixed value is wrong.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/debug/debug_error.h"
+#include "formats/debug/debug_reader.h"
 #include "support/bytes.h"
 
 namespace tv::debug {
@@ -62,5 +65,39 @@ class FieldReader {
   ByteReader r_;
   std::string where_;
 };
+
+// Eight hexadecimal digits, for instance HexText(0x1F) is "0000001F".
+inline std::string HexText(uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08X", v);
+  return buf;
+}
+
+// Without leading zeros: ShortHex(0x101) is "0x101".
+inline std::string ShortHex(uint32_t v) {
+  std::string s = HexText(v);
+  size_t first = s.find_first_not_of('0');
+  return "0x" + (first == std::string::npos ? std::string("0") : s.substr(first));
+}
+
+// The `count` 12-byte directory entries both blocks share; each subsection
+// must lie in [dataStart, dataEnd).
+inline std::vector<DirectoryEntry> ReadDirectoryEntries(FieldReader &r, uint32_t count,
+                                                        uint64_t dataStart, uint64_t dataEnd) {
+  if (uint64_t(count) * 12 != r.Left())
+    r.Fail("entry count", std::to_string(count) + " entries do not fill the " +
+                              std::to_string(r.Left()) + " directory bytes");
+  std::vector<DirectoryEntry> entries;
+  for (uint32_t i = 0; i < count; ++i) {
+    std::string n = "entry " + std::to_string(i) + " ";
+    DirectoryEntry e{r.U16(n + "type"), r.U16(n + "module"), r.U32(n + "offset"), r.U32(n + "size")};
+    if (e.offset < dataStart || uint64_t(e.offset) + e.size > dataEnd)
+      r.Fail(n + "offset", "subsection " + HexText(e.offset) + " + " + HexText(e.size) +
+                               " lies outside the data (" + HexText(uint32_t(dataStart)) + " to " +
+                               HexText(uint32_t(dataEnd)) + ")");
+    entries.push_back(e);
+  }
+  return entries;
+}
 
 }  // namespace tv::debug

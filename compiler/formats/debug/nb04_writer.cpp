@@ -66,7 +66,7 @@ std::vector<uint8_t> Nb04Writer::Run() {
 
 void Nb04Writer::WriteKind(size_t kind, size_t m) {
   const LinkedModule &module = info_.modules[m];
-  if (kind > 0 && !module.hasDebugInfo) return;
+  if (kind > 0 && !module.hasDebugInfo && !IsProgram(m)) return;
   Span &span = spans_[m][kind];
   span.offset = w_.Position();
   switch (kKinds[kind]) {

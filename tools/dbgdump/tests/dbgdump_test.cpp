@@ -46,15 +46,19 @@ class DbgdumpTest : public ::testing::Test {
   std::vector<std::string> paths_;
 };
 
-// An MZ stub pointing at an LX header whose debug info fields name the block
-// appended at 512.
-std::vector<uint8_t> LxFile(const std::vector<uint8_t> &block, uint32_t lengthSlack = 0) {
-  ByteWriter w;
+// An MZ stub whose header pointer names the signature written at 0x80.
+void MzStub(ByteWriter &w, const char (&signature)[5]) {
   w.Raw("MZ", 2);
   w.Zeros(0x3A);
   w.U32(0x80);
   w.Zeros(0x40);
-  w.Raw("LX\0\0", 4);
+  w.Raw(signature, 4);
+}
+
+// An LX header whose debug info fields name the block appended at 512.
+std::vector<uint8_t> LxFile(const std::vector<uint8_t> &block, uint32_t lengthSlack = 0) {
+  ByteWriter w;
+  MzStub(w, "LX\0\0");
   w.Zeros(0x94);
   w.U32(512);
   w.U32(uint32_t(block.size()) + lengthSlack);
@@ -67,11 +71,7 @@ std::vector<uint8_t> LxFile(const std::vector<uint8_t> &block, uint32_t lengthSl
 std::vector<uint8_t> PeFile(const DebugInfo &info, uint32_t directorySize) {
   std::vector<uint8_t> block = WriteFb09Block(info, 0x200, 0x1000);
   ByteWriter w;
-  w.Raw("MZ", 2);
-  w.Zeros(0x3A);
-  w.U32(0x80);
-  w.Zeros(0x40);
-  w.Raw("PE\0\0", 4);
+  MzStub(w, "PE\0\0");
   w.U16(0x14C);
   w.U16(1);  // sections
   w.Zeros(12);

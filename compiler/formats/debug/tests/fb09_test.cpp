@@ -1,8 +1,6 @@
 // The FB09 block of PE files: its directory entry, layout and read back.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "fixture.h"
 #include "formats/debug/debug_blocks.h"
 #include "formats/debug/debug_error.h"
@@ -73,18 +71,8 @@ TEST(Fb09Reader, RejectsEveryTruncationAndSurvivesMutation) {
   std::vector<uint8_t> b(full.begin() + 32, full.end());
   for (size_t n = 0; n < b.size(); ++n)
     EXPECT_THROW(ReadFb09Block(b.data(), n), DebugFormatError) << n;
-  std::mt19937 random(99);
-  int rejected = 0;
-  for (int round = 0; round < 20000; ++round) {
-    std::vector<uint8_t> m = b;
-    int changes = 1 + int(random() % 4);
-    for (int k = 0; k < changes; ++k) m[random() % m.size()] = uint8_t(random());
-    try {
-      ReadFb09Block(m.data(), m.size());
-    } catch (const DebugFormatError &) {
-      ++rejected;
-    }
-  }
+  int rejected = test::MutationsRejected(
+      b, 99, 20000, [](const std::vector<uint8_t> &m) { ReadFb09Block(m.data(), m.size()); });
   EXPECT_GT(rejected, 10000);
 }
 

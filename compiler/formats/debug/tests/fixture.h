@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "formats/debug/debug_error.h"
 #include "formats/debug/debug_link.h"
 #include "formats/debug/debug_recorder.h"
 
@@ -86,5 +88,25 @@ struct Fixture {
     return l;
   }
 };
+
+// Reads `rounds` copies of `block` with one to four random bytes changed;
+// the reader must either accept a copy or throw DebugFormatError (anything
+// else fails the test).  Returns the number rejected.
+template <typename Read>
+int MutationsRejected(const std::vector<uint8_t> &block, unsigned seed, int rounds, Read read) {
+  std::mt19937 random(seed);
+  int rejected = 0;
+  for (int round = 0; round < rounds; ++round) {
+    std::vector<uint8_t> m = block;
+    int changes = 1 + int(random() % 4);
+    for (int k = 0; k < changes; ++k) m[random() % m.size()] = uint8_t(random());
+    try {
+      read(m);
+    } catch (const DebugFormatError &) {
+      ++rejected;
+    }
+  }
+  return rejected;
+}
 
 }  // namespace tv::debug::test

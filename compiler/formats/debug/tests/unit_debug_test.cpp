@@ -1,8 +1,6 @@
 // The unit file debug part: written, read back, and rejected when damaged.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "fixture.h"
 #include "formats/debug/debug_error.h"
 #include "formats/debug/unit_debug.h"
@@ -118,15 +116,7 @@ TEST(UnitDebugPart, RejectsEveryTruncationAndSurvivesMutation) {
     std::vector<uint8_t> cut(b.begin(), b.begin() + n);
     EXPECT_THROW(Read(cut), DebugFormatError) << n;
   }
-  std::mt19937 random(7);
-  for (int round = 0; round < 5000; ++round) {
-    std::vector<uint8_t> m = b;
-    m[random() % m.size()] = uint8_t(random());
-    try {
-      Read(m);
-    } catch (const DebugFormatError &) {
-    }
-  }
+  test::MutationsRejected(b, 7, 5000, [](const std::vector<uint8_t> &m) { Read(m); });
 }
 
 }  // namespace
