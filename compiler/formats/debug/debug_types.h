@@ -10,7 +10,7 @@
 // | form          | used fields                                             |
 // |---------------|---------------------------------------------------------|
 // | Primitive     | primitive                                               |
-// | String        | string                                                  |
+// | String        | string (every ShortString type, whatever its length, is Short) |
 // | UntypedPointer, Procedural, Other | none                                |
 // | Pointer       | target (the pointed-to type)                            |
 // | Record        | size, fields (name, type, byte offset)                  |
