@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bench_support.h"
-#include "context.h"
-#include "decl.h"
+#include "support/context.h"
+#include "frontend/parse/decl.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <sstream>
 #include <string>
 
-#include "compile_loop.h"
-#include "output/tests/file_env.h"
-#include "decl.h"
-#include "hostpath.h"
-#include "output/unit_loader.h"
+#include "driver/compile_loop.h"
+#include "units/tests/file_env.h"
+#include "frontend/parse/decl.h"
+#include "support/hostpath.h"
+#include "units/unit_loader.h"
 
 using namespace tv;
 using namespace tv::unit;

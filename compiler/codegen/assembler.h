@@ -14,15 +14,15 @@
 #include <string>
 #include <string_view>
 
-#include "diag.h"
-#include "memory.h"
-#include "mnemonics.h"
-#include "opcode_table.h"
-#include "operand.h"
-#include "reg_cache.h"
-#include "registers.h"
-#include "settings.h"
-#include "symbols.h"
+#include "support/diag.h"
+#include "support/memory.h"
+#include "x86/mnemonics.h"
+#include "x86/opcode_table.h"
+#include "x86/operand.h"
+#include "codegen/reg_cache.h"
+#include "x86/registers.h"
+#include "support/settings.h"
+#include "codegen/symbols.h"
 
 namespace tv {
 

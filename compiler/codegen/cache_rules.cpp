@@ -1,7 +1,7 @@
 // How each encoder form consults and updates the register-content cache.
 // Only the encoder calls these, and only under -O2 and -O3.
-#include "assembler.h"
-#include "runtime_contract.h"
+#include "codegen/assembler.h"
+#include "codegen/runtime_contract.h"
 
 namespace tv {
 

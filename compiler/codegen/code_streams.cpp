@@ -2,8 +2,8 @@
 // layer's error path.
 #include <algorithm>
 
-#include "assembler.h"
-#include "hostpath.h"
+#include "codegen/assembler.h"
+#include "support/hostpath.h"
 
 namespace tv {
 

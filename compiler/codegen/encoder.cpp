@@ -1,8 +1,8 @@
 // The integer instruction encoder: opcode from the opcode table, operand
 // size prefix, ModRM, SIB, displacement and immediate, appended to the
 // code pool in one write, with one listing line under -A.
-#include "assembler.h"
-#include "listing_text.h"
+#include "codegen/assembler.h"
+#include "x86/listing_text.h"
 
 namespace tv {
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "assembler.h"
-#include "listing_text.h"
+#include "codegen/assembler.h"
+#include "x86/listing_text.h"
 
 namespace tv {
 

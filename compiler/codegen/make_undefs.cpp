@@ -1,6 +1,6 @@
 // Resolution of the references recorded while code was generated; runs
 // once when linking is done.
-#include "assembler.h"
+#include "codegen/assembler.h"
 
 namespace tv {
 

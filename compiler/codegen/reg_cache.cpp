@@ -1,4 +1,4 @@
-#include "reg_cache.h"
+#include "codegen/reg_cache.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "operand.h"
+#include "x86/operand.h"
 
 namespace tv {
 

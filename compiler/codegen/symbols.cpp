@@ -2,8 +2,8 @@
 // names and EQU names.
 #include <cstring>
 
-#include "assembler.h"
-#include "listing_text.h"
+#include "codegen/assembler.h"
+#include "x86/listing_text.h"
 
 namespace tv {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "memory.h"
+#include "support/memory.h"
 
 namespace tv {
 

@@ -1,7 +1,7 @@
 // The x87 encoder: no operand, memory operand (plain and scaled), ST(i),
 // two stack registers, and 10-byte constants at numbered labels.
-#include "assembler.h"
-#include "listing_text.h"
+#include "codegen/assembler.h"
+#include "x86/listing_text.h"
 
 namespace tv {
 

@@ -2,9 +2,9 @@
 // unit files for its USES clauses, and hands its bodies to code
 // generation; FinishFile then reports and writes while the file's symbol
 // tables still exist.
-#include "compile_loop.h"
-#include "module_parser.h"
-#include "output/unit_loader_adapter.h"
+#include "driver/compile_loop.h"
+#include "frontend/parse/module_parser.h"
+#include "units/unit_loader_adapter.h"
 
 namespace tv {
 

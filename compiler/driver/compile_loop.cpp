@@ -1,8 +1,8 @@
 // The compile loop: one pass per file, restarted by make and build.
-#include "compile_loop.h"
+#include "driver/compile_loop.h"
 
-#include "hostpath.h"
-#include "output/unit_search.h"
+#include "support/hostpath.h"
+#include "units/unit_search.h"
 
 namespace tv {
 

@@ -1,43 +1,17 @@
-// The compile loop of one InvokeTVC call and the lists that cross files.
+// The compile loop of one InvokeTVC call.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "context.h"
+#include "support/context.h"
+#include "units/compile_records.h"
 
 namespace tv {
 
-// Thrown by the unit search under make or build: the current file is
-// pushed on the interrupted stack and the loop restarts on `unitSource`.
-struct MakeRestart {
-  std::string unitSource;
-};
-
-// Thrown when a file was checked without errors but nothing could be
-// written for it: the call ends with Status 1 and no fatal message.
-struct CompilationIncomplete {};
-
-// One interrupted compilation (the stack's top is the back).
-struct PendingCompile {
-  std::string fileName;  // as compiled, with ".PAS" added
-  std::string path;      // full path
-};
-
-// Kinds of compiled file (the result record's outcome).
-constexpr int kOutcomeUnit = 1, kOutcomeLibrary = 2, kOutcomeProgram = 3;
-
-struct CompileLoopState {
-  std::vector<PendingCompile> pending;   // interrupted compilations
-  std::vector<std::string> completed;    // files completed in this call, oldest first
-  std::vector<std::string> resultNames;  // names handed back on success
-  int lastOutcome = 0;                   // 1 unit, 2 library, 3 program
-  bool incomplete = false;               // a file was checked but not generated
-};
-
 // Compiles one source file: parses and checks it, then (FinishFile) gives
-// the summary and writes what can be written.  Defined by the front end.
+// the summary and writes what can be written (compile_file.cpp).
 void CompileSourceFile(CompileContext &ctx, CompileLoopState &loop);
 
 // Steps 6 to 13 of a file, called while its symbol tables still exist:

@@ -6,18 +6,12 @@
 #include <exception>
 #include <new>
 
-#include "compile_loop.h"
-#include "hostpath.h"
-#include "output/unit_search.h"
+#include "driver/compile_loop.h"
+#include "support/hostpath.h"
+#include "units/unit_search.h"
 #include "tvdll20.h"
 
 namespace tv {
-
-std::atomic<uint8_t> g_breakFlag{0};
-
-void PollBreak(Diagnostics &diag) {
-  if (g_breakFlag.load(std::memory_order_relaxed)) diag.FatalError(kErrUserBreak);
-}
 
 namespace {
 

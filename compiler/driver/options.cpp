@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "settings.h"
+#include "support/settings.h"
 
 namespace tv {
 

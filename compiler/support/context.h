@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "diag.h"
-#include "memory.h"
-#include "settings.h"
+#include "support/diag.h"
+#include "support/memory.h"
+#include "support/settings.h"
 #include "tvdll20.h"
 
 namespace tv {

@@ -1,5 +1,5 @@
 // The built-in texts of the numbered errors, spelled as users know them.
-#include "diag.h"
+#include "support/diag.h"
 
 namespace tv {
 

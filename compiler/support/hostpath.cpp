@@ -1,4 +1,4 @@
-#include "hostpath.h"
+#include "support/hostpath.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "memory.h"
+#include "support/memory.h"
 
 #include <sys/mman.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "diag.h"
+#include "support/diag.h"
 
 namespace tv {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "unit_format.h"
+#include "units/unit_format.h"
 
 namespace tv::unit {
 

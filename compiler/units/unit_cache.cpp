@@ -1,5 +1,5 @@
 // The unit cache kept between calls of the library.
-#include "unit_cache.h"
+#include "units/unit_cache.h"
 
 #include <algorithm>
 #include <functional>

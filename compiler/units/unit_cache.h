@@ -21,8 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "diag.h"
-#include "unit_format.h"
+#include "support/diag.h"
+#include "units/unit_format.h"
 
 namespace tv {
 struct IdentRecord;

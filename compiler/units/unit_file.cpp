@@ -1,8 +1,8 @@
 // Unit file images: assembly, the atomic write and the checked reader.
-#include "unit_file.h"
+#include "units/unit_file.h"
 
-#include "hostpath.h"
-#include "unit_bytes.h"
+#include "support/hostpath.h"
+#include "units/unit_bytes.h"
 
 namespace tv::unit {
 

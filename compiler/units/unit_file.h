@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "symbols.h"
-#include "unit_cache.h"
-#include "unit_pools.h"
+#include "frontend/sema/scopes.h"
+#include "units/unit_cache.h"
+#include "units/unit_pools.h"
 
 namespace tv::unit {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings.h"
+#include "support/settings.h"
 
 namespace tv::unit {
 

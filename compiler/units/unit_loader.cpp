@@ -1,9 +1,9 @@
 // The unit loader of one compiled file.
-#include "unit_loader.h"
+#include "units/unit_loader.h"
 
 #include <algorithm>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 
 namespace tv::unit {
 

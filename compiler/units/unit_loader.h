@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "types.h"
-#include "unit_file.h"
-#include "unit_pools.h"
-#include "unit_search.h"
+#include "frontend/sema/types.h"
+#include "units/unit_file.h"
+#include "units/unit_pools.h"
+#include "units/unit_search.h"
 
 namespace tv::unit {
 

@@ -2,8 +2,8 @@
 // module_state.h), backed by unit files and the unit cache.
 #pragma once
 
-#include "module_state.h"
-#include "unit_loader.h"
+#include "frontend/parse/module_state.h"
+#include "units/unit_loader.h"
 
 namespace tv::unit {
 

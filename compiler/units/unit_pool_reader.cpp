@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "designators.h"
-#include "module_state.h"
-#include "unit_bytes.h"
-#include "unit_pools.h"
+#include "frontend/parse/designators.h"
+#include "frontend/parse/module_state.h"
+#include "units/unit_bytes.h"
+#include "units/unit_pools.h"
 
 namespace tv::unit {
 

@@ -1,9 +1,9 @@
 // Builds the three interface pools of the unit just compiled.
 #include <unordered_map>
 
-#include "module_state.h"
-#include "unit_bytes.h"
-#include "unit_pools.h"
+#include "frontend/parse/module_state.h"
+#include "units/unit_bytes.h"
+#include "units/unit_pools.h"
 
 namespace tv::unit {
 

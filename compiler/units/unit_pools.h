@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "symbols.h"
-#include "unit_cache.h"
+#include "frontend/sema/scopes.h"
+#include "units/unit_cache.h"
 
 namespace tv::unit {
 

@@ -1,9 +1,9 @@
 // Unit search orders, currency checks and the switch to compiling a used
 // unit under make and build.
-#include "unit_search.h"
+#include "units/unit_search.h"
 
-#include "hostpath.h"
-#include "unit_file.h"
+#include "support/hostpath.h"
+#include "units/unit_file.h"
 
 namespace tv::unit {
 

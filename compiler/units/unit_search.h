@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "compile_loop.h"
-#include "unit_cache.h"
-#include "unit_file.h"
+#include "support/context.h"
+#include "units/compile_records.h"
+#include "units/unit_cache.h"
+#include "units/unit_file.h"
 
 namespace tv::unit {
 

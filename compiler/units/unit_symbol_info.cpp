@@ -3,9 +3,9 @@
 // of the names the records refer to.
 #include <unordered_map>
 
-#include "module_state.h"
-#include "unit_bytes.h"
-#include "unit_file.h"
+#include "frontend/parse/module_state.h"
+#include "units/unit_bytes.h"
+#include "units/unit_file.h"
 
 namespace tv::unit {
 

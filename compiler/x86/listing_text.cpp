@@ -1,4 +1,4 @@
-#include "listing_text.h"
+#include "x86/listing_text.h"
 
 namespace tv::listing {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "operand.h"
+#include "x86/operand.h"
 
 namespace tv::listing {
 

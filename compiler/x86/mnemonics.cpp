@@ -1,4 +1,4 @@
-#include "mnemonics.h"
+#include "x86/mnemonics.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "opcode_table.h"
+#include "x86/opcode_table.h"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "mnemonics.h"
+#include "x86/mnemonics.h"
 
 namespace tv {
 

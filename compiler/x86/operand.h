@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "registers.h"
+#include "x86/registers.h"
 
 namespace tv {
 

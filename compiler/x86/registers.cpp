@@ -1,7 +1,7 @@
-#include "registers.h"
+#include "x86/registers.h"
 
-#include "diag.h"
-#include "operand.h"
+#include "support/diag.h"
+#include "x86/operand.h"
 
 namespace tv {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command_line.h"
-#include "settings.h"
+#include "support/settings.h"
 #include "temp_dir.h"
 
 namespace tvc {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "codegen/assembler.h"
-#include "diag.h"
-#include "memory.h"
-#include "settings.h"
+#include "support/diag.h"
+#include "support/memory.h"
+#include "support/settings.h"
 
 namespace tv::test {
 

@@ -7,7 +7,7 @@
 
 #include "disasm_check.h"
 #include "fixture.h"
-#include "hostpath.h"
+#include "support/hostpath.h"
 
 namespace tv::test {
 namespace {

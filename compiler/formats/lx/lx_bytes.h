@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/lx_image.h"
+#include "formats/lx/lx_image.h"
 
 namespace tv::lx {
 

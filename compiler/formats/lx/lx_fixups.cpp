@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "output/lx_format.h"
-#include "output/lx_tables.h"
+#include "formats/lx/lx_format.h"
+#include "formats/lx/lx_tables.h"
 
 namespace tv::lx {
 

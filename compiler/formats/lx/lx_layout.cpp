@@ -1,9 +1,9 @@
-#include "output/lx_layout.h"
+#include "formats/lx/lx_layout.h"
 
 #include <string>
 
-#include "output/lx_bytes.h"
-#include "output/lx_format.h"
+#include "formats/lx/lx_bytes.h"
+#include "formats/lx/lx_format.h"
 
 namespace tv::lx {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "output/lx_image.h"
+#include "formats/lx/lx_image.h"
 
 namespace tv::lx {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "output/lx_reader.h"
+#include "formats/lx/lx_reader.h"
 
 namespace tv::lx {
 

@@ -1,5 +1,5 @@
 // LX reader: fixup page table and fixup records.
-#include "output/lx_read_context.h"
+#include "formats/lx/lx_read_context.h"
 
 namespace tv::lx {
 

@@ -1,7 +1,7 @@
 // LX reader: resource, import, entry and name tables.
 #include <cstring>
 
-#include "output/lx_read_context.h"
+#include "formats/lx/lx_read_context.h"
 
 namespace tv::lx {
 

@@ -1,10 +1,10 @@
 // LX reader: stub, header, objects and pages, and the driver of the passes.
-#include "output/lx_reader.h"
+#include "formats/lx/lx_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "output/lx_read_context.h"
+#include "formats/lx/lx_read_context.h"
 
 namespace tv::lx {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "output/lx_format.h"
-#include "output/lx_image.h"
+#include "formats/lx/lx_format.h"
+#include "formats/lx/lx_image.h"
 
 namespace tv::lx {
 

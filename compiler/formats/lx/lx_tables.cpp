@@ -1,7 +1,7 @@
 #include <string>
 
-#include "output/lx_format.h"
-#include "output/lx_tables.h"
+#include "formats/lx/lx_format.h"
+#include "formats/lx/lx_tables.h"
 
 namespace tv::lx {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "output/lx_bytes.h"
-#include "output/lx_layout.h"
+#include "formats/lx/lx_bytes.h"
+#include "formats/lx/lx_layout.h"
 
 namespace tv::lx {
 

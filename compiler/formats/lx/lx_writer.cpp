@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/diag.h"
-#include "frontend/hostpath.h"
-#include "output/lx_bytes.h"
-#include "output/lx_format.h"
-#include "output/lx_layout.h"
-#include "output/lx_tables.h"
+#include "support/diag.h"
+#include "support/hostpath.h"
+#include "formats/lx/lx_bytes.h"
+#include "formats/lx/lx_format.h"
+#include "formats/lx/lx_layout.h"
+#include "formats/lx/lx_tables.h"
 
 namespace tv::lx {
 

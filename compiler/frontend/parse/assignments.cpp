@@ -1,10 +1,10 @@
 // Assignment, call and property statements.
-#include "assignments.h"
+#include "frontend/parse/assignments.h"
 
 #include <string>
 
-#include "calls.h"
-#include "designators.h"
+#include "frontend/parse/calls.h"
+#include "frontend/parse/designators.h"
 
 namespace tv {
 

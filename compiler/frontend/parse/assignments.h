@@ -7,7 +7,7 @@
 //   call       = routine [ "(" actuals ")" ] { selector }
 #pragma once
 
-#include "stmt_context.h"
+#include "frontend/parse/stmt_context.h"
 
 namespace tv {
 

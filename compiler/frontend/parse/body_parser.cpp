@@ -1,6 +1,6 @@
-#include "body_parser.h"
+#include "frontend/parse/body_parser.h"
 
-#include "module_state.h"
+#include "frontend/parse/module_state.h"
 
 namespace tv {
 

@@ -5,7 +5,7 @@
 // against END), for checks of the declarations alone.
 #pragma once
 
-#include "stmt_context.h"
+#include "frontend/parse/stmt_context.h"
 
 namespace tv {
 

@@ -1,12 +1,12 @@
 // The call parser.
-#include "calls.h"
+#include "frontend/parse/calls.h"
 
 #include <cstring>
 #include <string>
 
-#include "assignments.h"
-#include "designators.h"
-#include "stdroutines.h"
+#include "frontend/parse/assignments.h"
+#include "frontend/parse/designators.h"
+#include "frontend/parse/stdroutines.h"
 
 namespace tv {
 

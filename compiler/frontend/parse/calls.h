@@ -11,7 +11,7 @@
 // the counted errors 28 and 29: parsing goes on after them.
 #pragma once
 
-#include "stmt_context.h"
+#include "frontend/parse/stmt_context.h"
 
 namespace tv {
 

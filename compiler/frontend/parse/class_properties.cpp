@@ -3,9 +3,9 @@
 // DEFAULT, NODEFAULT, STORED and the default array property.
 #include <string>
 
-#include "classes.h"
-#include "designators.h"
-#include "procs.h"
+#include "frontend/parse/classes.h"
+#include "frontend/parse/designators.h"
+#include "frontend/parse/procs.h"
 
 namespace tv {
 

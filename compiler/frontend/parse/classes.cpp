@@ -1,11 +1,11 @@
 // Class and object types: declaration, ancestor, fields and methods.
 // Properties: class_properties.cpp.
-#include "classes.h"
+#include "frontend/parse/classes.h"
 
 #include <string>
 
-#include "layout.h"
-#include "procs.h"
+#include "frontend/sema/layout.h"
+#include "frontend/parse/procs.h"
 
 namespace tv {
 

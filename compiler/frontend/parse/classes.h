@@ -3,7 +3,7 @@
 // with the override checks, and PROPERTY declarations.
 #pragma once
 
-#include "module_state.h"
+#include "frontend/parse/module_state.h"
 
 namespace tv {
 

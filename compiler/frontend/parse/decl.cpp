@@ -1,7 +1,7 @@
 // CONST, TYPE, VAR and THREADVAR sections, parameter and field groups,
 // and the forward pointer list.  Type expressions: types.cpp describes
 // the records, decl_types.cpp parses them.
-#include "decl.h"
+#include "frontend/parse/decl.h"
 
 #include <string>
 #include <vector>

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "context.h"
-#include "expr.h"
-#include "scanner.h"
-#include "symbols.h"
-#include "trees.h"
-#include "types.h"
+#include "support/context.h"
+#include "frontend/parse/expr.h"
+#include "frontend/scan/scanner.h"
+#include "frontend/sema/scopes.h"
+#include "frontend/trees/trees.h"
+#include "frontend/sema/types.h"
 
 namespace tv {
 

@@ -2,7 +2,7 @@
 // parts, sets, files, pointers, strings and procedural types.
 #include <string>
 
-#include "decl.h"
+#include "frontend/parse/decl.h"
 
 namespace tv {
 

@@ -1,12 +1,12 @@
 // Designators, member instances, Self, property reads and the address
 // operator.
-#include "designators.h"
+#include "frontend/parse/designators.h"
 
 #include <cstdio>
 #include <string>
 
-#include "calls.h"
-#include "module_state.h"
+#include "frontend/parse/calls.h"
+#include "frontend/parse/module_state.h"
 
 namespace tv {
 

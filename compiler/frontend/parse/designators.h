@@ -6,7 +6,7 @@
 //   designator = variable { "." member | "[" index {"," index} "]" | "^" | AS class }
 #pragma once
 
-#include "stmt_context.h"
+#include "frontend/parse/stmt_context.h"
 
 namespace tv {
 

@@ -1,10 +1,10 @@
 // TRY, ON, ELSE handlers, RAISE, INHERITED and constructor frames.
-#include "exceptions_stmt.h"
+#include "frontend/parse/exceptions_stmt.h"
 
-#include "calls.h"
-#include "designators.h"
-#include "assignments.h"
-#include "statements.h"
+#include "frontend/parse/calls.h"
+#include "frontend/parse/designators.h"
+#include "frontend/parse/assignments.h"
+#include "frontend/parse/statements.h"
 
 namespace tv {
 

@@ -6,7 +6,7 @@
 //   handler       = ON [name ":"] class {"," class} DO statement | ELSE statement
 #pragma once
 
-#include "stmt_context.h"
+#include "frontend/parse/stmt_context.h"
 
 namespace tv {
 

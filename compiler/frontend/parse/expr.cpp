@@ -1,5 +1,5 @@
 // Operators: the term, simple expression and expression levels.
-#include "expr.h"
+#include "frontend/parse/expr.h"
 
 namespace tv {
 

@@ -12,13 +12,13 @@
 
 #include <cstdint>
 
-#include "context.h"
-#include "fold.h"
-#include "layout.h"
-#include "scanner.h"
-#include "symbols.h"
-#include "trees.h"
-#include "types.h"
+#include "support/context.h"
+#include "frontend/sema/fold.h"
+#include "frontend/sema/layout.h"
+#include "frontend/scan/scanner.h"
+#include "frontend/sema/scopes.h"
+#include "frontend/trees/trees.h"
+#include "frontend/sema/types.h"
 
 namespace tv {
 

@@ -1,9 +1,9 @@
-#include "externals.h"
+#include "frontend/parse/externals.h"
 
 #include <algorithm>
 #include <string>
 
-#include "procs.h"
+#include "frontend/parse/procs.h"
 
 namespace tv {
 

@@ -3,7 +3,7 @@
 // EXPORTS clause (routines, variables, palette components and experts).
 #pragma once
 
-#include "module_state.h"
+#include "frontend/parse/module_state.h"
 
 namespace tv {
 

@@ -4,7 +4,7 @@
 // standard functions that take constants or types.
 #include <string>
 
-#include "expr.h"
+#include "frontend/parse/expr.h"
 
 namespace tv {
 

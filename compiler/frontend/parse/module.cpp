@@ -3,7 +3,7 @@
 // parts, plain routines, a body of assignments).
 #include <string>
 
-#include "decl.h"
+#include "frontend/parse/decl.h"
 
 namespace tv {
 

@@ -2,8 +2,8 @@
 // handed to code generation (see codegen_handover.h).
 #include <string>
 
-#include "layout.h"
-#include "module_parser.h"
+#include "frontend/sema/layout.h"
+#include "frontend/parse/module_parser.h"
 
 namespace tv {
 

@@ -1,12 +1,12 @@
 // Module heading, declaration loop, sections and USES.  Bodies and their
 // hand-over to code generation: module_bodies.cpp.
-#include "module_parser.h"
+#include "frontend/parse/module_parser.h"
 
 #include <string>
 #include <vector>
 
-#include "hostpath.h"
-#include "layout.h"
+#include "support/hostpath.h"
+#include "frontend/sema/layout.h"
 
 namespace tv {
 
@@ -358,14 +358,6 @@ int ModuleCompilation::Outcome() const {
     case ModuleKind::Program: return 3;
   }
   return 3;
-}
-
-void ParseModuleFile(CompileContext &ctx, CompileLoopState &loop) {
-  CodeGenHandover codegen;
-  UnitLoader units;
-  ModuleCompilation mc(ctx, codegen, units);
-  mc.Run(ctx.currentFile);
-  loop.lastOutcome = mc.Outcome();
 }
 
 }  // namespace tv

@@ -13,13 +13,13 @@
 #include <memory>
 #include <string>
 
-#include "body_parser.h"
-#include "classes.h"
-#include "compile_loop.h"
-#include "externals.h"
-#include "procs.h"
-#include "statement_body.h"
-#include "typedconsts.h"
+#include "frontend/parse/body_parser.h"
+#include "frontend/parse/classes.h"
+#include "support/context.h"
+#include "frontend/parse/externals.h"
+#include "frontend/parse/procs.h"
+#include "frontend/parse/statement_body.h"
+#include "frontend/parse/typedconsts.h"
 
 namespace tv {
 
@@ -99,9 +99,5 @@ class ModuleCompilation {
   std::unique_ptr<FrontEnd> fe_;
   std::unique_ptr<ModuleParser> parser_;
 };
-
-// The compile loop's step for one source file: parses and checks it; with
-// no code generator yet nothing is generated.
-void ParseModuleFile(CompileContext &ctx, CompileLoopState &loop);
 
 }  // namespace tv

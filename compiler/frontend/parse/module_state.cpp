@@ -1,4 +1,4 @@
-#include "module_state.h"
+#include "frontend/parse/module_state.h"
 
 namespace tv {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "codegen_handover.h"
-#include "decl.h"
-#include "stmt_context.h"
+#include "frontend/trees/codegen_handover.h"
+#include "frontend/parse/decl.h"
+#include "frontend/parse/stmt_context.h"
 
 namespace tv {
 

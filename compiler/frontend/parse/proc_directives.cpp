@@ -3,8 +3,8 @@
 // and the body of a procedure: nesting level, method scope, labels.
 #include <string>
 
-#include "externals.h"
-#include "procs.h"
+#include "frontend/parse/externals.h"
+#include "frontend/parse/procs.h"
 
 namespace tv {
 

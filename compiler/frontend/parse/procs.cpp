@@ -1,12 +1,12 @@
 // Procedure headings: name, parameters, result, hidden identifiers and the
 // check of a repeated heading.  Directives and bodies: proc_directives.cpp.
-#include "procs.h"
+#include "frontend/parse/procs.h"
 
 #include <cstring>
 #include <string>
 
-#include "layout.h"
-#include "typedconsts.h"
+#include "frontend/sema/layout.h"
+#include "frontend/parse/typedconsts.h"
 
 namespace tv {
 

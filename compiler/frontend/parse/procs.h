@@ -5,7 +5,7 @@
 // procedure with its nesting level.
 #pragma once
 
-#include "module_state.h"
+#include "frontend/parse/module_state.h"
 
 namespace tv {
 

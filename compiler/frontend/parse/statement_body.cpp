@@ -1,7 +1,7 @@
 // Adapter from the module parser to the statement parsers.
-#include "statement_body.h"
+#include "frontend/parse/statement_body.h"
 
-#include "module_state.h"
+#include "frontend/parse/module_state.h"
 
 namespace tv {
 

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "body_parser.h"
-#include "stmt_parsers.h"
+#include "frontend/parse/body_parser.h"
+#include "frontend/parse/stmt_parsers.h"
 
 namespace tv {
 

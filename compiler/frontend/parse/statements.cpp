@@ -1,13 +1,13 @@
 // The statement dispatcher and the structured statements.
-#include "statements.h"
+#include "frontend/parse/statements.h"
 
 #include <string>
 
-#include "assignments.h"
-#include "calls.h"
-#include "designators.h"
-#include "exceptions_stmt.h"
-#include "stdroutines.h"
+#include "frontend/parse/assignments.h"
+#include "frontend/parse/calls.h"
+#include "frontend/parse/designators.h"
+#include "frontend/parse/exceptions_stmt.h"
+#include "frontend/parse/stdroutines.h"
 
 namespace tv {
 

@@ -7,7 +7,7 @@
 //             | try | raise | goto | asm | inherited | assignment | call | property )
 #pragma once
 
-#include "stmt_context.h"
+#include "frontend/parse/stmt_context.h"
 
 namespace tv {
 

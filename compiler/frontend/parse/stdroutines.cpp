@@ -1,14 +1,14 @@
 // Standard procedures and functions.
-#include "stdroutines.h"
+#include "frontend/parse/stdroutines.h"
 
 #include <cmath>
 #include <string>
 
-#include "assignments.h"
-#include "calls.h"
-#include "designators.h"
-#include "exceptions_stmt.h"
-#include "statements.h"
+#include "frontend/parse/assignments.h"
+#include "frontend/parse/calls.h"
+#include "frontend/parse/designators.h"
+#include "frontend/parse/exceptions_stmt.h"
+#include "frontend/parse/statements.h"
 
 namespace tv {
 

@@ -5,7 +5,7 @@
 // for the items of READ and WRITE).
 #pragma once
 
-#include "stmt_context.h"
+#include "frontend/parse/stmt_context.h"
 
 namespace tv {
 

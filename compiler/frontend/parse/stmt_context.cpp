@@ -1,5 +1,5 @@
 // Appending statements and the hidden frame slots of statements.
-#include "stmt_context.h"
+#include "frontend/parse/stmt_context.h"
 
 namespace tv {
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "expr.h"
-#include "stmt_trees.h"
+#include "frontend/parse/expr.h"
+#include "frontend/trees/stmt_trees.h"
 
 namespace tv {
 

@@ -1,5 +1,5 @@
 // Wiring of the statement parsers and the factor hooks.
-#include "stmt_parsers.h"
+#include "frontend/parse/stmt_parsers.h"
 
 namespace tv {
 

@@ -4,12 +4,12 @@
 // the routine view before each body and calls ParseBody.
 #pragma once
 
-#include "assignments.h"
-#include "calls.h"
-#include "designators.h"
-#include "exceptions_stmt.h"
-#include "statements.h"
-#include "stdroutines.h"
+#include "frontend/parse/assignments.h"
+#include "frontend/parse/calls.h"
+#include "frontend/parse/designators.h"
+#include "frontend/parse/exceptions_stmt.h"
+#include "frontend/parse/statements.h"
+#include "frontend/parse/stdroutines.h"
 
 namespace tv {
 

@@ -1,11 +1,11 @@
-#include "typedconsts.h"
+#include "frontend/parse/typedconsts.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "layout.h"
+#include "frontend/sema/layout.h"
 
 namespace tv {
 

@@ -4,7 +4,7 @@
 // offset path of ABSOLUTE declarations.
 #pragma once
 
-#include "module_state.h"
+#include "frontend/parse/module_state.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "names.h"
+#include "frontend/scan/names.h"
 
 #include <cstdio>
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "memory.h"
+#include "support/memory.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "scanner.h"
+#include "frontend/scan/scanner.h"
 
 #include <cctype>
 #include <cerrno>

@@ -18,10 +18,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "context.h"
-#include "names.h"
-#include "source.h"
-#include "tokens.h"
+#include "support/context.h"
+#include "frontend/scan/names.h"
+#include "frontend/scan/source.h"
+#include "frontend/scan/tokens.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 // Source input: opening files, the window, include files and comments,
 // followed by the directive parser and conditional compilation.
-#include "source.h"
+#include "frontend/scan/source.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 
 namespace tv {
 

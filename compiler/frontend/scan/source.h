@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "context.h"
-#include "names.h"
+#include "support/context.h"
+#include "frontend/scan/names.h"
 
 namespace tv {
 

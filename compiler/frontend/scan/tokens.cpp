@@ -1,4 +1,4 @@
-#include "tokens.h"
+#include "frontend/scan/tokens.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "fold.h"
+#include "frontend/sema/fold.h"
 
 #include <cstring>
 #include <string>

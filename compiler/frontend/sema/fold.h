@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "diag.h"
-#include "names.h"
-#include "trees.h"
-#include "types.h"
+#include "support/diag.h"
+#include "frontend/scan/names.h"
+#include "frontend/trees/trees.h"
+#include "frontend/sema/types.h"
 
 namespace tv {
 

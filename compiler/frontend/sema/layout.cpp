@@ -1,6 +1,6 @@
-#include "layout.h"
+#include "frontend/sema/layout.h"
 
-#include "symbols.h"
+#include "frontend/sema/scopes.h"
 
 namespace tv {
 

@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "diag.h"
-#include "trees.h"
-#include "types.h"
+#include "support/diag.h"
+#include "frontend/trees/trees.h"
+#include "frontend/sema/types.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "symbols.h"
+#include "frontend/sema/scopes.h"
 
 #include <cstring>
 #include <string>

@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "diag.h"
-#include "memory.h"
-#include "names.h"
-#include "tokens.h"
-#include "types.h"
+#include "support/diag.h"
+#include "support/memory.h"
+#include "frontend/scan/names.h"
+#include "frontend/scan/tokens.h"
+#include "frontend/sema/types.h"
 
 namespace tv {
 

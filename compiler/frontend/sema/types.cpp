@@ -1,10 +1,10 @@
-#include "types.h"
+#include "frontend/sema/types.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "symbols.h"
+#include "frontend/sema/scopes.h"
 
 namespace tv {
 

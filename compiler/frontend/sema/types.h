@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "names.h"
+#include "frontend/scan/names.h"
 
 namespace tv {
 

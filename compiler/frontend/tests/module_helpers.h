@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
+#include "support/context.h"
 #include "message_log.h"
-#include "module_parser.h"
+#include "frontend/parse/module_parser.h"
 
 namespace modtest {
 

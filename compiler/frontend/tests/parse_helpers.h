@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
+#include "support/context.h"
 #include "message_log.h"
-#include "decl.h"
+#include "frontend/parse/decl.h"
 
 namespace parsetest {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
+#include "support/context.h"
 #include "message_log.h"
-#include "decl.h"
-#include "layout.h"
-#include "stmt_parsers.h"
+#include "frontend/parse/decl.h"
+#include "frontend/sema/layout.h"
+#include "frontend/parse/stmt_parsers.h"
 
 namespace stmttest {
 

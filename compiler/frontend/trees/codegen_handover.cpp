@@ -1,4 +1,4 @@
-#include "codegen_handover.h"
+#include "frontend/trees/codegen_handover.h"
 
 namespace tv {
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "names.h"
-#include "tree_interface.h"
+#include "frontend/scan/names.h"
+#include "frontend/trees/tree_interface.h"
 
 namespace tv {
 

@@ -35,7 +35,7 @@
 
 #include <cstdint>
 
-#include "tree_interface.h"
+#include "frontend/trees/tree_interface.h"
 
 namespace tv {
 

@@ -22,9 +22,9 @@
 
 #include <cstdint>
 
-#include "names.h"
-#include "tokens.h"
-#include "types.h"
+#include "frontend/scan/names.h"
+#include "frontend/scan/tokens.h"
+#include "frontend/sema/types.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "trees.h"
+#include "frontend/trees/trees.h"
 
 #include <cstring>
 

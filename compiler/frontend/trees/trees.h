@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "diag.h"
-#include "memory.h"
-#include "symbols.h"
-#include "tree_interface.h"
+#include "support/diag.h"
+#include "support/memory.h"
+#include "frontend/sema/scopes.h"
+#include "frontend/trees/tree_interface.h"
 
 namespace tv {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "diag.h"
+#include "support/diag.h"
 
 namespace tv {
 namespace {

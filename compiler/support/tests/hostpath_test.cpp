@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 
 namespace tv::hostpath {
 namespace {

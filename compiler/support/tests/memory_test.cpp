@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "diag.h"
-#include "memory.h"
+#include "support/diag.h"
+#include "support/memory.h"
 
 namespace tv {
 namespace {

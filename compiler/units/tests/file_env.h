@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "context.h"
-#include "symbols.h"
-#include "types.h"
+#include "support/context.h"
+#include "frontend/sema/scopes.h"
+#include "frontend/sema/types.h"
 
 namespace unittest {
 

@@ -1,7 +1,7 @@
 // The header layout, the interface checksum and the header comparison.
 #include <gtest/gtest.h>
 
-#include "output/unit_file.h"
+#include "units/unit_file.h"
 
 using namespace tv;
 using namespace tv::unit;

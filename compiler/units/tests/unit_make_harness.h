@@ -14,7 +14,7 @@
 
 #include <sstream>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 #include "unit_test_util.h"
 
 namespace unittest {

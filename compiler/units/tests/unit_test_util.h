@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "compile_loop.h"
+#include "driver/compile_loop.h"
 #include "file_env.h"
-#include "module_state.h"
-#include "symbols.h"
-#include "types.h"
-#include "output/unit_loader.h"
+#include "frontend/parse/module_state.h"
+#include "frontend/sema/scopes.h"
+#include "frontend/sema/types.h"
+#include "units/unit_loader.h"
 
 namespace unittest {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frontend/diag.h"
-#include "frontend/hostpath.h"
-#include "output/tests/lx_test_util.h"
+#include "support/diag.h"
+#include "support/hostpath.h"
+#include "lx_test_util.h"
 
 namespace tv::lx::test {
 namespace {

@@ -4,9 +4,9 @@
 // crosses into the next page, and a non-resident table with its length.
 #include <gtest/gtest.h>
 
-#include "output/lx_bytes.h"
-#include "output/lx_format.h"
-#include "output/tests/lx_test_util.h"
+#include "formats/lx/lx_bytes.h"
+#include "formats/lx/lx_format.h"
+#include "lx_test_util.h"
 
 namespace tv::lx::test {
 namespace {

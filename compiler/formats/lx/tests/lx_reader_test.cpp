@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "output/tests/lx_test_util.h"
+#include "lx_test_util.h"
 
 namespace tv::lx::test {
 namespace {

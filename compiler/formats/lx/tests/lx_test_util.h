@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "output/lx_image.h"
-#include "output/lx_reader.h"
+#include "formats/lx/lx_image.h"
+#include "formats/lx/lx_reader.h"
 
 namespace tv::lx::test {
 

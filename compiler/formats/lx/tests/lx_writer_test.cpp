@@ -1,7 +1,7 @@
 // The LX writer: write, read back, check the bytes of each table.
 #include <gtest/gtest.h>
 
-#include "output/tests/lx_test_util.h"
+#include "lx_test_util.h"
 
 namespace tv::lx::test {
 namespace {
