@@ -1,43 +1,37 @@
-// Per-file state of the code generator's back end and its emitters: the
-// code and listing pools, the code offset, the segment and procedure
-// state, the register allocator and register-content cache, and the
-// symbol tables and references of the module being compiled.
+// The code generator's emitter: per-file code and listing streams, the
+// segment and procedure state, and one Emit routine per instruction form,
+// label, data item and call.  Each Emit routine keeps the register cache
+// (under -O2 and -O3) and the register allocator up to date around the
+// pure encoder of x86/, appends the bytes, records the references that
+// complete them in the code symbol tables of link/, writes the listing
+// line under -A, and returns the number of code bytes emitted.
 //
-// Every instruction, label, data item and call is appended through one of
-// the Emit routines below; each returns the number of code bytes it
-// emitted.  Errors end the compilation through AsmError (or
-// Diagnostics::FatalError for internal faults); both throw
-// FatalErrorException and never end the process.
+// Errors end the compilation through AsmError (or Diagnostics::FatalError
+// for internal faults); both throw FatalErrorException and never end the
+// process.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "codegen/reg_alloc.h"
+#include "codegen/reg_cache.h"
+#include "link/code_symbols.h"
+#include "support/asm_errors.h"
 #include "support/diag.h"
 #include "support/memory.h"
-#include "x86/mnemonics.h"
-#include "x86/opcode_table.h"
-#include "x86/operand.h"
-#include "codegen/reg_cache.h"
-#include "x86/registers.h"
 #include "support/settings.h"
-#include "codegen/symbols.h"
+#include "x86/encoder.h"
+#include "x86/mnemonics.h"
+#include "x86/operand.h"
+#include "x86/registers.h"
 
 namespace tv {
 
 enum class SegmentState : uint8_t { None = 0, Code = 1, InitData = 2, UninitData = 3 };
 
-// How references to addresses are completed.
-enum class AddressMode : uint8_t {
-  FixedProgram,  // an OS/2 program: addresses are final at link time
-  Relocatable,   // a library, or any Win32 program: kind-7 fixups
-  Unit,          // a unit: procedure references for the linker
-};
-
-constexpr uint32_t kCodeBase = 0x10000;     // code object of an OS/2 program
-constexpr uint32_t kInitialDataBase = 0x20000;
-constexpr int kListingLineMax = 253;        // characters before CR LF
+constexpr int kListingLineMax = 253;  // characters before CR LF
 
 // The output streams of one compiled file.
 struct CodeStreams {
@@ -56,24 +50,9 @@ struct CodeStreams {
   int32_t localLabelCounter = 0;
 };
 
-// The instruction being assembled (one instruction at most 40 bytes).
-struct InstrBuffer {
-  uint8_t bytes[40];
-  uint8_t len = 0;
-  void Put(uint8_t b) { bytes[len++] = b; }
-  void Put16(uint32_t v) {
-    Put(uint8_t(v));
-    Put(uint8_t(v >> 8));
-  }
-  void Put32(uint32_t v) {
-    Put16(v);
-    Put16(v >> 16);
-  }
-};
-
-class Assembler {
+class Emitter : public AsmErrorSink {
  public:
-  Assembler(Diagnostics &diag, const Settings &settings, Arena &heap);
+  Emitter(Diagnostics &diag, const Settings &settings, Arena &heap);
 
   // ---- code streams, listing and errors --------------------------------
   // Per-file set-up: directories (empty ones are derived from the source
@@ -84,13 +63,13 @@ class Assembler {
   void ListLine(std::string_view text);
   // Frees the code pool; under -A writes the listing file (best effort).
   void WriteListing();
-  [[noreturn]] void AsmError(int code, std::string_view text);
   static const char *AsmErrorText(int code);
 
   // ---- module and procedure state --------------------------------------
   CodeStreams &Streams() { return streams_; }
   const CodeStreams &Streams() const { return streams_; }
   SymbolTables &Symbols() { return symbols_; }
+  const SymbolTables &Symbols() const { return symbols_; }
   RegisterFile &Registers() { return regs_; }
   RegCache &Cache() { return cache_; }
   bool CacheActive() const { return settings_.UsesRegisterCache(); }
@@ -109,54 +88,54 @@ class Assembler {
   uint32_t PageOffset() const;
 
   // ---- register views that emit code -----------------------------------
-  int LowReg(int r);
-  int HighReg(int r);
+  RegNo LowReg(RegNo r);
+  RegNo HighReg(RegNo r);
 
   // ---- integer instructions ----------------------------------------------
-  int EmitMR(int32_t mn, const MemOperand &mem, int reg);
-  int EmitMRSIB(int32_t mn, const MemOperand &mem, int reg);
-  int EmitRM(int32_t mn, int reg, const MemOperand &mem);
-  int EmitRMSIB(int32_t mn, int reg, const MemOperand &mem);
-  int EmitR(int32_t mn, int reg);
-  int EmitRI(int32_t mn, int reg, int32_t imm);
-  int EmitI(int32_t mn, int32_t imm, int size);
-  int EmitRR(int32_t mn, int reg1, int reg2);
-  int EmitM(int32_t mn, const MemOperand &mem);
-  int EmitMSIB(int32_t mn, const MemOperand &mem);
-  int EmitMI(int32_t mn, const MemOperand &mem, int32_t imm);
-  int EmitMISIB(int32_t mn, const MemOperand &mem, int32_t imm);
-  int EmitS(int32_t mn);
-  int EmitJMP(int32_t mn, int32_t label);
+  int EmitMR(MnemonicId mn, const MemOperand &mem, RegNo reg);
+  int EmitMRSIB(MnemonicId mn, const MemOperand &mem, RegNo reg);
+  int EmitRM(MnemonicId mn, RegNo reg, const MemOperand &mem);
+  int EmitRMSIB(MnemonicId mn, RegNo reg, const MemOperand &mem);
+  int EmitR(MnemonicId mn, RegNo reg);
+  int EmitRI(MnemonicId mn, RegNo reg, int32_t imm);
+  int EmitI(MnemonicId mn, int32_t imm, int size);
+  int EmitRR(MnemonicId mn, RegNo reg1, RegNo reg2);
+  int EmitM(MnemonicId mn, const MemOperand &mem);
+  int EmitMSIB(MnemonicId mn, const MemOperand &mem);
+  int EmitMI(MnemonicId mn, const MemOperand &mem, int32_t imm);
+  int EmitMISIB(MnemonicId mn, const MemOperand &mem, int32_t imm);
+  int EmitS(MnemonicId mn);
+  int EmitJMP(MnemonicId mn, int32_t label);
 
   // ---- x87 instructions and page padding -------------------------------
-  int EmitCopro(int32_t mn);
-  int EmitCoproM(int32_t mn, const OperandRecord &operand);
-  int CoproMSIB(int32_t mn, const MemOperand &mem);
-  int EmitCoproST(int32_t mn, const OperandRecord &operand);
-  int EmitCoproSTST(int32_t mn, int a, int b);
-  int EmitCoproLabel(int32_t mn, int32_t label);
+  int EmitCopro(MnemonicId mn);
+  int EmitCoproM(MnemonicId mn, const OperandRecord &operand);
+  int CoproMSIB(MnemonicId mn, const MemOperand &mem);
+  int EmitCoproST(MnemonicId mn, const OperandRecord &operand);
+  int EmitCoproSTST(MnemonicId mn, int a, int b);
+  int EmitCoproLabel(MnemonicId mn, int32_t label);
   // NOPs up to the next page when the page offset is above 4080.
   void PagePad();
 
   // ---- labels, data, calls ---------------------------------------------
   void DefineLocalLabel(int32_t n);
   void DefineLocalLabelFree(int32_t n);
-  int EmitRLabelOffset(int reg, int32_t n);
-  int EmitILabelOffset(int32_t mn, int32_t n);
+  int EmitRLabelOffset(RegNo reg, int32_t n);
+  int EmitILabelOffset(MnemonicId mn, int32_t n);
   int EmitDDLocalLabel(int32_t n);
-  int EmitRNamedLabel(int reg, std::string_view name);
-  int EmitOpNamedLabel(int32_t mn, std::string_view name);
-  int EmitRRNamedLabel(int32_t mn, int reg, std::string_view name);
+  int EmitRNamedLabel(RegNo reg, std::string_view name);
+  int EmitOpNamedLabel(MnemonicId mn, std::string_view name);
+  int EmitRRNamedLabel(MnemonicId mn, RegNo reg, std::string_view name);
   int EmitDDNamedLabel(std::string_view name);
-  int EmitRDataOffset(int32_t mn, int reg, std::string_view name, int32_t off);
-  int EmitMDataOffset(int32_t mn, std::string_view name, int32_t off);
+  int EmitRDataOffset(MnemonicId mn, RegNo reg, std::string_view name, int32_t off);
+  int EmitMDataOffset(MnemonicId mn, std::string_view name, int32_t off);
   int EmitDDOffset(std::string_view name);
   int EmitCallLabel(std::string_view name);
   int EmitCallLabelKeep(std::string_view name);
   int EmitCallDll(std::string_view module, uint32_t ordinal);
   int EmitCallDllByName(std::string_view module, std::string_view entry);
   int EmitDDDllEntry(std::string_view module, uint32_t ordinal);
-  int EmitRDllOffset(int reg, std::string_view module, uint32_t ordinal);
+  int EmitRDllOffset(RegNo reg, std::string_view module, uint32_t ordinal);
 
   void EmitDB(uint8_t value);
   void EmitDW(uint16_t value);
@@ -170,65 +149,45 @@ class Assembler {
   void EmitDS(std::string_view name, uint32_t size, uint8_t fill, const uint8_t *bytes);
   void ListComment(std::string_view text);
 
-  // ---- symbol tables and references ------------------------------------
-  LabelRecord *FindLabel(std::string_view name) const { return symbols_.labels.Find(name); }
-  LabelRecord *DefineLabel(std::string_view name, int32_t offset);
-  DataSymbolRecord *FindInitVar(std::string_view name) const { return symbols_.initVars.Find(name); }
-  DataSymbolRecord *FindUninitVar(std::string_view name) const { return symbols_.uninitVars.Find(name); }
-  DataSymbolRecord *FindVar(std::string_view name) const;
-  DataSymbolRecord *DefineInitVar(std::string_view name, uint32_t size);
-  DataSymbolRecord *DefineUninitVar(std::string_view name, uint32_t size);
-  static bool FindLocalLabel(const LabelRecord *proc, int32_t number, int32_t &offset);
-  void AddProcRef(LabelRecord *proc, uint8_t kind, uint32_t offset, uint32_t target, uint8_t flag);
-  UndefRefRecord *AddUndefRef(uint8_t kind, uint32_t offset);
-  uint32_t AddFixup(uint32_t target, uint32_t offset, uint16_t object, uint8_t kind, std::string_view name);
-  int GetDllIndex(std::string_view name);
-  void Make_Undefs();
-
+  // ---- EQU names and reference resolution ------------------------------
   void DefineEqu(std::string_view name, int32_t frameOffset);
   void DefineEquText(std::string_view name, std::string_view text);
-  const EquSymbolRecord *FindEqu(std::string_view name) const;
-  void FreeEquList() { symbols_.equFirst = nullptr; }
+  // Completes the recorded references once the file's code is complete.
+  void Make_Undefs();
 
  private:
-  // encoding helpers (encoder.cpp)
-  void PutSizedOpcode(const OpcodeRow &row, int size);
-  void PutWideOpcode(const OpcodeRow &row, int size, uint8_t delta = 0);
-  void PutAddress(int regField, const MemOperand &mem);
-  void PutScaledAddress(int regField, const MemOperand &mem);
-  void PutDisp32(const MemOperand &mem);
-  void PutImmediate(int32_t imm, int size);
-  void PutImmediateGroup(const OpcodeRow &row, int reg, int32_t imm);
-  void PutBackwardJump(const OpcodeRow &row, int32_t labelOffset);
-  void PutForwardJump(const OpcodeRow &row, int32_t label);
-  bool ScaledOperandValid(const MemOperand &mem) const;
-  void FreeAddressRegs(const MemOperand &mem, int keep);
-  int Commit();
-  void CommitListed(const std::string &rest);
-  bool Listing() const { return streams_.listingOn; }
-  std::string Line(int32_t mn, std::string_view rest = {}) const;
-  void RequireProcedure();
+  // Writes the listing so far and reports the assembler error at `line`
+  // (0: the current line) as a fatal error.
+  void Raise(int code, std::string_view text, int line) override;
 
-  int EncodeMR(int32_t mn, const MemOperand &mem, int reg);
-  int EncodeMRSIB(int32_t mn, const MemOperand &mem, int reg);
-  int EncodeRM(int32_t mn, int reg, const MemOperand &mem, bool scaled);
-  int EncodeM(int32_t mn, const MemOperand &mem, bool scaled);
-  int EncodeMI(int32_t mn, const MemOperand &mem, int32_t imm, bool scaled);
-  int EncodeRIWide(int32_t mn, int reg, int32_t imm);
-  int EncodeFpuMemory(int32_t mn, MemOperand mem, bool placeholder);
+  // committing what the encoder wrote (emit_integer.cpp)
+  int Commit();
+  void ReferOpenField(const char *symbol, int32_t label);
+  int CommitMemory(const MemOperand &mem, int keep);
+  void FreeAddressRegs(const MemOperand &mem, int keep);
+  void ListInstr(MnemonicId mn, std::string_view rest = {});
+  bool Listing() const { return streams_.listingOn; }
+  void RequireProcedure();
+  int PutMR(MnemonicId mn, const MemOperand &mem, RegNo reg, bool scaled);
+  int PutRM(MnemonicId mn, RegNo reg, const MemOperand &mem, bool scaled);
+  int PutM(MnemonicId mn, const MemOperand &mem, bool scaled);
+  int PutMI(MnemonicId mn, const MemOperand &mem, int32_t imm, bool scaled);
+  int PutRIWide(MnemonicId mn, RegNo reg, int32_t imm);
+  int PutFpuMemory(MnemonicId mn, const MemOperand &mem, bool placeholder);
 
   // register-content cache (cache_rules.cpp)
-  bool CacheLoad(int32_t mn, int reg, const MemOperand &mem, int &emitted);
-  void CacheStore(int32_t mn, const MemOperand &mem, int reg);
-  void CacheMemoryForm(int32_t mn, const MemOperand &mem);
-  void CacheRegisterForm(int32_t mn, int reg);
-  void CacheNoOperand(int32_t mn);
+  bool CacheLoad(MnemonicId mn, RegNo reg, const MemOperand &mem, int &emitted);
+  void CacheStore(MnemonicId mn, const MemOperand &mem, RegNo reg);
+  void CacheMemoryForm(MnemonicId mn, const MemOperand &mem);
+  void CacheRegisterForm(MnemonicId mn, RegNo reg);
+  void CacheNoOperand(MnemonicId mn);
   void CacheMulDiv();
   void CacheStackChange() { cache_.ClearAddressedBy(rESP); }
   void CacheKeptCall(std::string_view name);
-  void CacheFpuStore(int32_t mn, const MemOperand &mem);
+  void CacheFpuStore(MnemonicId mn, const MemOperand &mem);
 
   // labels, data and calls (labels_data.cpp)
+  UndefRefRecord *Refer(uint8_t kind, uint32_t offset);
   uint32_t CodeAddressValue(uint32_t labelOffset) const;
   void RecordCodeAddress(uint32_t fieldOffset, uint32_t labelOffset);
   LabelRecord *UseLabel(std::string_view name);
@@ -241,15 +200,7 @@ class Assembler {
   void ReserveData(uint32_t n, const char *what);
   void ListDataValues(std::string_view name, const char *word, const int64_t *values, uint32_t count);
   void ListDSValues(std::string_view name, const uint8_t *bytes, uint32_t count);
-  const char *CopyName(std::string_view name);
   int ModuleNumber(std::string_view module);
-
-  // reference resolution (make_undefs.cpp)
-  void ResolveLocalJump(const UndefRefRecord &ref);
-  void ResolveLocalAddress(const UndefRefRecord &ref);
-  void ResolveNamedLabel(const UndefRefRecord &ref);
-  void ResolveDataSymbol(const UndefRefRecord &ref);
-  void PatchCode32(uint32_t offset, uint32_t value);
   int CurrentLine() const;
 
   Diagnostics &diag_;
@@ -259,8 +210,7 @@ class Assembler {
   SymbolTables symbols_;
   RegisterFile regs_;
   RegCache cache_;
-  InstrBuffer buf_;
-  int lineOverride_ = 0;  // the reference's line while Make_Undefs runs
+  Encoder encoder_;
 };
 
 }  // namespace tv

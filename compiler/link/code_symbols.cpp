@@ -1,52 +1,45 @@
-// Symbol tables, reference records, fixups, the DLL name table, import
-// names and EQU names.
+// Code symbol tables, reference records, fixups, the DLL name table,
+// import names and EQU names.
 #include <cstring>
 
-#include "codegen/assembler.h"
-#include "x86/listing_text.h"
+#include "link/code_symbols.h"
 
 namespace tv {
 
-const char *Assembler::CopyName(std::string_view name) { return heap_.CopyText(name); }
-
-LabelRecord *Assembler::DefineLabel(std::string_view name, int32_t offset) {
-  LabelRecord *label = symbols_.labels.Find(name);
-  if (!label) label = symbols_.labels.Add(heap_, name);
+LabelRecord *SymbolTables::DefineLabel(std::string_view name, int32_t offset) {
+  LabelRecord *label = labels.Find(name);
+  if (!label) label = labels.Add(heap_, name);
   if (offset == -1) return label;
-  if (label->Offset != -1) AsmError(10, name);
+  if (label->Offset != -1) errors_.AsmError(10, name);
   label->Offset = offset;
   return label;
 }
 
-DataSymbolRecord *Assembler::FindVar(std::string_view name) const {
-  if (DataSymbolRecord *s = symbols_.uninitVars.Find(name)) return s;
-  return symbols_.initVars.Find(name);
+DataSymbolRecord *SymbolTables::FindVar(std::string_view name) const {
+  if (DataSymbolRecord *s = uninitVars.Find(name)) return s;
+  return initVars.Find(name);
 }
 
-namespace {
-
-DataSymbolRecord *DefineVar(Assembler &as, Arena &heap, NamedTable<DataSymbolRecord> &table,
-                            uint32_t &segmentSize, std::string_view name, uint32_t size) {
+DataSymbolRecord *SymbolTables::DefineVar(NamedTable<DataSymbolRecord> &table, uint32_t &segmentSize,
+                                          std::string_view name, uint32_t size) {
   DataSymbolRecord *sym = table.Find(name);
-  if (!sym) sym = table.Add(heap, name);
+  if (!sym) sym = table.Add(heap_, name);
   if (size == 0) return sym;
-  if (sym->Offset != -1) as.AsmError(14, name);
+  if (sym->Offset != -1) errors_.AsmError(14, name);
   sym->Offset = int32_t(segmentSize);
   segmentSize += size;
   return sym;
 }
 
-}  // namespace
-
-DataSymbolRecord *Assembler::DefineInitVar(std::string_view name, uint32_t size) {
-  return DefineVar(*this, heap_, symbols_.initVars, symbols_.initSize, name, size);
+DataSymbolRecord *SymbolTables::DefineInitVar(std::string_view name, uint32_t size) {
+  return DefineVar(initVars, initSize, name, size);
 }
 
-DataSymbolRecord *Assembler::DefineUninitVar(std::string_view name, uint32_t size) {
-  return DefineVar(*this, heap_, symbols_.uninitVars, symbols_.uninitSize, name, size);
+DataSymbolRecord *SymbolTables::DefineUninitVar(std::string_view name, uint32_t size) {
+  return DefineVar(uninitVars, uninitSize, name, size);
 }
 
-bool Assembler::FindLocalLabel(const LabelRecord *proc, int32_t number, int32_t &offset) {
+bool SymbolTables::FindLocalLabel(const LabelRecord *proc, int32_t number, int32_t &offset) {
   if (!proc) return false;
   for (const LocalLabelRecord *l = proc->LocalLabels; l; l = l->next) {
     if (l->Number == number) {
@@ -57,28 +50,28 @@ bool Assembler::FindLocalLabel(const LabelRecord *proc, int32_t number, int32_t 
   return false;
 }
 
-void Assembler::AddProcRef(LabelRecord *proc, uint8_t kind, uint32_t offset, uint32_t target, uint8_t flag) {
+void SymbolTables::AddProcRef(LabelRecord *proc, uint8_t kind, uint32_t offset, uint32_t target, uint8_t flag) {
   // A reference made outside every procedure has no place in a unit file.
-  if (!proc) AsmError(16, "");
+  if (!proc) errors_.AsmError(16, "");
   ProcRefRecord *ref = heap_.New<ProcRefRecord>();
   *ref = ProcRefRecord{kind, offset, target, flag, proc->Refs};
   proc->Refs = ref;
 }
 
-UndefRefRecord *Assembler::AddUndefRef(uint8_t kind, uint32_t offset) {
+UndefRefRecord *SymbolTables::AddUndefRef(uint8_t kind, uint32_t offset, int32_t line, LabelRecord *proc) {
   UndefRefRecord *ref = heap_.New<UndefRefRecord>();
   ref->Kind = kind;
   ref->Offset = offset;
-  ref->Line = CurrentLine();
-  ref->Procedure = streams_.currentProc;
-  (symbols_.undefLast ? symbols_.undefLast->next : symbols_.undefFirst) = ref;
-  symbols_.undefLast = ref;
+  ref->Line = line;
+  ref->Procedure = proc;
+  (undefLast ? undefLast->next : undefFirst) = ref;
+  undefLast = ref;
   return ref;
 }
 
-uint32_t Assembler::AddFixup(uint32_t target, uint32_t offset, uint16_t object, uint8_t kind,
-                             std::string_view name) {
-  SymbolTables &t = symbols_;
+uint32_t SymbolTables::AddFixup(uint32_t target, uint32_t offset, uint16_t object, uint8_t kind,
+                                std::string_view name) {
+  SymbolTableData &t = *this;
   t.lastFixupTarget = target;
   FixupRecord *after = t.fixupLast;  // where a new record goes
   if (IsImportFixup(kind) && t.importRunFirst) {
@@ -111,7 +104,7 @@ uint32_t Assembler::AddFixup(uint32_t target, uint32_t offset, uint16_t object, 
   if (IsImportFixup(kind) && !t.importRunFirst) t.importRunFirst = rec;
 
   if (IsImportFixup(kind) && target == kImportByName) {
-    if (name.size() >= sizeof(ImportNameRecord::Name)) AsmError(3, "Import name too long:" + std::string(name));
+    if (name.size() >= sizeof(ImportNameRecord::Name)) errors_.AsmError(3, "Import name too long:" + std::string(name));
     ImportNameRecord *entry = t.importFirst;
     while (entry && name != entry->Name) entry = entry->next;
     if (!entry) {
@@ -128,12 +121,12 @@ uint32_t Assembler::AddFixup(uint32_t target, uint32_t offset, uint16_t object, 
   return t.lastFixupTarget;
 }
 
-int Assembler::GetDllIndex(std::string_view name) {
-  SymbolTables &t = symbols_;
+int SymbolTables::GetDllIndex(std::string_view name) {
+  SymbolTableData &t = *this;
   for (int i = 1; i <= t.dllCount; ++i)
     if (name == t.dllNames[size_t(i)].data()) return i;
-  if (name.size() >= size_t(kDllNameSlot)) AsmError(3, "DLL name too long:" + std::string(name));
-  if (t.dllCount >= kMaxDllNames) AsmError(3, "Too many DLL names:" + std::string(name));
+  if (name.size() >= size_t(kDllNameSlot)) errors_.AsmError(3, "DLL name too long:" + std::string(name));
+  if (t.dllCount >= kMaxDllNames) errors_.AsmError(3, "Too many DLL names:" + std::string(name));
   ++t.dllCount;
   auto &slot = t.dllNames[size_t(t.dllCount)];
   slot.fill(0);
@@ -143,31 +136,16 @@ int Assembler::GetDllIndex(std::string_view name) {
 
 // ---- EQU names ------------------------------------------------------------
 
-namespace {
-EquSymbolRecord *NewEqu(Arena &heap, SymbolTables &t, std::string_view name) {
-  EquSymbolRecord *e = heap.New<EquSymbolRecord>();
-  e->Name = heap.CopyText(name);
-  e->next = t.equFirst;
-  t.equFirst = e;
+EquSymbolRecord *SymbolTables::AddEqu(std::string_view name) {
+  EquSymbolRecord *e = heap_.New<EquSymbolRecord>();
+  e->Name = heap_.CopyText(name);
+  e->next = equFirst;
+  equFirst = e;
   return e;
 }
-}  // namespace
 
-void Assembler::DefineEqu(std::string_view name, int32_t frameOffset) {
-  if (name.empty() || name[0] != '$') AsmError(3, "Illegal EQU");
-  NewEqu(heap_, symbols_, name)->Value = frameOffset;
-  if (Listing())
-    ListLine(std::string(name) + " EQU [EBP" + (frameOffset >= 0 ? "+" : "") + std::to_string(frameOffset) + "]");
-}
-
-void Assembler::DefineEquText(std::string_view name, std::string_view text) {
-  if (name.empty() || name[0] != '$') AsmError(3, "Illegal EQU");
-  NewEqu(heap_, symbols_, name)->Text = heap_.CopyText(text);
-  if (Listing()) ListLine(std::string(name) + " EQU " + std::string(text));
-}
-
-const EquSymbolRecord *Assembler::FindEqu(std::string_view name) const {
-  for (const EquSymbolRecord *e = symbols_.equFirst; e; e = e->next)
+const EquSymbolRecord *SymbolTables::FindEqu(std::string_view name) const {
+  for (const EquSymbolRecord *e = equFirst; e; e = e->next)
     if (name == e->Name) return e;
   return nullptr;
 }

@@ -1,4 +1,4 @@
-// The assembler's symbol tables and reference records: named code labels,
+// The code symbol tables and reference records of one compiled file: named code labels,
 // the two data symbol tables, numbered local labels, the references each
 // procedure makes (kept for the smart linker and unit files), the
 // references resolved once linking is done, load-time fixups, the DLL
@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/asm_errors.h"
 #include "support/memory.h"
 
 namespace tv {
@@ -184,7 +185,18 @@ struct NamedTable {
   }
 };
 
-struct SymbolTables {
+// How references to addresses are completed.
+enum class AddressMode : uint8_t {
+  FixedProgram,  // an OS/2 program: addresses are final at link time
+  Relocatable,   // a library, or any Win32 program: kind-7 fixups
+  Unit,          // a unit: procedure references for the linker
+};
+
+constexpr uint32_t kCodeBase = 0x10000;  // code object of an OS/2 program
+constexpr uint32_t kInitialDataBase = 0x20000;
+
+// The tables' contents, made anew for every compiled file.
+struct SymbolTableData {
   NamedTable<LabelRecord> labels;
   NamedTable<DataSymbolRecord> initVars;
   NamedTable<DataSymbolRecord> uninitVars;
@@ -207,6 +219,48 @@ struct SymbolTables {
   int dllCount = 0;
 
   EquSymbolRecord *equFirst = nullptr;
+};
+
+// The tables with the operations that keep them consistent.  Records are
+// allocated in `heap`; bad definitions end the compilation through
+// `errors`.
+class SymbolTables : public SymbolTableData {
+ public:
+  SymbolTables(Arena &heap, AsmErrorSink &errors) : heap_(heap), errors_(errors) {}
+  void Reset() { static_cast<SymbolTableData &>(*this) = SymbolTableData{}; }
+
+  const char *CopyName(std::string_view name) { return heap_.CopyText(name); }
+
+  LabelRecord *FindLabel(std::string_view name) const { return labels.Find(name); }
+  // offset -1: a reference (the label is made when missing).
+  LabelRecord *DefineLabel(std::string_view name, int32_t offset);
+  DataSymbolRecord *FindInitVar(std::string_view name) const { return initVars.Find(name); }
+  DataSymbolRecord *FindUninitVar(std::string_view name) const { return uninitVars.Find(name); }
+  // Uninitialised first.
+  DataSymbolRecord *FindVar(std::string_view name) const;
+  // size 0: a reference.
+  DataSymbolRecord *DefineInitVar(std::string_view name, uint32_t size);
+  DataSymbolRecord *DefineUninitVar(std::string_view name, uint32_t size);
+  static bool FindLocalLabel(const LabelRecord *proc, int32_t number, int32_t &offset);
+
+  void AddProcRef(LabelRecord *proc, uint8_t kind, uint32_t offset, uint32_t target, uint8_t flag);
+  UndefRefRecord *AddUndefRef(uint8_t kind, uint32_t offset, int32_t line, LabelRecord *proc);
+  // Adds a fixup (import fixups of one target in one page share a record);
+  // returns the target, for an import by name its import-name number.
+  uint32_t AddFixup(uint32_t target, uint32_t offset, uint16_t object, uint8_t kind, std::string_view name);
+  // The 1-based number of a DLL module name, added when new.
+  int GetDllIndex(std::string_view name);
+
+  EquSymbolRecord *AddEqu(std::string_view name);
+  const EquSymbolRecord *FindEqu(std::string_view name) const;
+  void FreeEquList() { equFirst = nullptr; }
+
+ private:
+  DataSymbolRecord *DefineVar(NamedTable<DataSymbolRecord> &table, uint32_t &segmentSize, std::string_view name,
+                              uint32_t size);
+
+  Arena &heap_;
+  AsmErrorSink &errors_;
 };
 
 }  // namespace tv

@@ -1,17 +1,40 @@
-// Resolution of the references recorded while code was generated; runs
-// once when linking is done.
-#include "codegen/assembler.h"
+// Resolution of the references recorded while code was generated.
+#include "link/make_undefs.h"
+
+#include <string>
 
 namespace tv {
 
-void Assembler::PatchCode32(uint32_t offset, uint32_t value) {
-  if (uint64_t(offset) + 4 > streams_.code.Position()) AsmError(3, "Illegal Undef offset in Make_Undefs");
-  streams_.code.PatchDword(offset, value);
+namespace {
+
+class Resolver {
+ public:
+  Resolver(SymbolTables &tables, const CodeImage &image, AsmErrorSink &errors)
+      : tables_(tables), image_(image), errors_(errors) {}
+  void Run();
+
+ private:
+  void ResolveLocalJump(const UndefRefRecord &ref);
+  void ResolveLocalAddress(const UndefRefRecord &ref);
+  void ResolveNamedLabel(const UndefRefRecord &ref);
+  void ResolveDataSymbol(const UndefRefRecord &ref);
+  void PatchCode32(uint32_t offset, uint32_t value);
+  [[noreturn]] void AsmError(int code, std::string_view detail) { errors_.AsmErrorAtLine(code, detail, line_); }
+
+  SymbolTables &tables_;
+  const CodeImage &image_;
+  AsmErrorSink &errors_;
+  int line_ = 0;  // the line of the reference being resolved
+};
+
+void Resolver::PatchCode32(uint32_t offset, uint32_t value) {
+  if (uint64_t(offset) + 4 > image_.code.Position()) AsmError(3, "Illegal Undef offset in Make_Undefs");
+  image_.code.PatchDword(offset, value);
 }
 
-void Assembler::ResolveLocalJump(const UndefRefRecord &ref) {
+void Resolver::ResolveLocalJump(const UndefRefRecord &ref) {
   int32_t l = 0;
-  if (!FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) {
+  if (!SymbolTables::FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) {
     if (ref.Kind == urNearJcc) AsmError(3, "Undefined Label in Make_Undefs Zeile=" + std::to_string(ref.Line));
     AsmError(3, ref.Kind == urNearJmp ? "Undefined Label1 in Make_Undefs" : "Undefined Label2 in Make_Undefs");
   }
@@ -23,89 +46,83 @@ void Assembler::ResolveLocalJump(const UndefRefRecord &ref) {
       int64_t disp = l - (at + 2);
       // Short forward jumps are checked against 120, not 127.
       if (disp > 120 || disp < -128) AsmError(6, "");
-      if (at + 2 > streams_.code.Position()) AsmError(3, "Illegal Undef offset in Make_Undefs");
-      streams_.code.Data()[at + 1] = uint8_t(disp);
+      if (at + 2 > image_.code.Position()) AsmError(3, "Illegal Undef offset in Make_Undefs");
+      image_.code.Data()[at + 1] = uint8_t(disp);
       break;
     }
   }
 }
 
-void Assembler::ResolveLocalAddress(const UndefRefRecord &ref) {
+void Resolver::ResolveLocalAddress(const UndefRefRecord &ref) {
   int32_t l = 0;
-  if (!FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) AsmError(3, "Undefined Label Offset in Make_Undefs");
-  switch (Mode()) {
+  if (!SymbolTables::FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) AsmError(3, "Undefined Label Offset in Make_Undefs");
+  switch (image_.mode) {
     case AddressMode::FixedProgram:
       PatchCode32(ref.Offset, uint32_t(l) + kCodeBase);
       break;
     case AddressMode::Relocatable:
-      AddFixup(uint32_t(l), ref.Offset, 1, fxInternal, "");
+      tables_.AddFixup(uint32_t(l), ref.Offset, 1, fxInternal, "");
       PatchCode32(ref.Offset, 0);
       break;
     case AddressMode::Unit:
       PatchCode32(ref.Offset, uint32_t(l));
-      AddProcRef(ref.Procedure, prLocalAddress, ref.Offset - uint32_t(ref.Procedure->Offset),
+      tables_.AddProcRef(ref.Procedure, prLocalAddress, ref.Offset - uint32_t(ref.Procedure->Offset),
                  uint32_t(l - ref.Procedure->Offset), 0);
       break;
   }
 }
 
-void Assembler::ResolveNamedLabel(const UndefRefRecord &ref) {
+void Resolver::ResolveNamedLabel(const UndefRefRecord &ref) {
   const LabelRecord *label = ref.TargetLabel;
   if (!label) AsmError(3, "Undefined Proc in Make_Undefs");
   if (label->Offset < 0) {
     // Only labels of other units may stay open, and only in a unit.
-    if (label->UnitNo == 0 || !streams_.unitMode) AsmError(15, label->Name);
+    if (label->UnitNo == 0 || !image_.unitMode) AsmError(15, label->Name);
   }
-  if (streams_.unitMode) return;  // the procedure references carry it
+  if (image_.unitMode) return;  // the procedure references carry it
   uint32_t p = uint32_t(label->Offset);
   if (ref.Kind == urCallProc) {
     PatchCode32(ref.Offset + 1, p - (ref.Offset + 5));
-  } else if (Mode() == AddressMode::FixedProgram) {
+  } else if (image_.mode == AddressMode::FixedProgram) {
     PatchCode32(ref.Offset, p + kCodeBase);
   } else {
-    AddFixup(p, ref.Offset, 1, fxInternal, "");
+    tables_.AddFixup(p, ref.Offset, 1, fxInternal, "");
     PatchCode32(ref.Offset, 0);
   }
 }
 
-void Assembler::ResolveDataSymbol(const UndefRefRecord &ref) {
+void Resolver::ResolveDataSymbol(const UndefRefRecord &ref) {
   bool initialised = true;
-  DataSymbolRecord *sym = FindInitVar(ref.TargetName ? ref.TargetName : "");
+  DataSymbolRecord *sym = tables_.FindInitVar(ref.TargetName ? ref.TargetName : "");
   if (!sym) {
-    sym = FindUninitVar(ref.TargetName ? ref.TargetName : "");
+    sym = tables_.FindUninitVar(ref.TargetName ? ref.TargetName : "");
     initialised = false;
   }
   if (!sym) AsmError(15, ref.TargetName ? ref.TargetName : "");
-  if (sym->Offset < 0 && !streams_.unitMode) AsmError(15, sym->Name);
+  if (sym->Offset < 0 && !image_.unitMode) AsmError(15, sym->Name);
   sym->Used = 1;
-  if (uint64_t(ref.Offset) + 4 > streams_.code.Position()) AsmError(3, "Illegal Undef offset in Make_Undefs");
-  uint32_t addend = streams_.code.ReadDword(ref.Offset);
-  uint32_t offset = uint32_t(sym->Offset) + (initialised ? 0 : symbols_.initSize);
-  switch (Mode()) {
+  if (uint64_t(ref.Offset) + 4 > image_.code.Position()) AsmError(3, "Illegal Undef offset in Make_Undefs");
+  uint32_t addend = image_.code.ReadDword(ref.Offset);
+  uint32_t offset = uint32_t(sym->Offset) + (initialised ? 0 : tables_.initSize);
+  switch (image_.mode) {
     case AddressMode::Unit:
       if (!ref.Procedure) AsmError(3, "Data reference outside a procedure in Make_Undefs");
-      AddProcRef(ref.Procedure, prDataAddress, ref.Offset - uint32_t(ref.Procedure->Offset), sym->Serial,
+      tables_.AddProcRef(ref.Procedure, prDataAddress, ref.Offset - uint32_t(ref.Procedure->Offset), sym->Serial,
                  initialised ? 1 : 2);
       break;
     case AddressMode::Relocatable:
-      AddFixup(addend + offset, ref.Offset, 0, fxInternal, "");
+      tables_.AddFixup(addend + offset, ref.Offset, 0, fxInternal, "");
       PatchCode32(ref.Offset, 0);
       break;
     case AddressMode::FixedProgram:
-      PatchCode32(ref.Offset, addend + streams_.dataBase + offset);
+      PatchCode32(ref.Offset, addend + image_.dataBase + offset);
       break;
   }
 }
 
-void Assembler::Make_Undefs() {
-  // Errors name the line each reference was made on.
-  struct LineScope {
-    int &line;
-    int saved;
-    ~LineScope() { line = saved; }
-  } scope{lineOverride_, lineOverride_};
-  for (const UndefRefRecord *ref = symbols_.undefFirst; ref; ref = ref->next) {
-    lineOverride_ = ref->Line;
+void Resolver::Run() {
+  for (const UndefRefRecord *ref = tables_.undefFirst; ref; ref = ref->next) {
+    line_ = ref->Line;
     switch (ref->Kind) {
       case urNearJcc: case urNearJmp: case urShortJump:
         ResolveLocalJump(*ref);
@@ -123,6 +140,12 @@ void Assembler::Make_Undefs() {
         AsmError(3, "Illegal Undef type in Make_Undefs");
     }
   }
+}
+
+}  // namespace
+
+void Make_Undefs(SymbolTables &tables, const CodeImage &image, AsmErrorSink &errors) {
+  Resolver(tables, image, errors).Run();
 }
 
 }  // namespace tv

@@ -1,6 +1,16 @@
+// Texts of listing lines.
 #include "x86/listing_text.h"
 
+#include "x86/mnemonics.h"
+
 namespace tv::listing {
+
+std::string Instr(int32_t mn, std::string_view rest) {
+  std::string line = kIndent;
+  line += MnemonicName(mn);
+  line += rest;
+  return line;
+}
 
 std::string Disp(int64_t d) {
   if (d == 0) return {};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "x86/operand.h"
 
@@ -11,6 +12,9 @@ namespace tv::listing {
 
 constexpr const char *kIndent = "           ";  // 11 spaces
 
+// An instruction line: the indent, the mnemonic and `rest` (the operands
+// with their leading space).
+std::string Instr(int32_t mn, std::string_view rest = {});
 // "" for 0, "+n" when positive, "-n" when negative.
 std::string Disp(int64_t d);
 // The address of a memory operand with its data label in front:

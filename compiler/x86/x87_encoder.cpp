@@ -1,7 +1,6 @@
-// The x87 encoder: no operand, memory operand (plain and scaled), ST(i),
-// two stack registers, and 10-byte constants at numbered labels.
-#include "codegen/assembler.h"
-#include "x86/listing_text.h"
+// The x87 encoder: no operand, memory operand (plain and scaled), ST(i)
+// and two stack registers.
+#include "x86/encoder.h"
 
 namespace tv {
 
@@ -33,112 +32,69 @@ bool AcceptedMemoryKind(int32_t kind) {
 
 }  // namespace
 
-int Assembler::EmitCopro(int32_t mn) {
+void Encoder::RequireFpuMemoryOperand(const OperandRecord &operand) {
+  if (!AcceptedMemoryKind(operand.ValueKind)) Fail(3, kIllegal);
+}
+
+int Encoder::Fpu(MnemonicId mn) {
+  buf_.Clear();
   const OpcodeRow *row = IsFpuMnemonic(mn) ? FindOpcode(mn, Form::FpuNone) : nullptr;
-  if (!row) AsmError(3, kIllegal);
-  if (CacheActive() && mn == mnFSTSW) cache_.Invalidate(rEAX);  // the form without operand stores into AX
-  for (int i = 0; i < row->len; ++i) buf_.Put(row->op[i]);
-  if (!Listing()) return Commit();
-  int n = buf_.len;
-  CommitListed(Line(mn));
-  return n;
+  if (!row) Fail(3, kIllegal);
+  PutRowBytes(*row);
+  return Done();
 }
 
-int Assembler::EmitCoproM(int32_t mn, const OperandRecord &operand) {
-  if (!AcceptedMemoryKind(operand.ValueKind)) AsmError(3, kIllegal);
-  MemOperand mem = operand.Location;  // the caller's operand stays as it is
-  mem.Size = operand.ValueSize;
-  if (mem.Scale && operand.ValueKind != okPlaceholder) return CoproMSIB(mn, mem);
-  return EncodeFpuMemory(mn, mem, operand.ValueKind == okPlaceholder);
-}
-
-int Assembler::EncodeFpuMemory(int32_t mn, MemOperand mem, bool placeholder) {
+int Encoder::FpuMemory(MnemonicId mn, const MemOperand &mem, bool placeholder) {
+  buf_.Clear();
   const OpcodeRow *row = FpuMemoryRow(mn, mem.Size);
-  if (!row) AsmError(3, kIllegal);
+  if (!row) Fail(3, kIllegal);
   buf_.Put(row->op[0]);
   if (placeholder) {
-    // An absolute four-byte field that the caller completes.
     buf_.Put(uint8_t((row->digit << 3) | 5));
     buf_.Put32(0);
-    return Commit();
+    return Done();
   }
-  if (mem.Reg == rNone && (!mem.Symbol || !streams_.currentProc))
-    AsmError(3, std::string(kIllegal) + ":" + MnemonicName(mn));
-  if (!IsReg32(mem.Reg) && mem.Reg != rNone) AsmError(3, std::string(kIllegal) + ":" + MnemonicName(mn));
-  if (CacheActive()) CacheFpuStore(mn, mem);
+  if (mem.Reg == rNone && (!mem.Symbol || !inProcedure_)) Fail(3, std::string(kIllegal) + ":" + MnemonicName(mn));
+  if (!IsReg32(mem.Reg) && mem.Reg != rNone) Fail(3, std::string(kIllegal) + ":" + MnemonicName(mn));
   PutAddress(row->digit, mem);
-  FreeAddressRegs(mem, rNone);
-  if (!Listing()) return Commit();
-  int n = buf_.len;
-  CommitListed(Line(mn, std::string(listing::SizeWord(mem.Size)) + " " + listing::Address(mem)));
-  return n;
+  return Done();
 }
 
-int Assembler::CoproMSIB(int32_t mn, const MemOperand &mem) {
+int Encoder::FpuScaled(MnemonicId mn, const MemOperand &mem) {
+  buf_.Clear();
   const OpcodeRow *row = FpuMemoryRow(mn, mem.Size);
-  if (!row) AsmError(3, kIllegal);
-  if (!ScaledOperandValid(mem)) AsmError(3, std::string("Illegal CoproMSIB:") + MnemonicName(mn));
-  if (CacheActive()) CacheFpuStore(mn, mem);
+  if (!row) Fail(3, kIllegal);
+  if (!ScaledOperandValid(mem)) Fail(3, std::string("Illegal CoproMSIB:") + MnemonicName(mn));
   buf_.Put(row->op[0]);
   PutScaledAddress(row->digit, mem);
-  FreeAddressRegs(mem, rNone);
-  if (!Listing()) return Commit();
-  int n = buf_.len;
-  CommitListed(Line(mn, std::string(listing::SizeWord(mem.Size)) + " " + listing::Address(mem)));
-  return n;
+  return Done();
 }
 
-int Assembler::EmitCoproST(int32_t mn, const OperandRecord &operand) {
-  if (mn == mnFSTSW && operand.ValueKind == okRegister && operand.Location.Reg == rAX) {
-    if (CacheActive()) cache_.Invalidate(rEAX);
+int Encoder::FpuST(MnemonicId mn, const OperandRecord &operand) {
+  buf_.Clear();
+  if (IsFstswAx(mn, operand)) {
     buf_.Put(0xDF);
     buf_.Put(0xE0);
-    if (!Listing()) return Commit();
-    CommitListed(Line(mn, " AX"));
-    return 2;
+    return Done();
   }
   int i = operand.Location.Disp;
   const OpcodeRow *row = IsFpuMnemonic(mn) ? FindOpcode(mn, Form::FpuST) : nullptr;
-  if (!row || operand.ValueKind != okFpuTop || i < 0 || i > 7) AsmError(3, kIllegal);
+  if (!row || operand.ValueKind != okFpuTop || i < 0 || i > 7) Fail(3, kIllegal);
   buf_.Put(row->op[0]);
   buf_.Put(uint8_t(row->op[1] + i));
-  if (!Listing()) return Commit();
-  CommitListed(Line(mn, " ST(" + std::to_string(i) + ")"));
-  return 2;
+  return Done();
 }
 
-int Assembler::EmitCoproSTST(int32_t mn, int a, int b) {
+int Encoder::FpuSTST(MnemonicId mn, int a, int b) {
+  buf_.Clear();
   Form form = a != 0 ? Form::FpuSTiST : Form::FpuSTSTi;
   const OpcodeRow *row = IsFpuMnemonic(mn) ? FindOpcode(mn, form) : nullptr;
-  if (!row) AsmError(3, std::string(MnemonicName(mn)) + kIllegal);
+  if (!row) Fail(3, std::string(MnemonicName(mn)) + kIllegal);
   int i = a != 0 ? a : b;
-  if (i < 1 || i > 7) AsmError(3, kIllegal);
+  if (i < 1 || i > 7) Fail(3, kIllegal);
   buf_.Put(row->op[0]);
   buf_.Put(uint8_t(row->op[1] + i));
-  if (!Listing()) return Commit();
-  std::string regs = a != 0 ? " ST(" + std::to_string(a) + "),ST" : " ST,ST(" + std::to_string(b) + ")";
-  CommitListed(Line(mn, regs));
-  return 2;
-}
-
-// FLD or FSTP of a 10-byte value at a numbered label.
-int Assembler::EmitCoproLabel(int32_t mn, int32_t label) {
-  if (!streams_.currentProc) AsmError(16, "");
-  PadAbove(4088);
-  OperandRecord placeholder;
-  placeholder.ValueKind = okPlaceholder;
-  placeholder.ValueSize = 10;
-  int bytes = EmitCoproM(mn, placeholder);
-  uint32_t field = streams_.codeOffset - 4;
-  int32_t l = 0;
-  if (FindLocalLabel(streams_.currentProc, label, l)) {
-    PatchPoolDword(streams_.code.Position() - 4, CodeAddressValue(uint32_t(l)));
-    RecordCodeAddress(field, uint32_t(l));
-  } else {
-    AddUndefRef(urLocalAddress, field)->TargetNumber = label;
-  }
-  if (Listing()) ListLine(Line(mn, " *!" + std::to_string(label)));
-  return bytes;
+  return Done();
 }
 
 }  // namespace tv
