@@ -136,16 +136,6 @@ constexpr size_t kMaxUsedUnits = 255;     // entries of one used-unit list (a by
 constexpr size_t kMaxUnitName = 63;       // unit names in the header
 constexpr int kMaxNesting = 200;          // type descriptors inside each other
 
-// ---- error numbers ----------------------------------------------------------
-enum UnitError : int {
-  kErrFileRead = 6,
-  kErrFileNotFound = 33,
-  kErrFileWrite = 35,
-  kErrCouldNotGenerate = 36,
-  kErrCircularUnit = 37,
-  kErrUnitNotFound = 38,
-  kErrUnitMismatch = 39,
-};
 constexpr const char *kIllegalUnitFile = "Illegal Unit file or wrong version:";
 
 // A malformed unit file or pool.  Raised inside the readers and turned into
