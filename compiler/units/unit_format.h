@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/bytes.h"
 #include "support/settings.h"
 
 namespace tv::unit {
@@ -140,8 +141,8 @@ constexpr const char *kIllegalUnitFile = "Illegal Unit file or wrong version:";
 
 // A malformed unit file or pool.  Raised inside the readers and turned into
 // fatal error 6 naming the file by the entry points.
-struct UnitFormatError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+// A unit file that does not read back: the one reader's error, or a
+// check of the unit reader naming what is wrong.
+using UnitFormatError = BytesError;
 
 }  // namespace tv::unit
