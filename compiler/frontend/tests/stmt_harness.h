@@ -16,7 +16,7 @@
 
 #include "support/context.h"
 #include "message_log.h"
-#include "frontend/parse/decl.h"
+#include "frontend/parse/front_end.h"
 #include "frontend/sema/layout.h"
 #include "frontend/parse/stmt_parsers.h"
 
