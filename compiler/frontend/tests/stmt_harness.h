@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
 #include "support/context.h"
 #include "message_log.h"
 #include "frontend/parse/front_end.h"
