@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "module_parser.h"
+#include "frontend/parse/module_parser.h"
 
 namespace {
 

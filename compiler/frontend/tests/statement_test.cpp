@@ -545,3 +545,18 @@ TEST(WithStatement, NestingIsLimited) {
     EXPECT_EQ(p.outcome.fatalText, "Syntax error (WITH statements nested too deeply)");
   }
 }
+
+// Chains far longer than any stack would take in recursion: every term
+// reaches the tree.
+TEST(Assignment, VeryLongChainsConvertWithoutRecursion) {
+  std::string expr = "a";
+  for (int k = 0; k < 300000; ++k) expr += " + b";
+  for (const char *options : {"-O0", "-O3"}) {
+    Parsed p = Parse("var a, b, x: LongInt; begin x := " + expr + " end.", options);
+    ASSERT_EQ(p.outcome.fatal, 0) << p.outcome.Describe();
+    ASSERT_EQ(p.list.size(), 1u);
+    int depth = 0;
+    for (CodeNode *n = p.list[0]->Right; n->Code == tkPlus; n = n->Left) ++depth;
+    EXPECT_EQ(depth, 300000) << options;
+  }
+}

@@ -355,17 +355,3 @@ TEST(Sharing, LongRandomGroupsComputeTheSameAtO0AndO3) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(results[0][i], results[1][i]) << body << " variable " << names[i];
   }
 }
-
-// Chains far longer than any stack would take in recursion.
-TEST(Trees, VeryLongChainsConvertWithoutRecursion) {
-  std::string expr = "A";
-  for (int i = 0; i < 300000; ++i) expr += " + B";
-  for (const char *options : {"-O0", "-O3"}) {
-    auto p = Parse(std::string(kVars) + "begin X := " + expr + "; end.\n", options);
-    ASSERT_FALSE(p->stopped) << p->fatal.message;
-    CodeNode *n = Stripped(ValueOf(Statements(*p).at(0)));
-    int depth = 0;
-    for (; n->Code == tkPlus; n = n->Left) ++depth;
-    EXPECT_EQ(depth, 300000) << options;
-  }
-}
