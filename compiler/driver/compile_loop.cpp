@@ -7,8 +7,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kErrCouldNotOpen = 5;
-
 void CheckSlot(CompileContext &ctx, const std::string &path) {
   if (path.size() > hostpath::kMaxPath) ctx.diag.FatalError(kErrCouldNotOpen, "path too long: " + path.substr(0, 64) + "...");
 }

@@ -6,13 +6,6 @@
 
 namespace tv {
 
-namespace {
-
-constexpr int kErrUndefined = 2;
-constexpr int kErrIdentifierExpected = 44;
-
-}  // namespace
-
 // ---- resolver ---------------------------------------------------------------------
 
 IdentRecord *SymbolResolver::Declare(InternedName name) { return symbols_.EnterID(name); }
