@@ -193,9 +193,18 @@ CodeNode *TreeBuilder::FindInChain(int32_t code, CodeNode *left, CodeNode *right
 size_t TreeBuilder::ShareKeyHash::operator()(const ShareKey &k) const {
   uint64_t bits[2] = {0, 0};
   if (k.real != 0 && k.real == k.real) std::memcpy(bits, &k.real, 10);  // sign, exponent, mantissa
-  uint64_t h = uint64_t(k.code) * 0x9E3779B97F4A7C15u;
+  // Each word is mixed in whole, so that aligned pointers, which differ
+  // in their middle bits only, still spread over all buckets.
+  auto mix = [](uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDu;
+    x ^= x >> 33;
+    x *= 0xC4CEB9FE1A85EC53u;
+    return x ^ (x >> 33);
+  };
+  uint64_t h = mix(uint64_t(k.code));
   for (uint64_t part : {uint64_t(uintptr_t(k.left)), uint64_t(uintptr_t(k.right)), uint64_t(k.raw), bits[0], bits[1]})
-    h = (h ^ part) * 0x100000001B3u + (h >> 29);
+    h = mix(h ^ part);
   return size_t(h);
 }
 
@@ -432,20 +441,24 @@ CodeNode *TreeBuilder::BuildGeneric(ParseNode *node) {
     return NewCodeNode(tkAsm, holder, nullptr);
   }
   if (code == tkFail) return NewCodeNode(tkFail, nullptr, nullptr);
-  // Lists chain to the right, operators to the left.
-  bool rightFirst = IsListCode(code);
-  if (rightFirst && IsSpineLink(node->Right)) return BuildRightSpine(node);
-  if (IsSpineLink(node->Left)) return BuildLeftSpine(node);
-  if (IsSpineLink(node->Right)) return BuildRightSpine(node);
+  if (genericDepth_ >= kSpineDepth) {
+    // Lists chain to the right, operators to the left.
+    if (IsListCode(code) && IsSpineLink(node->Right)) return BuildRightSpine(node);
+    if (IsSpineLink(node->Left)) return BuildLeftSpine(node);
+    if (IsSpineLink(node->Right)) return BuildRightSpine(node);
+  }
+  ++genericDepth_;
   CodeNode *left = node->Left ? BuildCodeTree(node->Left) : nullptr;
   CodeNode *right = node->Right ? BuildCodeTree(node->Right) : nullptr;
+  --genericDepth_;
   return MakeGeneric(node, left, right);
 }
 
 // Long chains, such as a + b + c ... (each operator the left operand of
 // the next) and argument lists (each list node the right child of the
-// one before), are converted along their spine in a loop, in the order
-// the recursion would take, so that their length costs no stack.  A link
+// one before), are converted along their spine in a loop once the
+// recursion is kSpineDepth deep, in the order the recursion would take,
+// so that their length costs no stack.  A link
 // is a child not converted yet that goes to BuildGeneric with children to
 // convert; this mirrors the dispatch of BuildCodeTree.
 bool TreeBuilder::IsSpineLink(const ParseNode *node) {
@@ -593,6 +606,7 @@ void TreeBuilder::ResetTreeState(bool newHeap) {
   blocks_ = nullptr;
   spine_.clear();
   spineCodes_.clear();
+  genericDepth_ = 0;
 }
 
 // ---- temporaries ----------------------------------------------------------

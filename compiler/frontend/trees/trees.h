@@ -163,6 +163,9 @@ class TreeBuilder {
   // chains stack their entries above the outer ones.
   std::vector<ParseNode *> spine_;
   std::vector<CodeNode *> spineCodes_;
+  // Nesting of BuildGeneric; short operands are converted by recursion.
+  static constexpr int kSpineDepth = 64;
+  int genericDepth_ = 0;
   // Counts stores and cleared sharing: a parse node converted before a
   // store is converted again, so that no load is reused across it.
   uint32_t epoch_ = 1;
