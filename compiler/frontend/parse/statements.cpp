@@ -297,18 +297,22 @@ void StatementParser::ParseFor() {
 
 // ---- CASE ---------------------------------------------------------------------------
 
-void StatementParser::AddCaseRange(CaseTable *table, int32_t low, int32_t high, uint32_t label) {
-  bool isSigned = table->Signed;
-  CaseRange **link = &table->First;
-  while (*link && Before((*link)->High, low, isSigned)) link = &(*link)->Next;
-  if (*link && !Before(high, (*link)->Low, isSigned)) env_.Fatal(kErrSyntax, "Overlapping case selector(s)");
+void StatementParser::AddCaseRange(CaseIndex &index, int32_t low, int32_t high, uint32_t label) {
+  CaseTable *table = index.table;
+  auto after = index.byLow.upper_bound(index.Key(low));
+  CaseRange *prev = after == index.byLow.begin() ? nullptr : std::prev(after)->second;
+  bool overlaps = (prev && index.Key(prev->High) >= index.Key(low)) ||
+                  (after != index.byLow.end() && index.Key(high) >= after->first);
+  if (overlaps) env_.Fatal(kErrSyntax, "Overlapping case selector(s)");
+  CaseRange **link = prev ? &prev->Next : &table->First;
   auto *r = env_.pc.symbols.Heap().New<CaseRange>();
   *r = CaseRange{low, high, label, *link};
   *link = r;
+  index.byLow.emplace_hint(after, index.Key(low), r);
   ++table->Count;
 }
 
-void StatementParser::ParseCaseArm(CaseTable *table, TypeRecord *selector, uint32_t endLabel) {
+void StatementParser::ParseCaseArm(CaseIndex &index, TypeRecord *selector, uint32_t endLabel) {
   uint32_t arm = env_.NewLabel();
   for (;;) {
     ParseNode *low = env_.expr.ParseExpression();
@@ -321,9 +325,9 @@ void StatementParser::ParseCaseArm(CaseTable *table, TypeRecord *selector, uint3
       if (high->Code != tkConstant) env_.Fatal(kErrIllegalCase);
       CompareTypes(selector, high->Type, env_.pc.diag());
       highValue = static_cast<int32_t>(high->Value);
-      if (Before(highValue, lowValue, table->Signed)) env_.Fatal(kErrSyntax, "Illegal case selector");
+      if (Before(highValue, lowValue, index.table->Signed)) env_.Fatal(kErrSyntax, "Illegal case selector");
     }
-    AddCaseRange(table, lowValue, highValue, arm);
+    AddCaseRange(index, lowValue, highValue, arm);
     if (env_.tok() != tkComma) break;
     env_.next();
   }
@@ -372,12 +376,13 @@ void StatementParser::ParseCase() {
   env_.AppendNode(tkCase, selector, env_.TypeOperand(selector->Type), reinterpret_cast<uintptr_t>(table));
   uint32_t end = env_.NewLabel();
   env_.Expect(tkOf);
+  CaseIndex index{table, {}};
   while (env_.tok() != tkEnd) {
     if (env_.tok() == tkElse) {
       ParseCaseElse(table);
       break;
     }
-    ParseCaseArm(table, selector->Type, end);
+    ParseCaseArm(index, selector->Type, end);
     if (env_.tok() == tkEndOfText) env_.Fatal(kErrSyntax, "END expected");
   }
   env_.next();
@@ -425,6 +430,7 @@ void StatementParser::MarkResultFieldsAssigned(ParseNode *e) {
 }
 
 int StatementParser::OpenWithItem() {
+  if (env_.st.withDepth >= StatementState::kMaxWith) env_.Fatal(kErrSyntax, "WITH statements nested too deeply");
   ParseNode *e;
   if (env_.tok() == tkProperty) {
     e = env_.expr.ParseExpression();
