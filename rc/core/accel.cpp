@@ -75,8 +75,8 @@ void ParseHelp(CompileContext &ctx, std::vector<HelpTable> &list, int itemKeywor
   HelpTable &t = list.emplace_back();
   t.id = TableId(ctx);
   ExpectBegin(ctx);
+  ReadStatement(ctx);
   do {
-    ReadStatement(ctx);
     if (ctx.scan.token != itemKeyword) Fail(itemErr);
     std::string rest = ctx.scan.rest;
     std::array<uint16_t, 3> item{};
