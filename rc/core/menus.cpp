@@ -10,7 +10,7 @@ namespace tv::rc {
 namespace {
 
 constexpr uint16_t kMisText = 0x1, kMisSeparatorOs2 = 0x4, kMisSubmenu = 0x10;
-constexpr uint16_t kWinPopup = 0x10, kWinEnd = 0x80;
+constexpr uint16_t kWinPopup = 0x10, kWinEnd = 0x80, kWinSeparator = 0x800;
 constexpr size_t kMaxItems = 255;
 
 // Every backslash followed by `letter` becomes a TAB.
@@ -173,11 +173,13 @@ void WideText(ByteWriter &w, std::string_view s) {
 }
 
 // A pop-up without sub-items cannot end a level of its own; it is written
-// as a plain item with its id.
+// as a plain item with its id.  A separator is an item with id 0 and an
+// empty text: the separator bit has no place in these flags, and loaders
+// that meet it lose the states of the menu's other items.
 void Win95Items(ByteWriter &w, const std::vector<MenuNode> &items) {
   for (size_t i = 0; i < items.size(); ++i) {
     const MenuNode &item = items[i];
-    uint16_t flags = uint16_t(item.style | item.attr);
+    uint16_t flags = uint16_t((item.style | item.attr) & ~kWinSeparator);
     if (i + 1 == items.size()) flags |= kWinEnd;
     if (!item.items.empty()) {
       w.U16(flags | kWinPopup);

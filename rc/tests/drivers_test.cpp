@@ -2,7 +2,6 @@
 // would run them.
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <thread>
 
 #include "rc_fixture.h"
@@ -11,21 +10,8 @@
 namespace tv::rc::test {
 namespace {
 
-struct ProgramRun {
-  int exitCode;
-  std::string output;
-};
-
 ProgramRun RunProgram(const std::string &dir, const std::string &args) {
-  std::string cmd = "cd '" + dir + "' && " TVRC20_PATH " " + args + " </dev/null 2>&1";
-  ProgramRun r{-1, {}};
-  FILE *p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return RunCommand("cd '" + dir + "' && " TVRC20_PATH " " + args + " </dev/null 2>&1");
 }
 
 using Program = RcTest;

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +104,31 @@ inline CompileOutcome ParseScriptText(const std::string &dir, const std::string 
   r.paths = ResolveScript(dir + "/TEST.RC");
   r.target = target;
   return ParseOnly(r, ctx);
+}
+
+}  // namespace tv::rc::test
+
+namespace tv::rc::test {
+
+struct ProgramRun {
+  int exitCode;
+  std::string output;
+};
+
+// Runs a shell command; its exit code and what it printed.
+inline ProgramRun RunCommand(const std::string &cmd) {
+  ProgramRun r{-1, {}};
+  FILE *p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+inline bool HaveTool(const std::string &name) {
+  return RunCommand("command -v " + name + " >/dev/null 2>&1").exitCode == 0;
 }
 
 }  // namespace tv::rc::test

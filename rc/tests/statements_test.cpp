@@ -104,9 +104,9 @@ TEST_F(Statements, MenuItemsWin95) {
   std::vector<uint8_t> t = MenuTemplates(ctx).at(0).data;
   ASSERT_EQ(t.size(), m.size);
   // the pop-up is last at the top: 0x90; its empty pop-up is a plain item;
-  // the separator ends the level: 0x880
+  // the separator (id 0, no text) ends the level: 0x80
   EXPECT_EQ(Slice(t, 4 + 12 + 14, 2), Hex("90 00"));
-  EXPECT_EQ(Slice(t, t.size() - 6, 6), Hex("80 08 00 00 00 00"));
+  EXPECT_EQ(Slice(t, t.size() - 6, 6), Hex("80 00 00 00 00 00"));
   EXPECT_EQ(Slice(t, 4 + 14 + 14 + 12, 4), Hex("00 00 04 00"));
 }
 
