@@ -80,7 +80,8 @@ void AddConstant(CompileContext &ctx, const std::string &name, int32_t value) {
 
 std::optional<int32_t> EvalExpr(const CompileContext &ctx, std::string &text) {
   text = UpperAscii(text);
-  text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+  size_t start = text.find_first_not_of(' ');
+  text.erase(0, start == std::string::npos ? text.size() : start);
   text = TrimEnd(text, " ;");
   size_t plus = text.find('+');
   if (plus != std::string::npos) {

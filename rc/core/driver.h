@@ -52,10 +52,10 @@ struct CompileOutcome {
   uint16_t lineCounter = 1; // the scanner's counter at the end
 };
 
-// The parsed resources of a script, without writing a file (the writer
-// and the tests share it).
+// The whole compilation, file written.
 CompileOutcome Compile(const CompileRequest &request, const CompileHooks &hooks = {});
-// Parses only; the context holds what the statements produced.
+// Parses only, writing nothing; the context holds what the statements
+// produced (for tests and tools that inspect them).
 CompileOutcome ParseOnly(const CompileRequest &request, CompileContext &ctx);
 
 // Line reported for an error: the script line last read, 1 before any.

@@ -165,6 +165,18 @@ TEST_F(Errors, FailedCompileRemovesOlderOutput) {
   EXPECT_FALSE(std::filesystem::exists(Path("TEST.KRF")));
 }
 
+TEST_F(Errors, NamedDataBeyondItsCount) {
+  WriteText(Path("BIG.BMP"), std::string(70000, 'b'));
+  CompileOutcome out = Run("\nBITMAP Big big.bmp\n");
+  EXPECT_EQ(out.message, "Named resource data of 64 KB or more:BIG");
+  EXPECT_EQ(out.line, 2);
+  std::string table = "STRINGTABLE Names\nBEGIN\n";
+  for (int i = 0; i < 300; ++i) table += std::to_string(i) + ", \"" + std::string(230, 'x') + "\"\n";
+  out = Run(table + "END\n");
+  EXPECT_EQ(out.code, Err::NamedDataTooLarge);
+  EXPECT_EQ(out.line, 3 + 281);  // the 282nd entry of 233 bytes passes 65535
+}
+
 TEST_F(Errors, MissingScript) {
   CompileRequest r;
   r.paths = ResolveScript(Path("NOPE"));
