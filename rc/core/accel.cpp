@@ -131,31 +131,36 @@ std::vector<ResourceBlob> AccelTables(const CompileContext &ctx) {
   return out;
 }
 
-std::vector<ResourceBlob> HelpTables(const CompileContext &ctx) {
+// One blob per table of `list`, its items written by `items`.
+template <typename WriteItems>
+std::vector<ResourceBlob> HelpBlobs(const std::vector<HelpTable> &list, uint16_t type, WriteItems items) {
   std::vector<ResourceBlob> out;
-  for (const HelpTable &t : ctx.res.helpTables) {
-    ResourceBlob &b = out.emplace_back(ResourceBlob{ostHelpTable, t.id, {}});
+  for (const HelpTable &t : list) {
+    ResourceBlob &b = out.emplace_back(ResourceBlob{type, t.id, {}});
     ByteWriter w(b.data);
-    for (const auto &item : t.items)
-      for (uint16_t v : {item[0], item[1], uint16_t(0xFFFF), item[2]}) w.U16(v);
+    items(w, t);
     w.U16(0);
   }
   return out;
 }
 
+// per item: window, subtable, 0xFFFF, extended panel; closing 0
+std::vector<ResourceBlob> HelpTables(const CompileContext &ctx) {
+  return HelpBlobs(ctx.res.helpTables, ostHelpTable, [](ByteWriter &w, const HelpTable &t) {
+    for (const auto &item : t.items)
+      for (uint16_t v : {item[0], item[1], uint16_t(0xFFFF), item[2]}) w.U16(v);
+  });
+}
+
+// words per item (2); per item: child window, panel; closing 0
 std::vector<ResourceBlob> HelpSubTables(const CompileContext &ctx) {
-  std::vector<ResourceBlob> out;
-  for (const HelpTable &t : ctx.res.helpSubTables) {
-    ResourceBlob &b = out.emplace_back(ResourceBlob{ostHelpSubTable, t.id, {}});
-    ByteWriter w(b.data);
+  return HelpBlobs(ctx.res.helpSubTables, ostHelpSubTable, [](ByteWriter &w, const HelpTable &t) {
     w.U16(2);
     for (const auto &item : t.items) {
       w.U16(item[0]);
       w.U16(item[1]);
     }
-    w.U16(0);
-  }
-  return out;
+  });
 }
 
 }  // namespace tv::rc

@@ -2,6 +2,7 @@
 
 #include "../../compiler/support/bytes.h"
 #include "constants.h"
+#include "output.h"
 #include "names.h"
 #include "presparams.h"
 #include "scanner.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr size_t kMaxCtlData = 21;
 constexpr uint32_t kWin95DialogStyle = 0x800000C0;  // pop-up, modal frame, font given
 constexpr uint32_t kWin95ChildStyle = 0x40000000;
-constexpr std::u16string_view kWin95Font = u"MS Sans Serif";
+constexpr std::string_view kWin95Font = "MS Sans Serif";
 
 struct ControlKind {
   int keyword;
@@ -147,8 +148,6 @@ void ParseDialog(CompileContext &ctx, DialogNode &dlg) {
   while (ctx.scan.token != kwEnd) ParseControl(ctx, dlg);
 }
 
-uint32_t Align4(uint32_t n) { return (n + 3) & ~3u; }
-
 // The Win32 title field: empty, "#" number (an ordinal) or characters.
 uint32_t Win95TitleBytes(const std::string &text) {
   if (text.empty()) return 2;
@@ -234,11 +233,6 @@ std::vector<uint8_t> Os2Template(const DialogNode &d) {
 
 // ---- Win32 template ----
 
-void WideText(ByteWriter &w, std::string_view s) {
-  for (char c : s) w.U16(static_cast<unsigned char>(c));
-  w.U16(0);
-}
-
 void Win95TitleField(ByteWriter &w, const std::string &text) {
   if (text.empty()) {
     w.U16(0);
@@ -278,8 +272,7 @@ std::vector<uint8_t> Win95Template(const DialogNode &d) {
   w.U16(0);
   WideText(w, d.text);
   w.U16(8);
-  for (char16_t c : kWin95Font) w.U16(c);
-  w.U16(0);
+  WideText(w, kWin95Font);
   w.PadTo(4);
   for (const DialogNode &c : d.controls) WriteWin95Control(w, d, c);
   return out;

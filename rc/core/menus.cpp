@@ -2,6 +2,7 @@
 
 #include "../../compiler/support/bytes.h"
 #include "constants.h"
+#include "output.h"
 #include "names.h"
 #include "scanner.h"
 
@@ -166,11 +167,6 @@ std::vector<uint8_t> Os2Template(const MenuNode &root) {
 }
 
 // ---- Win32 template ----
-
-void WideText(ByteWriter &w, std::string_view s) {
-  for (char c : s) w.U16(static_cast<unsigned char>(c));
-  w.U16(0);
-}
 
 // A pop-up without sub-items cannot end a level of its own; it is written
 // as a plain item with its id.  A separator is an item with id 0 and an

@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "images.h"
 #include "menus.h"
+#include "output.h"
 #include "stringtables.h"
 
 namespace tv::rc {
@@ -14,8 +15,6 @@ namespace tv::rc {
 namespace {
 
 using BlobList = std::vector<ResourceBlob>;
-
-uint32_t Align4(uint32_t n) { return (n + 3) & ~3u; }
 
 uint16_t Count(size_t n) {
   if (n > 0xFFFF) Fail(Err::TooManyResources);

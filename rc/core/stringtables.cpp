@@ -2,6 +2,7 @@
 
 #include "../../compiler/support/bytes.h"
 #include "constants.h"
+#include "output.h"
 #include "scanner.h"
 
 namespace tv::rc {
@@ -104,7 +105,7 @@ std::vector<ResourceBlob> StringBundles(const CompileContext &ctx) {
     for (const std::string &s : b.strings) {
       if (ctx.Win95()) {
         w.U16(uint16_t(s.size()));
-        for (char c : s) w.U16(static_cast<unsigned char>(c));
+        WideChars(w, s);
       } else {
         w.U8(uint8_t(s.size() + 1));
         w.ZText(s);
