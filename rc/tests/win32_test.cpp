@@ -182,8 +182,12 @@ TEST_F(Win32Tools, CheckerLoadsEveryResourceUnderWine) {
                              "/rc/tests/win32/checker.c " + Path("res.o") + " -lgdi32 2>&1");
   ASSERT_EQ(cc.exitCode, 0) << cc.output;
   std::string env = "WINEPREFIX=" RC_BUILD_DIR "/wineprefix WINEDEBUG=-all ";
-  // Windows without a display: the null graphics driver.
-  RunCommand(env + "timeout 300 wine reg add 'HKCU\\Software\\Wine\\Drivers' /v Graphics /d null /f >/dev/null 2>&1 && wineserver -w");
+  // A prefix made once, then switched to the null graphics driver (there is
+  // no display); each step waits until the prefix's processes have ended.
+  if (!std::filesystem::exists(RC_BUILD_DIR "/wineprefix/system.reg"))
+    RunCommand(env + "timeout 300 wineboot -i >/dev/null 2>&1; " + env + "wineserver -w");
+  RunCommand(env + "timeout 120 wine reg add 'HKCU\\Software\\Wine\\Drivers' /v Graphics /d null /f >/dev/null 2>&1; " +
+             env + "wineserver -w");
   ProgramRun r = RunCommand(env + "timeout 120 wine " + Path("checker.exe") +
                             " s1 s17 s40 s2 m1 d200 b5 i7 2>/dev/null");
   ASSERT_EQ(r.exitCode, 0) << r.output;
