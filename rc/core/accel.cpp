@@ -1,6 +1,6 @@
 #include "accel.h"
 
-#include "../../compiler/support/bytes.h"
+#include "bytes.h"
 #include "constants.h"
 #include "names.h"
 #include "scanner.h"

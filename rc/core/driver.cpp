@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "../../compiler/frontend/hostpath.h"
+#include "hostpath.h"
 #include "accel.h"
 #include "assoc.h"
 #include "constants.h"

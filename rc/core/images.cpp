@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "../../compiler/frontend/hostpath.h"
-#include "../../compiler/support/bytes.h"
+#include "hostpath.h"
+#include "bytes.h"
 #include "constants.h"
 #include "scanner.h"
 

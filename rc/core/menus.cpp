@@ -1,6 +1,6 @@
 #include "menus.h"
 
-#include "../../compiler/support/bytes.h"
+#include "bytes.h"
 #include "constants.h"
 #include "output.h"
 #include "names.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "../../compiler/support/bytes.h"
+#include "bytes.h"
 
 namespace tv::rc {
 

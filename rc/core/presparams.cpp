@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "../../compiler/support/bytes.h"
+#include "bytes.h"
 #include "scanner.h"
 
 namespace tv::rc {

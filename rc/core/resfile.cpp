@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "../../compiler/support/bytes.h"
+#include "bytes.h"
 #include "accel.h"
 #include "dialogs.h"
 #include "images.h"

@@ -1,6 +1,6 @@
 #include "scanner.h"
 
-#include "../../compiler/frontend/hostpath.h"
+#include "hostpath.h"
 
 namespace tv::rc {
 

@@ -1,7 +1,7 @@
 // Our .KRW trees read by Win32 tools: decompiled by windres, and loaded by
 // a mingw-built checker program under Wine.  Skipped when the tools are
 // missing.
-#include "../../compiler/support/bytes.h"
+#include "bytes.h"
 #include "rc_fixture.h"
 
 namespace tv::rc::test {
@@ -52,7 +52,7 @@ std::string BitmapFile() {
   std::vector<uint8_t> b;
   tv::ByteWriter w(b);
   uint32_t pixels = 4 * 2 * 4;  // 4 x 2 pixels of 32 bits
-  w.Raw("BM", 2);
+  w.U16(0x4D42);  // "BM"
   w.U32(14 + 40 + pixels);
   w.U32(0);
   w.U32(14 + 40);

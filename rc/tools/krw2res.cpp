@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../../compiler/frontend/hostpath.h"
-#include "../../compiler/support/bytes.h"
+#include "hostpath.h"
+#include "bytes.h"
 
 namespace {
 
