@@ -27,10 +27,11 @@ constexpr Predefined kCommandConstants[] = {
     {"CM_USER", 0x4000}};
 static_assert(std::size(kCommandConstants) == 40);
 
-const Constant *Find(const CompileContext &ctx, std::string_view name) {
-  for (const Constant &c : ctx.constants)
-    if (c.name == name) return &c;
-  return nullptr;
+// Names are unique (AddConstant refuses a second definition), so the
+// index finds what a walk from the first constant would find.
+const Constant *Find(const CompileContext &ctx, const std::string &name) {
+  auto at = ctx.constantIndex.find(name);
+  return at == ctx.constantIndex.end() ? nullptr : &ctx.constants[at->second];
 }
 
 std::string TrimEnd(std::string s, std::string_view chars) {
@@ -75,6 +76,7 @@ void DefinePredefinedConstants(CompileContext &ctx) {
 void AddConstant(CompileContext &ctx, const std::string &name, int32_t value) {
   std::string upper = UpperAscii(name);
   if (Find(ctx, upper)) Fail(Err::DuplicateConstant, upper);
+  ctx.constantIndex.emplace(upper, ctx.constants.size());
   ctx.constants.push_back({upper, value});
 }
 

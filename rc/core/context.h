@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,8 @@ struct CompileContext {
   Target target = Target::Os2;
   bool Win95() const { return target == Target::Win95; }
   ScannerState scan;
-  std::vector<Constant> constants;
+  std::vector<Constant> constants;                        // in order of definition
+  std::unordered_map<std::string, size_t> constantIndex;  // name -> position
   Resources res;
 };
 

@@ -35,6 +35,10 @@ TEST_F(Program, OutputDirectoryAndOptions) {
   // A second parameter with a "-" is an option, not a directory.
   EXPECT_EQ(RunProgram(dir_, "TEST my-out").exitCode, 0);
   EXPECT_FALSE(std::filesystem::exists(Path("my-out")));
+  // Without an output directory the script's own name is searched too.
+  WriteText(Path("APP-W95.RC"), "MENU 1\nBEGIN\nEND\n");
+  EXPECT_EQ(RunProgram(dir_, "app-w95").exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(Path("app-w95.KRW")));
 }
 
 TEST_F(Program, ErrorLineExitCodeAndNoFile) {
