@@ -158,6 +158,38 @@ TEST_F(Errors, ImageVanishingBeforeWriting) {
   EXPECT_EQ(out.message, "File not found:" + dir_ + "/A.BMP");
 }
 
+TEST_F(Errors, ImageShrinkingBeforeWriting) {
+  WriteText(Path("A.BMP"), "BM....");
+  WriteText(Path("TEST.RC"), "BITMAP 1 a.bmp\n");
+  CompileRequest r;
+  r.paths = ResolveScript(Path("TEST.RC"));
+  r.outputPath = Path("TEST.KRF");
+  CompileHooks hooks;
+  hooks.generating = [&](const CompileContext &) { WriteText(Path("A.BMP"), "BM"); };
+  EXPECT_EQ(Compile(r, hooks).message, "Disk read error");
+  EXPECT_FALSE(std::filesystem::exists(Path("TEST.KRF")));
+}
+
+TEST_F(Errors, Win95ImageFiles) {
+  WriteText(Path("SHORT.BMP"), "BM");
+  WriteText(Path("BAD.ICO"), std::string("\0\0\1\0\1\0", 6) + std::string(16, '\xFF'));
+  EXPECT_EQ(Run("BITMAP 1 short.bmp\n", Target::Win95).message,
+            "Bitmap file shorter than its 14-byte header:" + dir_ + "/SHORT.BMP");
+  EXPECT_EQ(Run("\nICON 1 bad.ico\n", Target::Win95).message, "Illegal icon file:" + dir_ + "/BAD.ICO");
+  EXPECT_EQ(Run("ICON 1 short.bmp\n", Target::Win95).code, Err::IconFile);
+  EXPECT_TRUE(Run("ICON 1 short.bmp\n", Target::Os2).ok);
+}
+
+TEST_F(Errors, DestinationCannotBeWritten) {
+  WriteText(Path("TEST.RC"), "MENU 1\nBEGIN\nEND\n");
+  CompileRequest r;
+  r.paths = ResolveScript(Path("TEST.RC"));
+  r.outputPath = Path("no/such/dir/TEST.KRF");
+  CompileOutcome out = Compile(r);
+  EXPECT_EQ(out.message, "Could not open destination file " + r.outputPath);
+  EXPECT_EQ(out.line, 3);
+}
+
 TEST_F(Errors, FailedCompileRemovesOlderOutput) {
   ASSERT_TRUE(Run("MENU 1\nBEGIN\nEND\n").ok);
   ASSERT_TRUE(std::filesystem::exists(Path("TEST.KRF")));
