@@ -63,6 +63,20 @@ TEST_F(Golden, DialogWithoutControlsWin95) {
   EXPECT_EQ(b.size(), root + dirSize + 64);
 }
 
+// Items at 14, then the data area from 44 + 30 x controls: title, frame
+// flags, the control's text, presentation parameters and control data.
+TEST_F(Golden, DialogItemOffsetsOs2) {
+  const auto &b = Bytes(
+      "DLGTEMPLATE 1\nBEGIN\nDIALOG \"T\", 1, 0, 0, 10, 10\nSTYLE NO_STYLE\nFLAGS NO_FLAGS\nBEGIN\n"
+      "CONTROL \"c\", 2, 1, 2, 3, 4\nTYPE WC_BUTTON\nSTYLE NO_STYLE\nFLAGS NO_FLAGS\nCTLDATA 7, 8\n"
+      "PRESPARAMS PP_BORDERCOLORINDEX, CLR_RED\nEND\nEND\n");
+  EXPECT_EQ(Slice(b, kDirAt + 14, 102),
+            Hex("66 00 00 00 52 03 0E 00 01 00 FF FF 00 00"
+                "00 00 01 00 00 00 00 00 01 00 4A 00 00 00 00 00 00 00 00 00 0A 00 0A 00 01 00 FF FF 4C 00"
+                "00 00 00 00 00 00 03 00 01 00 50 00 00 00 00 00 01 00 02 00 03 00 04 00 02 00 52 00 62 00"
+                "54 00 00 00 00 00 63 00 0C 00 00 00 0E 00 00 00 04 00 00 00 02 00 00 00 07 00 08 00"));
+}
+
 TEST_F(Golden, OneItemMenu) {
   const auto &b = Bytes(kOneItemMenu);
   EXPECT_EQ(Slice(b, kDirAt, 14), Hex("03 00 05 00 17 00 00 00 03 00 00 00 00 00"));
