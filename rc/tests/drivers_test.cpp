@@ -189,3 +189,24 @@ TEST_F(Library, ConcurrentCallsNeverRunTogether) {
 
 }  // namespace
 }  // namespace tv::rc::test
+
+namespace tv::rc::test {
+namespace {
+
+using Krw2Res = RcTest;
+
+TEST_F(Krw2Res, RefusesTruncatedFiles) {
+  std::vector<uint8_t> file = Bytes("MENU 1\nBEGIN\nMENUITEM \"a\", 1\nEND\nSTRINGTABLE 1\nBEGIN\n1, \"x\"\nEND\n",
+                                    Target::Win95);
+  std::string convert = std::string(KRW2RES_PATH) + " " + Path("CUT.KRW") + " " + Path("cut.res") + " 2>&1";
+  for (size_t n = 0; n < file.size(); n += 5) {
+    std::ofstream(Path("CUT.KRW"), std::ios::binary).write(reinterpret_cast<const char *>(file.data()), long(n));
+    ProgramRun r = RunCommand(convert);
+    EXPECT_EQ(r.exitCode, 1) << n << ": " << r.output;
+  }
+  std::ofstream(Path("CUT.KRW"), std::ios::binary).write(reinterpret_cast<const char *>(file.data()), long(file.size()));
+  EXPECT_EQ(RunCommand(convert).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace tv::rc::test

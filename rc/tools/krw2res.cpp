@@ -32,9 +32,11 @@ uint32_t Subdirectory(uint32_t entry, const char *what) {
   return entry & 0x7FFFFFFFu;
 }
 
-// The tree starts at `root`; every offset in it counts from there.
-std::vector<Resource> ReadTree(const std::vector<uint8_t> &file, uint32_t root) {
+// The tree starts at `root`; every offset in it counts from there.  The
+// data area behind it holds exactly `total` bytes.
+std::vector<Resource> ReadTree(const std::vector<uint8_t> &file, uint32_t root, uint32_t total) {
   std::vector<Resource> out;
+  uint64_t dirSize = 16;
   tv::ByteReader r(file.data(), file.size(), root, file.size(), "root directory");
   r.Skip(12);
   uint16_t named = r.U16(), types = r.U16();
@@ -45,6 +47,7 @@ std::vector<Resource> ReadTree(const std::vector<uint8_t> &file, uint32_t root) 
                       "type directory " + std::to_string(type));
     td.Skip(14);
     uint16_t ids = td.U16();
+    dirSize += 8 + 16 + 48 * uint64_t(ids);
     for (uint16_t i = 0; i < ids; ++i) {
       uint32_t id = td.U32();
       tv::ByteReader ld(file.data(), file.size(), root + Subdirectory(td.U32(), "id entry") + 20,
@@ -56,6 +59,7 @@ std::vector<Resource> ReadTree(const std::vector<uint8_t> &file, uint32_t root) 
       out.push_back({type, id, std::vector<uint8_t>(p, p + size)});
     }
   }
+  if (file.size() - root != dirSize + total) throw tv::BytesError("data area: size differs from the total");
   return out;
 }
 
@@ -64,8 +68,9 @@ std::vector<Resource> ReadKrw(const std::vector<uint8_t> &file) {
   if (r.U16() != 0x0043) throw tv::BytesError("resource file header: magic");
   r.Seek(r.U32());
   SkipNamedLists(r);
-  r.Skip(16 + 4);  // counts, total
-  return ReadTree(file, uint32_t(r.Position()));
+  r.Skip(16);  // counts
+  uint32_t total = r.U32();
+  return ReadTree(file, uint32_t(r.Position()), total);
 }
 
 void ResEntry(tv::ByteWriter &w, uint32_t type, uint32_t id, const std::vector<uint8_t> &data) {
