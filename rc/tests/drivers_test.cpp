@@ -164,6 +164,12 @@ TEST_F(Library, SecondCallWhileOneRunsIsRefused) {
   EXPECT_TRUE(refused);
 }
 
+TEST(LibraryExports, OnlyTheEntry) {
+  if (!HaveTool("nm")) GTEST_SKIP() << "nm is not installed";
+  ProgramRun r = RunCommand("nm -D --defined-only " TVRCDLL_PATH " | awk '{print $3}'");
+  EXPECT_EQ(r.output, "INVOKERES\n");
+}
+
 void Quiet(const char *, const char *, int32_t, int32_t, int32_t) {}
 
 TEST_F(Library, ConcurrentCallsNeverRunTogether) {
