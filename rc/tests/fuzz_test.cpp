@@ -23,7 +23,7 @@ const char *const kSeeds[] = {
     "ASSOCTABLE 4\nBEGIN\n\"n\", \"*.x\", EAF_REUSEICON, a.ico\nEND\n{$I part}\n",
 };
 
-const char *const kPieces[] = {"\"", ",", "|", "/*", "*/", "{$I part}", "\n", " ", "BEGIN\n", "END\n",
+const char *const kFragments[] = {"\"", ",", "|", "/*", "*/", "{$I part}", "\n", " ", "BEGIN\n", "END\n",
                                "SUBMENU \"s\", 1\n", "$", "-", "+", "#", "65536", "0", "\t", "\r",
                                "PRESPARAMS PP_FONTNAMESIZE, \"8.Helv\"\n", "CONST\n", "DIALOG"};
 
@@ -32,7 +32,7 @@ std::string Mutate(std::string s, std::mt19937 &rng) {
   for (int i = 0; i < edits; ++i) {
     size_t at = s.empty() ? 0 : rng() % s.size();
     switch (rng() % 4) {
-      case 0: s.insert(at, kPieces[rng() % std::size(kPieces)]); break;
+      case 0: s.insert(at, kFragments[rng() % std::size(kFragments)]); break;
       case 1: s.erase(at, rng() % 8); break;
       case 2:
         if (!s.empty()) s[at] = char(rng() % 256);
