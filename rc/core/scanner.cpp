@@ -42,12 +42,15 @@ void RemoveComments(std::string &line) {
   }
 }
 
-// Blanks at both ends and zero characters at the end go; a line that then
-// begins with a control character (a tab, for instance) is skipped whole.
+// Blanks at both ends and zero characters at the end go.  A line indented
+// with tabs (or other control characters) is read as a statement, the
+// indentation removed: skipping it would lose the statement silently.
 void TrimLine(std::string &line) {
   line = TrimBlanks(line);
   while (!line.empty() && line.back() == '\0') line.pop_back();
-  if (!line.empty() && static_cast<unsigned char>(line[0]) < 32) line.clear();
+  size_t start = 0;
+  while (start < line.size() && static_cast<unsigned char>(line[start]) <= 32) ++start;
+  line.erase(0, start);
 }
 
 // Reads the next raw line of the include file or the script; false at the

@@ -45,11 +45,14 @@ TEST(Scanner, NonKeywordLineIsUpperCasedWhole) {
   EXPECT_EQ(ctx.scan.lineCounter, 3);
 }
 
-TEST(Scanner, TabLedLineIsSkipped) {
-  CompileContext ctx = WithScript("\tICON 1 a\nEND\n");
+TEST(Scanner, TabIndentedLineIsRead) {
+  CompileContext ctx = WithScript("\t \tICON 1 a\n\t\nEND\n");
+  ReadStatement(ctx);
+  EXPECT_EQ(ctx.scan.token, kwIcon);
+  EXPECT_EQ(ctx.scan.rest, "1 A");
   ReadStatement(ctx);
   EXPECT_EQ(ctx.scan.token, kwEnd);
-  EXPECT_EQ(ctx.scan.lineCounter, 3);
+  EXPECT_EQ(ctx.scan.lineCounter, 4);
 }
 
 TEST(Scanner, SplitItem) {
