@@ -73,7 +73,8 @@ namespace tv::rc {
   X(57, IconFile, "Illegal icon file:")                                          \
   X(58, BitmapFile, "Bitmap file shorter than its 14-byte header:")              \
   X(59, NotForWin95Table, "Table not supported for Win95")                       \
-  X(60, TooManyResources, "More than 65535 resources of one kind")
+  X(60, TooManyResources, "More than 65535 resources of one kind")              \
+  X(61, MenuNesting, "Menus nested deeper than 255 levels")
 
 enum class Err : uint16_t {
 #define TV_RC_ENUM(num, name, text) name = num,

@@ -13,6 +13,9 @@ namespace {
 constexpr uint16_t kMisText = 0x1, kMisSeparatorOs2 = 0x4, kMisSubmenu = 0x10;
 constexpr uint16_t kWinPopup = 0x10, kWinEnd = 0x80, kWinSeparator = 0x800;
 constexpr size_t kMaxItems = 255;
+// The parsers and writers recurse per level; the bound keeps a hostile
+// script from exhausting the stack of the calling thread.
+constexpr int kMaxDepth = 255;
 
 // Every backslash followed by `letter` becomes a TAB.
 std::string TabEscapes(const std::string &s, char letter) {
@@ -70,7 +73,8 @@ void AddSeparator(const CompileContext &ctx, MenuNode &parent) {
 }
 
 // block = BEGIN {MENUITEM line | SUBMENU line block} END
-void ParseMenuItems(CompileContext &ctx, MenuNode &parent) {
+void ParseMenuItems(CompileContext &ctx, MenuNode &parent, int depth) {
+  if (depth > kMaxDepth) Fail(Err::MenuNesting);
   ReadStatement(ctx);
   if (ctx.scan.token != kwBegin) Fail(Err::BeginExpected);
   for (ReadStatement(ctx); ctx.scan.token != kwEnd; ReadStatement(ctx)) {
@@ -81,7 +85,7 @@ void ParseMenuItems(CompileContext &ctx, MenuNode &parent) {
       ParseItemFields(ctx, parent, false);
     } else if (ctx.scan.token == kwSubmenu) {
       ParseItemFields(ctx, parent, true);
-      ParseMenuItems(ctx, parent.items.back());
+      ParseMenuItems(ctx, parent.items.back(), depth + 1);
     } else {
       Fail(Err::UnknownCommand, ctx.scan.word);
     }
@@ -206,7 +210,7 @@ void ParseMenu(CompileContext &ctx) {
   MenuNode &root = ctx.res.menus.emplace_back();
   root.id = id;
   root.style = kMisSubmenu | kMisText;
-  ParseMenuItems(ctx, root);
+  ParseMenuItems(ctx, root, 0);
   ComputeMenuSize(ctx, root);
 }
 

@@ -209,6 +209,14 @@ TEST_F(Errors, NamedDataBeyondItsCount) {
   EXPECT_EQ(out.line, 3 + 281);  // the 282nd entry of 233 bytes passes 65535
 }
 
+TEST_F(Errors, MenuNestingIsBounded) {
+  std::string nest;
+  for (int i = 0; i < 300; ++i) nest += "SUBMENU \"s\", 1\nBEGIN\n";
+  CompileOutcome out = Run("MENU 1\nBEGIN\n" + nest);
+  EXPECT_EQ(out.message, "Menus nested deeper than 255 levels");
+  EXPECT_EQ(out.line, 3 + 2 * 255);  // the 256th SUBMENU line
+}
+
 TEST_F(Errors, MissingScript) {
   CompileRequest r;
   r.paths = ResolveScript(Path("NOPE"));
