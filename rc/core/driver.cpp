@@ -26,9 +26,12 @@ std::string WithoutTrailingSlash(std::string dir) {
 
 void DispatchStatement(CompileContext &ctx);
 
-// CONST blocks end at a keyword line, which is dispatched in its turn.
+// CONST blocks end at a keyword line, which is dispatched in its turn; a
+// run of CONST lines is looped over, not recursed into.
 void DispatchConst(CompileContext &ctx) {
-  ParseConstBlock(ctx);
+  do {
+    ParseConstBlock(ctx);
+  } while (ctx.scan.token == kwConst);
   if (ctx.scan.token != kwNone && ctx.scan.token != kwEnd) DispatchStatement(ctx);
 }
 

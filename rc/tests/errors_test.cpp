@@ -217,6 +217,12 @@ TEST_F(Errors, MenuNestingIsBounded) {
   EXPECT_EQ(out.line, 3 + 2 * 255);  // the 256th SUBMENU line
 }
 
+TEST_F(Errors, LongRunsOfConstLinesNeedNoStack) {
+  std::string script;
+  for (int i = 0; i < 200000; ++i) script += "CONST\n";
+  EXPECT_TRUE(Run(script + "MENU 1\nBEGIN\nEND\n").ok);
+}
+
 TEST_F(Errors, MissingScript) {
   CompileRequest r;
   r.paths = ResolveScript(Path("NOPE"));
