@@ -1,6 +1,6 @@
 #include "accel.h"
 
-#include "bytes.h"
+#include "support/bytes.h"
 #include "constants.h"
 #include "names.h"
 #include "scanner.h"

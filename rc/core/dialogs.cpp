@@ -1,6 +1,6 @@
 #include "dialogs.h"
 
-#include "bytes.h"
+#include "support/bytes.h"
 #include "constants.h"
 #include "output.h"
 #include "names.h"

@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 #include "accel.h"
 #include "assoc.h"
 #include "constants.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "hostpath.h"
-#include "bytes.h"
+#include "support/hostpath.h"
+#include "support/bytes.h"
 #include "constants.h"
 #include "scanner.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bytes.h"
+#include "support/bytes.h"
 
 namespace tv::rc {
 

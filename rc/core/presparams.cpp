@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "bytes.h"
+#include "support/bytes.h"
 #include "scanner.h"
 
 namespace tv::rc {

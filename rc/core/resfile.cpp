@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "bytes.h"
+#include "support/bytes.h"
 #include "accel.h"
 #include "dialogs.h"
 #include "images.h"

@@ -1,6 +1,6 @@
 #include "scanner.h"
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 
 namespace tv::rc {
 

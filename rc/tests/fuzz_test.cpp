@@ -2,7 +2,7 @@
 // or in a numbered error with no file left; never a crash or a hang.
 #include <random>
 
-#include "bytes.h"
+#include "support/bytes.h"
 #include "rc_fixture.h"
 
 namespace tv::rc::test {

@@ -1,7 +1,7 @@
 // Our .KRW trees read by Win32 tools: decompiled by windres, and loaded by
 // a mingw-built checker program under Wine.  Skipped when the tools are
 // missing.
-#include "bytes.h"
+#include "support/bytes.h"
 #include "rc_fixture.h"
 
 namespace tv::rc::test {

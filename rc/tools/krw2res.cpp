@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hostpath.h"
-#include "bytes.h"
+#include "support/hostpath.h"
+#include "support/bytes.h"
 
 namespace {
 
