@@ -63,7 +63,11 @@ CompileRequest RequestOf(const InvokeParamRecord &p) {
   r.paths = ResolveScript(SlotText(p.SourceFile, sizeof p.SourceFile));
   bool win95 = Contains(UpperAscii(SlotText(p.Options, sizeof p.Options)), "-W95");
   r.target = win95 ? Target::Win95 : Target::Os2;
-  r.outputPath = OutputPathFor(SlotText(p.OutDir, sizeof p.OutDir), r.paths.name, r.target);
+  // An empty output directory means the script's own, as for the console
+  // program and the compiler: never the root of the file system.
+  std::string outDir = SlotText(p.OutDir, sizeof p.OutDir);
+  if (outDir.empty()) outDir = r.paths.includeDir;
+  r.outputPath = OutputPathFor(outDir, r.paths.name, r.target);
   r.lineMirror = &State().lineCounter;
   return r;
 }

@@ -105,6 +105,17 @@ class Library : public RcTest {
   void *handle_ = nullptr;
 };
 
+TEST_F(Library, EmptyOutputDirectoryIsTheScriptsOwn) {
+  WriteText(Path("EMPTY.RC"), "MENU 1\nBEGIN\nEND\n");
+  InvokeParamRecord p = Params(Path("EMPTY"));
+  p.OutDir[0] = 0;
+  int32_t result = -1;
+  g_invoke(&p, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(std::filesystem::exists(Path("EMPTY.KRF")));
+  EXPECT_FALSE(std::filesystem::exists("/EMPTY.KRF"));
+}
+
 TEST_F(Library, MessagesInOrderAndResult) {
   WriteText(Path("TEST.RC"), "MENU 1\nBEGIN\nEND\n");
   InvokeParamRecord p = Params(Path("TEST"), "-b -w95x");
