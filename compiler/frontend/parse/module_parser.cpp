@@ -7,6 +7,7 @@
 
 #include "support/hostpath.h"
 #include "frontend/sema/layout.h"
+#include "frontend/trees/stmt_trees.h"
 
 namespace tv {
 
@@ -189,9 +190,11 @@ void ModuleParser::ParseImplementationKeyword() {
 
 void ModuleParser::ParseModuleAssembler() {
   if (env_.st.level != 0) env_.Fatal(kErrSyntaxError, "Illegal or misplaces ASSEMBLER statement");
-  RoutineContext rc = MakeRoutineContext();
-  env_.bodies.ParseAsmBody(env_, rc);
-  env_.codegen.AsmBlock();
+  constexpr int kErrUnexpectedEndOfSource = 18;
+  const AsmRawBlock *block = CollectAsmText(env_.scanner().Source(), env_.heap());
+  if (!block) env_.Fatal(kErrUnexpectedEndOfSource);
+  env_.next();
+  env_.codegen.AsmBlock(*block);
   env_.Expect(tkSemicolon);
 }
 

@@ -553,6 +553,24 @@ void CopyQuoted(SourceInput &src, std::string &text) {
   }
 }
 
+// A comment up to `close` (one or two characters), kept as blanks and
+// line ends so that the assembler's lines and columns stay those of the
+// source, and so that END inside it ends nothing.
+void BlankComment(SourceInput &src, std::string &text, size_t opener, std::string_view close) {
+  for (size_t i = 0; i < opener && !src.AtEnd(); ++i) {
+    text += ' ';
+    src.Advance();
+  }
+  std::string tail;
+  while (!src.AtEnd()) {
+    char c = static_cast<char>(src.Ch());
+    text += c == '\n' ? '\n' : ' ';
+    src.Advance();
+    tail = (tail + c).substr(tail.size() + 1 > close.size() ? tail.size() + 1 - close.size() : 0);
+    if (tail == close) return;
+  }
+}
+
 // A word; true when it is END, which is not copied.
 bool CopyWord(SourceInput &src, std::string &text) {
   std::string word;
@@ -567,22 +585,21 @@ bool CopyWord(SourceInput &src, std::string &text) {
 
 }  // namespace
 
-// asm = ASM text END: the text is kept raw for the inline assembler;
-// brace comments become one blank.
-void StatementParser::ParseAsm() {
-  if (!env_.routine().codeOpen) env_.Fatal(kErrIllegalAsm);
-  SourceInput &src = env_.pc.scanner.Source();
+AsmRawBlock *CollectAsmText(SourceInput &src, Arena &heap) {
   std::string text;
-  int firstLine = src.CurrentLine();
+  int firstLine = src.ErrorLine();
+  int firstColumn = src.ErrorColumn();
   bool ended = false;
   while (!src.AtEnd() && !ended) {
     unsigned char c = src.Ch();
     if (c == '\'' || c == '"') {
       CopyQuoted(src, text);
     } else if (c == '{') {
-      while (!src.AtEnd() && src.Ch() != '}') src.Advance();
-      if (!src.AtEnd()) src.Advance();
-      text += ' ';
+      BlankComment(src, text, 1, "}");
+    } else if (c == '(' && src.Next() == '*') {
+      BlankComment(src, text, 2, "*)");
+    } else if (c == '/' && src.Next() == '/') {
+      BlankComment(src, text, 2, "\n");
     } else if (IsAsmWordChar(c)) {
       ended = CopyWord(src, text);
     } else {
@@ -590,13 +607,20 @@ void StatementParser::ParseAsm() {
       src.Advance();
     }
   }
-  if (!ended) env_.Fatal(kErrUnexpectedEnd);
-  Arena &heap = env_.pc.symbols.Heap();
+  if (!ended) return nullptr;
   auto *block = heap.New<AsmRawBlock>();
   char *copy = static_cast<char *>(heap.Allocate(text.size() + 1, 1));
   text.copy(copy, text.size());
   copy[text.size()] = 0;
-  *block = AsmRawBlock{copy, static_cast<uint32_t>(text.size()), firstLine};
+  *block = AsmRawBlock{copy, static_cast<uint32_t>(text.size()), firstLine, firstColumn};
+  return block;
+}
+
+// asm = ASM text END: the text is kept raw for the inline assembler.
+void StatementParser::ParseAsm() {
+  if (!env_.routine().codeOpen) env_.Fatal(kErrIllegalAsm);
+  AsmRawBlock *block = CollectAsmText(env_.pc.scanner.Source(), env_.pc.symbols.Heap());
+  if (!block) env_.Fatal(kErrUnexpectedEnd);
   env_.next();
   env_.Append(env_.trees().NewAsmNode(block));
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "frontend/scan/names.h"
+#include "frontend/trees/stmt_trees.h"
 #include "frontend/trees/tree_interface.h"
 
 namespace tv {
@@ -44,7 +45,7 @@ class CodeGenHandover {
   virtual void GenUnitFinalization() {}
   virtual void EmitProcReturn() {}
   // A module-level ASSEMBLER ... END block.
-  virtual void AsmBlock() {}
+  virtual void AsmBlock(const AsmRawBlock &block) {}
 };
 
 // Records every call as one line of text ("BeginProc P", "Statements",
@@ -68,7 +69,7 @@ class RecordingHandover : public CodeGenHandover {
   void EndProcBody() override { calls.push_back("EndProcBody"); }
   void GenUnitFinalization() override { calls.push_back("UnitFinalization"); }
   void EmitProcReturn() override { calls.push_back("ProcReturn"); }
-  void AsmBlock() override { calls.push_back("AsmBlock"); }
+  void AsmBlock(const AsmRawBlock &) override { calls.push_back("AsmBlock"); }
 };
 
 }  // namespace tv
