@@ -90,14 +90,9 @@ struct AsmReader {
                ctx.routine ? NameText(ctx.routine->Name) : std::string_view()) {}
 };
 
-// Items carry their source line into the emitter's error messages.
 void EmitItems(AsmBlockContext &ctx, const std::vector<AsmItem> &items) {
   AsmProcedureHooks &hooks = HooksOf(ctx);
-  for (const AsmItem &item : items) {
-    ctx.as.SetSourceLine(item.line);
-    EmitAsmItem(ctx.as, hooks, ctx.diag, item);
-  }
-  ctx.as.SetSourceLine(0);
+  for (const AsmItem &item : items) EmitAsmItem(ctx.as, hooks, ctx.diag, item);
 }
 
 }  // namespace

@@ -84,10 +84,13 @@ bool IsLabelForm(AsmItemKind k) { return k == akLabel || (k >= akRLabel && k <= 
 
 }  // namespace
 
+// The item's line is the one the emitter's errors name.
 void EmitAsmItem(Emitter &as, AsmProcedureHooks &hooks, Diagnostics &diag, const AsmItem &item) {
+  as.SetSourceLine(item.line);
   if (IsDataKind(item.kind)) EmitData(as, item);
   else if (IsLabelForm(item.kind)) EmitLabelForm(as, item);
   else EmitInstruction(as, hooks, diag, item);
+  as.SetSourceLine(0);
 }
 
 }  // namespace tv

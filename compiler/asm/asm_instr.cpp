@@ -180,6 +180,7 @@ void AsmParser::JumpOperand(const AsmMnemonic &m, AsmItem &item) {
 // first "," second: register or memory first; then OFFSET(name), a
 // register, a constant, "*" label, "@" name or memory.
 void AsmParser::TwoOperands(const AsmMnemonic &m, int prefix, AsmItem &item) {
+  operandAt_ = Tok().pos;
   RegNo reg;
   bool regFirst = (m.flags[0] & afRegister) && IsRegister(reg);
   if (regFirst) {
@@ -251,7 +252,7 @@ void AsmParser::FinishSizes(bool immediate, bool regFirst, AsmItem &item) {
   if (item.size1 == 0 && !immediate) item.size1 = item.size2;
   if (item.size2 == 0) item.size2 = item.size1;
   if (!regFirst) {
-    if (item.size1 == 0) Fail("Operand size unknown");
+    if (item.size1 == 0) errors_.Fail("Operand size unknown", operandAt_);
     item.mem.Size = item.size1;
   } else if (item.kind == akRM) {
     item.mem.Size = item.size2;

@@ -273,6 +273,7 @@ void AsmParser::ScaledRegister(MemState &s, RegNo reg) {
 // no encoding.
 void AsmParser::AddRegister(MemState &s, RegNo reg, int factor, AsmPosition at) {
   if (!IsReg32(reg)) errors_.Fail("Illegal register size", at);
+  if (factor && reg == rESP) errors_.Fail("Wrong operand format", at);  // ESP is never an index
   MemOperand &m = s.mem;
   if (++s.registers > 2 || (factor && s.scaled)) errors_.Fail("Wrong operand format", at);
   if (s.registers == 1) {
@@ -305,8 +306,7 @@ AsmName::Kind AsmParser::AddName(MemState &s, int &size, AsmPosition at) {
 // ESP cannot be an index: an unscaled pair puts it in the base field.
 void AsmParser::FinishMemory(MemState &s) {
   MemOperand &m = s.mem;
-  if (m.Reg != rESP || m.Scale == 0) return;
-  if (s.scaled) Fail("Wrong operand format");
+  if (m.Reg != rESP || m.Scale == 0 || s.scaled) return;
   m.Reg = m.BaseReg;
   m.BaseReg = rESP;
 }

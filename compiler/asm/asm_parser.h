@@ -138,6 +138,7 @@ class AsmParser {
   bool fileMode_;
   bool procOpen_;
   std::string procName_;
+  AsmPosition operandAt_;  // the first operand of the instruction being read
 };
 
 }  // namespace tv
