@@ -90,6 +90,8 @@ struct AsmReader {
                ctx.routine ? NameText(ctx.routine->Name) : std::string_view()) {}
 };
 
+// Registers are given back after a block: the code that follows
+// assumes nothing about them.
 void EmitItems(AsmBlockContext &ctx, const std::vector<AsmItem> &items) {
   AsmProcedureHooks &hooks = HooksOf(ctx);
   for (const AsmItem &item : items) EmitAsmItem(ctx.as, hooks, ctx.diag, item);

@@ -85,9 +85,11 @@ bool IsLabelForm(AsmItemKind k) { return k == akLabel || (k >= akRLabel && k <= 
 }  // namespace
 
 // The item's line is the one the emitter's errors name.
+// Data in the code may be instructions the register cache cannot see, so
+// nothing it holds survives them.
 void EmitAsmItem(Emitter &as, AsmProcedureHooks &hooks, Diagnostics &diag, const AsmItem &item) {
   as.SetSourceLine(item.line);
-  if (IsDataKind(item.kind)) EmitData(as, item);
+  if (IsDataKind(item.kind)) EmitData(as, item), as.ClearRegCache();
   else if (IsLabelForm(item.kind)) EmitLabelForm(as, item);
   else EmitInstruction(as, hooks, diag, item);
   as.SetSourceLine(0);

@@ -42,8 +42,10 @@ IdentRecord *AsmNames::UnitMember(IdentRecord *unit, std::string_view name) {
   return nullptr;
 }
 
+// A name found nowhere before "." is taken as a unit's too: the unit's
+// own labels (SYSTEM.!VMTCALL) need no declaration.
 bool AsmNames::IsUnitName(std::string_view name, IdentRecord *found) const {
-  return (found && found->Kind == tkUnitId) || name == scope_.module;
+  return !found || found->Kind == tkUnitId || name == scope_.module;
 }
 
 std::string AsmNames::Spelled(const IdentRecord *id) {

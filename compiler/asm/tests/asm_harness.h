@@ -24,6 +24,7 @@ inline void Collect(const char *, const char *, int32_t, int32_t, int32_t) {}
 struct LineCode {
   uint32_t offset = 0;
   std::vector<uint8_t> bytes;
+  std::vector<std::string> listing;
 };
 
 // Label numbers of the front end stay below this, so that the block's
@@ -52,6 +53,9 @@ class Harness : public tv::CodeGenHandover {
   std::string Describe() const;                 // "95 text at L:C"
   tv::Emitter &As() { return *as_; }
   std::vector<uint8_t> LineBytes(int line) const;
+  // Completes the recorded references (forward jumps, label addresses)
+  // and reads each line's bytes again.
+  void Resolve();
 
   // ---- the code generator's side ----
   void OpenCodeSegment() override;
@@ -136,11 +140,17 @@ inline std::vector<uint8_t> Harness::LineBytes(int line) const {
   return it == lines.end() ? std::vector<uint8_t>() : it->second.bytes;
 }
 
-inline std::vector<std::string> Harness::Listing() const {
+inline void Harness::Resolve() {
+  as_->Make_Undefs();
+  const uint8_t *code = as_->Streams().code.Data();
+  for (auto &[line, lc] : lines) std::copy(code + lc.offset, code + lc.offset + lc.bytes.size(), lc.bytes.begin());
+}
+
+// The listing lines written between two positions of the listing pool.
+inline std::vector<std::string> ListingBetween(const tv::MemoryPool &pool, uint32_t from) {
   std::vector<std::string> out;
-  const tv::MemoryPool &pool = as_->Streams().listing;
   if (!pool.Valid()) return out;
-  std::string text(reinterpret_cast<const char *>(pool.Data()), pool.Position());
+  std::string text(reinterpret_cast<const char *>(pool.Data()) + from, pool.Position() - from);
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find("\r\n", at);
     if (end == std::string::npos) end = text.size();
@@ -149,6 +159,8 @@ inline std::vector<std::string> Harness::Listing() const {
   }
   return out;
 }
+
+inline std::vector<std::string> Harness::Listing() const { return ListingBetween(as_->Streams().listing, 0); }
 
 inline tv::AsmBlockContext Harness::Context() {
   return tv::AsmBlockContext{*as_, mc_->Front().symbols, ctx_.diag, mc_->Parser().State().name, "T.PAS", routine_, &hooks_};
@@ -180,13 +192,16 @@ inline void Harness::EndProcBody() { CloseProc(); }
 inline void Harness::EmitBlock(const tv::AsmRawBlock &block) {
   tv::AsmBlockContext c = Context();
   std::vector<tv::AsmItem> items = tv::ParseAsmStatement(c, block);
+  const tv::MemoryPool &listing = as_->Streams().listing;
   for (const tv::AsmItem &item : items) {
     uint32_t from = as_->CodeOffset();
+    uint32_t listFrom = listing.Valid() ? listing.Position() : 0;
     tv::EmitAsmItem(*as_, hooks_, ctx_.diag, item);
     LineCode &lc = lines[item.line];
     if (lc.bytes.empty()) lc.offset = from;
     const uint8_t *code = as_->Streams().code.Data();
     lc.bytes.insert(lc.bytes.end(), code + from, code + as_->CodeOffset());
+    for (std::string &l : ListingBetween(listing, listFrom)) lc.listing.push_back(std::move(l));
   }
 }
 
