@@ -104,7 +104,7 @@ bool AsmParser::DwordEntry(AsmPosition at, std::vector<AsmItem> &out, size_t fir
   bool tookComma = false;
   if (Tok().Is('*')) {
     item.kind = akDDLabel;
-    item.label = labels_.Use(AsmLabelName(), host_.NewLabelNumber());
+    item.label = labels_.Use(AsmLabelName(), host_);
   } else if (Tok().IsName("OFFSET")) {
     item.kind = akDDOffset;
     item.name = OffsetOperand();

@@ -147,7 +147,7 @@ bool AsmParser::PushForm(const AsmMnemonic &m, int prefix, AsmItem &item) {
   if (!push) return false;
   if (Tok().Is('*')) {
     item.kind = akPushLabel;
-    item.label = labels_.Use(AsmLabelName(), host_.NewLabelNumber());
+    item.label = labels_.Use(AsmLabelName(), host_);
   } else if (Tok().Is('@')) {
     item.kind = akPushName;
     item.name = LabelName();
@@ -173,7 +173,7 @@ void AsmParser::JumpOperand(const AsmMnemonic &m, AsmItem &item) {
   }
   if (Tok().kind != AsmTok::Name) Fail(kIllegalInstruction);
   item.kind = akJump;
-  item.label = labels_.Use(Tok().text, host_.NewLabelNumber());
+  item.label = labels_.Use(Tok().text, host_);
   Next();
 }
 
@@ -217,7 +217,7 @@ void AsmParser::SecondOperand(const AsmMnemonic &m, bool regFirst, AsmItem &item
     FinishSizes(true, regFirst, item);
   } else if (regFirst && Tok().Is('*') && (m.id == mnMOV || m.id == mnLEA)) {
     item.kind = akRLabel;
-    item.label = labels_.Use(AsmLabelName(), host_.NewLabelNumber());
+    item.label = labels_.Use(AsmLabelName(), host_);
   } else if (regFirst && Tok().Is('@')) {
     item.kind = m.id == mnMOV ? akMovRName : akRName;
     item.name = LabelName();

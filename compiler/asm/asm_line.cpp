@@ -25,22 +25,23 @@ const AsmLabels::Entry *AsmLabels::Find(std::string_view name) const {
   return nullptr;
 }
 
-bool AsmLabels::Define(std::string_view name, int32_t fresh, int32_t &number) {
+bool AsmLabels::Define(std::string_view name, AsmParserHost &host, int32_t &number) {
   if (Entry *e = Find(name)) {
     if (e->defined) return false;
     e->defined = true;
     number = e->number;
     return true;
   }
-  entries_.push_back(Entry{std::string(name), fresh, true});
-  number = fresh;
+  number = host.NewLabelNumber();
+  entries_.push_back(Entry{std::string(name), number, true});
   return true;
 }
 
-int32_t AsmLabels::Use(std::string_view name, int32_t fresh) {
+int32_t AsmLabels::Use(std::string_view name, AsmParserHost &host) {
   if (Entry *e = Find(name)) return e->number;
-  entries_.push_back(Entry{std::string(name), fresh, false});
-  return fresh;
+  int32_t number = host.NewLabelNumber();
+  entries_.push_back(Entry{std::string(name), number, false});
+  return number;
 }
 
 const AsmLabels::Entry *AsmLabels::FirstUndefined() const {
@@ -105,7 +106,7 @@ void AsmParser::NamedStatement(const AsmToken &name, std::vector<AsmItem> &out) 
     RequireProc(name.pos);
     AsmItem item = NewItem(mnNichts, name.pos);
     item.kind = akLabel;
-    if (!labels_.Define(name.text, host_.NewLabelNumber(), item.label))
+    if (!labels_.Define(name.text, host_, item.label))
       errors_.Fail("Duplicate label declaration", name.pos);
     out.push_back(std::move(item));
   } else if (Tok().IsName("PROC")) {

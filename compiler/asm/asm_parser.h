@@ -18,7 +18,10 @@
 
 namespace tv {
 
-// The numbered labels of one block (or one PROC of a section).
+class AsmParserHost;
+
+// The numbered labels of one block (or one PROC of a section); a name
+// gets its number from the host when it is first met.
 class AsmLabels {
  public:
   struct Entry {
@@ -27,8 +30,8 @@ class AsmLabels {
     bool defined;
   };
   // The number of a defined label; false for a second definition.
-  bool Define(std::string_view name, int32_t fresh, int32_t &number);
-  int32_t Use(std::string_view name, int32_t fresh);
+  bool Define(std::string_view name, AsmParserHost &host, int32_t &number);
+  int32_t Use(std::string_view name, AsmParserHost &host);
   // The first label used and never defined, or null.
   const Entry *FirstUndefined() const;
   void Clear() { entries_.clear(); }
