@@ -65,9 +65,14 @@ void AsmParser::DataWords(AsmItem &item) {
 }
 
 // DS size "," (fill | "?")
+// Blocks beyond 16 MB cannot be meant (the compiler heap is 32 MB).
+constexpr uint32_t kMaxDataSpace = 1u << 24;
+
 void AsmParser::DataSpace(AsmItem &item) {
   item.kind = akDS;
+  AsmPosition at = Tok().pos;
   item.value = Constant();
+  if (uint32_t(item.value) > kMaxDataSpace) errors_.Fail("Wrong operand format", at);
   if (!Tok().Is(',')) Fail("Constant expected");
   Next();
   if (Tok().Is('?')) {

@@ -2,6 +2,7 @@
 // class, giving the item kinds 0 to 20, 30 and 31.
 #include "asm/asm_parser.h"
 
+#include "x86/opcode_table.h"
 #include "x86/registers.h"
 
 namespace tv {
@@ -240,6 +241,9 @@ void AsmParser::SecondRegister(const AsmMnemonic &m, bool regFirst, RegNo reg, A
     item.kind = akRR;
     item.reg2 = reg;
   } else {
+    // Shifts and rotates have no memory, register form (its encoding
+    // would be the register-memory one).
+    if (!FindOpcode(m.id, Form::MR)) Fail(kIllegalInstruction);
     item.kind = akMR;
     item.reg = reg;
   }

@@ -208,9 +208,13 @@ MemOperand AsmParser::Memory(int &size, bool &bareLabel) {
     size = w;
   }
   bool bracketed = false;
+  RegNo reg;
+  AsmPosition at = Tok().pos;
   if (Tok().Is('[')) {
     Bracketed(s, size);
     bracketed = true;
+  } else if (IsRegister(reg)) {
+    Fail(kIllegalInstruction);  // a register where only memory may stand
   } else if (Tok().kind == AsmTok::Name) {
     AsmName::Kind kind = AddName(s, size, Tok().pos);
     bareLabel = kind == AsmName::Label && !Tok().Is('+') && !Tok().Is('-') && !Tok().Is('[');
@@ -221,6 +225,9 @@ MemOperand AsmParser::Memory(int &size, bool &bareLabel) {
     Fail(kIllegalInstruction);
   }
   if (bracketed) bareLabel = false;
+  // An address needs a register or a data label: the encoder has no form
+  // for a bare number.
+  if (s.mem.Reg == rNone && !s.mem.Symbol) errors_.Fail("Wrong operand format", at);
   FinishMemory(s);
   return s.mem;
 }
