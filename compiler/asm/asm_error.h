@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/errors.h"
+
 namespace tv {
 
 class Diagnostics;
@@ -15,9 +17,6 @@ struct AsmPosition {
   int line = 0;
   int column = 0;
 };
-
-constexpr int kErrAsmStatement = 95;
-constexpr int kErrAsmSyntax = 24;
 
 class AsmErrors {
  public:

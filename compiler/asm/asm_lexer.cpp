@@ -4,10 +4,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kErrIllegalNumber = 1;
-constexpr int kErrUnexpectedChar = 7;
-constexpr int kErrNumberExpected = 12;
-constexpr int kErrStringExceedsLine = 91;
 constexpr size_t kNameMax = 63;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }

@@ -46,7 +46,7 @@ void AsmParser::Expect(char sym, std::string_view detail) {
 }
 
 void AsmParser::ExpectClose() {
-  if (!Tok().Is(')')) errors_.Raise(kErrAsmSyntax, " ) expected", Tok().pos);
+  if (!Tok().Is(')')) errors_.Raise(kErrSyntax, " ) expected", Tok().pos);
   Next();
 }
 
