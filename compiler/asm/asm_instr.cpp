@@ -11,19 +11,7 @@ namespace {
 
 const char *const kIllegalInstruction = "Illegal assembler instruction";
 
-struct SizeWord {
-  const char *word;
-  char suffix;
-  int size;
-};
-constexpr SizeWord kSizeWords[] = {{"BYTE", 'B', 1}, {"WORD", 'W', 2}, {"DWORD", 'D', 4}, {"QWORD", 'Q', 8}, {"TBYTE", 'T', 10}};
-
-const SizeWord *FindSizeWord(const AsmToken &t) {
-  if (t.kind != AsmTok::Name) return nullptr;
-  for (const SizeWord &w : kSizeWords)
-    if (t.text == w.word) return &w;
-  return nullptr;
-}
+const AsmSizeWord *FindSizeWord(const AsmToken &t) { return t.kind == AsmTok::Name ? FindAsmSizeWord(t.text) : nullptr; }
 
 bool IsStringInstruction(int32_t mn) {
   return mn == mnCMPS || mn == mnLODS || mn == mnMOVS || mn == mnSCAS || mn == mnSTOS;
@@ -72,7 +60,7 @@ void AsmParser::Instruction(const AsmMnemonic &m, AsmPosition at, std::vector<As
 // BYTE, WORD, DWORD, QWORD or TBYTE after the mnemonic selects the row
 // with that suffix, which must take memory; "PTR" follows.
 const AsmMnemonic *AsmParser::SizePrefix(const AsmMnemonic &m, int &size) {
-  const SizeWord *w = FindSizeWord(Tok());
+  const AsmSizeWord *w = FindSizeWord(Tok());
   if (!w) return &m;
   const AsmMnemonic *row = FindAsmMnemonic(std::string(AsmMnemonicName(m)) + w->suffix);
   if (!row || !(row->flags[0] & afMemory)) Fail(kIllegalInstruction);

@@ -12,17 +12,9 @@ namespace {
 const char *const kIllegalInstruction = "Illegal assembler instruction";
 const char *const kTypeConflict = "Type conflict";
 
-struct SizeWord {
-  const char *word;
-  int size;
-};
-constexpr SizeWord kSizeWords[] = {{"BYTE", 1}, {"WORD", 2}, {"DWORD", 4}, {"QWORD", 8}, {"TBYTE", 10}};
-
 int SizeWordOf(const AsmToken &t) {
-  if (t.kind != AsmTok::Name) return 0;
-  for (const SizeWord &w : kSizeWords)
-    if (t.text == w.word) return w.size;
-  return 0;
+  const AsmSizeWord *w = t.kind == AsmTok::Name ? FindAsmSizeWord(t.text) : nullptr;
+  return w ? w->size : 0;
 }
 
 bool IsClassTypeIdent(const IdentRecord *id) {

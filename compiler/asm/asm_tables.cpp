@@ -112,7 +112,15 @@ static_assert(std::size(kRegisters) == 22);
 
 constexpr NamedNumber kDirectives[] = {{"CALLDLL", adCallDll}, {"DB", adDB}, {"DW", adDW}, {"DD", adDD}, {"DS", adDS}};
 
+constexpr AsmSizeWord kSizeWords[] = {{"BYTE", 'B', 1}, {"WORD", 'W', 2}, {"DWORD", 'D', 4}, {"QWORD", 'Q', 8}, {"TBYTE", 'T', 10}};
+
 }  // namespace
+
+const AsmSizeWord *FindAsmSizeWord(std::string_view name) {
+  for (const AsmSizeWord &w : kSizeWords)
+    if (name == w.word) return &w;
+  return nullptr;
+}
 
 const AsmMnemonic *FindAsmMnemonic(std::string_view name) {
   if (name.empty() || name.size() > 8) return nullptr;
@@ -129,7 +137,7 @@ const AsmMnemonic *AsmMnemonicTable(size_t &count) {
 
 int AsmFlagSize(const AsmMnemonic &m) {
   int bits = m.flags[0] & afSizeMask;
-  if (bits == 0) return 0;
+  if (bits == 0 || bits > 4) return 0;
   if (m.cls == acFpuOne) {
     static constexpr int kReal[] = {0, 4, 8, 0, 10};
     static constexpr int kInteger[] = {0, 2, 4, 0, 8};

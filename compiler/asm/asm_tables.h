@@ -57,6 +57,14 @@ int AsmFlagSize(const AsmMnemonic &m);
 // SP and BP are not assembler registers.
 int AsmRegister(std::string_view name);
 
+// BYTE, WORD, DWORD, QWORD, TBYTE: the operand size and the mnemonic suffix.
+struct AsmSizeWord {
+  const char *word;
+  char suffix;
+  int size;
+};
+const AsmSizeWord *FindAsmSizeWord(std::string_view name);
+
 enum AsmDirective : uint8_t { adNone = 0, adCallDll = 1, adDB = 2, adDW = 3, adDD = 4, adDS = 5 };
 AsmDirective FindAsmDirective(std::string_view name);
 
