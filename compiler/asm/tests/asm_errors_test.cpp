@@ -90,6 +90,9 @@ const ErrorRow kErrors[] = {
     {Where::P, "MOV EAX,$G", 12, "Number expected", 13, 11},
     {Where::P, "MOV EAX,12X", 1, "Illegal character in number", 13, 11},
     {Where::P, "DB 'abc", 91, "String constant exceeds line", 13, 6},
+    // comments keep the lines and columns of what follows them
+    {Where::P, "NOP { two\nlines } (* and *) FOO", 95, "(Illegal assembler instruction)", 14, 19},
+    {Where::P, "NOP // end\n  BAR", 95, "(Illegal assembler instruction)", 14, 3},
 };
 
 TEST(AsmErrors, EachErrorWithItsNumberTextAndPosition) {
