@@ -80,3 +80,17 @@ TEST(AsmNames, NamesInsideBracketsAndFieldsOfVariables) {
 
 }  // namespace
 }  // namespace asmtest
+
+namespace asmtest {
+namespace {
+
+// The main body has no frame of its own: its variables are the module's.
+TEST(AsmNames, BlocksOfTheMainBody) {
+  Harness h("-A -O0");
+  ASSERT_TRUE(h.Compile("program T;\nvar G: LongInt;\nbegin\n  asm\n    MOV G,EAX\n  end;\nend.\n")) << h.Describe();
+  EXPECT_EQ(HexOf(h.LineBytes(5)), "89 05 00 00 00 00");
+  EXPECT_EQ(JoinedListing(h.lines[5]), "MOV T.G,EAX");
+}
+
+}  // namespace
+}  // namespace asmtest
