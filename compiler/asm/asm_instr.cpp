@@ -283,8 +283,10 @@ void AsmParser::FpuTwo(const AsmMnemonic &m, int prefix, AsmItem &item) {
   }
   Next();
   if (Tok().IsName("ST")) {
+    AsmPosition at = Tok().pos;
     item.a = uint8_t(a);
     item.b = uint8_t(StackRegister());
+    if (item.a != 0 && item.b != 0) errors_.Fail("Wrong operand format", at);  // one of them is ST
     return;
   }
   if (a != 0) Fail("Wrong operand format");

@@ -64,6 +64,7 @@ bool AsmParser::TryConstant(int32_t &value) {
   } else if (t.kind == AsmTok::Name) {
     IdentRecord *id = names_.Lookup(t.text);
     if (!id || id->Kind != tkConstant) return false;
+    if (id->Type && IsRealKind(id->Type->Kind)) Fail("Constant expected");  // no real immediates
     InternedName text = ConstText(id);
     if (text && NameLength(text) > 4) Fail("Unexpected character constant");
     value = text ? CharsValue(NameText(text)) : int32_t(id->Value);

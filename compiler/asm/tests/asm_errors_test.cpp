@@ -22,7 +22,7 @@ std::string Program(const ErrorRow &r) {
   if (r.where == Where::Section) return std::string("program T;\nassembler\n") + r.text + "\nend;\nbegin\nend.\n";
   return "program T;\n"
          "var G: Integer; W: Word;\n"
-         "const C = 5; S5 = 'ABCDE';\n"
+         "const C = 5; S5 = 'ABCDE'; Half = 0.5;\n"
          "type R = record A, B: Integer; end;\n"
          "var RV: R;\n"
          "type O = object F: Integer; procedure M; end;\n"
@@ -72,6 +72,8 @@ const ErrorRow kErrors[] = {
     {Where::P, "MOV EAX,[EBX*2+ESI*4]", 95, "(Wrong operand format)", 14, 18},
     {Where::P, "MOV EAX,[ESP*2]", 95, "(Wrong operand format)", 14, 12},
     {Where::P, "FADD ST(1),QWORD PTR [EBX]", 95, "(Wrong operand format)", 14, 14},
+    {Where::P, "FADD ST(1),ST(2)", 95, "(Wrong operand format)", 14, 14},
+    {Where::P, "MOV EAX,Half", 95, "(Constant expected)", 14, 11},
     {Where::P, "MOV EAX,[EAX*3]", 95, "(Wrong multiplier value)", 14, 16},
     {Where::P, "MOV EAX,[EBX ECX]", 95, "( ] expected)", 14, 16},
     {Where::P, "MOV EAX,L.A", 95, "(Record or Object type identifier expected)", 14, 13},
