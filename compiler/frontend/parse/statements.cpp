@@ -559,17 +559,14 @@ void CopyQuoted(SourceInput &src, std::string &text) {
 // line ends so that the assembler's lines and columns stay those of the
 // source, and so that END inside it ends nothing.
 void BlankComment(SourceInput &src, std::string &text, size_t opener, std::string_view close) {
-  for (size_t i = 0; i < opener && !src.AtEnd(); ++i) {
-    text += ' ';
-    src.Advance();
-  }
-  std::string tail;
-  while (!src.AtEnd()) {
+  char prev = 0;
+  for (size_t i = 0; !src.AtEnd(); ++i) {
     char c = static_cast<char>(src.Ch());
     text += c == '\n' ? '\n' : ' ';
     src.Advance();
-    tail = (tail + c).substr(tail.size() + 1 > close.size() ? tail.size() + 1 - close.size() : 0);
-    if (tail == close) return;
+    if (i < opener) continue;  // the opening characters close nothing
+    if (close.size() == 1 ? c == close[0] : prev == close[0] && c == close[1]) return;
+    prev = c;
   }
 }
 
