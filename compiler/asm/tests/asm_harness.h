@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "asm/asm_block.h"
+#include "driver/options.h"
 #include "frontend/trees/codegen_handover.h"
 #include "frontend/parse/module_parser.h"
 #include "frontend/scan/tokens.h"
