@@ -49,6 +49,7 @@ class Harness : public tv::CodeGenHandover {
   tv::FatalErrorException fatal{};
   std::map<int, LineCode> lines;                // by source line
   std::map<std::string, uint32_t> procedures;   // label -> code offset
+  std::map<std::string, bool> usedAtPrologue;   // variables of the last routine, marked used?
   std::vector<uint8_t> Code() const;
   std::vector<std::string> Listing() const;
   std::string Describe() const;                 // "95 text at L:C"
@@ -61,6 +62,7 @@ class Harness : public tv::CodeGenHandover {
   // ---- the code generator's side ----
   void OpenCodeSegment() override;
   void BeginProc(tv::IdentRecord *routine) override;
+  void GenPrologue(tv::IdentRecord *routine) override;
   void GenProgramStartup(bool) override;
   void GenStatements(const tv::RoutineTrees &trees) override;
   void GenEpilogue(tv::IdentRecord *routine) override;
@@ -179,6 +181,13 @@ inline void Harness::CloseProc() { as_->CloseProcedure(); }
 inline void Harness::BeginProc(tv::IdentRecord *routine) {
   routine_ = routine;
   OpenProc(mc_->Parser().State().name + "." + std::string(tv::NameText(routine->Name)));
+}
+
+// What the prologue's unused-variable warnings would see.
+inline void Harness::GenPrologue(tv::IdentRecord *routine) {
+  usedAtPrologue.clear();
+  for (tv::IdentRecord *v = routine->Locals.table->FirstDecl(); v; v = v->NextDecl)
+    if (v->Kind == tv::tkVariable) usedAtPrologue[std::string(tv::NameText(v->Name))] = v->Flags & tv::kIdentReferenced;
 }
 
 inline void Harness::GenProgramStartup(bool) {

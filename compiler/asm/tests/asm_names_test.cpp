@@ -84,6 +84,17 @@ TEST(AsmNames, NamesInsideBracketsAndFieldsOfVariables) {
 namespace asmtest {
 namespace {
 
+// Variables named only in an ASM statement count as used by the time the
+// prologue warns of unused ones.
+TEST(AsmNames, VariablesOfAStatementAreUsedBeforeThePrologue) {
+  Harness h("-O0");
+  ASSERT_TRUE(h.Compile("program T;\nprocedure P(A, Unused: LongInt);\nvar L, M: LongInt;\nbegin\n"
+                        "  asm\n    MOV EAX,a\n    MOV L,EAX\n  end;\nend;\nbegin\nend.\n"))
+      << h.Describe();
+  std::map<std::string, bool> expected = {{"A", true}, {"UNUSED", false}, {"L", true}, {"M", false}};
+  EXPECT_EQ(h.usedAtPrologue, expected);
+}
+
 // The main body has no frame of its own: its variables are the module's.
 TEST(AsmNames, BlocksOfTheMainBody) {
   Harness h("-A -O0");

@@ -570,6 +570,13 @@ void BlankComment(SourceInput &src, std::string &text, size_t opener, std::strin
   }
 }
 
+std::string UpperWord(std::string_view word) {
+  std::string s(word);
+  for (char &c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
 // A word; true when it is END, which is not copied.
 bool CopyWord(SourceInput &src, std::string &text) {
   std::string word;
@@ -615,11 +622,32 @@ AsmRawBlock *CollectAsmText(SourceInput &src, Arena &heap) {
   return block;
 }
 
+// The assembler reads the block only when its code is made, after the
+// prologue has warned of unused variables: the variables it names are
+// marked as used now (a word that only looks like one marks one too many).
+void StatementParser::MarkAsmVariables(const AsmRawBlock &block) {
+  std::string_view text(block.Text, block.Length);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = at;
+    while (end < text.size() && IsAsmWordChar(static_cast<unsigned char>(text[end]))) ++end;
+    if (end == at) {
+      ++at;
+      continue;
+    }
+    if (text[at] < '0' || text[at] > '9') {
+      IdentRecord *id = env_.pc.symbols.LookupIdent(env_.pc.symbols.Intern(UpperWord(text.substr(at, end - at))), false);
+      if (id && id->Kind == tkVariable) id->Flags |= kIdentReferenced;
+    }
+    at = end;
+  }
+}
+
 // asm = ASM text END: the text is kept raw for the inline assembler.
 void StatementParser::ParseAsm() {
   if (!env_.routine().codeOpen) env_.Fatal(kErrIllegalAsm);
   AsmRawBlock *block = CollectAsmText(env_.pc.scanner.Source(), env_.pc.symbols.Heap());
   if (!block) env_.Fatal(kErrUnexpectedEnd);
+  MarkAsmVariables(*block);
   env_.next();
   env_.Append(env_.trees().NewAsmNode(block));
 }
