@@ -81,11 +81,6 @@ const AsmToken &AsmLexer::Next(NameChars chars) {
   return tok_;
 }
 
-AsmPosition AsmLexer::EndPosition() {
-  SkipBlanksAndComments();
-  return AsmPosition{line_, column_};
-}
-
 // name = (letter | "!" | "@") {letter | digit | "!" | "_" | "@" | "."}: the
 // last two only where `chars` allows; characters beyond 63 are dropped.
 void AsmLexer::ReadName(NameChars chars) {

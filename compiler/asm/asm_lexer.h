@@ -52,8 +52,6 @@ class AsmLexer {
   const AsmToken &Next(NameChars chars = NameChars::Operand);
   const AsmToken &Current() const { return tok_; }
   void Unread() { unread_ = true; }
-  // The position just after the text (where END stands).
-  AsmPosition EndPosition();
 
  private:
   char Peek(size_t ahead = 0) const { return at_ + ahead < text_.size() ? text_[at_ + ahead] : '\0'; }

@@ -60,7 +60,6 @@ class AsmNames {
   bool FrameOwnerOk(const IdentRecord *v) const;
   // "<module>.<name>" for a label this module defines.
   std::string OwnLabel(std::string_view name) const { return scope_.module + "." + std::string(name); }
-  const std::string &Module() const { return scope_.module; }
   // A copy of `text` that lives as long as the file's names.
   const char *Text(std::string_view text) { return Intern(text); }
   // The mixed-case name of a declaration, for messages.

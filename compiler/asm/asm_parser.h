@@ -35,7 +35,6 @@ class AsmLabels {
   // The first label used and never defined, or null.
   const Entry *FirstUndefined() const;
   void Clear() { entries_.clear(); }
-  bool Knows(std::string_view name) const { return Find(name) != nullptr; }
 
  private:
   Entry *Find(std::string_view name);
