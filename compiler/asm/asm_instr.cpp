@@ -196,6 +196,7 @@ void AsmParser::SecondOperand(const AsmMnemonic &m, bool regFirst, AsmItem &item
   if (Tok().IsName("OFFSET") && regFirst && ((f & afImmediate) || m.id == mnLEA)) {
     if (item.size1 != 4) Fail("Type conflict");
     item.kind = akROffset;
+    if (m.id == mnLEA) item.mn = mnMOV;  // the address as an immediate: LEA has no such form
     item.name = OffsetOperand();
   } else if ((f & afRegister) && IsRegister(reg)) {
     SecondRegister(m, regFirst, reg, item);
