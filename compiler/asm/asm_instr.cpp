@@ -209,7 +209,7 @@ void AsmParser::SecondOperand(const AsmMnemonic &m, bool regFirst, AsmItem &item
     item.kind = akRLabel;
     item.label = labels_.Use(AsmLabelName(), host_);
   } else if (regFirst && Tok().Is('@')) {
-    item.kind = m.id == mnMOV ? akMovRName : akRName;
+    item.kind = m.id == mnMOV || m.id == mnLEA ? akMovRName : akRName;  // LEA: the address, as MOV loads it
     item.name = LabelName();
   } else if (regFirst && (f & afMemory)) {
     bool bare;
