@@ -22,7 +22,7 @@
 
 #include <cstdint>
 
-#include "frontend/scan/names.h"
+#include "frontend/sema/ident_record.h"
 #include "frontend/scan/tokens.h"
 #include "frontend/sema/types.h"
 
