@@ -37,8 +37,8 @@ void StartFile(CompileContext &ctx) {
 
 }  // namespace
 
-// Code generation is not built yet: a unit gets its interface written (so
-// that make, build and the programs using it work through the front end);
+// The code is generated, but the linker is not built yet: a unit gets its
+// interface written (so that make, build and the programs using it work);
 // a program or library gets nothing, and no file reports success.
 void FinishFile(CompileContext &ctx, CompileLoopState &loop, const std::function<void()> &writeUnit) {
   ctx.diag.FinishProgress(ctx.currentFile, ctx.lastLine);
@@ -46,12 +46,12 @@ void FinishFile(CompileContext &ctx, CompileLoopState &loop, const std::function
   if (ctx.diag.Errors() > 0) ctx.diag.FatalError(kErrThereAreErrors);
   loop.incomplete = true;
   if (loop.lastOutcome != kOutcomeUnit) {
-    ctx.diag.Info("Code generation is not built yet: nothing was written.");
+    ctx.diag.Info("Linking is not built yet: nothing was written.");
     throw CompilationIncomplete{};
   }
   ctx.diag.Info("Writing Unit...");
   writeUnit();
-  ctx.diag.Info("Code generation is not built yet: the unit file holds the interface only.");
+  ctx.diag.Info("Linking is not built yet: the unit file holds the interface only.");
 }
 
 std::string MainSourcePath(CompileContext &ctx, std::string_view given) {
