@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,22 @@ class CodeGenerator : public CodeGenHandover {
   void AsmBlockImpl();
   bool disabled_ = false;
 
+  // Keeps an operand's registers from being handed out (as a parked
+  // second owner) while other registers are allocated, e.g. a shared
+  // value that is both an operand now and owned for its later uses.
+  class Protect {
+   public:
+    Protect(RegisterFile &regs, OperandRecord &op);
+    ~Protect();
+    Protect(const Protect &) = delete;
+    Protect &operator=(const Protect &) = delete;
+
+   private:
+    RegisterFile &regs_;
+    int reg_[2] = {rNone, rNone};
+    OperandRecord *saved_[2] = {nullptr, nullptr};
+  };
+
   // How a binary operator keeps its left operand while the right one is
   // generated.
   struct Held {
@@ -217,9 +234,12 @@ class CodeGenerator : public CodeGenHandover {
   void Hold(CodeNode *rightNode, OperandRecord &left, Held &h);
   void Restore(OperandRecord &left, Held &h);
   int NewReg(int size);
+  int NewByteCapableWord();
+  int AllocExcept(int size, std::initializer_list<int> avoid);
   void FreeOperand(const OperandRecord &op);
   void LoadToRegister(OperandRecord &op);
   void LoadToOwnRegister(OperandRecord &op);
+  bool HeldElsewhere(int reg, const OperandRecord *self);
   void MakeRegister(OperandRecord &out, int reg);
   void KeepForLaterUses(CodeNode *node, const OperandRecord &out);
   void ReleaseUnowned();

@@ -2,6 +2,7 @@
 // and EDX rules and the LEA/shift shortcuts, shifts, comparisons, NOT and
 // negation, size conversions, casts, range checks, and Boolean AND, OR
 // and NOT in short-circuit and complete evaluation.
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -63,13 +64,17 @@ void CodeGenerator::GenPlusMinus(CodeNode *node, OperandRecord &out) {
   if (right.ValueKind == okCondition) ConditionToRegister(right);
   Restore(left, h);
   int32_t mn = OperatorMnemonic(node->Code);
-  PlusMinusDest(node, left, right, mn);
+  {
+    Protect keep(as_.Registers(), right);
+    PlusMinusDest(node, left, right, mn);
+  }
   int d = left.Location.Reg;
   MemOperand m = right.Location;
   switch (right.ValueKind) {
     case okRegister:
       as_.EmitRR(mn, d, right.Location.Reg);
-      as_.Registers().FreeReg(right.Location.Reg);
+      // x AND x of a shared x: the right operand is the destination.
+      if (FullReg(right.Location.Reg) != FullReg(d)) as_.Registers().FreeReg(right.Location.Reg);
       break;
     case okImmediate: as_.EmitRI(mn, d, right.Location.Reg); break;
     default:
@@ -88,7 +93,7 @@ void CodeGenerator::GenPlusMinus(CodeNode *node, OperandRecord &out) {
 void CodeGenerator::PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRecord &right, int32_t mn) {
   bool commutes = node->Code != tkMinus;
   if (left.ValueKind == okImmediate && commutes && right.ValueKind != okImmediate) std::swap(left, right);
-  if (IsMemory(left) && commutes && right.ValueKind == okRegister && !as_.Registers().Owner(right.Location.Reg))
+  if (IsMemory(left) && commutes && right.ValueKind == okRegister && !HeldElsewhere(right.Location.Reg, &right))
     std::swap(left, right);
   if (left.ValueKind == okImmediate) {
     int size = right.ValueKind == okRegister || IsMemory(right) ? right.ValueSize : 4;
@@ -143,20 +148,6 @@ bool CodeGenerator::MulByConstant(CodeNode *node, OperandRecord &left, OperandRe
   return true;
 }
 
-namespace {
-
-// A register of `size` that is none of EAX and EDX.
-int AllocAvoiding(RegisterFile &regs, int size) {
-  bool eax = !regs.IsUsed(rEAX), edx = !regs.IsUsed(rEDX);
-  if (eax) regs.MarkUsed(rEAX);
-  if (edx) regs.MarkUsed(rEDX);
-  int r = regs.AllocReg(size);
-  if (eax) regs.FreeReg(rEAX);
-  if (edx) regs.FreeReg(rEDX);
-  return r;
-}
-
-}  // namespace
 
 void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out) {
   RegisterFile &regs = as_.Registers();
@@ -174,7 +165,8 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
                                                    InFamily(right.Location.BaseReg, rEAX) || InFamily(right.Location.BaseReg, rEDX));
   if (!shift && (right.ValueKind == okImmediate || right.ValueKind == okRegister || divisorUsesAxDx ||
                  (IsMemory(right) && right.ValueSize != 4))) {
-    int r = AllocAvoiding(regs, 4);
+    Protect keep(regs, left);
+    int r = AllocExcept(4, {rEAX, rEDX});
     if (right.ValueKind == okImmediate) as_.EmitRI(mnMOV, r, right.Location.Reg);
     else if (right.ValueKind == okRegister && RegSize(right.Location.Reg) == 4) as_.EmitRR(mnMOV, r, right.Location.Reg);
     else if (right.ValueKind == okRegister) as_.EmitRR(ext, r, right.Location.Reg);
@@ -188,8 +180,10 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
   }
   // The dividend into EAX.
   bool leftInEax = left.ValueKind == okRegister && InFamily(left.Location.Reg, rEAX) &&
-                   !regs.Owner(left.Location.Reg) && !regs.Owner(rEAX);
+                   !HeldElsewhere(left.Location.Reg, &left);
   int pushedEax = 0;
+  std::optional<Protect> keepDivisor;
+  keepDivisor.emplace(regs, right);
   if (!leftInEax && EaxFamilyBusy(regs, rEAX)) pushedEax = VacateRegister(rEAX, left, true);
   regs.MarkUsed(rEAX);
   if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, rEAX, left.Location.Reg);
@@ -202,12 +196,13 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
     as_.EmitRM(size == 4 ? mnMOV : ext, rEAX, m);
   } else Internal("GenMulDiv error");
   if (!(left.ValueKind == okRegister && FullReg(left.Location.Reg) == rEAX)) FreeOperand(left);
+  keepDivisor.reset();
   if (shift) {
     int n = right.Location.Reg == 2 ? 1 : right.Location.Reg == 4 ? 2 : 3;
     as_.EmitRI(mnSHR, rEAX, n);
     MakeRegister(out, ViewOfSize(rEAX, size));
     if (pushedEax) {
-      int r = AllocAvoiding(regs, size);
+      int r = AllocExcept(size, {rEAX, rEDX});
       as_.EmitRR(mnMOV, r, out.Location.Reg);
       as_.EmitR(mnPOP, rEAX);
       MakeRegister(out, r);
@@ -231,13 +226,13 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
   if (remainder) regs.FreeReg(rEAX);
   else if (!pushedEdx) regs.FreeReg(rEDX);
   if (pushedEdx && remainder) {
-    int r = AllocAvoiding(regs, size);
+    int r = AllocExcept(size, {rEAX, rEDX});
     as_.EmitRR(mnMOV, r, result);
     result = r;
   }
   if (pushedEdx) as_.EmitR(mnPOP, rEDX);
   if (pushedEax && !remainder) {
-    int r = AllocAvoiding(regs, size);
+    int r = AllocExcept(size, {rEAX, rEDX});
     as_.EmitRR(mnMOV, r, result);
     regs.FreeReg(rEAX);
     result = r;
@@ -277,15 +272,18 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
   bool rightViaAxDx = IsMemory(right) && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX) ||
                                            InFamily(right.Location.BaseReg, rEAX) || InFamily(right.Location.BaseReg, rEDX));
   if (rightAxDx || rightViaAxDx) {
+    Protect keep(regs, left);
     LoadToRegister(right);
-    int r = AllocAvoiding(regs, size);
+    int r = AllocExcept(size, {rEAX, rEDX});
     as_.EmitRR(mnMOV, r, right.Location.Reg);
     regs.FreeReg(right.Location.Reg);
     MakeRegister(right, r);
   }
   bool leftInEax = left.ValueKind == okRegister && InFamily(left.Location.Reg, rEAX) &&
-                   !regs.Owner(left.Location.Reg) && !regs.Owner(rEAX);
+                   !HeldElsewhere(left.Location.Reg, &left);
   int pushedEax = 0;
+  std::optional<Protect> keepRight;
+  keepRight.emplace(regs, right);
   if (!leftInEax && EaxFamilyBusy(regs, rEAX)) pushedEax = VacateRegister(rEAX, left, false);
   regs.MarkUsed(rEAX);
   int acc = ViewOfSize(rEAX, size);
@@ -298,6 +296,7 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
     as_.EmitRM(mnMOV, acc, m);
   } else Internal("GenMulDiv error");
   if (!(left.ValueKind == okRegister && FullReg(left.Location.Reg) == rEAX)) FreeOperand(left);
+  keepRight.reset();
   bool pushedEdx = false;
   bool shortcut = right.ValueKind == okImmediate && UnsignedShortcut(node->Code, right.Location.Reg);
   if (!shortcut) {
@@ -305,7 +304,7 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
     if (pushedEdx) as_.EmitR(mnPUSH, rEDX);
     int32_t op = node->Code == tkIntTimes ? mnIMUL : mnMUL;
     if (right.ValueKind == okImmediate) {
-      int r = AllocAvoiding(regs, size);
+      int r = AllocExcept(size, {rEAX, rEDX});
       as_.EmitRI(mnMOV, r, right.Location.Reg);
       MakeRegister(right, r);
     }
@@ -321,7 +320,7 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
   }
   int result = acc;
   if (pushedEax) {
-    int r = AllocAvoiding(regs, size);
+    int r = AllocExcept(size, {rEAX, rEDX});
     as_.EmitRR(mnMOV, r, acc);
     as_.EmitR(mnPOP, rEAX);
     result = r;
@@ -342,14 +341,12 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
   Restore(left, h);
   int size = left.ValueSize == 1 || left.ValueSize == 2 ? left.ValueSize : 4;
   int d;
-  bool reuse = left.ValueKind == okRegister && !regs.Owner(left.Location.Reg) && !InFamily(left.Location.Reg, rECX);
+  bool reuse = left.ValueKind == okRegister && !HeldElsewhere(left.Location.Reg, &left) && !InFamily(left.Location.Reg, rECX);
   if (reuse) {
     d = left.Location.Reg;
   } else {
-    bool ecxFree = !regs.IsUsed(rECX);
-    if (ecxFree) regs.MarkUsed(rECX);
-    d = NewReg(left.ValueKind == okImmediate ? 4 : size);
-    if (ecxFree) regs.FreeReg(rECX);
+    Protect keep(regs, count);
+    d = AllocExcept(left.ValueKind == okImmediate ? 4 : size, {rECX});
     if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, d, left.Location.Reg);
     else if (left.ValueKind == okRegister) as_.EmitRR(mnMOV, d, left.Location.Reg);
     else if (IsMemory(left)) {
@@ -432,7 +429,10 @@ void CodeGenerator::CompareMemory(OperandRecord &left, OperandRecord &right) {
   } else if (IsMemory(right) && left.ValueSize <= 4 && right.ValueSize <= 4 && left.ValueSize != 3 &&
              right.ValueSize != 3) {
     OperandRecord v = right;
-    LoadToRegister(v);
+    {
+      Protect keep(as_.Registers(), left);
+      LoadToRegister(v);
+    }
     lm.Size = RegSize(v.Location.Reg);
     as_.EmitMR(mnCMP, lm, v.Location.Reg);
     right = v;
@@ -589,7 +589,7 @@ void CodeGenerator::GenShrink(CodeNode *node, OperandRecord &out) {
   if (out.ValueKind == okRegister) {
     if (RegSize(out.Location.Reg) <= size) return;
     int src = out.Location.Reg;
-    if (as_.Registers().Owner(src)) {
+    if (HeldElsewhere(src, &out)) {
       int small = ShrinkReg(src, size);
       int d = NewReg(size);
       as_.EmitRR(mnMOV, d, small);
@@ -608,7 +608,9 @@ void CodeGenerator::GenShrink(CodeNode *node, OperandRecord &out) {
 
 void CodeGenerator::GenTypeCast(CodeNode *node, OperandRecord &out) {
   const TypeRecord *t = node->Type;
-  MaterialiseBoolean(node->Left, out, t && t->Size >= 1 && t->Size <= 4 && t->Size != 3 ? t->Size : 1);
+  const TypeRecord *from = node->Left ? node->Left->Type : nullptr;
+  if (from && IsBooleanKind(from->Kind)) MaterialiseBoolean(node->Left, out, t && t->Size >= 1 && t->Size <= 4 && t->Size != 3 ? t->Size : 1);
+  else GenExpression(node->Left, out);
   if (out.ValueKind == okCondition) ConditionToRegister(out);
   if (!t) return;
   if (IsMemory(out)) {
@@ -626,7 +628,7 @@ void CodeGenerator::GenTypeCast(CodeNode *node, OperandRecord &out) {
   int have = RegSize(out.Location.Reg);
   if (size == have || (size != 1 && size != 2 && size != 4)) return;
   if (size > have) return Widen(out, size, IsSignedKind(t->Kind));
-  if (as_.Registers().Owner(out.Location.Reg)) {
+  if (HeldElsewhere(out.Location.Reg, &out)) {
     int d = NewReg(size);
     as_.EmitRR(mnMOV, d, ShrinkReg(out.Location.Reg, size));
     return MakeRegister(out, d);

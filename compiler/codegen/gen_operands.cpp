@@ -2,7 +2,9 @@
 // the holding of an operand while its sibling is generated, and the
 // addressing of variables (frame slots, parameter copies, globals,
 // THREADVARs, enclosing frames, fields, dereferences, elements, @).
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "codegen/gen.h"
 #include "frontend/parse/module_state.h"
@@ -86,7 +88,12 @@ CodeGenerator::CodeGenerator(Emitter &as, Diagnostics &diag, const Settings &set
   sw_.io = settings.IoChecks();
 }
 
-void CodeGenerator::Internal(std::string_view text) { diag_.FatalError(kErrInternal256, text); }
+// An internal fault ends the compilation; the listing so far is written,
+// as for an assembler error.
+void CodeGenerator::Internal(std::string_view text) {
+  as_.Raw().WriteListing();
+  diag_.FatalError(kErrInternal256, text);
+}
 
 int CodeGenerator::NewReg(int size) { return as_.Registers().AllocReg(size); }
 
@@ -126,9 +133,25 @@ void CodeGenerator::LoadToRegister(OperandRecord &op) {
   MakeRegister(op, r);
 }
 
-// A register the caller may change: an owned register is copied first.
+// True when another value lives in `reg` or one of its views: a shared
+// node's value kept for later uses, or an operand parked while its
+// sibling is generated (other than `self`).
+bool CodeGenerator::HeldElsewhere(int reg, const OperandRecord *self) {
+  if (reg < 0 || reg >= 24) return false;
+  RegisterFile &regs = as_.Registers();
+  int full = FullReg(reg);
+  for (int v : {full, full + 8, full + 16, full + 20}) {
+    if (v >= 24 || (full > rEBX && v >= 16)) continue;
+    if (regs.Owner(v)) return true;
+    if (OperandRecord *s = regs.SecondOwner(v); s && s != self) return true;
+  }
+  return false;
+}
+
+// A register the caller may change: a register another value lives in is
+// copied first.
 void CodeGenerator::LoadToOwnRegister(OperandRecord &op) {
-  if (op.ValueKind == okRegister && as_.Registers().Owner(op.Location.Reg)) {
+  if (op.ValueKind == okRegister && HeldElsewhere(op.Location.Reg, &op)) {
     int r = NewReg(op.ValueSize);
     as_.EmitRR(mnMOV, r, op.Location.Reg);
     return MakeRegister(op, r);
@@ -458,9 +481,10 @@ void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index) {
     m.Reg = ir;
     return;
   }
-  int c = m.Reg != rEBP && !regs.Owner(m.Reg) && m.Scale == 0 && m.BaseReg == rNone ? m.Reg : rNone;
+  int c = m.Reg != rEBP && !HeldElsewhere(m.Reg, &array) && m.Scale == 0 && m.BaseReg == rNone ? m.Reg : rNone;
   if (c == rNone) {
     FreeOperand(array);
+    Protect keep(regs, index);
     c = NewReg(4);
     MemOperand whole = m;
     whole.Size = 4;
@@ -589,14 +613,52 @@ int CodeGenerator::ShrinkReg(int reg, int size) {
   if (full == rESI || full == rEDI) {
     int small = reg == full ? reg + 8 : reg;
     if (size == 2) return small;
-    int b = NewReg(1);
-    as_.EmitRR(mnMOV, FullReg(b) + 8, small);
+    // SI and DI have no byte view: the word goes into a register that has
+    // one, and its low byte is the result.
+    int w = NewByteCapableWord();
+    as_.EmitRR(mnMOV, w, small);
     as_.Registers().FreeReg(reg);
-    return b;
+    return FullReg(w) + 16;
   }
   if (size == 2) return RegSize(reg) == 4 ? reg + 8 : reg;
   return full + 16;
 }
+
+// A register of `size` outside the families in `avoid` (32-bit register
+// numbers): a free family first, else one that only shared values own
+// (they are given up).  Instructions that need EAX, ECX or EDX take their
+// other registers here.
+int CodeGenerator::AllocExcept(int size, std::initializer_list<int> avoid) {
+  RegisterFile &regs = as_.Registers();
+  static const int kOrder[] = {rEBX, rECX, rEDX, rEAX, rESI, rEDI};
+  auto allowed = [&](int r) {
+    if (size == 1 && r >= rESI) return false;
+    for (int a : avoid)
+      if (a == r) return false;
+    return true;
+  };
+  auto view = [&](int r) { return size == 4 ? r : size == 2 ? r + 8 : r + 16; };
+  auto views = [](int r) { return r <= rEBX ? std::vector<int>{r, r + 8, r + 16, r + 20} : std::vector<int>{r, r + 8}; };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int r : kOrder) {
+      if (!allowed(r)) continue;
+      bool used = false, owned = false, parked = false;
+      for (int v : views(r)) {
+        used = used || regs.IsUsed(v);
+        owned = owned || regs.Owner(v);
+        parked = parked || regs.SecondOwner(v);
+      }
+      if (pass == 0 ? (used || owned || parked) : (parked || !owned)) continue;
+      for (int v : views(r)) regs.DropReg(v);
+      regs.MarkUsed(view(r));
+      return view(r);
+    }
+  }
+  Internal("No more Registers");
+}
+
+// A 16-bit register that has byte views.
+int CodeGenerator::NewByteCapableWord() { return AllocExcept(2, {rESI, rEDI}); }
 
 void CodeGenerator::ConditionToRegister(OperandRecord &out) {
   static const int32_t kSet[] = {mnSETL, mnSETG, mnSETLE, mnSETGE, mnSETE, mnSETNE, mnSETB, mnSETA, mnSETBE, mnSETAE};
@@ -647,6 +709,26 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
     operand.Location.BaseReg = operand.Location.BaseReg - full + free;
   regs.DropReg(full);
   return 0;
+}
+
+// ---- protecting an operand during allocations -------------------------------------
+
+CodeGenerator::Protect::Protect(RegisterFile &regs, OperandRecord &op) : regs_(regs) {
+  bool holds = op.ValueKind == okRegister || (op.ValueKind >= okMemory && op.ValueKind <= okCompMemory);
+  if (!holds) return;
+  int regs2[2] = {op.Location.Reg, op.ValueKind == okRegister ? int(rNone) : op.Location.BaseReg};
+  for (int i = 0; i < 2; ++i) {
+    int r = regs2[i];
+    if (r < 0 || r >= 24 || r == rEBP || r == rESP || regs_.SecondOwner(r)) continue;
+    reg_[i] = r;
+    saved_[i] = regs_.SecondOwner(r);
+    regs_.SetSecondOwner(r, &op);
+  }
+}
+
+CodeGenerator::Protect::~Protect() {
+  for (int i = 1; i >= 0; --i)
+    if (reg_[i] != rNone) regs_.SetSecondOwner(reg_[i], saved_[i]);
 }
 
 // ---- holding the left operand while the right one is generated --------------------

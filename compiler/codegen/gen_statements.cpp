@@ -132,7 +132,11 @@ void CodeGenerator::StoreValue(OperandRecord &target, OperandRecord &source) {
       as_.EmitM(kSetcc[source.Location.Reg - tkLess], t);
       break;
     case okStringConst: {
-      int r = NewReg(4);
+      int r;
+      {
+        Protect keep(as_.Registers(), target);
+        r = NewReg(4);
+      }
       as_.EmitRLabelOffset(r, source.Location.Reg);
       as_.EmitR(mnINC, r);
       t.Size = 4;
@@ -155,7 +159,11 @@ void CodeGenerator::StoreValue(OperandRecord &target, OperandRecord &source) {
       int size = target.ValueSize;
       if (size == 1 || size == 2 || size == 4) {
         FreeOperand(source);
-        int r = NewReg(size);
+        int r;
+        {
+          Protect keep(as_.Registers(), target);
+          r = NewReg(size);
+        }
         MemOperand s = source.Location;
         s.Size = size;
         as_.EmitRM(mnMOV, r, s);
@@ -267,6 +275,7 @@ void CodeGenerator::GenFor(CodeNode *node) {
   if (limit.ValueKind == okRegister) as_.EmitMR(mnCMP, vm, limit.Location.Reg);
   else if (limit.ValueKind == okImmediate) as_.EmitMI(mnCMP, vm, limit.Location.Reg);
   else if (IsMemory(limit)) {
+    Protect keep(as_.Registers(), v);
     LoadToRegister(limit);
     as_.EmitMR(mnCMP, vm, limit.Location.Reg);
   } else Internal("Codegen FOR error");

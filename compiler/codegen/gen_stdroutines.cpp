@@ -395,7 +395,10 @@ void CodeGenerator::GenIncDec(CodeNode *node, bool inc) {
   else if (amount.ValueKind == okImmediate) as_.EmitMI(op, m, amount.Location.Reg);
   else if (amount.ValueKind == okRegister) as_.EmitMR(op, m, amount.Location.Reg);
   else if (IsMemory(amount)) {
-    LoadToRegister(amount);
+    {
+      Protect keep(as_.Registers(), v);
+      LoadToRegister(amount);
+    }
     as_.EmitMR(op, m, amount.Location.Reg);
   } else Internal("StdProcStat error 2");
   FreeOperand(amount);

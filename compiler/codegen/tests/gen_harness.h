@@ -44,11 +44,13 @@ struct GenRun {
   }
 };
 
-// Forward jumps to numbered labels are completed here as the linker's
-// reference resolution does; named labels and data stay open.
+// Forward jumps to numbered labels (and, in a program, their addresses)
+// are completed here as the linker's reference resolution does; named
+// labels and data stay open.
 inline void PatchLocalJumps(GenRun &r) {
   for (const UndefRefRecord *ref = r.emitter->Symbols().undefFirst; ref; ref = ref->next) {
-    if (ref->Kind != urNearJcc && ref->Kind != urNearJmp && ref->Kind != urShortJump) continue;
+    bool address = ref->Kind == urLocalAddress && r.emitter->Mode() == AddressMode::FixedProgram;
+    if (ref->Kind != urNearJcc && ref->Kind != urNearJmp && ref->Kind != urShortJump && !address) continue;
     int32_t l = 0;
     if (!SymbolTables::FindLocalLabel(ref->Procedure, ref->TargetNumber, l)) continue;
     int64_t at = ref->Offset;
@@ -56,6 +58,7 @@ inline void PatchLocalJumps(GenRun &r) {
       for (int k = 0; k < 4 && size_t(field + k) < r.code.size(); ++k) r.code[size_t(field + k)] = uint8_t(uint64_t(value) >> (8 * k));
     };
     if (ref->Kind == urNearJcc) put32(at + 2, l - (at + 6));
+    else if (ref->Kind == urLocalAddress) put32(at, int64_t(l) + kCodeBase);
     else if (ref->Kind == urNearJmp) put32(at + 1, l - (at + 5));
     else if (size_t(at + 1) < r.code.size()) r.code[size_t(at + 1)] = uint8_t(l - (at + 2));
   }
