@@ -303,6 +303,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenTypeCast(CodeNode *node, OperandRecord &out);
   void GenRangeCheck(CodeNode *node, OperandRecord &out);
   void Widen(OperandRecord &op, int size, bool isSigned);
+  void Harmonise(CodeNode *node, OperandRecord &left, OperandRecord &right);
 
   // -- calls (gen_calls.cpp)
   struct CallShape;
@@ -393,6 +394,7 @@ class CodeGenerator : public CodeGenHandover {
   const Settings &settings_;
   GenModule module_;
   GenSwitches sw_;
+  GenSwitches fileStart_;  // the switches where the file begins; each body starts from them
   RoutineTrees trees_{};
 
   // per procedure

@@ -457,6 +457,7 @@ uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
     PushAddressKeep(dest.Location);
   }
   as_.EmitM(mnPUSH, MemOperand{nullptr, 4, v, 8});
+  regs.MarkUsed(v);  // the VMT is stored into the new instance below
   as_.EmitCallLabel("SYSTEM.SAVEGETMEM");
   int h = NewReg(4);
   if (classRef) dm = MemOperand{nullptr, 4, rESP, 0};

@@ -52,6 +52,22 @@ bool EaxFamilyBusy(const RegisterFile &regs, int full) {
   return false;
 }
 
+// Operands of different sizes (a narrower one the front end left as it
+// is): the narrower is widened by its own type's signedness, so that no
+// operation reads bytes beyond a variable.
+void CodeGenerator::Harmonise(CodeNode *node, OperandRecord &left, OperandRecord &right) {
+  auto sized = [](const OperandRecord &op) { return op.ValueKind == okRegister || IsMemory(op); };
+  if (!sized(left) || !sized(right) || left.ValueSize == right.ValueSize) return;
+  if (left.ValueSize > 4 || right.ValueSize > 4) return;
+  bool rightNarrow = right.ValueSize < left.ValueSize;
+  OperandRecord &narrow = rightNarrow ? right : left;
+  const CodeNode *n = rightNarrow ? node->Right : node->Left;
+  int size = rightNarrow ? left.ValueSize : right.ValueSize;
+  bool isSigned = n && n->Type && IsSignedKind(n->Type->Kind);
+  Protect keep(as_.Registers(), rightNarrow ? left : right);
+  Widen(narrow, size, isSigned);
+}
+
 // ---- + - AND OR XOR ----------------------------------------------------------
 
 void CodeGenerator::GenPlusMinus(CodeNode *node, OperandRecord &out) {
@@ -63,6 +79,7 @@ void CodeGenerator::GenPlusMinus(CodeNode *node, OperandRecord &out) {
   GenExpression(node->Right, right);
   if (right.ValueKind == okCondition) ConditionToRegister(right);
   Restore(left, h);
+  Harmonise(node, left, right);
   int32_t mn = OperatorMnemonic(node->Code);
   {
     Protect keep(as_.Registers(), right);
@@ -120,6 +137,7 @@ void CodeGenerator::GenMulDiv(CodeNode *node, OperandRecord &out) {
   if (right.ValueKind == okCondition) ConditionToRegister(right);
   Restore(left, h);
   bool divide = node->Code >= tkIntDivide;
+  if (!divide) Harmonise(node, left, right);
   if (!divide && MulByConstant(node, left, right, out)) return;
   bool byOne = right.ValueKind == okImmediate && right.Location.Reg == 1;
   if (byOne && (node->Code == tkIntDivide || node->Code == tkUnsignedDivide)) {
@@ -318,7 +336,8 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
     if (sw_.overflow && node->Code == tkIntTimes) as_.EmitS(mnINTO);
     if (pushedEdx) as_.EmitR(mnPOP, rEDX);
   }
-  int result = acc;
+  // MUL and IMUL of bytes leave the whole product in AX.
+  int result = size == 1 && node->Type && node->Type->Size >= 2 && !shortcut ? int(rAX) : acc;
   if (pushedEax) {
     int r = AllocExcept(size, {rEAX, rEDX});
     as_.EmitRR(mnMOV, r, acc);
@@ -391,6 +410,7 @@ void CodeGenerator::GenCompare(CodeNode *node, OperandRecord &out) {
   GenExpression(node->Right, right);
   if (right.ValueKind == okCondition) ConditionToRegister(right);
   Restore(left, h);
+  Harmonise(node, left, right);
   int32_t code = node->Code;
   if (left.ValueKind == okImmediate) {
     std::swap(left, right);
@@ -641,8 +661,13 @@ void CodeGenerator::GenRangeCheck(CodeNode *node, OperandRecord &out) {
   if (out.ValueKind != okRegister) return;
   int size = RegSize(out.Location.Reg);
   if (size != 2 && size != 4) return;
+  // The type to check against is the operand's type before the widening
+  // (the node's right child), else the node's own.
+  const TypeRecord *t = node->Right && node->Right->Info.ident && node->Right->Info.ident->Type
+                            ? node->Right->Info.ident->Type
+                            : node->Type;
   const char *name = nullptr;
-  switch (node->Type ? node->Type->Kind : 0) {
+  switch (t ? t->Kind : 0) {
     case tyShortInt: name = "SYSTEM.!SHORTINT_BOUNDS"; break;
     case tyInteger: name = "SYSTEM.!INTEGER_BOUNDS"; break;
     case tyByte: name = "SYSTEM.!BYTE_BOUNDS"; break;

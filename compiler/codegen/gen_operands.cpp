@@ -86,6 +86,7 @@ CodeGenerator::CodeGenerator(Emitter &as, Diagnostics &diag, const Settings &set
   sw_.overflow = settings.OverflowChecks();
   sw_.range = settings.RangeChecks();
   sw_.io = settings.IoChecks();
+  fileStart_ = sw_;
 }
 
 // An internal fault ends the compilation; the listing so far is written,

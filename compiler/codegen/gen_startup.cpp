@@ -5,6 +5,7 @@
 // sequences and a unit's FINALIZATION procedure.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "codegen/gen.h"
 #include "frontend/parse/module_state.h"
@@ -13,24 +14,33 @@
 
 namespace tv {
 
+bool IsVariableCode(int32_t code);
+
 namespace {
 
 MemOperand Var(const char *name, int size) { return MemOperand{name, size, rNone, 0}; }
 
 // The extent of the main body's frame variables: temporaries (no name)
-// and the statement parser's slots (hidden names) are two areas.
-void Extents(const CodeNode *n, uint32_t &temps, uint32_t &slots, int depth = 0) {
-  if (!n || depth > 200) return;
-  if (n->Code == tkVariable || (n->Code >= tkFloatVariable && n->Code <= tkCurrencyVariable)) {
-    const IdentRecord *v = n->Info.ident;
-    bool leaf = !n->Left && !n->Right;
-    if (leaf && v && v->Kind == tkVariable && v->Level == 1 && v->UnitNo == 0 && !ImageOf(v)) {
-      uint32_t end = v->Value + v->Locals.word;
-      (v->Name ? slots : temps) = std::max(v->Name ? slots : temps, end);
+// and the statement parser's slots (hidden names) are two areas.  The
+// walk keeps its own stack: expression trees can be very deep.
+void Extents(const CodeNode *root, uint32_t &temps, uint32_t &slots, std::vector<const CodeNode *> &stack) {
+  stack.clear();
+  stack.push_back(root);
+  while (!stack.empty()) {
+    const CodeNode *n = stack.back();
+    stack.pop_back();
+    if (!n) continue;
+    if (IsVariableCode(n->Code) && !n->Left && !n->Right) {
+      const IdentRecord *v = n->Info.ident;
+      if (v && v->Kind == tkVariable && v->Level == 1 && v->UnitNo == 0 && !ImageOf(v)) {
+        uint32_t end = v->Value + v->Locals.word;
+        uint32_t &area = v->Name ? slots : temps;
+        area = std::max(area, end);
+      }
     }
+    stack.push_back(n->Left);
+    stack.push_back(n->Right);
   }
-  Extents(n->Left, temps, slots, depth + 1);
-  Extents(n->Right, temps, slots, depth + 1);
 }
 
 }  // namespace
@@ -50,8 +60,9 @@ int CodeGenerator::Outcome() const {
 uint32_t CodeGenerator::MainLocals() {
   uint32_t temps = 0, slots = 0;
   const RoutineTrees t = module_.trees ? module_.trees->Trees() : RoutineTrees{};
+  std::vector<const CodeNode *> stack;
   for (const StatementBlock *b = t.Head; b; b = b->Next)
-    for (const CodeNode *s = b->Chain; s; s = s->Next) Extents(s, temps, slots);
+    for (const CodeNode *s = b->Chain; s; s = s->Next) Extents(s, temps, slots, stack);
   temps = (temps + 3) & ~3u;
   slots = (slots + 3) & ~3u;
   mainTempBase_ = -int32_t(temps + slots);

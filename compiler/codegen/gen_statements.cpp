@@ -30,6 +30,8 @@ const int32_t kSetcc[] = {mnSETL, mnSETG, mnSETLE, mnSETGE, mnSETE, mnSETNE, mnS
 
 void CodeGenerator::GenStatementsImpl(const RoutineTrees &trees) {
   trees_ = trees;
+  // The body's switch statements say where its switches differ.
+  sw_ = fileStart_;
   if (finalizationBody_) FinalizationPrologue();
   as_.Registers().ResetRegisters();
   for (StatementBlock *b = trees.Head; b; b = b->Next) {
@@ -191,10 +193,19 @@ void CodeGenerator::StoreMethodPointer(OperandRecord &target, MemOperand t) {
   t.Size = 4;
   MemOperand hi = t;
   hi.Disp += 4;
-  as_.EmitMR(mnMOV, hi, inst.Location.Reg);
-  as_.Registers().FreeReg(inst.Location.Reg);
-  int r = NewReg(4);
-  as_.EmitRNamedLabel(r, RoutineLabel(designator->Right->Info.ident));
+  int r;
+  {
+    Protect keep(as_.Registers(), target);
+    r = NewReg(4);
+  }
+  target.Location = t;
+  {
+    // The first store must leave the target's address registers taken.
+    Protect keep(as_.Registers(), target);
+    as_.EmitMR(mnMOV, hi, inst.Location.Reg);
+    as_.Registers().FreeReg(inst.Location.Reg);
+    as_.EmitRNamedLabel(r, RoutineLabel(designator->Right->Info.ident));
+  }
   as_.EmitMR(mnMOV, t, r);
   as_.Registers().FreeReg(r);
   FreeOperand(target);
