@@ -51,6 +51,23 @@ class Gen {
 
   int Pick(int n) { return int(rng_() % uint32_t(n)); }
 
+  // Calls inside expressions: G at module level (default convention),
+  // N nested in the function (it reads the enclosing x through the static
+  // link); live registers are saved around both.
+  Expr Call(int depth) {
+    Expr p = Expression(depth - 1);
+    Eval pf = p.eval;
+    if (Pick(2)) {
+      Expr q = Expression(depth - 1);
+      Eval qf = q.eval;
+      return {"G(" + p.text + ", " + q.text + ")", [pf, qf](const Env &v) {
+                int32_t a = pf(v), b = qf(v);
+                return Wrap(int64_t(a) - int64_t(Wrap(int64_t(b) * 3)));
+              }};
+    }
+    return {"N(" + p.text + ")", [pf](const Env &v) { return Wrap(int64_t(pf(v)) + v.x); }};
+  }
+
   Expr Leaf() {
     switch (Pick(11)) {
       case 0: return {"a", [](const Env &e) { return e.a; }};
@@ -92,6 +109,7 @@ class Gen {
 
   Expr Expression(int depth) {
     if (depth <= 0 || Pick(4) == 0) return Leaf();
+    if (Pick(12) == 0) return Call(depth);
     int op = Pick(13);
     if (op == 11) {
       Expr e = Expression(depth - 1);
@@ -255,6 +273,7 @@ void Compose(Function &f, int n) {
   std::string name = "F" + std::to_string(n);
   f.text = "function " + name + "(a, b, c: LongInt): LongInt; cdecl;\n"
            "var x, y, k: LongInt; s: ShortInt; i16: SmallInt; by: Byte; wd: Word;\n"
+           "  function N(p: LongInt): LongInt;\n  begin\n    N := p + x;\n  end;\n"
            "begin\n  x := 0; y := 0; k := 0; s := 0; i16 := 0; by := 0; wd := 0;\n" + body +
            "  " + name + " := " + kResult + ";\nend;\n";
 }
@@ -315,7 +334,7 @@ std::string Shortest(const Function &f, const char *level) {
 }
 
 std::vector<std::string> Results(const std::vector<Function> &functions, const char *level, std::string &fatal) {
-  std::string program = "program Fuzz;\n";
+  std::string program = "program Fuzz;\nfunction G(p, q: LongInt): LongInt;\nbegin\n  G := p - q * 3;\nend;\n";
   for (const Function &f : functions) program += f.text;
   program += "begin\nend.\n";
   auto run = Generate("FUZZ.PAS", program, level);
@@ -341,7 +360,7 @@ std::vector<std::string> Results(const std::vector<Function> &functions, const c
 }
 
 TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
-  for (uint32_t seed : {11u, 22u, 33u, 44u, 55u, 66u}) {
+  for (uint32_t seed : {11u, 22u, 33u, 44u, 55u, 66u, 77u, 88u, 99u, 111u}) {
     SCOPED_TRACE(seed);
     Gen g(seed);
     std::vector<Function> functions;
