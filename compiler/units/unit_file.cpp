@@ -2,7 +2,8 @@
 #include "units/unit_file.h"
 
 #include "support/hostpath.h"
-#include "units/unit_bytes.h"
+#include "support/bytes.h"
+#include "units/unit_format.h"
 
 namespace tv::unit {
 
@@ -75,13 +76,13 @@ std::vector<uint8_t> BuildUnitFileImage(const UnitFileParts &parts, Diagnostics 
   h.TypePoolSize = uint32_t(pools.types.size());
   h.DeclPoolSize = uint32_t(pools.decls.size());
   h.Checksum = InterfaceChecksum(pools.names, pools.types, pools.decls);
-  PlaceLinkSection(h, parts.link, w.Size());
+  PlaceLinkSection(h, parts.link, w.Position());
   if (parts.link) w.Raw(parts.link->bytes.data(), parts.link->bytes.size());
-  h.SymbolInfoPos = w.Size();
+  h.SymbolInfoPos = w.Position();
   w.Raw(parts.symbolInfo.data(), parts.symbolInfo.size());
-  h.FileLength = w.Size();  // a truncated file is recognised at once
-  std::memcpy(w.bytes.data(), &h, kHeaderSize);
-  return std::move(w.bytes);
+  h.FileLength = w.Position();  // a truncated file is recognised at once
+  std::memcpy(w.Bytes().data(), &h, kHeaderSize);
+  return std::move(w.Bytes());
 }
 
 void WriteUnitFileImage(const std::string &path, const std::vector<uint8_t> &image, const std::string &unitName,
@@ -149,7 +150,7 @@ size_t ReadUsedList(ByteReader &r, ParsedUnitFile &f) {
     r.Copy(u.header.data(), kHeaderSize);
     f.used.push_back(std::move(u));
   }
-  return r.Pos();
+  return r.Position();
 }
 
 }  // namespace
@@ -160,7 +161,7 @@ ParsedUnitFile ParseUnitHeaderAndUses(const uint8_t *data, size_t size, Target t
   std::memcpy(f.headerBytes.data(), data, kHeaderSize);
   const UnitHeaderRecord &h = f.header;
   if (h.Name[0] == 0 || !std::memchr(h.Name, 0, sizeof h.Name)) throw UnitFormatError("damaged header");
-  ByteReader r(data, size, kHeaderSize);
+  ByteReader r(data, size, kHeaderSize, size, "unit file");
   ReadUsedList(r, f);
   return f;
 }
@@ -170,8 +171,8 @@ ParsedUnitFile ParseUnitFile(const std::vector<uint8_t> &image, Target target) {
   const UnitHeaderRecord &h = f.header;
   if (h.FileLength != 0 && h.FileLength != image.size())
     throw UnitFormatError(h.FileLength > image.size() ? "truncated file" : "damaged file length");
-  ByteReader r(image, kHeaderSize);
-  for (const UsedUnitEntry &u : f.used) r.Seek(r.Pos() + 2 + u.name.size() + kHeaderSize);
+  ByteReader r(image.data(), image.size(), kHeaderSize, image.size(), "unit file");
+  for (const UsedUnitEntry &u : f.used) r.Seek(r.Position() + 2 + u.name.size() + kHeaderSize);
   f.pools.names = TakePool(r, h.NamePoolSize, "name pool");
   f.pools.types = TakePool(r, h.TypePoolSize, "type pool");
   f.pools.decls = TakePool(r, h.DeclPoolSize, "declaration pool");
@@ -181,7 +182,7 @@ ParsedUnitFile ParseUnitFile(const std::vector<uint8_t> &image, Target target) {
   CheckPoolShape(f.pools.decls, "declaration pool");
   if (InterfaceChecksum(f.pools.names, f.pools.types, f.pools.decls) != h.Checksum)
     throw UnitFormatError("interface checksum mismatch");
-  if (h.LinkPos != r.Pos() || uint64_t(h.LinkPos) + h.LinkLength > image.size() ||
+  if (h.LinkPos != r.Position() || uint64_t(h.LinkPos) + h.LinkLength > image.size() ||
       h.SymbolInfoPos < h.LinkPos + uint64_t(h.LinkLength) || h.SymbolInfoPos > image.size())
     throw UnitFormatError("damaged section positions");
   return f;

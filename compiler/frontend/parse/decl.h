@@ -1,7 +1,5 @@
 // Declarations: CONST, TYPE, VAR and THREADVAR sections, every type form
-// but classes, the forward pointer list, and a module skeleton (PROGRAM or
-// UNIT heading, declaration parts, a body of assignments) that the compile
-// loop can run on a whole file.
+// but classes, and the forward pointer list.
 #pragma once
 
 #include <memory>
@@ -15,24 +13,6 @@
 #include "frontend/sema/types.h"
 
 namespace tv {
-
-// Connects the token reader's lookup modes to the scope tables.
-class SymbolResolver : public IdentifierResolver {
- public:
-  SymbolResolver(SymbolTable &symbols, StdTypes &std) : symbols_(symbols), std_(std) {}
-  IdentRecord *Declare(InternedName name) override;
-  IdentRecord *Lookup(InternedName name) override;
-  IdentRecord *LookupOrForward(InternedName name) override;
-  IdentRecord *QualifiedPart(Scanner &scanner, IdentRecord *unitIdent) override;
-  IdentRecord *KeywordSymbol(int code) override;
-  TypeRecord *PredefinedType(LiteralType type) override;
-  TypeRecord *StringLiteralType(uint32_t size) override;
-
- private:
-  IdentRecord *SystemFallback(InternedName name);
-  SymbolTable &symbols_;
-  StdTypes &std_;
-};
 
 // What the declaration sections hand to parsers of other concerns; the
 // defaults refuse with a numbered error.
@@ -135,52 +115,10 @@ class DeclParser {
   uint32_t threadData_ = 0;
 };
 
-// The per-file objects of the front end, in the order they are made.
-struct FrontEnd {
-  explicit FrontEnd(CompileContext &ctx);
-  ~FrontEnd();
-
-  CompileContext &ctx;
-  NameTable names;
-  SymbolTable symbols;
-  StdTypes std{};
-  TreeBuilder trees;
-  SymbolResolver resolver;
-  FactorHooks hooks;
-  Scanner scanner;
-  ParserContext pc;
-  ExprParser expr;
-  DeclParser decl;
-  IdentRecord *module = nullptr;
-
-  // Opens `path` and makes the symbol tables, predefined types and
-  // standard identifiers.
-  void Open(const std::string &path);
-  // PROGRAM or UNIT heading, declarations, body, final '.'.
-  void ParseModule();
-  void Close();
-
- private:
-  void OpenModule(int32_t headingToken);
-  void ParseDeclarations(int depth);
-  void ParseRoutine(int depth);
-  void ParseProgram();
-  void ParseUnit();
-  void ParseBody();
-  void ParseStatement();
-  void ParseAssignment();
-  void FlushIfDue();
-  int blockDepth_ = 0;  // nesting of compound statements and routines
-};
-
 // The value of a number's text: "$" and hexadecimal digits (wrapping at
 // 32 bits; another character is fatal error 12 "Illegal character in hex
 // number"), or decimal digits (a text that converts to 0 without being all
 // zeros is fatal error 1).
 uint32_t NumberValue(std::string_view text, Diagnostics &diag);
-
-// Compiles one file through the front end (the compile loop's entry):
-// the line count is left in ctx.lastLine.
-void ParseSourceFile(CompileContext &ctx, const std::string &path);
 
 }  // namespace tv

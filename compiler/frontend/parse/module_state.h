@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "frontend/trees/codegen_handover.h"
-#include "frontend/parse/decl.h"
+#include "frontend/parse/front_end.h"
 #include "frontend/parse/stmt_context.h"
 
 namespace tv {
@@ -240,55 +240,5 @@ struct ModuleEnv {
   bool Generating() const { return fe.ctx.diag.Errors() == 0; }
 };
 
-// Error numbers of the module parser.
-enum ModuleError : int {
-  kErrUndefined = 2,
-  kErrDuplicateIdent = 3,
-  kErrNumberExpected = 12,
-  kErrTypeMismatch = 19,
-  kErrSyntaxError = 24,
-  kErrIllegalQualifierM = 25,
-  kErrUndefinedForwardM = 26,
-  kErrDuplicateExport = 31,
-  kErrIllegalKeyword = 42,
-  kErrHeaderMismatch = 43,
-  kErrIdentExpected = 44,
-  kErrLabelNotDefined = 45,
-  kErrDllOrApi = 46,
-  kErrIllegalDll = 47,
-  kErrIndexedImports = 48,
-  kErrNumericalConst = 49,
-  kErrIndexOrName = 50,
-  kErrStringConst = 51,
-  kErrIllegalUnitName = 52,
-  kErrForeignBitmap = 53,
-  kErrIllegalExport = 54,
-  kErrRangeCheckError = 55,
-  kErrIllegalForwardM = 56,
-  kErrIllegalTypeM = 59,
-  kErrMixClasses = 60,
-  kErrTypeIdentExpectedM = 61,
-  kErrDupRead = 63,
-  kErrDupWrite = 64,
-  kErrFieldExpected = 65,
-  kErrReadWriteExpected = 66,
-  kErrIllegalDefault = 67,
-  kErrCannotPublish = 69,
-  kErrIllegalAbstract = 70,
-  kErrIllegalConstructor = 71,
-  kErrIllegalDestructor = 72,
-  kErrIllegalOverride = 73,
-  kErrUnitMismatch = 76,
-  kErrUndefinedMethod = 80,
-  kErrProcOrFunc = 81,
-  kErrInvalidHandler = 84,
-  kErrConstExpected = 98,
-  kErrNoBaseProperty = 105,
-  kErrComponentExperts = 106,
-  kErrExpertComponents = 107,
-  kErrOperatorArity = 110,
-  kErrOperatorParam = 111,
-  kErrOperatorResult = 112,
-};
 
 }  // namespace tv

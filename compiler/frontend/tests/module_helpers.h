@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
 #include "support/context.h"
 #include "message_log.h"
+#include "recording_handover.h"
 #include "frontend/parse/module_parser.h"
 
 namespace modtest {
