@@ -14,6 +14,7 @@
 #include "codegen/gen.h"
 #include "codegen/tests/disasm_check.h"
 #include "driver/compile_loop.h"
+#include "driver/options.h"
 #include "frontend/parse/module_parser.h"
 #include "frontend/tests/message_log.h"
 #include "support/context.h"
