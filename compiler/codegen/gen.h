@@ -106,11 +106,27 @@ class GenEmit {
   Emitter &e_;
 };
 
+// The inline assembler as the generators call it: an ASM statement and
+// the body of an ASSEMBLER routine, emitted where they stand.  The driver
+// connects the assembler of asm/ (which itself builds on this folder).
+class InlineAssembler {
+ public:
+  virtual ~InlineAssembler() = default;
+  virtual void Statement(const AsmRawBlock &block, IdentRecord *routine) = 0;
+  virtual void AssemblerBody(const AsmRawBlock &block, IdentRecord *routine) = 0;
+};
+
 class CodeGenerator : public CodeGenHandover {
  public:
   CodeGenerator(Emitter &as, Diagnostics &diag, const Settings &settings, Arena &heap);
 
   void SetModule(GenModule module) { module_ = std::move(module); }
+  // Without one, inline assembler ends code generation for the file.
+  void SetInlineAssembler(InlineAssembler *assembler) { assembler_ = assembler; }
+  // A number from the file's one label counter (the inline assembler's
+  // labels too).
+  int32_t NewLabel();
+  Emitter &TheEmitter() { return as_.Raw(); }
   GenModule &Module() { return module_; }
   std::string ModuleName() const;
   int Outcome() const;  // 1 unit, 2 library, 3 program
@@ -191,6 +207,7 @@ class CodeGenerator : public CodeGenHandover {
   void EmitProcReturnImpl();
   void AsmBlockImpl();
   bool disabled_ = false;
+  InlineAssembler *assembler_ = nullptr;
 
   // Keeps an operand's registers from being handed out (as a parked
   // second owner) while other registers are allocated, e.g. a shared
@@ -243,7 +260,6 @@ class CodeGenerator : public CodeGenHandover {
   void MakeRegister(OperandRecord &out, int reg);
   void KeepForLaterUses(CodeNode *node, const OperandRecord &out);
   void ReleaseUnowned();
-  int32_t NewLabel();
   uint32_t StringLabel(InternedName text);
   void PushAddressKeep(const MemOperand &mem);
   std::string DllName(const IdentRecord *routine, uint32_t dllNo);

@@ -337,12 +337,15 @@ void CodeGenerator::DefineLocalLabelImpl(uint32_t label) {
 // Inline assembler blocks: the statement form, ASSEMBLER bodies and
 // module-level blocks.
 void CodeGenerator::AsmStat(CodeNode *node) {
-  (void)node;
-  NotBuilt("inline assembler");
+  const AsmRawBlock *block = node->Left ? reinterpret_cast<const AsmRawBlock *>(node->Left->Info.raw) : nullptr;
+  if (!assembler_ || !block) NotBuilt("inline assembler");
+  as_.Registers().ReleaseAllRegs();
+  if (routine_ && (routine_->ProcFlags & kProcAssembler)) assembler_->AssemblerBody(*block, routine_);
+  else assembler_->Statement(*block, routine_);
+  as_.Registers().ReleaseAllRegs();
 }
 
-void CodeGenerator::AsmBlockImpl() {
-  NotBuilt("inline assembler");
-}
+// The hand-over of a module-level ASSEMBLER section carries no text yet.
+void CodeGenerator::AsmBlockImpl() { NotBuilt("module-level assembler sections"); }
 
 }  // namespace tv

@@ -7,6 +7,7 @@
 
 #include "codegen/gen.h"
 #include "driver/compile_loop.h"
+#include "driver/inline_asm.h"
 #include "frontend/parse/module_parser.h"
 #include "support/hostpath.h"
 #include "units/unit_loader_adapter.h"
@@ -75,6 +76,8 @@ void CompileFile(CompileContext &ctx, CompileLoopState &loop) {
   ModuleCompilation mc(ctx, codegen, noUnits);
   ModuleState &module = mc.Parser().State();
   codegen.SetModule({&module, &mc.Front().symbols, &mc.Front().trees, {}});
+  std::unique_ptr<InlineAssembler> assembler = MakeInlineAssembler(codegen, mc.Front().symbols, ctx, module);
+  codegen.SetInlineAssembler(assembler.get());
   unit::TvuUnitLoader units(ctx, loop, unit::ProcessUnitState(), mc.Front(), module);
   mc.SetUnitLoader(units);
   mc.Run(ctx.currentFile);
