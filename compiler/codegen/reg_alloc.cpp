@@ -97,6 +97,10 @@ int RegisterFile::PeekFreeReg(int size) const {
   return rNone;
 }
 
+void RegisterFile::MarkUsed(int r) {
+  if (Valid(r)) used_ |= AliasMask(r);
+}
+
 void RegisterFile::FreeReg(int r) {
   if (!Valid(r) || Held(r)) return;
   int full = FullReg(r);

@@ -23,6 +23,9 @@ class RegisterFile {
   int AllocReg(int size);
   int PeekFreeReg(int size) const;
   void FreeReg(int r);
+  // Takes a given register and its views (a call's result, a register an
+  // instruction needs).
+  void MarkUsed(int r);
   void DropReg(int r);
   void ReleaseAllRegs();
   void ReleaseRegsExcept(uint32_t keep);
