@@ -1,0 +1,152 @@
+// Hand-built units and programs for the linker tests: code is emitted
+// straight through the emitter, units are written as real unit files and
+// linked back from them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codegen/emitter.h"
+#include "link/link_output.h"
+#include "link/linker.h"
+#include "support/diag.h"
+#include "support/memory.h"
+#include "support/settings.h"
+#include "units/link_section.h"
+#include "units/unit_file.h"
+
+namespace tv::test {
+
+// Unit information kept in memory, as the unit search would give it.
+struct MapUnitSource : link::LinkUnitSource {
+  std::map<std::string, link::LinkUnitInfo> units;
+  const link::LinkUnitInfo *FindUnit(const std::string &name) override {
+    auto it = units.find(name);
+    return it == units.end() ? nullptr : &it->second;
+  }
+};
+
+// One compiled module: emitter, linker and the module's own link steps.
+struct ModuleFixture : link::LinkModuleHooks {
+  enum Kind { kUnit, kProgram, kLibrary };
+  Diagnostics diag;
+  Settings settings = DefaultSettings();
+  Arena heap{8u << 20};
+  Emitter as{diag, settings, heap};
+  MapUnitSource &source;
+  std::string name;
+  std::string outDir, unitDirs;
+  std::unique_ptr<link::Linker> linker;
+  std::function<void()> variables;  // the module's data, emitted at link time
+  std::vector<std::string> listed;
+
+  ModuleFixture(MapUnitSource &src, std::string moduleName, Kind kind, const std::string &dir)
+      : source(src), name(std::move(moduleName)), outDir(dir), unitDirs(dir) {
+    settings.listing = false;
+    diag.SetConsole(stderr);
+    as.InitCodeStreams(dir + "/" + name + ".PAS", outDir, unitDirs);
+    as.ResetCodeGen();
+    as.SetModule(kind == kUnit, kind == kLibrary, Target::OS2);
+    as.SetSegment(SegmentState::Code);
+    linker = std::make_unique<link::Linker>(as.Symbols(), Streams(), as, diag, source);
+  }
+
+  link::LinkStreams Streams() {
+    CodeStreams &s = as.Streams();
+    return link::LinkStreams{s.code, s.codeOffset, s.dataBase, s.unitMode, s.library, s.target};
+  }
+
+  // LinkModuleHooks
+  void ListLine(std::string_view text) override { listed.emplace_back(text); }
+  void OpenDataSegment() override { as.SetSegment(SegmentState::InitData); }
+  void EmitModuleVariables(uint32_t &, uint32_t) override {
+    if (variables) variables();
+  }
+  void CloseDataSegment() override { as.SetSegment(SegmentState::Code); }
+
+  // A procedure "<MODULE>.<proc>" whose code `body` emits.
+  LabelRecord *Proc(const std::string &proc, const std::function<void()> &body) {
+    LabelRecord *label = as.Symbols().DefineLabel(name + "." + proc, int32_t(as.CodeOffset()));
+    as.OpenProcedure(label);
+    body();
+    as.CloseProcedure();
+    return label;
+  }
+
+  void Link(const std::string &unitName) { linker->LinkUnit(unitName, *this); }
+
+  // Links and writes the unit file "<dir>/<NAME>.TVU"; registers it.
+  std::string WriteUnit(const std::vector<std::string> &uses = {}) {
+    for (const std::string &u : uses) Link(u);
+    std::vector<link::LinkExport> none;
+    linker->Run(none, *this);
+    unit::LinkSection section = unit::BuildLinkSection(
+        link::UnitLinkSection(as.Symbols(), as.Streams().code, as.Streams().codeOffset, *linker, as));
+    unit::InterfacePools pools;
+    pools.names = {0};
+    pools.types = {0, 0xFF, 0xFF, 0xFF, 0xFF};
+    pools.decls = {0, 0xFF, 0xFF, 0xFF, 0xFF};
+    unit::UnitFileParts parts;
+    parts.name = name;
+    parts.mixedName = name;
+    parts.pools = &pools;
+    parts.link = &section;
+    std::vector<uint8_t> image = unit::BuildUnitFileImage(parts, diag);
+    std::string path = outDir + "/" + name + ".TVU";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(image.data()), std::streamsize(image.size()));
+    source.units[name] = link::LinkUnitInfo{name, path, uses};
+    return path;
+  }
+
+  // Links and writes "<dir>/<NAME>.EXE" or ".DLL".
+  std::string WriteExecutable(uint32_t entry, std::vector<link::LinkExport> exports = {}) {
+    linker->Run(exports, *this);
+    link::ExecutableInputs in;
+    in.moduleName = name;
+    in.baseName = name;
+    in.outputDir = outDir;
+    in.entryOffset = entry;
+    in.exports = exports;
+    return link::WriteLxExecutable(as.Symbols(), Streams(), in, as, diag);
+  }
+};
+
+// Runs `body`; returns the message of the fatal error it ended in, or "".
+template <class F>
+std::string FatalOf(F &&body) {
+  try {
+    body();
+  } catch (const FatalErrorException &e) {
+    return e.message;
+  }
+  return "";
+}
+
+inline size_t CountOf(const std::vector<uint8_t> &bytes, const std::string &text) {
+  size_t n = 0;
+  for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), text.begin(), text.end())) != bytes.end(); ++it) ++n;
+  return n;
+}
+
+inline std::vector<uint8_t> ReadBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A fresh directory under the build's temporary area.
+inline std::string TempDir(const std::string &tag) {
+  auto dir = std::filesystem::temp_directory_path() / ("tvlink_" + tag + "_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+}  // namespace tv::test
