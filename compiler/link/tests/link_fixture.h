@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <functional>
+#include <sys/wait.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "support/memory.h"
 #include "support/settings.h"
 #include "units/link_section.h"
+#include "formats/lx/lx_reader.h"
 #include "units/unit_file.h"
 
 namespace tv::test {
@@ -44,7 +47,7 @@ struct ModuleFixture : link::LinkModuleHooks {
   std::string name;
   std::string outDir, unitDirs;
   std::unique_ptr<link::Linker> linker;
-  std::function<void()> variables;  // the module's data, emitted at link time
+  std::function<void(uint32_t &tls)> variables;  // the module's data, emitted at link time
   std::vector<std::string> listed;
 
   ModuleFixture(MapUnitSource &src, std::string moduleName, Kind kind, const std::string &dir)
@@ -66,8 +69,8 @@ struct ModuleFixture : link::LinkModuleHooks {
   // LinkModuleHooks
   void ListLine(std::string_view text) override { listed.emplace_back(text); }
   void OpenDataSegment() override { as.SetSegment(SegmentState::InitData); }
-  void EmitModuleVariables(uint32_t &, uint32_t) override {
-    if (variables) variables();
+  void EmitModuleVariables(uint32_t &tls, uint32_t) override {
+    if (variables) variables(tls);
   }
   void CloseDataSegment() override { as.SetSegment(SegmentState::Code); }
 
@@ -78,6 +81,12 @@ struct ModuleFixture : link::LinkModuleHooks {
     body();
     as.CloseProcedure();
     return label;
+  }
+
+  // A marker string inside the current procedure, behind a RET.
+  void Marker(const std::string &text) {
+    as.EmitS(mnRETN32);
+    as.EmitDBString(text);
   }
 
   void Link(const std::string &unitName) { linker->LinkUnit(unitName, *this); }
@@ -147,6 +156,61 @@ inline std::string TempDir(const std::string &tag) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
+}
+
+// Writes the pstring behind local label `text` to standard output through
+// DosWrite (an APIENTRY call: the caller removes the arguments).
+inline void EmitWrite(Emitter &as, int32_t text, uint32_t length) {
+  as.EmitRI(mnSUB, rESP, 4);
+  as.EmitRR(mnMOV, rEAX, rESP);
+  as.EmitR(mnPUSH, rEAX);
+  as.EmitI(mnPUSH, int32_t(length), 4);
+  as.EmitRLabelOffset(rEAX, text);
+  as.EmitRI(mnADD, rEAX, 1);
+  as.EmitR(mnPUSH, rEAX);
+  as.EmitI(mnPUSH, 1, 4);
+  as.EmitCallDll("DOSCALLS", 282);
+  as.EmitRI(mnADD, rESP, 20);
+}
+
+// A procedure that prints its marker line and returns.
+inline LabelRecord *Printing(ModuleFixture &m, const std::string &proc, const std::string &marker,
+                      const std::vector<std::string> &calls = {}) {
+  return m.Proc(proc, [&] {
+    int32_t text = m.as.NewLocalLabel();
+    for (const std::string &c : calls) m.as.EmitCallLabel(c);
+    EmitWrite(m.as, text, uint32_t(marker.size()));
+    m.as.EmitS(mnRETN32);
+    m.as.DefineLocalLabel(text);
+    m.as.EmitDBString(marker);
+  });
+}
+
+inline void EmitExit(Emitter &as, int code) {
+  as.EmitI(mnPUSH, code, 4);
+  as.EmitI(mnPUSH, 1, 4);
+  as.EmitCallDll("DOSCALLS", 234);
+}
+
+inline void ExpectStrictLx(const std::string &path) {
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  lx::LxReadOptions options;
+  options.strict = true;
+  lx::LxFileView view;
+  std::string error;
+  EXPECT_TRUE(lx::ReadLxFile(bytes.data(), bytes.size(), options, view, error)) << path << ": " << error;
+}
+
+// Runs an OS/2 program; its standard output and exit code.
+inline int RunOs2(const std::string &program, std::string &out, const std::string &libpath = "") {
+  std::string command = std::string(TV_OS2RUN) + (libpath.empty() ? "" : " -L " + libpath) + " " + program;
+  out.clear();
+  FILE *pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace tv::test

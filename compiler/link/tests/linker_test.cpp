@@ -2,53 +2,10 @@
 // patching, data placement and the written executables.
 #include "link_fixture.h"
 
-#include "formats/lx/lx_reader.h"
+#include "support/context.h"
 
 namespace tv::test {
 namespace {
-
-// Writes the pstring behind local label `text` to standard output through
-// DosWrite (an APIENTRY call: the caller removes the arguments).
-void EmitWrite(Emitter &as, int32_t text, uint32_t length) {
-  as.EmitRI(mnSUB, rESP, 4);
-  as.EmitRR(mnMOV, rEAX, rESP);
-  as.EmitR(mnPUSH, rEAX);
-  as.EmitI(mnPUSH, int32_t(length), 4);
-  as.EmitRLabelOffset(rEAX, text);
-  as.EmitRI(mnADD, rEAX, 1);
-  as.EmitR(mnPUSH, rEAX);
-  as.EmitI(mnPUSH, 1, 4);
-  as.EmitCallDll("DOSCALLS", 282);
-  as.EmitRI(mnADD, rESP, 20);
-}
-
-// A procedure that prints its marker line and returns.
-LabelRecord *Printing(ModuleFixture &m, const std::string &proc, const std::string &marker,
-                      const std::vector<std::string> &calls = {}) {
-  return m.Proc(proc, [&] {
-    int32_t text = m.as.NewLocalLabel();
-    for (const std::string &c : calls) m.as.EmitCallLabel(c);
-    EmitWrite(m.as, text, uint32_t(marker.size()));
-    m.as.EmitS(mnRETN32);
-    m.as.DefineLocalLabel(text);
-    m.as.EmitDBString(marker);
-  });
-}
-
-void EmitExit(Emitter &as, int code) {
-  as.EmitI(mnPUSH, code, 4);
-  as.EmitI(mnPUSH, 1, 4);
-  as.EmitCallDll("DOSCALLS", 234);
-}
-
-void ExpectStrictLx(const std::string &path) {
-  std::vector<uint8_t> bytes = ReadBytes(path);
-  lx::LxReadOptions options;
-  options.strict = true;
-  lx::LxFileView view;
-  std::string error;
-  EXPECT_TRUE(lx::ReadLxFile(bytes.data(), bytes.size(), options, view, error)) << path << ": " << error;
-}
 
 struct SmartLink : ::testing::Test {
   std::string dir = TempDir("smart");
@@ -81,6 +38,156 @@ TEST_F(SmartLink, OnlyTheReachedProcedureIsInTheProgram) {
   EXPECT_EQ(CountOf(bytes, "MARK-ONE"), 0u);
   EXPECT_EQ(CountOf(bytes, "MARK-THREE"), 0u);
   ExpectStrictLx(exe);
+  std::string out;
+  EXPECT_EQ(RunOs2(exe, out), 7);
+  EXPECT_EQ(out, "MARK-HELPER\nMARK-TWO\n");
+}
+
+// A hidden label ("?X") is placed with no code in a program; a library
+// keeps it, and keeps the callees of what it exports.
+TEST_F(SmartLink, HiddenLabelsAndLibraryRoots) {
+  {
+    ModuleFixture u(source, "H", ModuleFixture::kUnit, dir);
+    Printing(u, "CALLEE", "MARK-CALLEE\n");
+    Printing(u, "ENTRY", "MARK-ENTRY\n", {"H.CALLEE", "?H.SECRET"});
+    u.Proc("UNUSED", [&] { u.Marker("MARK-UNUSED"); });
+    u.as.OpenProcedure(u.as.Symbols().DefineLabel("?H.SECRET", int32_t(u.as.CodeOffset())));
+    u.Marker("MARK-SECRET");
+    u.as.CloseProcedure();
+    u.WriteUnit();
+  }
+  for (bool library : {false, true}) {
+    SCOPED_TRACE(library);
+    ModuleFixture p(source, library ? "HLIB" : "HPROG", library ? ModuleFixture::kLibrary : ModuleFixture::kProgram,
+                    dir);
+    uint32_t entry = 0;
+    p.Proc("!MAIN!", [&] {
+      entry = p.as.CodeOffset();
+      if (!library) p.as.EmitCallLabel("H.ENTRY");
+      p.as.EmitRI(mnMOV, rEAX, 1);
+      p.as.EmitI(mnRETN32, 8, 2);
+    });
+    p.Link("H");
+    std::vector<link::LinkExport> exports;
+    if (library) exports.push_back({"H.ENTRY", "ENTRY", 1, 1});
+    std::vector<uint8_t> bytes = ReadBytes(p.WriteExecutable(entry, exports));
+    EXPECT_EQ(CountOf(bytes, "MARK-ENTRY"), 1u);
+    EXPECT_EQ(CountOf(bytes, "MARK-CALLEE"), 1u);
+    EXPECT_EQ(CountOf(bytes, "MARK-UNUSED"), 0u);
+    EXPECT_EQ(CountOf(bytes, "MARK-SECRET"), library ? 1u : 0u);
+  }
+}
+
+// Ten units, each procedure read from its unit file; rewriting one unit
+// file changes what the next link of the program holds.
+TEST_F(SmartLink, TenUnitsAndARelink) {
+  auto writeUnits = [&](const std::string &changed) {
+    for (int i = 0; i < 10; ++i) {
+      std::string name = "UNIT" + std::to_string(i);
+      ModuleFixture u(source, name, ModuleFixture::kUnit, dir);
+      std::vector<std::string> uses, calls;
+      if (i > 0) {
+        uses.push_back("UNIT" + std::to_string(i - 1));
+        calls.push_back(uses.back() + ".SAY");
+      }
+      Printing(u, "SAY", (name == changed ? "NEW" : "OLD") + std::to_string(i) + "\n", calls);
+      u.WriteUnit(uses);
+    }
+  };
+  auto linkProgram = [&] {
+    ModuleFixture p(source, "TEN", ModuleFixture::kProgram, dir);
+    uint32_t entry = 0;
+    p.Proc("!MAIN!", [&] {
+      entry = p.as.CodeOffset();
+      p.as.EmitCallLabel("UNIT9.SAY");
+      EmitExit(p.as, 0);
+    });
+    p.Link("UNIT9");
+    EXPECT_EQ(p.linker->UnitCount(), 10u);
+    EXPECT_EQ(p.linker->Units()[1].Name, "UNIT0");  // used units first
+    std::string exe = p.WriteExecutable(entry);
+    ExpectStrictLx(exe);
+    std::string out;
+    EXPECT_EQ(RunOs2(exe, out), 0);
+    return out;
+  };
+  writeUnits("");
+  EXPECT_EQ(linkProgram(), "OLD0\nOLD1\nOLD2\nOLD3\nOLD4\nOLD5\nOLD6\nOLD7\nOLD8\nOLD9\n");
+  writeUnits("UNIT4");
+  EXPECT_EQ(linkProgram(), "OLD0\nOLD1\nOLD2\nOLD3\nNEW4\nOLD5\nOLD6\nOLD7\nOLD8\nOLD9\n");
+}
+
+TEST_F(SmartLink, OrderlyErrors) {
+  WriteUnitU();
+  struct Case {
+    const char *what;
+    std::function<void(ModuleFixture &)> action;
+    const char *message;
+  } cases[] = {
+      {"unknown unit", [](ModuleFixture &p) { p.Link("NOSUCH"); }, "Linker Unit not found:NOSUCH"},
+      {"missing unit file",
+       [&](ModuleFixture &p) {
+         source.units["GONE"] = link::LinkUnitInfo{"GONE", dir + "/GONE.TVU", {}};
+         p.Link("GONE");
+       },
+       "Import Unit not found !"},
+      {"exported procedure not found",
+       [](ModuleFixture &p) {
+         std::vector<link::LinkExport> e{{"U.NONE", "NONE", 1, 1}};
+         p.linker->Run(e, p);
+       },
+       "exported procedure not found"},
+      {"break while units are placed",
+       [](ModuleFixture &p) {
+         p.Link("U");
+         g_breakFlag.store(1);
+         std::vector<link::LinkExport> none;
+         p.linker->Run(none, p);
+       },
+       "User break"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ModuleFixture p(source, "ERR", ModuleFixture::kProgram, dir);
+    p.Proc("!MAIN!", [&] { EmitExit(p.as, 0); });
+    std::string fatal = FatalOf([&] { c.action(p); });
+    g_breakFlag.store(0);
+    EXPECT_NE(fatal.find(c.message), std::string::npos) << fatal;
+  }
+}
+
+// Link numbers are a byte: the 251st unit is an orderly error.
+TEST_F(SmartLink, TooManyLinkedUnits) {
+  for (int i = 0; i <= 250; ++i) {
+    ModuleFixture u(source, "M" + std::to_string(i), ModuleFixture::kUnit, dir);
+    u.Proc("P", [&] { u.as.EmitS(mnRETN32); });
+    u.WriteUnit();
+  }
+  ModuleFixture p(source, "MANY", ModuleFixture::kProgram, dir);
+  std::string fatal = FatalOf([&] {
+    for (int i = 0; i <= 250; ++i) p.Link("M" + std::to_string(i));
+  });
+  EXPECT_NE(fatal.find("Too many linked units:M250"), std::string::npos) << fatal;
+  EXPECT_EQ(p.linker->UnitCount(), 250u);
+}
+
+// A damaged link section is error 6 naming the file, never a crash.
+TEST_F(SmartLink, DamagedUnitFileIsError6) {
+  std::string path = dir + "/U.TVU";
+  WriteUnitU();
+  std::vector<uint8_t> good = ReadBytes(path);
+  unit::UnitHeaderRecord h = unit::HeaderFromBytes(good.data());
+  for (uint32_t at = h.LinkPos; at < h.CodeImagePos; at += 3) {
+    std::vector<uint8_t> bad = good;
+    bad[at] ^= 0x5A;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bad.data()), std::streamsize(bad.size()));
+    ModuleFixture p(source, "BAD", ModuleFixture::kProgram, dir);
+    try {
+      p.Link("U");
+    } catch (const FatalErrorException &e) {
+      EXPECT_TRUE(e.number == 6 || e.number >= 1000) << e.number << " " << e.message;
+    }
+  }
 }
 
 // ---- the 4 KB page rule ----------------------------------------------------
