@@ -76,6 +76,15 @@ unit::LinkSectionData UnitLinkSection(const SymbolTables &t, const MemoryPool &c
   return d;
 }
 
+unit::LinkSection BuildUnitLinkSection(const SymbolTables &tables, const MemoryPool &code, uint32_t codeSize,
+                                       const Linker &linker, AsmErrorSink &errors) {
+  try {
+    return unit::BuildLinkSection(UnitLinkSection(tables, code, codeSize, linker, errors));
+  } catch (const unit::LinkFormatLimit &e) {
+    errors.AsmError(3, e.what());
+  }
+}
+
 namespace {
 
 // Object and object offset of a pool offset: code first, then the data.

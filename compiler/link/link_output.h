@@ -16,6 +16,11 @@ namespace tv::link {
 unit::LinkSectionData UnitLinkSection(const SymbolTables &tables, const MemoryPool &code, uint32_t codeSize,
                                       const Linker &linker, AsmErrorSink &errors);
 
+// The same as the unit file's link section; a name or table beyond what
+// its length byte can hold is assembler error 3 naming it.
+unit::LinkSection BuildUnitLinkSection(const SymbolTables &tables, const MemoryPool &code, uint32_t codeSize,
+                                       const Linker &linker, AsmErrorSink &errors);
+
 // What the LX writer needs besides the linked image.
 struct ExecutableInputs {
   std::string moduleName;  // upper-case base name of the main source

@@ -96,8 +96,8 @@ struct ModuleFixture : link::LinkModuleHooks {
     for (const std::string &u : uses) Link(u);
     std::vector<link::LinkExport> none;
     linker->Run(none, *this);
-    unit::LinkSection section = unit::BuildLinkSection(
-        link::UnitLinkSection(as.Symbols(), as.Streams().code, as.Streams().codeOffset, *linker, as));
+    unit::LinkSection section =
+        link::BuildUnitLinkSection(as.Symbols(), as.Streams().code, as.Streams().codeOffset, *linker, as);
     unit::InterfacePools pools;
     pools.names = {0};
     pools.types = {0, 0xFF, 0xFF, 0xFF, 0xFF};

@@ -1,0 +1,179 @@
+// Golden bytes of the class tables, read back the way the run-time
+// library reads them: through the VMT's pointers.
+#include <gtest/gtest.h>
+
+#include "codegen/class_tables.h"
+#include "frontend/tests/module_helpers.h"
+
+namespace tv::test {
+namespace {
+
+const char *kClasses = R"(unit System;
+interface
+type
+  TObject = class
+    constructor Create;
+  end;
+  TPlain = class(TObject)
+    procedure Run;
+  end;
+  TCaptioned = class(TObject)
+  private
+    FX: LongInt;
+  published
+    Caption: LongInt;
+  end;
+  TBase = class(TObject)
+    procedure Show; virtual;
+    procedure WMPaint(var Msg); message 15;
+  end;
+  TDerived = class(TBase)
+    procedure Hide; virtual;
+  end;
+  TRec = record A: Integer; S: AnsiString; V: Variant; end;
+  TAbs = class(TObject)
+    procedure Draw; virtual; abstract;
+  end;
+implementation
+constructor TObject.Create; begin end;
+procedure TPlain.Run; begin end;
+procedure TBase.Show; begin end;
+procedure TBase.WMPaint(var Msg); begin end;
+procedure TDerived.Hide; begin end;
+end.
+)";
+
+// The tables of the parsed classes emitted into a fixed program, every
+// method label given a place, references completed.
+struct Tables {
+  std::unique_ptr<modtest::Parsed> parsed = modtest::Parse(kClasses, "SYSTEM.PAS");
+  Diagnostics diag;
+  Settings settings = DefaultSettings();
+  Arena heap{4u << 20};
+  Emitter as{diag, settings, heap};
+  std::string outDir = "/tmp", unitDirs = "/tmp";
+
+  Tables() {
+    EXPECT_FALSE(parsed->stopped) << modtest::Describe(*parsed);
+    settings.listing = false;
+    as.InitCodeStreams("/tmp/SYSTEM.PAS", outDir, unitDirs);
+    as.ResetCodeGen();
+    as.SetModule(false, false, Target::OS2);
+    as.SetSegment(SegmentState::Code);
+  }
+  void Emit(const std::vector<IdentRecord *> &classes) {
+    ClassTables tables(as, diag, "SYSTEM");
+    tables.GenAbstractStubs(classes);
+    tables.GenClassTables(classes);
+    // The methods' code lies elsewhere: one byte each.
+    for (LabelRecord *l = as.Symbols().labels.first; l; l = l->nextInOrder)
+      if (l->Offset < 0) {
+        as.OpenProcedure(as.Symbols().DefineLabel(l->Name, int32_t(as.CodeOffset())));
+        as.EmitS(mnRETN32);
+        as.CloseProcedure();
+      }
+    as.Make_Undefs();
+  }
+  IdentRecord *Class(const char *name) { return parsed->Find(name); }
+  const uint8_t *At(uint32_t address) const { return as.Streams().code.Data() + (address - kCodeBase); }
+  uint32_t Dword(uint32_t address) const {
+    const uint8_t *p = At(address);
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  }
+  std::string ShortString(uint32_t address) const {
+    return std::string(reinterpret_cast<const char *>(At(address) + 1), At(address)[0]);
+  }
+  uint32_t LabelAddress(const std::string &name) const {
+    const LabelRecord *l = as.Symbols().FindLabel(name);
+    EXPECT_NE(l, nullptr) << name;
+    return l ? uint32_t(l->Offset) + kCodeBase : 0;
+  }
+  uint32_t Vmt(IdentRecord *cls) { return LabelAddress("SYSTEM.!VMT!" + std::to_string(cls->Serial) + "!"); }
+};
+
+TEST(ClassTables, ClassWithoutVirtualMethods) {
+  Tables t;
+  IdentRecord *plain = t.Class("TPLAIN");
+  t.Emit({t.Class("TOBJECT"), plain});
+  uint32_t vmt = t.Vmt(plain);
+  EXPECT_EQ(t.Dword(vmt + 16), 0u);         // slot count
+  EXPECT_EQ(t.Dword(vmt), vmt + 20);        // the dynamic table right behind
+  EXPECT_EQ(t.Dword(t.Dword(vmt)), 0u);     // with no entries
+  uint32_t info = t.Dword(vmt + 4);
+  EXPECT_EQ(t.Dword(info + 4), t.Vmt(t.Class("TOBJECT")));  // parent VMT
+  EXPECT_EQ(t.ShortString(info + 16), "TPlain");
+  EXPECT_EQ(t.ShortString(info + 16 + 7), "System");
+  EXPECT_EQ(t.Dword(t.Dword(t.Vmt(t.Class("TOBJECT")) + 4) + 4), 0u);  // the root has no parent
+}
+
+TEST(ClassTables, PublishedFieldOnly) {
+  Tables t;
+  IdentRecord *cls = t.Class("TCAPTIONED");
+  t.Emit({t.Class("TOBJECT"), cls});
+  uint32_t info = t.Dword(t.Vmt(cls) + 4);
+  uint32_t methods = info + 16 + 1 + 10 + 1 + 6;  // behind "TCaptioned" and "System"
+  EXPECT_EQ(t.Dword(methods), 0u);      // no published methods
+  EXPECT_EQ(t.Dword(methods + 4), 0u);  // no palette bitmap
+  uint32_t fields = t.Dword(info + 8);
+  EXPECT_EQ(fields, methods + 8);
+  EXPECT_EQ(t.Dword(fields), 8u);
+  EXPECT_EQ(t.ShortString(fields + 4), "CAPTION");
+  EXPECT_EQ(t.Dword(fields + 4 + 8), 0u);
+  EXPECT_EQ(t.Dword(t.Vmt(cls) + 8), 12u);  // instance size
+}
+
+TEST(ClassTables, InheritedMessageHandlerInTheDynamicTable) {
+  Tables t;
+  IdentRecord *base = t.Class("TBASE"), *derived = t.Class("TDERIVED");
+  t.Emit({t.Class("TOBJECT"), base, derived});
+  uint32_t vmt = t.Vmt(derived);
+  ASSERT_EQ(t.Dword(vmt + 16), 3u);  // Show 5, WMPaint 6, Hide 7
+  std::string show = "SYSTEM.SHOW!O" + std::to_string(t.parsed->Member("TBASE", "SHOW")->Serial) + "!";
+  EXPECT_EQ(t.Dword(vmt + 20), t.LabelAddress(show));  // the parent's method in the first slot
+  uint32_t dynamic = t.Dword(vmt);
+  EXPECT_EQ(dynamic, vmt + 20 + 3 * 4);
+  EXPECT_EQ(t.Dword(dynamic), 1u);
+  EXPECT_EQ(t.At(dynamic + 4)[0] | t.At(dynamic + 4)[1] << 8, 15);
+  EXPECT_EQ(t.Dword(dynamic + 6), 6u);
+}
+
+TEST(ClassTables, ManagedRecordInformation) {
+  Tables t;
+  IdentRecord *rec = t.Class("TREC");
+  ClassTables tables(t.as, t.diag, "SYSTEM");
+  tables.CreateTypeInfo(rec->Type);
+  const LabelRecord *l = t.as.Symbols().FindLabel("SYSTEM.!T!TREC" + std::to_string(rec->Serial));
+  ASSERT_NE(l, nullptr);
+  const uint8_t *p = t.as.Streams().code.Data() + l->Offset;
+  std::vector<uint8_t> bytes(p, p + l->Size);
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{2, 1, 2, 0, 0, 0, 2, 6, 0, 0, 0, 0}));
+}
+
+TEST(ClassTables, AbstractStubAndUnimplementedMethod) {
+  Tables t;
+  IdentRecord *abs = t.Class("TABS");
+  t.Emit({t.Class("TOBJECT"), abs});
+  IdentRecord *draw = t.parsed->Member("TABS", "DRAW");
+  const LabelRecord *stub = t.as.Symbols().FindLabel("SYSTEM.DRAW!O" + std::to_string(draw->Serial) + "!");
+  ASSERT_NE(stub, nullptr);
+  const uint8_t *code = t.as.Streams().code.Data() + stub->Offset;
+  EXPECT_EQ(code[0], 0xE8);
+  uint32_t target = uint32_t(stub->Offset + 5) + (code[1] | code[2] << 8 | code[3] << 16 | uint32_t(code[4]) << 24);
+  EXPECT_EQ(target, uint32_t(t.as.Symbols().FindLabel("SYSTEM.!ABSTRACT")->Offset));
+  EXPECT_EQ(t.Dword(t.Vmt(abs) + 20), uint32_t(stub->Offset) + kCodeBase);
+
+  // Without ABSTRACT the same method is a declaration never implemented.
+  Tables again;
+  again.parsed->Member("TABS", "DRAW")->ProcFlags &= ~kProcAbstract;
+  FatalErrorException e{};
+  try {
+    ClassTables(again.as, again.diag, "SYSTEM").GenAbstractStubs({again.Class("TABS")});
+  } catch (const FatalErrorException &caught) {
+    e = caught;
+  }
+  EXPECT_EQ(e.number, 80);
+  EXPECT_NE(e.message.find("TABS.DRAW"), std::string::npos) << e.message;
+}
+
+}  // namespace
+}  // namespace tv::test
