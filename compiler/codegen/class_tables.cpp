@@ -11,8 +11,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kErrInternal = 256;
-constexpr uint8_t kPublishedBits = kVisPublished | kVisStored;
 
 std::string Upper(std::string_view s) {
   std::string out(s);
@@ -20,21 +18,14 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
-std::string_view Declared(const IdentRecord *id) { return NameText(id->MixedName ? id->MixedName : id->Name); }
+}  // namespace
 
-template <class F>
-void ForEachMember(const IdentRecord *classIdent, F f) {
-  const TypeRecord *t = classIdent ? classIdent->Type : nullptr;
-  if (!t || !t->Members) return;
-  for (IdentRecord *m = t->Members->FirstDecl(); m; m = m->NextDecl) f(m);
-}
+std::string_view Declared(const IdentRecord *id) { return NameText(id->MixedName ? id->MixedName : id->Name); }
 
 bool IsPublished(const IdentRecord *member) {
   const MemberInfo *info = static_cast<const MemberInfo *>(member->ClassInfo);
   return info && (info->Visibility & kPublishedBits);
 }
-
-}  // namespace
 
 uint16_t VirtualIndexOf(const IdentRecord *method) {
   const RoutineExtra *x = ExtraOf(method);
@@ -178,23 +169,6 @@ void ClassTables::EmitClassInfo(IdentRecord *cls) {
     as_.EmitDBString(NameText(m->Name));
   });
   as_.EmitDD(0);
-  Close();
-}
-
-// A property table without entries and an empty name table: the
-// property descriptions are emitted with the published properties.
-void ClassTables::EmitPropertyTables(IdentRecord *cls) {
-  std::string n = std::to_string(cls->Serial);
-  Open(module_ + ".!PROPERTYINFO!" + n + "!");
-  int32_t end = as_.NewLocalLabel();
-  as_.EmitDDLocalLabel(end);
-  as_.EmitDDNamedLabel("?" + module_ + ".!PROPERTYNAMEINFO!" + n + "!");
-  as_.EmitDD(0);
-  as_.EmitDD(0);
-  as_.DefineLocalLabel(end);
-  Close();
-  Open("?" + module_ + ".!PROPERTYNAMEINFO!" + n + "!");
-  as_.EmitDB(0);
   Close();
 }
 

@@ -63,6 +63,12 @@ class ClassTables {
   void EmitVmt(IdentRecord *cls);
   void EmitClassInfo(IdentRecord *cls);
   void EmitPropertyTables(IdentRecord *cls);
+  // property tables (property_tables.cpp)
+  void EmitPropertyList(IdentRecord *cls, std::vector<std::pair<IdentRecord *, int32_t>> &details);
+  void EmitDetail(IdentRecord *cls, IdentRecord *property, int32_t label);
+  void EmitAccess(IdentRecord *cls, const PropertyRecord &pr, bool read);
+  void EmitTypeData(const TypeRecord *type);
+  void EmitNameRef(std::string_view name);
   void EmitManagedFields(const TypeRecord *type);
   void EmitElementRef(TypeRecord *type);
   void Open(const std::string &label);
@@ -73,9 +79,22 @@ class ClassTables {
   Diagnostics &diag_;
   std::string module_;
   std::function<void(IdentRecord *)> epilogue_;
+  // The names the current class's type data uses, in first-use order.
+  std::vector<std::pair<std::string, uint32_t>> names_;
+  uint32_t nextNameOffset_ = 1;
 };
 
 // Helpers shared with the code generator.
+constexpr uint8_t kPublishedBits = kVisPublished | kVisStored;
+constexpr int kErrInternal = 256;
+bool IsPublished(const IdentRecord *member);
+std::string_view Declared(const IdentRecord *id);
+template <class F>
+void ForEachMember(const IdentRecord *classIdent, F f) {
+  const TypeRecord *t = classIdent ? classIdent->Type : nullptr;
+  if (!t || !t->Members) return;
+  for (IdentRecord *m = t->Members->FirstDecl(); m; m = m->NextDecl) f(m);
+}
 uint16_t VirtualIndexOf(const IdentRecord *method);
 // The first method with virtual index `index` in the class or its
 // ancestors (declaration order, own class first), or nil.

@@ -2,6 +2,8 @@
 // library reads them: through the VMT's pointers.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "codegen/class_tables.h"
 #include "frontend/tests/module_helpers.h"
 
@@ -34,7 +36,19 @@ type
   TAbs = class(TObject)
     procedure Draw; virtual; abstract;
   end;
+  TColor = (clRed, clGreen);
+  TShape = class(TObject)
+  private
+    FColor: TColor;
+    FLine: TColor;
+    function GetSize: LongInt; virtual;
+  published
+    property Color: TColor read FColor write FColor;
+    property Line: TColor read FLine;
+    property Size: LongInt read GetSize;
+  end;
 implementation
+function TShape.GetSize: LongInt; begin end;
 constructor TObject.Create; begin end;
 procedure TPlain.Run; begin end;
 procedure TBase.Show; begin end;
@@ -135,6 +149,41 @@ TEST(ClassTables, InheritedMessageHandlerInTheDynamicTable) {
   EXPECT_EQ(t.Dword(dynamic), 1u);
   EXPECT_EQ(t.At(dynamic + 4)[0] | t.At(dynamic + 4)[1] << 8, 15);
   EXPECT_EQ(t.Dword(dynamic + 6), 6u);
+}
+
+// Two properties of one enumeration share the element names; the first
+// name of a class has offset 1.
+TEST(ClassTables, PublishedPropertiesAndTypeData) {
+  Tables t;
+  IdentRecord *shape = t.Class("TSHAPE");
+  t.Emit({t.Class("TOBJECT"), shape});
+  uint32_t table = t.Dword(t.Dword(t.Vmt(shape) + 4) + 12);
+  uint32_t end = t.Dword(table), names = t.Dword(table + 4);
+  EXPECT_EQ(names, t.LabelAddress("?SYSTEM.!PROPERTYNAMEINFO!" + std::to_string(shape->Serial) + "!"));
+  uint32_t at = table + 8;
+  std::vector<uint32_t> details;
+  for (const char *name : {"Color", "Line", "Size"}) {
+    EXPECT_EQ(t.ShortString(at), name);
+    at += 1 + uint32_t(std::strlen(name));
+    EXPECT_NE(t.At(at)[0] & kPublishedBits, 0);
+    details.push_back(t.Dword(at + 1));
+    at += 5;
+  }
+  EXPECT_EQ(t.Dword(at), 0u);
+  EXPECT_EQ(details[0], at + 4);
+  auto bytes = [&](uint32_t from, uint32_t to) { return std::vector<uint8_t>(t.At(from), t.At(to)); };
+  int32_t size = t.parsed->Find("TCOLOR")->Type->Size;
+  uint8_t s0 = uint8_t(size);
+  // read field 4, write field 4, size, enumeration 0..1 named at 1 and 7
+  EXPECT_EQ(bytes(details[0], details[1]), (std::vector<uint8_t>{1, 4, 0, 0, 0, 1, 4, 0, 0, 0, s0, 0, 0, 0, 133, 0, 0, 0, 0,
+                                                                  1, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0}));
+  uint8_t line = uint8_t(4 + size);
+  EXPECT_EQ(bytes(details[1], details[2]), (std::vector<uint8_t>{1, line, 0, 0, 0, 0, s0, 0, 0, 0, 133, 0, 0, 0, 0, 1, 0,
+                                                                  0, 0, 1, 0, 0, 0, 7, 0, 0, 0}));
+  // read through the virtual method's index, no write, LongInt
+  EXPECT_EQ(bytes(details[2], end), (std::vector<uint8_t>{3, 5, 0, 0, 0, 0, 4, 0, 0, 0, 129, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(bytes(names, names + 15), (std::vector<uint8_t>{0, 5, 'c', 'l', 'R', 'e', 'd', 7, 'c', 'l', 'G', 'r', 'e',
+                                                            'e', 'n'}));
 }
 
 TEST(ClassTables, ManagedRecordInformation) {
