@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "codegen/class_tables.h"
+#include "codegen/module_variables.h"
 #include "frontend/tests/module_helpers.h"
 
 namespace tv::test {
@@ -222,6 +223,69 @@ TEST(ClassTables, AbstractStubAndUnimplementedMethod) {
   }
   EXPECT_EQ(e.number, 80);
   EXPECT_NE(e.message.find("TABS.DRAW"), std::string::npos) << e.message;
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Declaration order with $A padding: a Byte then a LongInt without initial
+// values puts the LongInt at 4; managed and thread variables and typed
+// constants go to the initialised data.
+TEST(ModuleVariables, PlacementAndPadding) {
+  auto parsed = modtest::Parse(
+      "program Vars;\nvar B: Byte; L: LongInt; S: AnsiString;\nthreadvar T: LongInt;\nconst C: Word = 7;\nbegin\nend.\n");
+  ASSERT_FALSE(parsed->stopped) << modtest::Describe(*parsed);
+  Diagnostics diag;
+  Settings settings = DefaultSettings();
+  settings.listing = false;
+  Arena heap{1u << 20};
+  Emitter as{diag, settings, heap};
+  std::string outDir = "/tmp", unitDirs = "/tmp";
+  as.InitCodeStreams("/tmp/VARS.PAS", outDir, unitDirs);
+  as.SetModule(false, false, Target::OS2);
+  as.SetSegment(SegmentState::InitData);
+  ClassTables tables(as, diag, "VARS");
+  ModuleVariableInput in;
+  in.moduleName = "VARS";
+  in.scope = parsed->fe().symbols.ModuleScope()->Table;
+  uint32_t tls = 0;
+  EmitModuleVariables(as, tables, in, tls, 8);
+  const SymbolTables &t = as.Symbols();
+  EXPECT_EQ(t.FindUninitVar("VARS.B")->Offset, 0);
+  EXPECT_EQ(t.FindUninitVar("VARS.L")->Offset, 4);
+  EXPECT_EQ(t.uninitSize, 8u);
+  EXPECT_EQ(t.FindInitVar("VARS.S")->Offset, 0);
+  EXPECT_EQ(t.FindInitVar("VARS.T")->Offset, 4);
+  EXPECT_EQ(t.FindInitVar("VARS.T")->Flags & 1, 1);
+  EXPECT_EQ(t.FindInitVar("VARS.C")->Offset, 12);
+  EXPECT_EQ(t.FindInitVar("VARS.!TLSSIZE!")->Offset, 16);
+  EXPECT_EQ(tls, 4u);
+  const uint8_t *data = as.Streams().code.Data();
+  EXPECT_EQ(std::vector<uint8_t>(data, data + 20),
+            (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0, 12, 0, 0, 0}));
+}
+
+TEST(ModuleVariables, UnitReservesItsFinalizationLink) {
+  auto parsed = modtest::Parse("unit Empty;\ninterface\nimplementation\nend.\n", "EMPTY.PAS");
+  Diagnostics diag;
+  Settings settings = DefaultSettings();
+  settings.listing = false;
+  Arena heap{1u << 20};
+  Emitter as{diag, settings, heap};
+  std::string outDir = "/tmp", unitDirs = "/tmp";
+  as.InitCodeStreams("/tmp/EMPTY.PAS", outDir, unitDirs);
+  as.SetModule(true, false, Target::OS2);
+  as.SetSegment(SegmentState::InitData);
+  ClassTables tables(as, diag, "EMPTY");
+  ModuleVariableInput in{"EMPTY", parsed->fe().symbols.ModuleScope()->Table, {}, true, true};
+  uint32_t tls = 0;
+  EmitModuleVariables(as, tables, in, tls, 0);
+  ASSERT_NE(as.Symbols().FindUninitVar("EMPTY.!FINALIZEPROC!"), nullptr);
+  EXPECT_EQ(as.Symbols().uninitSize, 4u);
+  EXPECT_EQ(as.Symbols().FindInitVar("EMPTY.!TLSSIZE!"), nullptr);
 }
 
 }  // namespace
