@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "codegen/class_tables.h"
+#include "codegen/link_hooks.h"
 #include "codegen/module_variables.h"
 #include "frontend/tests/module_helpers.h"
 
@@ -286,6 +287,49 @@ TEST(ModuleVariables, UnitReservesItsFinalizationLink) {
   ASSERT_NE(as.Symbols().FindUninitVar("EMPTY.!FINALIZEPROC!"), nullptr);
   EXPECT_EQ(as.Symbols().uninitSize, 4u);
   EXPECT_EQ(as.Symbols().FindInitVar("EMPTY.!TLSSIZE!"), nullptr);
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// The link of a program through the emitter's hooks: its variables are
+// placed and the code's reference to one is completed.
+TEST(LinkHooks, ProgramVariablesThroughTheLinker) {
+  auto parsed = modtest::Parse("program Hooked;\ntype PS = ^TR; TR = record S: AnsiString; end;\n"
+                               "var N: LongInt;\nthreadvar T: LongInt;\nbegin\nend.\n");
+  ASSERT_FALSE(parsed->stopped) << modtest::Describe(*parsed);
+  Diagnostics diag;
+  Settings settings = DefaultSettings();
+  settings.listing = false;
+  Arena heap{1u << 20};
+  Emitter as{diag, settings, heap};
+  std::string outDir = "/tmp", unitDirs = "/tmp";
+  as.InitCodeStreams("/tmp/HOOKED.PAS", outDir, unitDirs);
+  as.SetModule(false, false, Target::OS2);
+  as.SetSegment(SegmentState::Code);
+  as.OpenProcedure(as.Symbols().DefineLabel("HOOKED.!MAIN!", 0));
+  as.EmitRDataOffset(mnMOV, rEAX, "HOOKED.N", 0);
+  as.EmitS(mnRETN32);
+  as.CloseProcedure();
+  ClassTables tables(as, diag, "HOOKED");
+  EmitterLinkHooks hooks(as, tables, {"HOOKED", parsed->fe().symbols.ModuleScope()->Table, {}, false, true});
+  struct NoUnits : link::LinkUnitSource {
+    const link::LinkUnitInfo *FindUnit(const std::string &) override { return nullptr; }
+  } none;
+  link::Linker linker(as.Symbols(), LinkStreamsOf(as, 65535), as, diag, none);
+  std::vector<link::LinkExport> exports;
+  linker.Run(exports, hooks);
+  EXPECT_EQ(linker.TlsSize(), 4u);
+  // type information of the record and of the pointer to it
+  EXPECT_NE(as.Symbols().FindLabel("HOOKED.!T!TR" + std::to_string(parsed->Find("TR")->Serial)), nullptr);
+  EXPECT_NE(as.Symbols().FindLabel("HOOKED.!T!PS" + std::to_string(parsed->Find("PS")->Serial)), nullptr);
+  // MOV EAX, address of N: the data object follows the code at 0x20000
+  const uint8_t *code = as.Streams().code.Data();
+  uint32_t field = uint32_t(code[1]) | uint32_t(code[2]) << 8 | uint32_t(code[3]) << 16 | uint32_t(code[4]) << 24;
+  EXPECT_EQ(field, 0x20000u + as.Symbols().initSize + uint32_t(as.Symbols().FindUninitVar("HOOKED.N")->Offset));
 }
 
 }  // namespace
