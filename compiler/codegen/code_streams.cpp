@@ -10,17 +10,6 @@ namespace tv {
 
 namespace {
 
-constexpr const char *kAsmErrorTexts[] = {
-    "Internal error",           "File write error",     "File read error",
-    "Internal error",           "Operand sizes does not match",
-    "Illegal instruction",      "Loop out of range",    "Illegal operand size",
-    "Illegal ENDP",             "Illegal PROC",         "Duplicate procedure",
-    "Illegal SEGMENT statement", "Illegal ENDS statement", "Illegal statement",
-    "Duplicate identifier",     "Undefined identifier", "PROC expected",
-};
-
-// Assembler errors travel as fatal errors with numbers of their own.
-constexpr int kAsmErrorNumberBase = 1000;
 
 void DropTrailingSeparator(std::string &path) {
   while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
@@ -31,10 +20,7 @@ void DropTrailingSeparator(std::string &path) {
 Emitter::Emitter(Diagnostics &diag, const Settings &settings, Arena &heap)
     : diag_(diag), settings_(settings), heap_(heap), symbols_(heap, *this), regs_(diag), encoder_(diag, *this) {}
 
-const char *Emitter::AsmErrorText(int code) {
-  if (code < 0 || code >= int(std::size(kAsmErrorTexts))) return "Internal error";
-  return kAsmErrorTexts[code];
-}
+const char *Emitter::AsmErrorText(int code) { return tv::AsmErrorText(code); }
 
 void Emitter::InitCodeStreams(std::string_view sourcePath, std::string &outDir, std::string &unitDirs) {
   std::string source = hostpath::UpperFileName(hostpath::Normalize(sourcePath));
@@ -142,14 +128,14 @@ void Emitter::Make_Undefs() {
 }
 
 void Emitter::DefineEqu(std::string_view name, int32_t frameOffset) {
-  if (name.empty() || name[0] != '$') AsmError(3, "Illegal EQU");
+  if (name.empty() || name[0] != '$') AsmError(kAsmBadOperands, "Illegal EQU");
   symbols_.AddEqu(name)->Value = frameOffset;
   if (Listing())
     ListLine(std::string(name) + " EQU [EBP" + (frameOffset >= 0 ? "+" : "") + std::to_string(frameOffset) + "]");
 }
 
 void Emitter::DefineEquText(std::string_view name, std::string_view text) {
-  if (name.empty() || name[0] != '$') AsmError(3, "Illegal EQU");
+  if (name.empty() || name[0] != '$') AsmError(kAsmBadOperands, "Illegal EQU");
   symbols_.AddEqu(name)->Text = heap_.CopyText(text);
   if (Listing()) ListLine(std::string(name) + " EQU " + std::string(text));
 }

@@ -16,7 +16,7 @@ std::string MN(int32_t mn) { return MnemonicName(mn); }
 // ---- shared steps ----------------------------------------------------------
 
 void Emitter::RequireProcedure() {
-  if (!streams_.currentProc) AsmError(16, "");
+  if (!streams_.currentProc) AsmError(kAsmProcExpected, "");
 }
 
 void Emitter::ListInstr(MnemonicId mn, std::string_view rest) { ListLine(listing::Instr(mn, rest)); }
@@ -228,7 +228,7 @@ int Emitter::EmitS(MnemonicId mn) {
 // ---- jumps -----------------------------------------------------------------
 
 int Emitter::EmitJMP(MnemonicId mn, int32_t label) {
-  if (!streams_.currentProc) AsmError(3, "Illegal EmitJNP:" + MN(mn));
+  if (!streams_.currentProc) AsmError(kAsmBadOperands, "Illegal EmitJNP:" + MN(mn));
   int32_t l = 0;
   bool known = SymbolTables::FindLocalLabel(streams_.currentProc, label, l);
   encoder_.Jump(mn, known, l, streams_.codeOffset);

@@ -57,7 +57,7 @@ int Emitter::EmitCoproSTST(MnemonicId mn, int a, int b) {
 
 // FLD or FSTP of a 10-byte value at a numbered label.
 int Emitter::EmitCoproLabel(MnemonicId mn, int32_t label) {
-  if (!streams_.currentProc) AsmError(16, "");
+  if (!streams_.currentProc) AsmError(kAsmProcExpected, "");
   PadAbove(4088);
   OperandRecord placeholder;
   placeholder.ValueKind = okPlaceholder;

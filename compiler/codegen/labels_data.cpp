@@ -65,7 +65,7 @@ int Emitter::ModuleNumber(std::string_view module) { return symbols_.GetDllIndex
 // A dword that receives an address, in code or initialised data: the
 // offset of the field in the code pool, where it is completed.
 uint32_t Emitter::AppendAddressField(uint32_t value) {
-  if (streams_.segment == SegmentState::UninitData) AsmError(13, "DD");
+  if (streams_.segment == SegmentState::UninitData) AsmError(kAsmIllegalStatement, "DD");
   uint32_t at = streams_.code.Position();
   uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
   AppendData(b, 4, "DD");
@@ -76,7 +76,7 @@ uint32_t Emitter::AppendAddressField(uint32_t value) {
 
 void Emitter::DefineLocalLabel(int32_t n) {
   if (CacheActive()) cache_.Clear();
-  if (!streams_.currentProc) AsmError(3, "Illegal label");
+  if (!streams_.currentProc) AsmError(kAsmBadOperands, "Illegal label");
   LocalLabelRecord *rec = heap_.New<LocalLabelRecord>();
   *rec = LocalLabelRecord{n, int32_t(streams_.codeOffset), streams_.currentProc->LocalLabels};
   streams_.currentProc->LocalLabels = rec;
@@ -90,7 +90,7 @@ void Emitter::DefineLocalLabelFree(int32_t n) {
 
 int Emitter::EmitRLabelOffset(RegNo reg, int32_t n) {
   RequireProcedure();
-  if (RegSize(reg) != 4) AsmError(3, "Illegal EmitRLabelOffset");
+  if (RegSize(reg) != 4) AsmError(kAsmBadOperands, "Illegal EmitRLabelOffset");
   if (CacheActive()) cache_.Invalidate(reg);
   PadAbove(4088);
   int32_t l = 0;
@@ -132,7 +132,7 @@ int Emitter::EmitDDLocalLabel(int32_t n) {
 
 int Emitter::EmitRNamedLabel(RegNo reg, std::string_view name) {
   RequireProcedure();
-  if (RegSize(reg) != 4) AsmError(3, "Illegal EmitRLabelOffset");
+  if (RegSize(reg) != 4) AsmError(kAsmBadOperands, "Illegal EmitRLabelOffset");
   if (CacheActive()) cache_.Invalidate(reg);
   LabelRecord *label = UseLabel(name);
   PadAbove(4088);
@@ -184,7 +184,7 @@ int Emitter::EmitDDNamedLabel(std::string_view name) {
 
 int Emitter::EmitRDataOffset(MnemonicId mn, RegNo reg, std::string_view name, int32_t off) {
   RequireProcedure();
-  if (RegSize(reg) != 4) AsmError(3, "Illegal EmitRDataOffset");
+  if (RegSize(reg) != 4) AsmError(kAsmBadOperands, "Illegal EmitRDataOffset");
   if (CacheActive()) cache_.Invalidate(reg);
   PadAbove(4088);
   int bytes = PutRIWide(mn, reg, off);
@@ -281,7 +281,7 @@ int Emitter::EmitDDDllEntry(std::string_view module, uint32_t ordinal) {
 
 int Emitter::EmitRDllOffset(RegNo reg, std::string_view module, uint32_t ordinal) {
   RequireProcedure();
-  if (RegSize(reg) != 4) AsmError(3, "Illegal EmitRDllOffset");
+  if (RegSize(reg) != 4) AsmError(kAsmBadOperands, "Illegal EmitRDllOffset");
   int number = ModuleNumber(module);
   if (CacheActive()) cache_.Invalidate(reg);
   PagePad();
@@ -311,12 +311,12 @@ void Emitter::AppendData(const uint8_t *bytes, uint32_t n, const char *what) {
       symbols_.uninitSize += n;
       break;
     case SegmentState::None:
-      AsmError(13, what);
+      AsmError(kAsmIllegalStatement, what);
   }
 }
 
 void Emitter::ReserveData(uint32_t n, const char *what) {
-  if (streams_.segment == SegmentState::None) AsmError(13, what);
+  if (streams_.segment == SegmentState::None) AsmError(kAsmIllegalStatement, what);
   if (streams_.segment == SegmentState::UninitData) {
     symbols_.uninitSize += n;
     return;
@@ -350,8 +350,8 @@ void Emitter::EmitDD(int32_t value) {
 void Emitter::EmitDBString(std::string_view text) {
   // Every byte travels as it is (255 included); a longer text would wrap
   // its length byte.
-  if (text.size() > 255) AsmError(7, "String constant longer than 255 characters");
-  if (streams_.segment == SegmentState::None) AsmError(13, "DB");
+  if (text.size() > 255) AsmError(kAsmOperandSize, "String constant longer than 255 characters");
+  if (streams_.segment == SegmentState::None) AsmError(kAsmIllegalStatement, "DB");
   uint8_t length = uint8_t(text.size());
   AppendData(&length, 1, "DB");
   AppendData(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), "DB");
@@ -406,7 +406,7 @@ void Emitter::EmitDataBlock(std::string_view name, uint32_t size, const uint8_t 
       else ReserveData(size, "DB");
       break;
     case SegmentState::None:
-      AsmError(13, "DB");
+      AsmError(kAsmIllegalStatement, "DB");
   }
   if (!Listing()) return;
   if (!bytes) {
@@ -418,7 +418,7 @@ void Emitter::EmitDataBlock(std::string_view name, uint32_t size, const uint8_t 
 }
 
 void Emitter::EmitDWArray(std::string_view name, uint32_t count, const uint16_t *words) {
-  if (streams_.segment == SegmentState::None) AsmError(13, "DW");
+  if (streams_.segment == SegmentState::None) AsmError(kAsmIllegalStatement, "DW");
   std::vector<uint8_t> raw;
   if (words) {
     raw.reserve(2 * count);
@@ -440,7 +440,7 @@ void Emitter::EmitDWArray(std::string_view name, uint32_t count, const uint16_t 
 }
 
 DataSymbolRecord *Emitter::EmitDDArray(std::string_view name, uint32_t count, const int32_t *dwords) {
-  if (streams_.segment == SegmentState::None) AsmError(13, "DD");
+  if (streams_.segment == SegmentState::None) AsmError(kAsmIllegalStatement, "DD");
   std::vector<uint8_t> raw;
   if (dwords) {
     raw.reserve(4 * count);
@@ -477,7 +477,7 @@ void Emitter::ListDSValues(std::string_view name, const uint8_t *bytes, uint32_t
 }
 
 void Emitter::EmitDS(std::string_view name, uint32_t size, uint8_t fill, const uint8_t *bytes) {
-  if (streams_.segment == SegmentState::None) AsmError(13, "DS");
+  if (streams_.segment == SegmentState::None) AsmError(kAsmIllegalStatement, "DS");
   std::vector<uint8_t> filled;
   const uint8_t *data = bytes;
   if (!bytes) {
@@ -485,7 +485,7 @@ void Emitter::EmitDS(std::string_view name, uint32_t size, uint8_t fill, const u
     data = filled.data();
   }
   if (streams_.segment == SegmentState::InitData) {
-    if (name.empty()) AsmError(3, "Illegal initialized data");
+    if (name.empty()) AsmError(kAsmBadOperands, "Illegal initialized data");
     symbols_.DefineInitVar(name, size);
   }
   AppendData(data, size, "DS");

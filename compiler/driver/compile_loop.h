@@ -1,7 +1,6 @@
 // The compile loop of one InvokeTVC call.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,14 +9,10 @@
 
 namespace tv {
 
-// Compiles one source file: parses and checks it, then (FinishFile) gives
-// the summary and writes what can be written (compile_file.cpp).
-void CompileSourceFile(CompileContext &ctx, CompileLoopState &loop);
-
-// Steps 6 to 13 of a file, called while its symbol tables still exist:
-// the final progress report, the summary, fatal error 102 after errors,
-// then the output.  `writeUnit` writes the unit file of a unit.
-void FinishFile(CompileContext &ctx, CompileLoopState &loop, const std::function<void()> &writeUnit);
+// The phases of one source file, in order: fresh per-file state, parse
+// and check (reading the units it uses), the summary, then the output.
+// Defined in compile_file.cpp.
+void CompileFile(CompileContext &ctx, CompileLoopState &loop);
 
 // Runs the loop over the main file and the units that make/build need.
 void RunCompileLoop(CompileContext &ctx, CompileLoopState &loop);

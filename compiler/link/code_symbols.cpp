@@ -10,7 +10,7 @@ LabelRecord *SymbolTables::DefineLabel(std::string_view name, int32_t offset) {
   LabelRecord *label = labels.Find(name);
   if (!label) label = labels.Add(heap_, name);
   if (offset == -1) return label;
-  if (label->Offset != -1) errors_.AsmError(10, name);
+  if (label->Offset != -1) errors_.AsmError(kAsmDuplicateProc, name);
   label->Offset = offset;
   return label;
 }
@@ -25,7 +25,7 @@ DataSymbolRecord *SymbolTables::DefineVar(NamedTable<DataSymbolRecord> &table, u
   DataSymbolRecord *sym = table.Find(name);
   if (!sym) sym = table.Add(heap_, name);
   if (size == 0) return sym;
-  if (sym->Offset != -1) errors_.AsmError(14, name);
+  if (sym->Offset != -1) errors_.AsmError(kAsmDuplicateIdent, name);
   sym->Offset = int32_t(segmentSize);
   segmentSize += size;
   return sym;
@@ -52,7 +52,7 @@ bool SymbolTables::FindLocalLabel(const LabelRecord *proc, int32_t number, int32
 
 void SymbolTables::AddProcRef(LabelRecord *proc, uint8_t kind, uint32_t offset, uint32_t target, uint8_t flag) {
   // A reference made outside every procedure has no place in a unit file.
-  if (!proc) errors_.AsmError(16, "");
+  if (!proc) errors_.AsmError(kAsmProcExpected, "");
   ProcRefRecord *ref = heap_.New<ProcRefRecord>();
   *ref = ProcRefRecord{kind, offset, target, flag, proc->Refs};
   proc->Refs = ref;
@@ -104,7 +104,7 @@ uint32_t SymbolTables::AddFixup(uint32_t target, uint32_t offset, uint16_t objec
   if (IsImportFixup(kind) && !t.importRunFirst) t.importRunFirst = rec;
 
   if (IsImportFixup(kind) && target == kImportByName) {
-    if (name.size() >= sizeof(ImportNameRecord::Name)) errors_.AsmError(3, "Import name too long:" + std::string(name));
+    if (name.size() >= sizeof(ImportNameRecord::Name)) errors_.AsmError(kAsmBadOperands, "Import name too long:" + std::string(name));
     ImportNameRecord *entry = t.importFirst;
     while (entry && name != entry->Name) entry = entry->next;
     if (!entry) {
@@ -125,8 +125,8 @@ int SymbolTables::GetDllIndex(std::string_view name) {
   SymbolTableData &t = *this;
   for (int i = 1; i <= t.dllCount; ++i)
     if (name == t.dllNames[size_t(i)].data()) return i;
-  if (name.size() >= size_t(kDllNameSlot)) errors_.AsmError(3, "DLL name too long:" + std::string(name));
-  if (t.dllCount >= kMaxDllNames) errors_.AsmError(3, "Too many DLL names:" + std::string(name));
+  if (name.size() >= size_t(kDllNameSlot)) errors_.AsmError(kAsmBadOperands, "DLL name too long:" + std::string(name));
+  if (t.dllCount >= kMaxDllNames) errors_.AsmError(kAsmBadOperands, "Too many DLL names:" + std::string(name));
   ++t.dllCount;
   auto &slot = t.dllNames[size_t(t.dllCount)];
   slot.fill(0);

@@ -28,15 +28,15 @@ class Resolver {
 };
 
 void Resolver::PatchCode32(uint32_t offset, uint32_t value) {
-  if (uint64_t(offset) + 4 > image_.code.Position()) AsmError(3, "Illegal Undef offset in Make_Undefs");
+  if (uint64_t(offset) + 4 > image_.code.Position()) AsmError(kAsmBadOperands, "Illegal Undef offset in Make_Undefs");
   image_.code.PatchDword(offset, value);
 }
 
 void Resolver::ResolveLocalJump(const UndefRefRecord &ref) {
   int32_t l = 0;
   if (!SymbolTables::FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) {
-    if (ref.Kind == urNearJcc) AsmError(3, "Undefined Label in Make_Undefs Zeile=" + std::to_string(ref.Line));
-    AsmError(3, ref.Kind == urNearJmp ? "Undefined Label1 in Make_Undefs" : "Undefined Label2 in Make_Undefs");
+    if (ref.Kind == urNearJcc) AsmError(kAsmBadOperands, "Undefined Label in Make_Undefs Zeile=" + std::to_string(ref.Line));
+    AsmError(kAsmBadOperands, ref.Kind == urNearJmp ? "Undefined Label1 in Make_Undefs" : "Undefined Label2 in Make_Undefs");
   }
   int64_t at = ref.Offset;
   switch (ref.Kind) {
@@ -45,8 +45,8 @@ void Resolver::ResolveLocalJump(const UndefRefRecord &ref) {
     default: {
       int64_t disp = l - (at + 2);
       // Short forward jumps are checked against 120, not 127.
-      if (disp > 120 || disp < -128) AsmError(6, "");
-      if (at + 2 > image_.code.Position()) AsmError(3, "Illegal Undef offset in Make_Undefs");
+      if (disp > 120 || disp < -128) AsmError(kAsmLoopRange, "");
+      if (at + 2 > image_.code.Position()) AsmError(kAsmBadOperands, "Illegal Undef offset in Make_Undefs");
       image_.code.Data()[at + 1] = uint8_t(disp);
       break;
     }
@@ -55,7 +55,7 @@ void Resolver::ResolveLocalJump(const UndefRefRecord &ref) {
 
 void Resolver::ResolveLocalAddress(const UndefRefRecord &ref) {
   int32_t l = 0;
-  if (!SymbolTables::FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) AsmError(3, "Undefined Label Offset in Make_Undefs");
+  if (!SymbolTables::FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) AsmError(kAsmBadOperands, "Undefined Label Offset in Make_Undefs");
   switch (image_.mode) {
     case AddressMode::FixedProgram:
       PatchCode32(ref.Offset, uint32_t(l) + kCodeBase);
@@ -74,10 +74,10 @@ void Resolver::ResolveLocalAddress(const UndefRefRecord &ref) {
 
 void Resolver::ResolveNamedLabel(const UndefRefRecord &ref) {
   const LabelRecord *label = ref.TargetLabel;
-  if (!label) AsmError(3, "Undefined Proc in Make_Undefs");
+  if (!label) AsmError(kAsmBadOperands, "Undefined Proc in Make_Undefs");
   if (label->Offset < 0) {
     // Only labels of other units may stay open, and only in a unit.
-    if (label->UnitNo == 0 || !image_.unitMode) AsmError(15, label->Name);
+    if (label->UnitNo == 0 || !image_.unitMode) AsmError(kAsmUndefinedIdent, label->Name);
   }
   if (image_.unitMode) return;  // the procedure references carry it
   uint32_t p = uint32_t(label->Offset);
@@ -98,15 +98,15 @@ void Resolver::ResolveDataSymbol(const UndefRefRecord &ref) {
     sym = tables_.FindUninitVar(ref.TargetName ? ref.TargetName : "");
     initialised = false;
   }
-  if (!sym) AsmError(15, ref.TargetName ? ref.TargetName : "");
-  if (sym->Offset < 0 && !image_.unitMode) AsmError(15, sym->Name);
+  if (!sym) AsmError(kAsmUndefinedIdent, ref.TargetName ? ref.TargetName : "");
+  if (sym->Offset < 0 && !image_.unitMode) AsmError(kAsmUndefinedIdent, sym->Name);
   sym->Used = 1;
-  if (uint64_t(ref.Offset) + 4 > image_.code.Position()) AsmError(3, "Illegal Undef offset in Make_Undefs");
+  if (uint64_t(ref.Offset) + 4 > image_.code.Position()) AsmError(kAsmBadOperands, "Illegal Undef offset in Make_Undefs");
   uint32_t addend = image_.code.ReadDword(ref.Offset);
   uint32_t offset = uint32_t(sym->Offset) + (initialised ? 0 : tables_.initSize);
   switch (image_.mode) {
     case AddressMode::Unit:
-      if (!ref.Procedure) AsmError(3, "Data reference outside a procedure in Make_Undefs");
+      if (!ref.Procedure) AsmError(kAsmBadOperands, "Data reference outside a procedure in Make_Undefs");
       tables_.AddProcRef(ref.Procedure, prDataAddress, ref.Offset - uint32_t(ref.Procedure->Offset), sym->Serial,
                  initialised ? 1 : 2);
       break;
@@ -137,7 +137,7 @@ void Resolver::Run() {
         ResolveDataSymbol(*ref);
         break;
       default:
-        AsmError(3, "Illegal Undef type in Make_Undefs");
+        AsmError(kAsmBadOperands, "Illegal Undef type in Make_Undefs");
     }
   }
 }

@@ -20,22 +20,10 @@
 #include <string_view>
 #include <utility>
 
+#include "support/errors.h"
 #include "tvdll20.h"
 
 namespace tv {
-
-// Error numbers used across the library.
-enum ErrorNo : int {
-  kErrExpected = 8,
-  kErrTooMany = 101,
-  kErrThereAreErrors = 102,
-  kErrUserBreak = 113,
-  kErrInternal255 = 255,
-  kErrInternal256 = 256,
-};
-
-// The built-in text of an error number, or nullptr when it has none.
-const char *BuiltinErrorText(int number);
 
 // Thrown by FatalError; caught only by the library's entry point.
 struct FatalErrorException {

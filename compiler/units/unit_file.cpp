@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "support/hostpath.h"
-#include "units/unit_bytes.h"
+#include "support/bytes.h"
+#include "units/unit_format.h"
 
 namespace tv::unit {
 
@@ -80,13 +81,13 @@ std::vector<uint8_t> BuildUnitFileImage(const UnitFileParts &parts, Diagnostics 
   std::span<const uint8_t> link;
   if (parts.link) link = parts.link->bytes;
   h.Checksum = InterfaceChecksum(pools.names, pools.types, pools.decls, link);
-  PlaceLinkSection(h, parts.link, w.Size());
+  PlaceLinkSection(h, parts.link, w.Position());
   if (parts.link) w.Raw(parts.link->bytes.data(), parts.link->bytes.size());
-  h.SymbolInfoPos = w.Size();
+  h.SymbolInfoPos = w.Position();
   w.Raw(parts.symbolInfo.data(), parts.symbolInfo.size());
-  h.FileLength = w.Size();  // a truncated file is recognised at once
-  std::memcpy(w.bytes.data(), &h, kHeaderSize);
-  return std::move(w.bytes);
+  h.FileLength = w.Position();  // a truncated file is recognised at once
+  std::memcpy(w.Bytes().data(), &h, kHeaderSize);
+  return std::move(w.Bytes());
 }
 
 void WriteUnitFileImage(const std::string &path, const std::vector<uint8_t> &image, const std::string &unitName,
@@ -158,7 +159,7 @@ size_t ReadUsedList(ByteReader &r, ParsedUnitFile &f) {
     r.Copy(u.header.data(), kHeaderSize);
     f.used.push_back(std::move(u));
   }
-  return r.Pos();
+  return r.Position();
 }
 
 }  // namespace
@@ -169,7 +170,7 @@ ParsedUnitFile ParseUnitHeaderAndUses(const uint8_t *data, size_t size, Target t
   std::memcpy(f.headerBytes.data(), data, kHeaderSize);
   const UnitHeaderRecord &h = f.header;
   if (h.Name[0] == 0 || !std::memchr(h.Name, 0, sizeof h.Name)) throw UnitFormatError("damaged header");
-  ByteReader r(data, size, kHeaderSize);
+  ByteReader r(data, size, kHeaderSize, size, "unit file");
   ReadUsedList(r, f);
   return f;
 }
@@ -179,8 +180,8 @@ ParsedUnitFile ParseUnitFile(const std::vector<uint8_t> &image, Target target) {
   const UnitHeaderRecord &h = f.header;
   if (h.FileLength != 0 && h.FileLength != image.size())
     throw UnitFormatError(h.FileLength > image.size() ? "truncated file" : "damaged file length");
-  ByteReader r(image, kHeaderSize);
-  for (const UsedUnitEntry &u : f.used) r.Seek(r.Pos() + 2 + u.name.size() + kHeaderSize);
+  ByteReader r(image.data(), image.size(), kHeaderSize, image.size(), "unit file");
+  for (const UsedUnitEntry &u : f.used) r.Seek(r.Position() + 2 + u.name.size() + kHeaderSize);
   f.pools.names = TakePool(r, h.NamePoolSize, "name pool");
   f.pools.types = TakePool(r, h.TypePoolSize, "type pool");
   f.pools.decls = TakePool(r, h.DeclPoolSize, "declaration pool");
@@ -188,7 +189,7 @@ ParsedUnitFile ParseUnitFile(const std::vector<uint8_t> &image, Target target) {
     throw UnitFormatError("damaged name pool");
   CheckPoolShape(f.pools.types, "type pool");
   CheckPoolShape(f.pools.decls, "declaration pool");
-  if (h.LinkPos != r.Pos() || uint64_t(h.LinkPos) + h.LinkLength > image.size() ||
+  if (h.LinkPos != r.Position() || uint64_t(h.LinkPos) + h.LinkLength > image.size() ||
       h.SymbolInfoPos < h.LinkPos + uint64_t(h.LinkLength) || h.SymbolInfoPos > image.size())
     throw UnitFormatError("damaged section positions");
   std::span<const uint8_t> link(image.data() + h.LinkPos, h.LinkLength);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/bytes.h"
 #include "support/settings.h"
 
 namespace tv::unit {
@@ -136,22 +137,12 @@ constexpr size_t kMaxUsedUnits = 255;     // entries of one used-unit list (a by
 constexpr size_t kMaxUnitName = 63;       // unit names in the header
 constexpr int kMaxNesting = 200;          // type descriptors inside each other
 
-// ---- error numbers ----------------------------------------------------------
-enum UnitError : int {
-  kErrFileRead = 6,
-  kErrFileNotFound = 33,
-  kErrFileWrite = 35,
-  kErrCouldNotGenerate = 36,
-  kErrCircularUnit = 37,
-  kErrUnitNotFound = 38,
-  kErrUnitMismatch = 39,
-};
 constexpr const char *kIllegalUnitFile = "Illegal Unit file or wrong version:";
 
 // A malformed unit file or pool.  Raised inside the readers and turned into
 // fatal error 6 naming the file by the entry points.
-struct UnitFormatError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+// A unit file that does not read back: the one reader's error, or a
+// check of the unit reader naming what is wrong.
+using UnitFormatError = BytesError;
 
 }  // namespace tv::unit

@@ -6,7 +6,8 @@
 
 #include "frontend/parse/designators.h"
 #include "frontend/parse/module_state.h"
-#include "units/unit_bytes.h"
+#include "support/bytes.h"
+#include "units/unit_format.h"
 #include "units/unit_pools.h"
 
 namespace tv::unit {
@@ -50,7 +51,7 @@ class PoolReader {
   }
 
   void ReadTypePool() {
-    ByteReader r(unit_.typePool, 1);
+    ByteReader r(unit_.typePool.data(), unit_.typePool.size(), 1, unit_.typePool.size(), "type pool");
     while (r.Peek() != 0xFF) ReadTypeEntry(r);
     if (r.U32() != kPoolEnd) Bad("type pool without its end mark");
   }
@@ -63,7 +64,7 @@ class PoolReader {
     unit_.readAhead.clear();
   }
   void ReadDeclPool() {
-    ByteReader r(unit_.declPool, 1);
+    ByteReader r(unit_.declPool.data(), unit_.declPool.size(), 1, unit_.declPool.size(), "declaration pool");
     while (r.Peek() != 0xFF) {
       uint8_t code = r.U8();
       switch (code) {
@@ -159,7 +160,7 @@ class PoolReader {
   // ---- the type pool ----
   IdentRecord *ReadTypeEntry(ByteReader &r) {
     if (++depth_ > kMaxNesting) Bad("type entries nested too deeply");
-    uint32_t offset = uint32_t(r.Pos());
+    uint32_t offset = uint32_t(r.Position());
     uint8_t code = r.U8();
     IdentRecord *id = nullptr;
     switch (code) {

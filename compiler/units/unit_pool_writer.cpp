@@ -2,8 +2,9 @@
 #include <unordered_map>
 
 #include "frontend/parse/module_state.h"
+#include "support/bytes.h"
 #include "support/crc32.h"
-#include "units/unit_bytes.h"
+#include "units/unit_format.h"
 #include "units/unit_pools.h"
 
 namespace tv::unit {
@@ -55,7 +56,7 @@ class PoolWriter {
     }
     types_.U32(kPoolEnd);
     decls_.U32(kPoolEnd);
-    return {std::move(names_.bytes), std::move(types_.bytes), std::move(decls_.bytes)};
+    return {std::move(names_.Bytes()), std::move(types_.Bytes()), std::move(decls_.Bytes())};
   }
 
  private:
@@ -63,7 +64,7 @@ class PoolWriter {
 
   uint32_t NameRef(InternedName name) {
     std::string_view text = NameText(name);
-    auto [it, fresh] = nameOffsets_.try_emplace(std::string(text), names_.Size());
+    auto [it, fresh] = nameOffsets_.try_emplace(std::string(text), names_.Position());
     if (fresh) names_.ZText(text);
     return it->second;
   }
@@ -105,7 +106,7 @@ class PoolWriter {
       types_.U32(it->second);
       return;
     }
-    refs_[s] = kPoolRef + types_.Size();
+    refs_[s] = kPoolRef + types_.Position();
     types_.U8(kTypeForeign);
     types_.U32(0);
     types_.U8(env_.usedIndexOf ? env_.usedIndexOf(s) : s->UnitNo);
@@ -118,7 +119,7 @@ class PoolWriter {
     if (IsForeign(t) || refs_.count(t)) return ReferenceEntry(t);
     if (!t->Type) Fail("Illegal type in NewTypePoolEntry 1" + std::string(NameText(t->Name)));
     if (++depth_ > kMaxNesting) Fail("Type descriptors nested too deeply: " + std::string(NameText(t->Name)));
-    refs_[t] = kPoolRef + types_.Size();
+    refs_[t] = kPoolRef + types_.Position();
     bool hidden = IsHidden(t->Name);
     types_.U8(hidden ? kTypeHidden : kTypeNamed);
     types_.U32(0);
@@ -431,7 +432,7 @@ void PoolWriter::WriteRoutine(IdentRecord *id) {
     else decls_.U32(imp->Ordinal);
   }
   decls_.U32(id->ProcFlags);
-  decls_.Raw(params.bytes.data(), params.bytes.size());
+  decls_.Raw(params.Bytes().data(), params.Bytes().size());
   if (function) decls_.U32(resultRef);
 }
 

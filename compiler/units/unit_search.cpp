@@ -234,7 +234,7 @@ void UnitSearch::CheckUnitFile(const std::string &name, int depth) {
   if (!info->sourceChecked) {
     if (SourceIsNewer(*info)) {
       if (Making()) CompileUsedUnit(name);
-      ctx_.diag.FatalError(kErrUnitMismatch, name);
+      ctx_.diag.FatalError(kErrUnitVersion, name);
     }
     info->sourceChecked = true;
   }
@@ -258,7 +258,7 @@ void UnitSearch::CheckUsedHeaders(UnitInfoRecord &info, const std::vector<std::p
     HeaderBytes current = CurrentHeader(usedName);
     if (!HeadersEqual(HeaderFromBytes(stored.data()), HeaderFromBytes(current.data()))) {
       if (Making() && HasSource(name)) CompileUsedUnit(name);
-      ctx_.diag.FatalError(kErrUnitMismatch, name);
+      ctx_.diag.FatalError(kErrUnitVersion, name);
     }
     CheckUnitFile(usedName, depth + 1);
   }

@@ -4,7 +4,8 @@
 #include <unordered_map>
 
 #include "frontend/parse/module_state.h"
-#include "units/unit_bytes.h"
+#include "support/bytes.h"
+#include "units/unit_format.h"
 #include "units/unit_file.h"
 
 namespace tv::unit {
@@ -65,17 +66,17 @@ class SymbolInfoWriter {
       Declaration(id);
     }
     w_.U8(0);
-    w_.U32(strings_.Size());
+    w_.U32(strings_.Position());
     w_.U8(1);
-    w_.Raw(strings_.bytes.data(), strings_.bytes.size());
+    w_.Raw(strings_.Bytes().data(), strings_.Bytes().size());
     w_.U8(0);
-    return std::move(w_.bytes);
+    return std::move(w_.Bytes());
   }
 
  private:
   uint32_t Ref(std::string_view text) {
     text = text.substr(0, 255);
-    auto [it, fresh] = refs_.try_emplace(std::string(text), strings_.Size() + 1);
+    auto [it, fresh] = refs_.try_emplace(std::string(text), strings_.Position() + 1);
     if (fresh) strings_.PText(text);
     return it->second;
   }

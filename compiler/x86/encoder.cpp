@@ -23,6 +23,21 @@ uint8_t ScaleBits(int scale) {
 
 std::string MN(int32_t mn) { return MnemonicName(mn); }
 
+// The details of operand errors: each names the check that failed.
+constexpr const char *kDetailMRScaledSize = "MRSIB";    // memory,register scaled: register not 1, 2 or 4 bytes (byte: word-only row)
+constexpr const char *kDetailRMScaledSize = "RMSIB 2";  // register,memory scaled: register not 1, 2 or 4 bytes
+constexpr const char *kDetailRMSize = "RM";             // register,memory: register not 1, 2 or 4 bytes
+constexpr const char *kDetailBoundByte = "RMSIB";       // BOUND with a byte register
+constexpr const char *kDetailRSize = "R";               // one register, group row: not 1, 2 or 4 bytes
+constexpr const char *kDetailRIGroupSize = "RI2";       // MOV or immediate group with a register not 1, 2 or 4 bytes
+constexpr const char *kDetailRIShiftSize = "RI";        // shift by an immediate: register not 1, 2 or 4 bytes
+constexpr const char *kDetailRRMoveSize = "RR";         // MOV reg,reg: not 1, 2 or 4 bytes
+constexpr const char *kDetailRRSize = "RR2";            // other reg,reg rows and shifts by CL: not 1, 2 or 4 bytes
+constexpr const char *kDetailMovExtTarget = "2";        // MOVSX/MOVZX: target a byte, or neither 2 nor 4 bytes
+constexpr const char *kDetailMovExtWordSource = "4";    // MOVSX/MOVZX into a word: source not a byte
+constexpr const char *kDetailMovExtDwordSource = "3";   // MOVSX/MOVZX into a dword: source neither a byte nor a word
+constexpr const char *kDetailShiftCount = "1";          // shift by a register other than CL
+
 }  // namespace
 
 // ---- shared steps ----------------------------------------------------------
@@ -106,7 +121,7 @@ int Encoder::MR(MnemonicId mn, const MemOperand &mem, RegNo reg) {
   int size = RegSize(reg);
   if (!ValidSize(size) || (row->kind == RowKind::Wide && size == 1))
     diag_.FatalError(kErrInternal256, "Illegal operand sizes");
-  if (mem.Reg == rNone && !inProcedure_) Fail(0, "Command outside proc:" + MN(mn));
+  if (mem.Reg == rNone && !inProcedure_) Fail(kAsmInternal, "Command outside proc:" + MN(mn));
   if (row->kind == RowKind::Wide) PutWideOpcode(*row, size);
   else PutSizedOpcode(*row, size);
   PutAddress(RegCode(reg), mem);
@@ -116,9 +131,9 @@ int Encoder::MR(MnemonicId mn, const MemOperand &mem, RegNo reg) {
 int Encoder::MRScaled(MnemonicId mn, const MemOperand &mem, RegNo reg) {
   buf_.Clear();
   const OpcodeRow *row = FindOpcode(mn, Form::MR);
-  if (!row || !ScaledOperandValid(mem)) Fail(3, "Illegal EmitMRSIB:" + MN(mn));
+  if (!row || !ScaledOperandValid(mem)) Fail(kAsmBadOperands, "Illegal EmitMRSIB:" + MN(mn));
   int size = RegSize(reg);
-  if (!ValidSize(size) || (row->kind == RowKind::Wide && size == 1)) Fail(4, "MRSIB");
+  if (!ValidSize(size) || (row->kind == RowKind::Wide && size == 1)) Fail(kAsmSizeMismatch, kDetailMRScaledSize);
   if (row->kind == RowKind::Wide) PutWideOpcode(*row, size);
   else PutSizedOpcode(*row, size);
   PutScaledAddress(RegCode(reg), mem);
@@ -131,24 +146,24 @@ int Encoder::RM(MnemonicId mn, RegNo reg, const MemOperand &mem, bool scaled) {
   buf_.Clear();
   const OpcodeRow *row = FindOpcode(mn, Form::RM);
   std::string illegal = (scaled ? "Illegal EmitRMSIB:" : "Illegal EmitRM:") + MN(mn);
-  if (!row) Fail(3, illegal);
+  if (!row) Fail(kAsmBadOperands, illegal);
   if (scaled) {
-    if (!ScaledOperandValid(mem)) Fail(3, illegal);
+    if (!ScaledOperandValid(mem)) Fail(kAsmBadOperands, illegal);
   } else if (!ValidAddressReg(mem.Reg) || (mem.Reg == rNone && ((!mem.Symbol && mn != mnBOUND) || !inProcedure_))) {
-    Fail(3, illegal);
+    Fail(kAsmBadOperands, illegal);
   }
   int size = RegSize(reg);
-  if (!ValidSize(size)) Fail(4, scaled ? "RMSIB 2" : "RM");
+  if (!ValidSize(size)) Fail(kAsmSizeMismatch, scaled ? kDetailRMScaledSize : kDetailRMSize);
   switch (row->kind) {
     case RowKind::Sized:
       PutSizedOpcode(*row, size);
       break;
     case RowKind::Wide:
-      if (size == 1) Fail(7, mn == mnBOUND ? "RMSIB" : "");
+      if (size == 1) Fail(kAsmOperandSize, mn == mnBOUND ? kDetailBoundByte : "");
       PutWideOpcode(*row, size);
       break;
     default:  // MOVSX, MOVZX
-      if (size == 1) Fail(7, "");
+      if (size == 1) Fail(kAsmOperandSize, "");
       PutWideOpcode(*row, size, size == 4 && mem.Size == 2 ? 1 : 0);
       break;
   }
@@ -162,21 +177,21 @@ int Encoder::RM(MnemonicId mn, RegNo reg, const MemOperand &mem, bool scaled) {
 int Encoder::R(MnemonicId mn, RegNo reg) {
   buf_.Clear();
   const OpcodeRow *row = FindOpcode(mn, Form::R);
-  if (!row) Fail(3, "Illegal EmitR:" + MN(mn));
+  if (!row) Fail(kAsmBadOperands, "Illegal EmitR:" + MN(mn));
   int size = RegSize(reg);
   int code = RegCode(reg);
   switch (row->kind) {
     case RowKind::Group:
-      if (!ValidSize(size)) Fail(4, "R");
+      if (!ValidSize(size)) Fail(kAsmSizeMismatch, kDetailRSize);
       PutSizedOpcode(*row, size);
       buf_.Put(RegModRM(row->digit, code));
       break;
     case RowKind::PlusReg:
-      if (size != 2 && size != 4) Fail(7, "");
+      if (size != 2 && size != 4) Fail(kAsmOperandSize, "");
       PutWideOpcode(*row, size, uint8_t(code));
       break;
     default:  // SETcc
-      if (size != 1) Fail(7, "");
+      if (size != 1) Fail(kAsmOperandSize, "");
       PutWideOpcode(*row, 4);
       buf_.Put(RegModRM(code, code));
       break;
@@ -189,35 +204,35 @@ int Encoder::R(MnemonicId mn, RegNo reg) {
 int Encoder::RI(MnemonicId mn, RegNo reg, int32_t imm) {
   buf_.Clear();
   const OpcodeRow *row = FindOpcode(mn, Form::RI);
-  if (!row) Fail(3, "Illegal EmitRI:" + MN(mn));
+  if (!row) Fail(kAsmBadOperands, "Illegal EmitRI:" + MN(mn));
   int size = RegSize(reg);
   int code = RegCode(reg);
   switch (row->kind) {
     case RowKind::MovImm:
-      if (!ValidSize(size)) Fail(4, "RI2");
+      if (!ValidSize(size)) Fail(kAsmSizeMismatch, kDetailRIGroupSize);
       if (size == 2) buf_.Put(0x66);
       buf_.Put(uint8_t((size == 1 ? 0xB0 : 0xB8) + code));
       PutImmediate(imm, size);
       break;
     case RowKind::Group:
-      if (!ValidSize(size)) Fail(4, "RI2");
+      if (!ValidSize(size)) Fail(kAsmSizeMismatch, kDetailRIGroupSize);
       PutImmediateGroup(*row, reg, imm);
       break;
     case RowKind::Shift:
-      if (!ValidSize(size)) Fail(4, "RI");
+      if (!ValidSize(size)) Fail(kAsmSizeMismatch, kDetailRIShiftSize);
       if (size == 2) buf_.Put(0x66);
       buf_.Put(uint8_t((imm == 1 ? 0xD0 : 0xC0) + (size == 1 ? 0 : 1)));
       buf_.Put(RegModRM(row->digit, code));
       if (imm != 1) buf_.Put(uint8_t(imm));
       break;
     case RowKind::BitTest:
-      if (size != 2 && size != 4) Fail(7, "");
+      if (size != 2 && size != 4) Fail(kAsmOperandSize, "");
       PutWideOpcode(*row, size);
       buf_.Put(RegModRM(row->digit, code));
       buf_.Put(uint8_t(imm));
       break;
     default:  // IMUL reg,reg,imm
-      if (size != 2 && size != 4) Fail(3, "Illegal EmitRI:" + MN(mn));
+      if (size != 2 && size != 4) Fail(kAsmBadOperands, "Illegal EmitRI:" + MN(mn));
       if (imm == 1) return 0;
       PutWideOpcode(*row, size);
       buf_.Put(RegModRM(code, code));
@@ -251,7 +266,7 @@ int Encoder::RIWide(MnemonicId mn, RegNo reg, int32_t imm) {
   buf_.Clear();
   const OpcodeRow *row = FindOpcode(mn, Form::RI);
   if (!row || (row->kind != RowKind::MovImm && row->kind != RowKind::Group) || RegSize(reg) != 4)
-    Fail(3, "Illegal EmitRI:" + MN(mn));
+    Fail(kAsmBadOperands, "Illegal EmitRI:" + MN(mn));
   int code = RegCode(reg);
   if (row->kind == RowKind::MovImm) {
     buf_.Put(uint8_t(0xB8 + code));
@@ -270,9 +285,9 @@ int Encoder::RIWide(MnemonicId mn, RegNo reg, int32_t imm) {
 int Encoder::I(MnemonicId mn, int32_t imm, int size) {
   buf_.Clear();
   const OpcodeRow *row = FindOpcode(mn, Form::I);
-  if (!row) Fail(3, "Illegal EmitI:" + MN(mn));
+  if (!row) Fail(kAsmBadOperands, "Illegal EmitI:" + MN(mn));
   if (mn == mnPUSH) {
-    if (!ValidSize(size)) Fail(3, "Illegal EmitI:" + MN(mn));
+    if (!ValidSize(size)) Fail(kAsmBadOperands, "Illegal EmitI:" + MN(mn));
     if (size == 1) buf_.Put(0x6A);
     else if (size == 2) buf_.Put(0x66);
     if (size != 1) buf_.Put(0x68);
@@ -289,32 +304,32 @@ int Encoder::I(MnemonicId mn, int32_t imm, int size) {
 int Encoder::RR(MnemonicId mn, RegNo reg1, RegNo reg2) {
   buf_.Clear();
   const OpcodeRow *row = FindOpcode(mn, Form::RR);
-  if (!row) Fail(3, "Illegal EmitRR:" + MN(mn));
+  if (!row) Fail(kAsmBadOperands, "Illegal EmitRR:" + MN(mn));
   int size = RegSize(reg1);
   int size2 = RegSize(reg2);
   int c1 = RegCode(reg1), c2 = RegCode(reg2);
   switch (row->kind) {
     case RowKind::Sized:
-      if (!ValidSize(size)) Fail(4, mn == mnMOV ? "RR" : "RR2");
+      if (!ValidSize(size)) Fail(kAsmSizeMismatch, mn == mnMOV ? kDetailRRMoveSize : kDetailRRSize);
       PutSizedOpcode(*row, size);
       buf_.Put(RegModRM(c2, c1));
       break;
     case RowKind::Wide:  // BSF, BSR, BT group
-      if (size != 2 && size != 4) Fail(4, "");
+      if (size != 2 && size != 4) Fail(kAsmSizeMismatch, "");
       PutWideOpcode(*row, size);
       buf_.Put((row->flags & kRegIsSource) ? RegModRM(c2, c1) : RegModRM(c1, c2));
       break;
     case RowKind::MovExt:
-      if (size == 1) Fail(5, "2");
-      if (size == 2 && size2 != 1) Fail(5, "4");
-      if (size == 4 && size2 != 1 && size2 != 2) Fail(5, "3");
-      if (size != 2 && size != 4) Fail(5, "2");
+      if (size == 1) Fail(kAsmIllegalInstruction, kDetailMovExtTarget);
+      if (size == 2 && size2 != 1) Fail(kAsmIllegalInstruction, kDetailMovExtWordSource);
+      if (size == 4 && size2 != 1 && size2 != 2) Fail(kAsmIllegalInstruction, kDetailMovExtDwordSource);
+      if (size != 2 && size != 4) Fail(kAsmIllegalInstruction, kDetailMovExtTarget);
       PutWideOpcode(*row, size, size == 4 && size2 == 2 ? 1 : 0);
       buf_.Put(RegModRM(c1, c2));
       break;
     default:  // shifts and rotates by CL
-      if (reg2 != rCL) Fail(5, "1");
-      if (!ValidSize(size)) Fail(4, "RR2");
+      if (reg2 != rCL) Fail(kAsmIllegalInstruction, kDetailShiftCount);
+      if (!ValidSize(size)) Fail(kAsmSizeMismatch, kDetailRRSize);
       if (size == 2) buf_.Put(0x66);
       buf_.Put(uint8_t(0xD2 + (size == 1 ? 0 : 1)));
       buf_.Put(RegModRM(row->digit, c1));
@@ -328,17 +343,17 @@ int Encoder::RR(MnemonicId mn, RegNo reg1, RegNo reg2) {
 int Encoder::M(MnemonicId mn, const MemOperand &mem, bool scaled) {
   buf_.Clear();
   const OpcodeRow *row = FindOpcode(mn, Form::M);
-  if (!row) Fail(3, "Illegal EmitM(SIB 3):");
+  if (!row) Fail(kAsmBadOperands, "Illegal EmitM(SIB 3):");
   std::string sib = "Illegal EmitMSIB:" + MN(mn);
-  if (!ValidSize(mem.Size)) Fail(3, scaled ? sib : "Illegal EmitM (1):" + MN(mn));
-  if ((row->flags & kDwordOnly) && mem.Size != 4) Fail(3, scaled ? sib : "Illegal EmitM (2):" + MN(mn));
-  if (row->kind == RowKind::Wide && mem.Size == 1) Fail(3, "Illegal EmitM(SIB 1):");
-  if (row->kind == RowKind::Setcc && mem.Size != 1) Fail(3, "Illegal EmitM(SIB 2):");
+  if (!ValidSize(mem.Size)) Fail(kAsmBadOperands, scaled ? sib : "Illegal EmitM (1):" + MN(mn));
+  if ((row->flags & kDwordOnly) && mem.Size != 4) Fail(kAsmBadOperands, scaled ? sib : "Illegal EmitM (2):" + MN(mn));
+  if (row->kind == RowKind::Wide && mem.Size == 1) Fail(kAsmBadOperands, "Illegal EmitM(SIB 1):");
+  if (row->kind == RowKind::Setcc && mem.Size != 1) Fail(kAsmBadOperands, "Illegal EmitM(SIB 2):");
   if (scaled) {
-    if (!ScaledOperandValid(mem)) Fail(3, sib);
+    if (!ScaledOperandValid(mem)) Fail(kAsmBadOperands, sib);
   } else {
-    if (!ValidAddressReg(mem.Reg) || (mem.Reg == rNone && !mem.Symbol)) Fail(3, "Illegal EmitM (3):" + MN(mn));
-    if (mem.Reg == rNone && !inProcedure_) Fail(3, "Illegal EmitM (4):" + MN(mn));
+    if (!ValidAddressReg(mem.Reg) || (mem.Reg == rNone && !mem.Symbol)) Fail(kAsmBadOperands, "Illegal EmitM (3):" + MN(mn));
+    if (mem.Reg == rNone && !inProcedure_) Fail(kAsmBadOperands, "Illegal EmitM (4):" + MN(mn));
   }
   if (row->kind == RowKind::Group) PutSizedOpcode(*row, mem.Size);
   else if (row->kind == RowKind::Wide) PutWideOpcode(*row, mem.Size);
@@ -354,13 +369,13 @@ int Encoder::MI(MnemonicId mn, const MemOperand &mem, int32_t imm, bool scaled) 
   buf_.Clear();
   const OpcodeRow *row = FindOpcode(mn, Form::MI);
   std::string illegal = (scaled ? "Illegal EmitMISIB:" : "Illegal EmitMI:") + MN(mn);
-  if (!row || (row->kind == RowKind::BitTest && mem.Size == 1)) Fail(3, illegal);
+  if (!row || (row->kind == RowKind::BitTest && mem.Size == 1)) Fail(kAsmBadOperands, illegal);
   if (scaled) {
-    if (!ScaledOperandValid(mem)) Fail(3, illegal);
+    if (!ScaledOperandValid(mem)) Fail(kAsmBadOperands, illegal);
   } else if (!ValidAddressReg(mem.Reg) || (mem.Reg == rNone && (!mem.Symbol || !inProcedure_))) {
-    Fail(3, illegal);
+    Fail(kAsmBadOperands, illegal);
   }
-  if (!ValidSize(mem.Size)) Fail(4, "");
+  if (!ValidSize(mem.Size)) Fail(kAsmSizeMismatch, "");
   if (row->kind == RowKind::BitTest) PutWideOpcode(*row, mem.Size);
   else PutSizedOpcode(*row, mem.Size);
   if (scaled) PutScaledAddress(row->digit, mem);
@@ -374,7 +389,7 @@ int Encoder::MI(MnemonicId mn, const MemOperand &mem, int32_t imm, bool scaled) 
 int Encoder::S(MnemonicId mn) {
   buf_.Clear();
   const OpcodeRow *row = FindOpcode(mn, Form::S);
-  if (!row) Fail(3, "Illegal EmitS:" + MN(mn));
+  if (!row) Fail(kAsmBadOperands, "Illegal EmitS:" + MN(mn));
   PutRowBytes(*row);
   return Done();
 }
@@ -403,7 +418,7 @@ void Encoder::PutBackwardJump(const OpcodeRow &row, int32_t l, uint32_t here) {
       }
       break;
     default:  // LOOP family: short only
-      if (!isShort) Fail(6, "");
+      if (!isShort) Fail(kAsmLoopRange, "");
       PutRowBytes(row);
       buf_.Put(uint8_t(l - p - 1 - row.len));
       break;
@@ -436,7 +451,7 @@ void Encoder::PutForwardJump(const OpcodeRow &row) {
 int Encoder::Jump(MnemonicId mn, bool known, int32_t labelOffset, uint32_t here) {
   buf_.Clear();
   const OpcodeRow *row = FindOpcode(mn, Form::Jump);
-  if (!row) Fail(3, "Illegal EmitJMP:");
+  if (!row) Fail(kAsmBadOperands, "Illegal EmitJMP:");
   if (known) PutBackwardJump(*row, labelOffset, here);
   else PutForwardJump(*row);
   return Done();

@@ -33,13 +33,13 @@ bool AcceptedMemoryKind(int32_t kind) {
 }  // namespace
 
 void Encoder::RequireFpuMemoryOperand(const OperandRecord &operand) {
-  if (!AcceptedMemoryKind(operand.ValueKind)) Fail(3, kIllegal);
+  if (!AcceptedMemoryKind(operand.ValueKind)) Fail(kAsmBadOperands, kIllegal);
 }
 
 int Encoder::Fpu(MnemonicId mn) {
   buf_.Clear();
   const OpcodeRow *row = IsFpuMnemonic(mn) ? FindOpcode(mn, Form::FpuNone) : nullptr;
-  if (!row) Fail(3, kIllegal);
+  if (!row) Fail(kAsmBadOperands, kIllegal);
   PutRowBytes(*row);
   return Done();
 }
@@ -47,15 +47,15 @@ int Encoder::Fpu(MnemonicId mn) {
 int Encoder::FpuMemory(MnemonicId mn, const MemOperand &mem, bool placeholder) {
   buf_.Clear();
   const OpcodeRow *row = FpuMemoryRow(mn, mem.Size);
-  if (!row) Fail(3, kIllegal);
+  if (!row) Fail(kAsmBadOperands, kIllegal);
   buf_.Put(row->op[0]);
   if (placeholder) {
     buf_.Put(uint8_t((row->digit << 3) | 5));
     buf_.Put32(0);
     return Done();
   }
-  if (mem.Reg == rNone && (!mem.Symbol || !inProcedure_)) Fail(3, std::string(kIllegal) + ":" + MnemonicName(mn));
-  if (!IsReg32(mem.Reg) && mem.Reg != rNone) Fail(3, std::string(kIllegal) + ":" + MnemonicName(mn));
+  if (mem.Reg == rNone && (!mem.Symbol || !inProcedure_)) Fail(kAsmBadOperands, std::string(kIllegal) + ":" + MnemonicName(mn));
+  if (!IsReg32(mem.Reg) && mem.Reg != rNone) Fail(kAsmBadOperands, std::string(kIllegal) + ":" + MnemonicName(mn));
   PutAddress(row->digit, mem);
   return Done();
 }
@@ -63,8 +63,8 @@ int Encoder::FpuMemory(MnemonicId mn, const MemOperand &mem, bool placeholder) {
 int Encoder::FpuScaled(MnemonicId mn, const MemOperand &mem) {
   buf_.Clear();
   const OpcodeRow *row = FpuMemoryRow(mn, mem.Size);
-  if (!row) Fail(3, kIllegal);
-  if (!ScaledOperandValid(mem)) Fail(3, std::string("Illegal CoproMSIB:") + MnemonicName(mn));
+  if (!row) Fail(kAsmBadOperands, kIllegal);
+  if (!ScaledOperandValid(mem)) Fail(kAsmBadOperands, std::string("Illegal CoproMSIB:") + MnemonicName(mn));
   buf_.Put(row->op[0]);
   PutScaledAddress(row->digit, mem);
   return Done();
@@ -79,7 +79,7 @@ int Encoder::FpuST(MnemonicId mn, const OperandRecord &operand) {
   }
   int i = operand.Location.Disp;
   const OpcodeRow *row = IsFpuMnemonic(mn) ? FindOpcode(mn, Form::FpuST) : nullptr;
-  if (!row || operand.ValueKind != okFpuTop || i < 0 || i > 7) Fail(3, kIllegal);
+  if (!row || operand.ValueKind != okFpuTop || i < 0 || i > 7) Fail(kAsmBadOperands, kIllegal);
   buf_.Put(row->op[0]);
   buf_.Put(uint8_t(row->op[1] + i));
   return Done();
@@ -89,9 +89,9 @@ int Encoder::FpuSTST(MnemonicId mn, int a, int b) {
   buf_.Clear();
   Form form = a != 0 ? Form::FpuSTiST : Form::FpuSTSTi;
   const OpcodeRow *row = IsFpuMnemonic(mn) ? FindOpcode(mn, form) : nullptr;
-  if (!row) Fail(3, std::string(MnemonicName(mn)) + kIllegal);
+  if (!row) Fail(kAsmBadOperands, std::string(MnemonicName(mn)) + kIllegal);
   int i = a != 0 ? a : b;
-  if (i < 1 || i > 7) Fail(3, kIllegal);
+  if (i < 1 || i > 7) Fail(kAsmBadOperands, kIllegal);
   buf_.Put(row->op[0]);
   buf_.Put(uint8_t(row->op[1] + i));
   return Done();

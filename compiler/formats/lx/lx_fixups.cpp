@@ -65,23 +65,23 @@ void WriteInternalTarget(ByteWriter &out, const LxFixup &f, const LxLayout &layo
     FailInternal("Fixup target object " + std::to_string(f.targetObject));
   if (f.targetOffset > layout.Object(f.targetObject).virtualSize)
     FailInternal("Fixup target outside its object: " + std::to_string(f.targetOffset));
-  out.Put8(f.targetObject);
-  out.Put32(f.targetOffset);
+  out.U8(f.targetObject);
+  out.U32(f.targetOffset);
 }
 
 void WriteImportTarget(ByteWriter &out, const LxFixup &f, const LxImage &image) {
   if (f.importModule == 0 || f.importModule > image.importModules.size())
     FailInternal("Fixup import module " + std::to_string(f.importModule));
   if (WideModule(f))
-    out.Put16(f.importModule);
+    out.U16(f.importModule);
   else
-    out.Put8(uint8_t(f.importModule));
+    out.U8(uint8_t(f.importModule));
   if (f.targetKind == LxTargetKind::kImportName) {
-    out.Put16(ImportNameOffset(image, f.ordinalOrKey));
+    out.U16(ImportNameOffset(image, f.ordinalOrKey));
   } else {
     if (f.ordinalOrKey == 0 || f.ordinalOrKey >= 0xFFFF)
       FailInternal("Illegal import ordinal " + std::to_string(f.ordinalOrKey));
-    out.Put16(uint16_t(f.ordinalOrKey));
+    out.U16(uint16_t(f.ordinalOrKey));
   }
 }
 
@@ -99,17 +99,17 @@ void WriteRecord(ByteWriter &out, const LxFixup &f, const uint32_t *sources, siz
   uint8_t type = SourceTypeByte(f);
   uint8_t flags = TargetFlags(f);
   if (count == 1) {
-    out.Put8(type);
-    out.Put8(flags);
-    out.Put16(uint16_t(sources[0] % kPageSize));
+    out.U8(type);
+    out.U8(flags);
+    out.U16(uint16_t(sources[0] % kPageSize));
     WriteTarget(out, f, image, layout);
     return;
   }
-  out.Put8(type | kSrcList);
-  out.Put8(flags);
-  out.Put8(uint8_t(count));
+  out.U8(type | kSrcList);
+  out.U8(flags);
+  out.U8(uint8_t(count));
   WriteTarget(out, f, image, layout);
-  for (size_t i = 0; i < count; ++i) out.Put16(uint16_t(sources[i] % kPageSize));
+  for (size_t i = 0; i < count; ++i) out.U16(uint16_t(sources[i] % kPageSize));
 }
 
 // A fixup with many fields becomes several records: a source list holds at
@@ -129,7 +129,7 @@ void WriteFixup(ByteWriter &out, const LxFixup &f, const LxImage &image, const L
 void WriteImportModules(ByteWriter &out, const LxImage &image) {
   for (const std::string &name : image.importModules) {
     if (name.empty() || name.size() > kMaxNameLength) FailLx(kLxErrIllegalName, name);
-    out.PutName(name);
+    out.PText(name);
   }
 }
 
@@ -137,7 +137,7 @@ void WriteImportProcs(ByteWriter &out, const LxImage &image) {
   for (const LxImportProc &proc : image.importProcs) {
     if (proc.name.empty() || proc.name.size() > kMaxNameLength)
       FailInternal("Illegal import name " + proc.name);
-    out.PutName(proc.name);
+    out.PText(proc.name);
   }
 }
 
@@ -159,7 +159,7 @@ LxFixupSection WriteFixupSection(ByteWriter &out, const LxImage &image, const Lx
   std::vector<std::vector<uint32_t>> byPage = FixupsByPage(image, layout);
   section.pageTable = out.Position() - headerStart;
   uint32_t slots = out.Position();
-  out.PutZeros(4 * (size_t(layout.pageCount) + 1));
+  out.Zeros(4 * (size_t(layout.pageCount) + 1));
   section.recordTable = out.Position() - headerStart;
   uint32_t recordStart = out.Position();
   for (uint32_t page = 1; page <= layout.pageCount; ++page) {

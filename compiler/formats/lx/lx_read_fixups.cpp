@@ -27,7 +27,7 @@ struct RecordContext {
   std::string What() const { return "fixup record at " + Hex(at) + " (page " + std::to_string(page) + ")"; }
 };
 
-uint16_t ReadObjectOrModule(LxCursor &in, uint8_t flags) { return flags & kTgtObject16 ? in.U16() : in.U8(); }
+uint16_t ReadObjectOrModule(ByteReader &in, uint8_t flags) { return flags & kTgtObject16 ? in.U16() : in.U8(); }
 
 std::string ImportNameAt(RecordContext &rc, uint32_t offset) {
   const LxFileView &v = rc.ctx.view;
@@ -37,11 +37,11 @@ std::string ImportNameAt(RecordContext &rc, uint32_t offset) {
       if (proc.offset == offset) return proc.name;
     FailRead(rc.What() + ": name offset " + Hex(offset) + " is not an entry of the import procedure name table");
   }
-  LxCursor in = rc.ctx.At(rc.ctx.Rel(v.header.importProcTable) + offset, rc.What() + " (import name)");
-  return in.Name();
+  ByteReader in = rc.ctx.At(rc.ctx.Rel(v.header.importProcTable) + offset, rc.What() + " (import name)");
+  return in.PText();
 }
 
-void ReadInternalTarget(LxCursor &in, RecordContext &rc, LxFixupView &f) {
+void ReadInternalTarget(ByteReader &in, RecordContext &rc, LxFixupView &f) {
   const LxFileView &v = rc.ctx.view;
   f.objectOrModule = ReadObjectOrModule(in, f.targetFlags);
   if (f.objectOrModule == 0 || f.objectOrModule > v.objects.size())
@@ -54,7 +54,7 @@ void ReadInternalTarget(LxCursor &in, RecordContext &rc, LxFixupView &f) {
              std::to_string(f.objectOrModule));
 }
 
-void ReadImportTarget(LxCursor &in, RecordContext &rc, LxFixupView &f) {
+void ReadImportTarget(ByteReader &in, RecordContext &rc, LxFixupView &f) {
   const LxFileView &v = rc.ctx.view;
   f.objectOrModule = ReadObjectOrModule(in, f.targetFlags);
   if (f.objectOrModule == 0 || f.objectOrModule > v.importModules.size())
@@ -68,7 +68,7 @@ void ReadImportTarget(LxCursor &in, RecordContext &rc, LxFixupView &f) {
   f.importName = ImportNameAt(rc, f.target);
 }
 
-void ReadEntryTarget(LxCursor &in, RecordContext &rc, LxFixupView &f) {
+void ReadEntryTarget(ByteReader &in, RecordContext &rc, LxFixupView &f) {
   f.objectOrModule = ReadObjectOrModule(in, f.targetFlags);
   if (!rc.ctx.view.FindEntry(f.objectOrModule))
     FailRead(rc.What() + " field ordinal: " + std::to_string(f.objectOrModule) + " has no entry");
@@ -86,7 +86,7 @@ void CheckSource(RecordContext &rc, const LxFixupView &f, int16_t offset) {
                       " (4090 or more)");
 }
 
-LxFixupView ReadRecord(LxCursor &in, RecordContext &rc) {
+LxFixupView ReadRecord(ByteReader &in, RecordContext &rc) {
   LxFixupView f;
   f.page = rc.page;
   f.sourceType = in.U8();
@@ -120,7 +120,7 @@ std::vector<uint32_t> ReadFixupPageTable(LxReadContext &ctx) {
   const LxHeader &h = ctx.view.header;
   uint64_t start = ctx.Rel(h.fixupPageTable);
   ctx.RequireInFile(start, 4 * (uint64_t(h.pageCount) + 1), "fixup page table");
-  LxCursor in = ctx.At(start, "fixup page table");
+  ByteReader in = ctx.At(start, "fixup page table");
   std::vector<uint32_t> table;
   for (uint32_t i = 0; i <= h.pageCount; ++i) {
     table.push_back(in.U32());
@@ -144,7 +144,7 @@ void ReadFixupTables(LxReadContext &ctx) {
     uint64_t begin = records + v.fixupPageTable[page - 1], end = records + v.fixupPageTable[page];
     if (begin < end && !v.ObjectOfPage(page))
       FailRead("fixup page table entry " + std::to_string(page) + ": fixups for a page of no object");
-    LxCursor in(ctx.data, ctx.size, begin, end, "fixup records of page " + std::to_string(page));
+    ByteReader in(ctx.data, ctx.size, begin, end, "fixup records of page " + std::to_string(page));
     while (in.Position() < end) {
       uint32_t at = uint32_t(in.Position() - records);
       RecordContext rc{ctx, page, at};

@@ -14,7 +14,7 @@ void CheckObjectNumber(const LxFileView &v, uint32_t object, const std::string &
     FailRead(what + ": object " + std::to_string(object) + " of " + std::to_string(v.objects.size()));
 }
 
-void ReadEntries(LxCursor &in, LxBundleView &bundle, const LxFileView &v, const std::string &what) {
+void ReadEntries(ByteReader &in, LxBundleView &bundle, const LxFileView &v, const std::string &what) {
   for (uint32_t i = 0; i < bundle.count; ++i) {
     LxEntryView e;
     e.ordinal = bundle.firstOrdinal + i;
@@ -43,7 +43,7 @@ void ReadEntries(LxCursor &in, LxBundleView &bundle, const LxFileView &v, const 
   }
 }
 
-void ReadBundle(LxCursor &in, LxBundleView &bundle, const LxFileView &v) {
+void ReadBundle(ByteReader &in, LxBundleView &bundle, const LxFileView &v) {
   std::string what = "entry table bundle at " + Hex(bundle.tableOffset);
   bundle.type = in.U8();
   if (bundle.type > kBundleForwarder) FailRead(what + " field type: " + std::to_string(bundle.type));
@@ -61,7 +61,7 @@ void ReadBundle(LxCursor &in, LxBundleView &bundle, const LxFileView &v) {
 // Names of a resident or non-resident table up to its zero length byte.
 // Every name but the first (the module name or description) must name an
 // ordinal that has an entry.
-void ReadNames(LxCursor &in, std::vector<LxNameView> &names, const LxFileView &v) {
+void ReadNames(ByteReader &in, std::vector<LxNameView> &names, const LxFileView &v) {
   for (;;) {
     uint64_t at = in.Position();
     uint8_t length = in.U8();
@@ -113,18 +113,18 @@ void ReadImportTables(LxReadContext &ctx) {
   const LxHeader &h = v.header;
   if (h.importModuleCount) {
     if (!h.importModuleTable) FailRead("LX header field importModuleTable (0x70): 0 with import modules");
-    LxCursor in = ctx.At(ctx.Rel(h.importModuleTable), "import module name table");
-    for (uint32_t i = 0; i < h.importModuleCount; ++i) v.importModules.push_back(in.Name());
+    ByteReader in = ctx.At(ctx.Rel(h.importModuleTable), "import module name table");
+    for (uint32_t i = 0; i < h.importModuleCount; ++i) v.importModules.push_back(in.PText());
   }
   if (!h.importProcTable) return;
   if (!h.fixupPageTable || !h.fixupSectionSize) return;  // extent unknown: names are read where used
   uint64_t start = ctx.Rel(h.importProcTable), end = ImportProcTableEnd(ctx);
   ctx.RequireInFile(start, end - start, "import procedure name table");
-  LxCursor in(ctx.data, ctx.size, start, end, "import procedure name table");
+  ByteReader in(ctx.data, ctx.size, start, end, "import procedure name table");
   while (in.Position() < end) {
     LxImportProcView proc;
     proc.offset = uint32_t(in.Position() - start);
-    proc.name = in.Name();
+    proc.name = in.PText();
     v.importProcs.push_back(std::move(proc));
   }
 }
@@ -133,7 +133,7 @@ void ReadEntryTable(LxReadContext &ctx) {
   LxFileView &v = ctx.view;
   if (!v.header.entryTable) return;
   uint64_t start = ctx.Rel(v.header.entryTable);
-  LxCursor in = ctx.At(start, "entry table");
+  ByteReader in = ctx.At(start, "entry table");
   uint32_t ordinal = 1;
   for (;;) {
     LxBundleView bundle;
@@ -152,7 +152,7 @@ void ReadNameTables(LxReadContext &ctx) {
   LxFileView &v = ctx.view;
   const LxHeader &h = v.header;
   if (h.residentNameTable) {
-    LxCursor in = ctx.At(ctx.Rel(h.residentNameTable), "resident name table");
+    ByteReader in = ctx.At(ctx.Rel(h.residentNameTable), "resident name table");
     ReadNames(in, v.residentNames, v);
   }
   if (h.nonResidentNameTable) {
@@ -160,7 +160,7 @@ void ReadNameTables(LxReadContext &ctx) {
     // Our writer leaves the length 0: the table then runs to its zero byte.
     uint64_t end = h.nonResidentNameLength ? start + h.nonResidentNameLength : ctx.size;
     ctx.RequireInFile(start, end - start, "LX header field nonResidentNameTable/Length (0x88)");
-    LxCursor in(ctx.data, ctx.size, start, end, "non-resident name table");
+    ByteReader in(ctx.data, ctx.size, start, end, "non-resident name table");
     ReadNames(in, v.nonResidentNames, v);
   }
 }

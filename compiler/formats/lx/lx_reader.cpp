@@ -14,9 +14,9 @@ std::string Hex(uint64_t value) {
   return text;
 }
 
-LxCursor LxReadContext::At(uint64_t start, std::string what) const {
+ByteReader LxReadContext::At(uint64_t start, std::string what) const {
   if (start > size) FailRead(what + ": starts at " + Hex(start) + ", beyond the end of the file (" + Hex(size) + ")");
-  return LxCursor(data, size, start, size, std::move(what));
+  return ByteReader(data, size, start, size, std::move(what));
 }
 
 void LxReadContext::RequireInFile(uint64_t start, uint64_t length, const std::string &what) const {
@@ -218,6 +218,9 @@ bool ReadLxFile(const uint8_t *data, size_t size, const LxReadOptions &options, 
     return true;
   } catch (const LxReadFailure &failure) {
     error = failure.message;
+    return false;
+  } catch (const BytesError &failure) {
+    error = failure.what();
     return false;
   }
 }

@@ -29,8 +29,8 @@ uint32_t ExportOffset(const LxExport &e, const LxLayout &layout) {
 void WriteUnusedOrdinals(ByteWriter &out, uint32_t count) {
   while (count > 0) {
     uint32_t n = count > 255 ? 255 : count;
-    out.Put8(uint8_t(n));
-    out.Put8(kBundleUnused);
+    out.U8(uint8_t(n));
+    out.U8(kBundleUnused);
     count -= n;
   }
 }
@@ -44,7 +44,7 @@ void WriteResourceTable(ByteWriter &out, const LxImage &image) {
       if (uint64_t(entry.offset) + entry.size > file.data.size())
         FailInternal("Resource " + std::to_string(entry.id) + " outside its data");
       entry.object = uint16_t(i + 3);
-      out.PutStruct(entry);
+      out.Raw(&entry, sizeof entry);
     }
   }
 }
@@ -53,15 +53,15 @@ void WriteResidentNames(ByteWriter &out, const LxImage &image) {
   // An empty name would read as the end of the table.
   if (image.moduleName.empty() || image.moduleName.size() > kMaxNameLength)
     FailLx(kLxErrIllegalName, image.moduleName);
-  out.PutName(image.moduleName);
-  out.Put16(0);
+  out.PText(image.moduleName);
+  out.U16(0);
   for (const LxExport &e : image.exports) {
     CheckExportName(e);
     if (e.name.empty()) continue;
-    out.PutName(e.name);
-    out.Put16(e.ordinal);
+    out.PText(e.name);
+    out.U16(e.ordinal);
   }
-  out.Put8(0);
+  out.U8(0);
 }
 
 void WriteEntryTable(ByteWriter &out, const LxImage &image, const LxLayout &layout) {
@@ -69,14 +69,14 @@ void WriteEntryTable(ByteWriter &out, const LxImage &image, const LxLayout &layo
   for (const LxExport &e : image.exports) {
     if (e.ordinal <= previous) FailLx(kLxErrIllegalExport, ExportLabel(e));
     WriteUnusedOrdinals(out, e.ordinal - previous - 1);
-    out.Put8(1);  // one entry
-    out.Put8(kBundle32);
-    out.Put16(e.object);
-    out.Put8(kEntryExported);
-    out.Put32(ExportOffset(e, layout));
+    out.U8(1);  // one entry
+    out.U8(kBundle32);
+    out.U16(e.object);
+    out.U8(kEntryExported);
+    out.U32(ExportOffset(e, layout));
     previous = e.ordinal;
   }
-  out.Put8(0);
+  out.U8(0);
 }
 
 }  // namespace tv::lx

@@ -38,14 +38,14 @@ void WriteStub(ByteWriter &out, const LxImage &image) {
   mz.e_sp = 0x0200;
   mz.e_lfarlc = 0x0040;
   mz.e_lfanew = kLxHeaderOffset;
-  out.PutStruct(mz);
-  out.PutBytes(kStubCode, sizeof kStubCode);
+  out.Raw(&mz, sizeof mz);
+  out.Raw(kStubCode, sizeof kStubCode);
   const char *text = IsLibrary(image) ? kLibraryStubText : kProgramStubText;
-  out.PutBytes(text, std::strlen(text));
-  out.Put8(0x0A);
-  out.Put8('$');
-  out.Put8(0);
-  out.PutZeros(kLxHeaderOffset - out.Position());
+  out.Raw(text, std::strlen(text));
+  out.U8(0x0A);
+  out.U8('$');
+  out.U8(0);
+  out.Zeros(kLxHeaderOffset - out.Position());
 }
 
 uint32_t ModuleFlags(const LxImage &image) {
@@ -92,7 +92,7 @@ void WriteObjectTable(ByteWriter &out, const LxLayout &layout) {
   for (const LxObjectPlan &object : layout.objects) {
     LxObjectEntry entry{object.virtualSize, object.base, object.flags, object.firstPage,
                         object.pageCount, 0};
-    out.PutStruct(entry);
+    out.Raw(&entry, sizeof entry);
   }
 }
 
@@ -101,7 +101,7 @@ void WritePageTable(ByteWriter &out, const LxLayout &layout) {
     for (uint32_t i = 0; i < object.pageCount; ++i) {
       LxPageEntry page{object.firstUnit + i * (kPageSize / kPageUnit),
                        uint16_t(PageDataSize(object, i)), kPagePlain};
-      out.PutStruct(page);
+      out.Raw(&page, sizeof page);
     }
 }
 
@@ -137,15 +137,15 @@ void WriteFixups(ByteWriter &out, const LxImage &image, const LxLayout &layout, 
 void WriteImagePages(ByteWriter &out, const LxImage &image, const LxLayout &layout, LxHeader &h) {
   h.dataPages = out.Position();
   for (const LxObjectPlan &object : layout.objects) {
-    out.PutBytes(object.bytes, object.storedSize);
+    out.Raw(object.bytes, object.storedSize);
     out.PadTo(kPageUnit);
   }
   h.nonResidentNameTable = out.Position();
-  out.Put8(0);
+  out.U8(0);
   out.PadTo(kPageUnit);
   if (!image.debugBlock.empty()) {
     h.debugInfo = out.Position();
-    out.PutBytes(image.debugBlock.data(), image.debugBlock.size());
+    out.Raw(image.debugBlock.data(), image.debugBlock.size());
     h.debugLength = out.Position() - h.debugInfo;
   }
 }
@@ -169,15 +169,15 @@ void BuildFile(const LxImage &image, std::vector<uint8_t> &bytes) {
   ByteWriter out(bytes);
   WriteStub(out, image);
   LxHeader header = InitLxHeader(image, layout);
-  out.PutStruct(header);  // completed at the end
+  out.Raw(&header, sizeof header);  // completed at the end
   WriteLoaderSection(out, image, layout, header);
   WriteFixups(out, image, layout, header);
-  out.PutZeros(2);
+  out.Zeros(2);
   out.PadTo(kPageUnit);
   WriteImagePages(out, image, layout, header);
   if (bytes.size() > 0xFFFFFFFFu) FailInternal("Executable exceeds 4 GB");
   PatchStubCounts(out, bytes.size());
-  out.PatchStruct(kLxHeaderOffset, header);
+  std::memcpy(out.Bytes().data() + kLxHeaderOffset, &header, sizeof header);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ void SkipBlock(ModuleEnv &env) {
   int depth = 0;
   for (;;) {
     int t = env.tok();
-    if (t == tkEndOfText) env.Fatal(18);
+    if (t == tkEndOfText) env.Fatal(kErrUnexpectedEnd);
     if (OpensBlock(t)) ++depth;
     else if (t == tkEnd && --depth == 0) break;
     env.NextRaw();
@@ -34,7 +34,7 @@ void SkippingBodyParser::ParseStatementList(ModuleEnv &env, RoutineContext &) {
   int depth = 0;
   for (;;) {
     int t = env.tok();
-    if (t == tkEndOfText) env.Fatal(18);
+    if (t == tkEndOfText) env.Fatal(kErrUnexpectedEnd);
     if (depth == 0 && (t == tkEnd || t == tkFinalization)) return;
     if (OpensBlock(t)) ++depth;
     else if (t == tkEnd) --depth;

@@ -26,7 +26,7 @@ void ClassParser::ReadPropertyType(TypeRecord *&type, IdentRecord *&typeIdent) {
   IdentRecord *sym = env_.sym();
   bool typeToken = t == tkTypDesc || t == tkString || t == tkCString || t == tkFile ||
                    (t == tkNameForward && sym && sym->SavedKind == tkTypDesc);
-  if (!typeToken) env_.Fatal(kErrTypeIdentExpectedM);
+  if (!typeToken) env_.Fatal(kErrTypeIdentExpected);
   // The clause words after the type are read without look-up.
   env_.scanner().SetMode(LookupMode::NoLookup);
   type = env_.fe.decl.ParseType(nullptr, typeIdent);
@@ -43,7 +43,7 @@ void ClassParser::ParseIndexParams(IdentRecord *prop, PropertyRecord &pr) {
       mode = env_.tok() == tkVar ? pmVar : pmConst;
       env_.NextIn(LookupMode::Declare);
     }
-    if (env_.tok() != tkName) env_.Fatal(kErrSyntaxError);
+    if (env_.tok() != tkName) env_.Fatal(kErrSyntax);
     env_.sym()->MixedName = env_.Intern(env_.scanner().WrittenName());
     procs_.ParseParamGroup(mode);
     if (env_.tok() != tkSemicolon) break;
@@ -58,7 +58,7 @@ void ClassParser::ParseIndexParams(IdentRecord *prop, PropertyRecord &pr) {
 
 void ClassParser::ParsePropertyDecl(Body &b) {
   env_.NextRaw();
-  if (env_.tok() != tkName) env_.Fatal(kErrIdentExpected);
+  if (env_.tok() != tkName) env_.Fatal(kErrIdentifierExpected);
   InternedName name = env_.scanner().CurrentName();
   std::string written(env_.scanner().WrittenName());
   SourceInput &src = env_.scanner().Source();
@@ -115,7 +115,7 @@ void ClassParser::ParsePropertyClauses(Body &b, IdentRecord *prop, PropertyRecor
       ParseNode *value = env_.fe.expr.ParseExpression();
       env_.scanner().SetMode(LookupMode::Lookup);
       if (value->Code != tkConstant) env_.Fatal(kErrNumberExpected);
-      if (value->Value < -32767 || value->Value > 32767) env_.Fatal(kErrRangeCheckError);
+      if (value->Value < -32767 || value->Value > 32767) env_.Fatal(kErrRangeCheck);
       pr.IndexValue = value->Value;
     } else if (IsWord(env_, "READ") || IsWord(env_, "WRITE")) {
       bool isRead = IsWord(env_, "READ");
@@ -126,7 +126,7 @@ void ClassParser::ParsePropertyClauses(Body &b, IdentRecord *prop, PropertyRecor
     } else if (IsWord(env_, "DEFAULT")) {
       env_.next();
       int t = env_.tok();
-      if (t != tkStringText && t != tkNumber && t != tkFloatNumber && t != tkConstant) env_.Fatal(kErrConstExpected);
+      if (t != tkStringText && t != tkNumber && t != tkFloatNumber && t != tkConstant) env_.Fatal(kErrConstValueExpected);
       env_.scanner().SetMode(LookupMode::NoLookup);
       env_.fe.expr.ParseExpression();
       env_.scanner().SetMode(LookupMode::Lookup);
@@ -153,18 +153,18 @@ void ClassParser::ParseAccessor(Body &b, PropertyRecord &pr, bool isRead) {
   int32_t &sub = isRead ? pr.ReadSubField : pr.WriteSubField;
   (isRead ? pr.ReadIdent : pr.WriteIdent) = m;
   if (m->Kind == tkVariable && m->ProcFlags == pmField) {
-    if (pr.IndexParams || pr.IndexValue != -32768) env_.Fatal(kErrTypeMismatch);
+    if (pr.IndexParams || pr.IndexValue != -32768) env_.Fatal(kErrTypeConflict);
     isField = 1;
     offset = static_cast<int32_t>(m->Value);
     sub = -1;
     if (m->Aux != pr.TypeIdent) {
-      if (!m->Type || m->Type->Kind != tyRecord || env_.tok() != tkPeriod) env_.Fatal(kErrTypeMismatch);
+      if (!m->Type || m->Type->Kind != tyRecord || env_.tok() != tkPeriod) env_.Fatal(kErrTypeConflict);
       sub = ParseFieldPath(m, pr.TypeIdent);
     }
     (isRead ? pr.ReadMethod : pr.WriteMethod) = nullptr;
     return;
   }
-  if (m->Kind != (isRead ? tkObjectFunction : tkObjectProcedure)) env_.Fatal(kErrTypeMismatch);
+  if (m->Kind != (isRead ? tkObjectFunction : tkObjectProcedure)) env_.Fatal(kErrTypeConflict);
   CheckAccessorMethod(pr, m, isRead);
   isField = 0;
   sub = -1;
@@ -180,19 +180,19 @@ void ClassParser::CheckAccessorMethod(const PropertyRecord &pr, IdentRecord *m, 
   auto valueLike = [](const IdentRecord *v) { return v && v->Kind == tkVariable && (v->ProcFlags == pmValue || v->ProcFlags == pmConst); };
   for (IdentRecord *ip = pr.IndexParams; ip; ip = ip->NextDecl, p = p->NextDecl) {
     if (!p || p->Kind != tkVariable || IsHiddenName(m, p) || p->ProcFlags != ip->ProcFlags || p->Aux != ip->Aux)
-      env_.Fatal(kErrTypeMismatch);
+      env_.Fatal(kErrTypeConflict);
   }
   if (pr.IndexValue != -32768) {
-    if (!valueLike(p) || IsHiddenName(m, p) || p->Type != env_.fe.std.longInt) env_.Fatal(kErrTypeMismatch);
+    if (!valueLike(p) || IsHiddenName(m, p) || p->Type != env_.fe.std.longInt) env_.Fatal(kErrTypeConflict);
     p = p->NextDecl;
   }
   if (!isRead) {
-    if (!valueLike(p) || IsHiddenName(m, p) || p->Aux != pr.TypeIdent) env_.Fatal(kErrTypeMismatch);
+    if (!valueLike(p) || IsHiddenName(m, p) || p->Aux != pr.TypeIdent) env_.Fatal(kErrTypeConflict);
     p = p->NextDecl;
   }
   for (; p; p = p->NextDecl)
-    if (!IsHiddenName(m, p)) env_.Fatal(kErrTypeMismatch);
-  if (isRead && m->Aux != pr.TypeIdent) env_.Fatal(kErrTypeMismatch);
+    if (!IsHiddenName(m, p)) env_.Fatal(kErrTypeConflict);
+  if (isRead && m->Aux != pr.TypeIdent) env_.Fatal(kErrTypeConflict);
 }
 
 int32_t ClassParser::ParseFieldPath(IdentRecord *recordField, IdentRecord *propertyTypeIdent) {
@@ -200,7 +200,7 @@ int32_t ClassParser::ParseFieldPath(IdentRecord *recordField, IdentRecord *prope
   if (env_.tok() != tkName) env_.Fatal(kErrFieldExpected);
   IdentRecord *sub = recordField->Type->Members ? recordField->Type->Members->Find(env_.scanner().CurrentName()) : nullptr;
   if (!sub || sub->Kind != tkVariable || sub->ProcFlags != pmField) env_.Fatal(kErrFieldExpected, env_.scanner().WrittenName());
-  if (sub->Aux != propertyTypeIdent) env_.Fatal(kErrTypeMismatch);
+  if (sub->Aux != propertyTypeIdent) env_.Fatal(kErrTypeConflict);
   env_.NextRaw();
   return static_cast<int32_t>(sub->Value);
 }

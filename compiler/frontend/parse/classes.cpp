@@ -116,7 +116,7 @@ TypeRecord *ClassParser::ParseClassOf(IdentRecord *declared, IdentRecord *&typeI
   IdentRecord *target = env_.sym();
   int t = env_.tok();
   bool forward = t == tkNameForward && target && target->SavedKind == tkTypDesc;
-  if ((t != tkTypDesc && !forward) || !target->Type || target->Type->Kind != tyClass) env_.Fatal(kErrTypeMismatch);
+  if ((t != tkTypDesc && !forward) || !target->Type || target->Type->Kind != tyClass) env_.Fatal(kErrTypeConflict);
   IdentRecord *owner = declared;
   if (!owner) {
     owner = env_.symbols().EnterGlobalName(env_.symbols().NewTempName('T'));
@@ -155,10 +155,10 @@ TypeRecord *ClassParser::ParseClassType(IdentRecord *declared, IdentRecord *&typ
   int32_t kind = env_.tok() == tkClass ? tyClass : tyObject;
   env_.NextRaw();
   if (env_.tok() == tkOf) {
-    if (kind == tyObject) env_.Fatal(kErrTypeMismatch);
+    if (kind == tyObject) env_.Fatal(kErrTypeConflict);
     return ParseClassOf(declared, typeIdent);
   }
-  if (!declared) env_.Fatal(kErrTypeMismatch);
+  if (!declared) env_.Fatal(kErrTypeConflict);
   declared->Kind = tkTypDesc;
   declared->SavedKind = kNoSavedKind;
   TypeRecord *type = declared->Type;
@@ -191,9 +191,9 @@ void ClassParser::ParseAncestor(Body &b) {
   if (env_.tok() == tkLParen) {
     env_.next();
     ancestor = env_.sym();
-    if (env_.tok() != tkTypDesc || !IsClassType(ancestor->Type)) env_.Fatal(kErrTypeMismatch);
+    if (env_.tok() != tkTypDesc || !IsClassType(ancestor->Type)) env_.Fatal(kErrTypeConflict);
     if (ancestor->Type->Kind != type->Kind) env_.Fatal(kErrMixClasses);
-    if (ancestor == b.cls) env_.Fatal(kErrIllegalForwardM, NameText(b.cls->Name));
+    if (ancestor == b.cls) env_.Fatal(kErrIllegalForward, NameText(b.cls->Name));
     env_.NextRaw();
     env_.scanner().SetMode(LookupMode::NoLookup);
     env_.Expect(tkRParen);
@@ -251,7 +251,7 @@ void ClassParser::ParseFieldGroup(Body &b) {
   for (IdentRecord *f = first; f && f->Kind == tkVariable && f->ProcFlags == pmField; f = f->NextDecl) {
     NewMember(b, f, b.section);
     if (IdentRecord *inherited = FindInAncestors(b.type, f->Name)) {
-      if (b.type->Kind == tyObject) env_.Fatal(kErrDuplicateIdent, NameText(f->Name));
+      if (b.type->Kind == tyObject) env_.Fatal(kErrDuplicate, NameText(f->Name));
       const ClassMemberInfo *info = MemberOf(inherited);
       if (!(info && (info->Visibility & kVisPrivate)) && env_.fe.ctx.fileSettings.Warn(3))
         env_.diag().Warning("Inherited variable redefined", NameText(f->MixedName ? f->MixedName : f->Name));
@@ -288,7 +288,7 @@ uint16_t ClassParser::NewVirtualIndex(Body &b, IdentRecord *m) {
     if (IdentRecord *handler = FindMessageMethod(b.type->Ancestor, ExtraOf(m)->MessageNo)) return ExtraOf(handler)->VirtualIndex;
   }
   // Virtual indexes are 16-bit.
-  if (b.data->MaxVirtual == 0xFFFF) env_.Fatal(kErrSyntaxError, "Too many virtual methods");
+  if (b.data->MaxVirtual == 0xFFFF) env_.Fatal(kErrSyntax, "Too many virtual methods");
   return ++b.data->MaxVirtual;
 }
 
@@ -324,7 +324,7 @@ void ClassParser::AssignVirtualIndex(Body &b, IdentRecord *m) {
 void ClassParser::CheckForwardClasses() {
   for (IdentRecord *c : env_.st.forwardClasses) {
     const ClassData *d = ClassDataOf(c);
-    if (d && d->Forward) env_.Fatal(kErrUndefinedForwardM, NameText(c->MixedName ? c->MixedName : c->Name));
+    if (d && d->Forward) env_.Fatal(kErrUndefinedForward, NameText(c->MixedName ? c->MixedName : c->Name));
   }
 }
 

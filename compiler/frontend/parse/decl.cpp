@@ -8,33 +8,23 @@
 
 namespace tv {
 
-namespace {
-
-constexpr int kErrConstantExpected = 13;
-constexpr int kErrSyntax = 24;
-constexpr int kErrIdentifierExpected = 44;
-constexpr int kErrUndefinedForward = 96;
-constexpr int kErrLocalThreadVar = 109;
-
-}  // namespace
-
 uint32_t NumberValue(std::string_view text, Diagnostics &diag) {
   uint32_t value = 0;
   if (!text.empty() && text[0] == '$') {
     for (char c : text.substr(1)) {
       int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-      if (digit < 0) diag.FatalError(12, "Illegal character in hex number");
+      if (digit < 0) diag.FatalError(kErrNumberExpected, "Illegal character in hex number");
       value = value * 16 + static_cast<uint32_t>(digit);
     }
     return value;
   }
   bool onlyZeros = true;
   for (char c : text) {
-    if (c < '0' || c > '9') diag.FatalError(1, text);
+    if (c < '0' || c > '9') diag.FatalError(kErrIllegalNumber, text);
     if (c != '0') onlyZeros = false;
     value = value * 10 + static_cast<uint32_t>(c - '0');
   }
-  if (value == 0 && !onlyZeros) diag.FatalError(1, text);
+  if (value == 0 && !onlyZeros) diag.FatalError(kErrIllegalNumber, text);
   return value;
 }
 
@@ -45,7 +35,7 @@ void DeclHooks::ParseInitialValue(IdentRecord *) {
   pc->Fatal(kErrSyntax, "initialised variables are not supported here");
 }
 TypeRecord *DeclHooks::ParseClassType(IdentRecord *, IdentRecord *&) {
-  pc->Fatal(59, "class and object types are not supported here");
+  pc->Fatal(kErrIllegalType, "class and object types are not supported here");
 }
 
 // ---- helpers ------------------------------------------------------------------
@@ -96,7 +86,7 @@ void DeclParser::CheckForwardPointers() {
   for (ForwardNode *n = forwardPointers_; n; n = n->next) {
     if (n->ident->Kind != tkNameForward) continue;
     InternedName name = n->ident->MixedName ? n->ident->MixedName : n->ident->Name;
-    pc_.Fatal(kErrUndefinedForward, NameText(name));
+    pc_.Fatal(kErrUndefinedForwardType, NameText(name));
   }
   forwardPointers_ = nullptr;
 }

@@ -156,21 +156,7 @@ struct FrontEnd {
   // Opens `path` and makes the symbol tables, predefined types and
   // standard identifiers.
   void Open(const std::string &path);
-  // PROGRAM or UNIT heading, declarations, body, final '.'.
-  void ParseModule();
   void Close();
-
- private:
-  void OpenModule(int32_t headingToken);
-  void ParseDeclarations(int depth);
-  void ParseRoutine(int depth);
-  void ParseProgram();
-  void ParseUnit();
-  void ParseBody();
-  void ParseStatement();
-  void ParseAssignment();
-  void FlushIfDue();
-  int blockDepth_ = 0;  // nesting of compound statements and routines
 };
 
 // The value of a number's text: "$" and hexadecimal digits (wrapping at
@@ -178,9 +164,5 @@ struct FrontEnd {
 // number"), or decimal digits (a text that converts to 0 without being all
 // zeros is fatal error 1).
 uint32_t NumberValue(std::string_view text, Diagnostics &diag);
-
-// Compiles one file through the front end (the compile loop's entry):
-// the line count is left in ctx.lastLine.
-void ParseSourceFile(CompileContext &ctx, const std::string &path);
 
 }  // namespace tv

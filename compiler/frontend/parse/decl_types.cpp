@@ -7,19 +7,6 @@
 namespace tv {
 
 namespace {
-
-constexpr int kErrTypeSpecifier = 10;
-constexpr int kErrTypeConflict = 19;
-constexpr int kErrSyntax = 24;
-constexpr int kErrIdentifierExpected = 44;
-constexpr int kErrRangeCheck = 55;
-constexpr int kErrIllegalForward = 56;
-constexpr int kErrStringDimension = 57;
-constexpr int kErrIllegalSet = 58;
-constexpr int kErrIllegalType = 59;
-constexpr int kErrTypeIdentExpected = 61;
-constexpr int kErrResultType = 62;
-constexpr int kErrSetRange = 103;
 const char *const kArrayDimension = "Illegal array dimension or longint overflow";
 
 bool StartsSubrange(int t) {

@@ -102,7 +102,7 @@ void DesignatorParser::CheckVisibility(IdentRecord *member) {
   bool privateMember = info->Visibility & 0x2;
   bool protectedMember = info->Visibility & 0x4;
   if (privateMember || (protectedMember && !InsideMethodOf(info->OwnerType)))
-    env_.Fatal(kErrUndefinedIdent, NameText(member->Name));
+    env_.Fatal(kErrUndefined, NameText(member->Name));
 }
 
 // ---- instances ----------------------------------------------------------------

@@ -5,10 +5,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kErrSyntax = 24;
-constexpr int kErrTypeConflict = 19;
-constexpr int kErrSetRange = 103;
-
 int KindOf(const ParseNode *n) { return n && n->Type ? n->Type->Kind : tyNone; }
 bool IsSetConst(const ParseNode *n) { return n->Code == tkSetConstant; }
 bool IsPureSetConst(const ParseNode *n) { return IsSetConst(n) && (!n->Set || !n->Set->HasVariable()); }

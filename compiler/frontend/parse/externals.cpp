@@ -56,7 +56,7 @@ void ExternalsParser::ParseLabelSection() {
       label = env_.sym();
       label->MixedName = env_.Intern(env_.scanner().WrittenName());
     } else {
-      env_.Fatal(kErrIdentExpected);
+      env_.Fatal(kErrIdentifierExpected);
     }
     label->Kind = tkLabelId;
     label->Flags |= kLabelDeclaredNotPlaced;
@@ -84,7 +84,7 @@ uint32_t ExternalsParser::ParseOrdinal() {
   env_.next();
   ParseNode *value = env_.fe.expr.ParseExpression();
   if (value->Code != tkConstant || !value->Type || !IsIntegerKind(value->Type->Kind)) env_.Fatal(kErrNumericalConst);
-  if (value->Value < 0) env_.Fatal(kErrTypeMismatch);
+  if (value->Value < 0) env_.Fatal(kErrTypeConflict);
   return static_cast<uint32_t>(value->Value);
 }
 
@@ -196,7 +196,7 @@ void ExternalsParser::ExportRoutineOrVariable(IdentRecord *id) {
 
 void ExternalsParser::ExportComponent(IdentRecord *id) {
   ModuleState &st = env_.st;
-  if (!id->Type || id->Type->Kind != tyClass) env_.Fatal(kErrTypeMismatch, "Class type expected");
+  if (!id->Type || id->Type->Kind != tyClass) env_.Fatal(kErrTypeConflict, "Class type expected");
   if (DescendsFromNamed(id, "TIEXPERT")) {
     if (!st.components.empty()) env_.Fatal(kErrComponentExperts);
     st.expertsExported = true;
@@ -207,10 +207,10 @@ void ExternalsParser::ExportComponent(IdentRecord *id) {
   env_.next();
   env_.Expect(tkComma);
   std::string page, bitmap;
-  if (!StringTokenText(env_, page)) env_.Fatal(kErrTypeMismatch, "Navigator page string expected");
+  if (!StringTokenText(env_, page)) env_.Fatal(kErrTypeConflict, "Navigator page string expected");
   env_.next();
   env_.Expect(tkComma);
-  if (!StringTokenText(env_, bitmap)) env_.Fatal(kErrTypeMismatch, "Component bitmap filename expected");
+  if (!StringTokenText(env_, bitmap)) env_.Fatal(kErrTypeConflict, "Component bitmap filename expected");
   if (!bitmap.empty() && id->UnitNo != 0) env_.Fatal(kErrForeignBitmap);
   st.components.push_back({id, page, bitmap});
   env_.next();

@@ -10,15 +10,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kErrNumberExpected = 12;
-constexpr int kErrIllegalFactor = 14;
-constexpr int kErrPointerExpected = 15;
-constexpr int kErrTypeConflict = 19;
-constexpr int kErrSyntax = 24;
-constexpr int kErrIllegalQualifier = 25;
-constexpr int kErrIllegalSet = 58;
-constexpr int kErrSetRange = 103;
-
 int KindOf(const ParseNode *n) { return n && n->Type ? n->Type->Kind : tyNone; }
 bool IsIdentChar(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';

@@ -82,7 +82,7 @@ void ModuleParser::ProcedureBodyStart(IdentRecord *routine) {
 
 void ModuleParser::ParseBeginBody() {
   ModuleState &st = env_.st;
-  if (st.IsUnit() && !st.implementationSeen) env_.Fatal(kErrSyntaxError, "IMPLEMENTATION expected");
+  if (st.IsUnit() && !st.implementationSeen) env_.Fatal(kErrSyntax, "IMPLEMENTATION expected");
   env_.fe.decl.CheckForwardPointers();
   LevelState &level = st.levels[static_cast<size_t>(st.level)];
   bool module = st.level == 0;
@@ -108,10 +108,10 @@ void ModuleParser::ParseBeginBody() {
 
 void ModuleParser::ParseAsmBody() {
   ModuleState &st = env_.st;
-  if (st.IsUnit() && !st.implementationSeen) env_.Fatal(kErrSyntaxError, "IMPLEMENTATION expected");
+  if (st.IsUnit() && !st.implementationSeen) env_.Fatal(kErrSyntax, "IMPLEMENTATION expected");
   env_.fe.decl.CheckForwardPointers();
   IdentRecord *owner = env_.symbols().Top()->Owner;
-  if (st.level == 0 || !owner || !IsBodyOwnerKind(owner->Kind)) env_.Fatal(kErrSyntaxError, "Unexpected ASM statement");
+  if (st.level == 0 || !owner || !IsBodyOwnerKind(owner->Kind)) env_.Fatal(kErrSyntax, "Unexpected ASM statement");
   LevelState &level = st.levels[static_cast<size_t>(st.level)];
   ProcedureBodyStart(level.routine);
   bool debug = env_.fe.ctx.fileSettings.DebugInfo();
@@ -127,7 +127,7 @@ void ModuleParser::ParseAsmBody() {
 
 void ModuleParser::ParseInitialization() {
   ModuleState &st = env_.st;
-  if (st.level != 0 || !st.IsUnit() || !st.implementationSeen) env_.Fatal(kErrSyntaxError, "Keyword not allowed here");
+  if (st.level != 0 || !st.IsUnit() || !st.implementationSeen) env_.Fatal(kErrSyntax, "Keyword not allowed here");
   env_.fe.decl.CheckForwardPointers();
   ModuleBodyStart();
   bool debug = DebugStart();
@@ -163,7 +163,7 @@ bool ModuleParser::EndAtModuleLevel() {
   SourceInput &src = env_.scanner().Source();
   src.SkipBlanks();
   if (src.Ch() != '.') return false;
-  if (!st.IsUnit() || !st.implementationSeen || st.level != 0) env_.Fatal(kErrSyntaxError, "Unexpected END");
+  if (!st.IsUnit() || !st.implementationSeen || st.level != 0) env_.Fatal(kErrSyntax, "Unexpected END");
   ModuleBodyStart();
   bool debug = DebugStart();
   env_.codegen.GenProgramStartup(false);

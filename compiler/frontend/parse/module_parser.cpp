@@ -10,12 +10,6 @@
 
 namespace tv {
 
-namespace {
-
-constexpr int kErrLocalThreadVar = 109;
-
-}  // namespace
-
 ModuleParser::ModuleParser(FrontEnd &fe, CodeGenHandover &codegen, UnitLoader &units, BodyParser &bodies)
     : env_(fe, codegen, units, bodies), consts_(env_), procs_(env_, consts_), classes_(env_, procs_), externals_(env_, procs_) {
   procs_.SetBlockParser(this);
@@ -57,27 +51,27 @@ void ModuleParser::OpenModule(const std::string &name, const std::string &mixed)
 void ModuleParser::ParseProgramParams() {
   for (int count = 0;; ++count) {
     env_.NextRaw();
-    if (env_.tok() != tkName || count == 2) env_.Fatal(kErrSyntaxError);
+    if (env_.tok() != tkName || count == 2) env_.Fatal(kErrSyntax);
     env_.NextRaw();
     if (env_.tok() == tkRParen) break;
-    if (env_.tok() != tkComma) env_.Fatal(kErrSyntaxError);
+    if (env_.tok() != tkComma) env_.Fatal(kErrSyntax);
   }
   env_.NextRaw();
 }
 
 void ModuleParser::ParseModuleHeading() {
   ModuleState &st = env_.st;
-  if (st.moduleIdent) env_.Fatal(kErrSyntaxError);
+  if (st.moduleIdent) env_.Fatal(kErrSyntax);
   st.kind = env_.tok() == tkUnit ? ModuleKind::Unit : env_.tok() == tkLibrary ? ModuleKind::Library : ModuleKind::Program;
   env_.NextRaw();
-  if (env_.tok() != tkName) env_.Fatal(kErrIdentExpected);
+  if (env_.tok() != tkName) env_.Fatal(kErrIdentifierExpected);
   std::string name(NameText(env_.scanner().CurrentName()));
   std::string mixed(env_.scanner().WrittenName());
   if (name.size() > ModuleState::kMaxModuleName) name.resize(ModuleState::kMaxModuleName);
   if (st.IsUnit()) {
     std::string base = SourceBaseName();
     if (name != base) {
-      if (name.substr(0, 8) != base) env_.Fatal(kErrUnitMismatch, mixed);
+      if (name.substr(0, 8) != base) env_.Fatal(kErrUnitName, mixed);
       name = base;
       if (mixed.size() > 8) mixed.resize(8);
     }
@@ -87,7 +81,7 @@ void ModuleParser::ParseModuleHeading() {
   OpenModule(name, mixed);
   env_.NextRaw();
   if (env_.tok() == tkLParen) {
-    if (st.kind != ModuleKind::Program) env_.Fatal(kErrSyntaxError, "Unexpected (");
+    if (st.kind != ModuleKind::Program) env_.Fatal(kErrSyntax, "Unexpected (");
     ParseProgramParams();
   }
   env_.Expect(tkSemicolon);
@@ -117,7 +111,7 @@ void ModuleParser::CheckForwards() {
 
 void ModuleParser::CheckForwardProcs() {
   for (IdentRecord *p : env_.st.forwardProcs)
-    if (p->Kind == tkNameForward) env_.Fatal(kErrUndefinedForwardM, NameText(p->MixedName ? p->MixedName : p->Name));
+    if (p->Kind == tkNameForward) env_.Fatal(kErrUndefinedForward, NameText(p->MixedName ? p->MixedName : p->Name));
 }
 
 // ---- declaration loop -----------------------------------------------------------------
@@ -131,7 +125,7 @@ void ModuleParser::ParseBlock() {
 bool ModuleParser::ParseDeclarationRound() {
   ModuleState &st = env_.st;
   int t = env_.tok();
-  if (st.IsUnit() && !st.interfaceSeen && t != tkInterface) env_.Fatal(kErrSyntaxError, "INTERFACE expected");
+  if (st.IsUnit() && !st.interfaceSeen && t != tkInterface) env_.Fatal(kErrSyntax, "INTERFACE expected");
   switch (t) {
     case tkConst: ParseConstSection(); return true;
     case tkType: ParseTypeSection(); return true;
@@ -171,7 +165,7 @@ void ModuleParser::ParseRoutine() {
 void ModuleParser::ParseInterfaceKeyword() {
   ModuleState &st = env_.st;
   if (!st.IsUnit()) env_.Fatal(kErrIllegalKeyword, "INTERFACE");
-  if (st.interfaceSeen || st.implementationSeen) env_.Fatal(kErrSyntaxError);
+  if (st.interfaceSeen || st.implementationSeen) env_.Fatal(kErrSyntax);
   st.interfaceSeen = true;
   env_.fe.decl.SetInterfacePart(true);
   env_.next();
@@ -180,15 +174,15 @@ void ModuleParser::ParseInterfaceKeyword() {
 void ModuleParser::ParseImplementationKeyword() {
   ModuleState &st = env_.st;
   if (!st.IsUnit()) env_.Fatal(kErrIllegalKeyword, "IMPLEMENTATION");
-  if (!st.interfaceSeen) env_.Fatal(kErrSyntaxError, "INTERFACE expected");
-  if (st.implementationSeen) env_.Fatal(kErrSyntaxError);
+  if (!st.interfaceSeen) env_.Fatal(kErrSyntax, "INTERFACE expected");
+  if (st.implementationSeen) env_.Fatal(kErrSyntax);
   st.implementationSeen = true;
   env_.fe.decl.SetInterfacePart(false);
   env_.next();
 }
 
 void ModuleParser::ParseModuleAssembler() {
-  if (env_.st.level != 0) env_.Fatal(kErrSyntaxError, "Illegal or misplaces ASSEMBLER statement");
+  if (env_.st.level != 0) env_.Fatal(kErrSyntax, "Illegal or misplaces ASSEMBLER statement");
   RoutineContext rc = MakeRoutineContext();
   env_.bodies.ParseAsmBody(env_, rc);
   env_.codegen.AsmBlock();
@@ -206,7 +200,7 @@ void ModuleParser::FinishName(IdentRecord *id) {
 
 IdentRecord *ModuleParser::DeclareFirst() {
   env_.NextIn(LookupMode::Declare);
-  if (env_.tok() != tkName) env_.Fatal(kErrIdentExpected);
+  if (env_.tok() != tkName) env_.Fatal(kErrIdentifierExpected);
   FinishName(env_.sym());
   return env_.sym();
 }
@@ -230,7 +224,7 @@ void ModuleParser::StoreConstant(IdentRecord *id, ParseNode *value) {
     case tkConstant: id->Value = static_cast<uint32_t>(value->Value); break;
     case tkFloatNumber: SetConstFloat(id, value->Real); break;
     case tkSetConstant: {
-      if (!value->Set || value->Set->HasVariable()) env_.Fatal(13);
+      if (!value->Set || value->Set->HasVariable()) env_.Fatal(kErrConstantExpected);
       auto *set = env_.heap().New<SetValue>();
       auto *elements = static_cast<int32_t *>(env_.heap().Allocate((value->Set->Count + 1) * sizeof(int32_t), 4));
       for (uint32_t i = 0; i < value->Set->Count; ++i) elements[i] = value->Set->Values[i];
@@ -242,7 +236,7 @@ void ModuleParser::StoreConstant(IdentRecord *id, ParseNode *value) {
       id->Aux = value->Type ? value->Type->TypeIdent : nullptr;
       return;
     }
-    default: env_.Fatal(13);
+    default: env_.Fatal(kErrConstantExpected);
   }
   id->Kind = tkConstant;
   id->Type = value->Type;
@@ -313,7 +307,7 @@ void ModuleParser::ParseUsesClause() {
       bool literal = env_.tok() == tkNumber || env_.tok() == tkStringText || env_.tok() == tkFloatNumber;
       env_.Fatal(kErrIllegalUnitName, literal ? NameText(env_.scanner().CurrentName()) : std::string_view(TokenText(env_.tok())));
     }
-    if (names.size() >= ModuleState::kMaxUses) env_.Fatal(kErrSyntaxError, "Too many units in USES clause (at most 99)");
+    if (names.size() >= ModuleState::kMaxUses) env_.Fatal(kErrSyntax, "Too many units in USES clause (at most 99)");
     std::string name(NameText(env_.scanner().CurrentName()));
     if (name.size() > ModuleState::kMaxModuleName) name.resize(ModuleState::kMaxModuleName);
     env_.units().CheckUnitFile(env_.diag(), name);

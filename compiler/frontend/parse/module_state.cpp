@@ -33,7 +33,6 @@ ClassMemberInfo *MemberOf(const IdentRecord *member) {
 }
 
 void UnitLoader::CheckUnitFile(Diagnostics &diag, const std::string &name) {
-  constexpr int kErrUnitNotFound = 38;
   if (name != "SYSTEM") diag.FatalError(kErrUnitNotFound, name);
 }
 

@@ -46,7 +46,7 @@ void ProcParser::ParseDirectives(Heading &h) {
   if (env_.st.inClassDecl || env_.st.importHeading) return;
   IdentRecord *found = env_.symbols().LookupIdent(s.CurrentName(), false);
   if (!found) env_.Fatal(kErrUndefined, s.WrittenName());
-  env_.Fatal(kErrSyntaxError, s.WrittenName());
+  env_.Fatal(kErrSyntax, s.WrittenName());
 }
 
 bool ProcParser::ParseDirective(Heading &h, std::string_view word) {
@@ -73,21 +73,21 @@ bool ProcParser::ParseDirective(Heading &h, std::string_view word) {
     return true;
   } else if (word == "FAR" || word == "NEAR" || word == "EXPORT") {
   } else if (word == "VIRTUAL" || word == "DYNAMIC" || word == "MESSAGE") {
-    if (!method || (id->ProcFlags & kProcVirtual)) env_.Fatal(kErrSyntaxError, std::string(word) + " unexpected here");
+    if (!method || (id->ProcFlags & kProcVirtual)) env_.Fatal(kErrSyntax, std::string(word) + " unexpected here");
     id->ProcFlags |= kProcVirtual;
     ParseVirtualNumber(h);
     return true;
   } else if (word == "ABSTRACT") {
-    if (!method || (id->ProcFlags & kProcAbstract)) env_.Fatal(kErrSyntaxError, "Unexpected ABSTRACT");
+    if (!method || (id->ProcFlags & kProcAbstract)) env_.Fatal(kErrSyntax, "Unexpected ABSTRACT");
     id->ProcFlags |= kProcAbstract;
   } else if (word == "OVERRIDE") {
-    if (!method || (id->ProcFlags & kProcOverride)) env_.Fatal(kErrSyntaxError, "Unexpected OVERRIDE");
+    if (!method || (id->ProcFlags & kProcOverride)) env_.Fatal(kErrSyntax, "Unexpected OVERRIDE");
     id->ProcFlags |= kProcOverride | kProcVirtual;
   } else if (word == "OPERATOR") {
     ParseOperator(h);
     return true;
   } else if (word == "ASSEMBLER") {
-    if (method || h.forward || h.external) env_.Fatal(kErrSyntaxError, "Unexpected ASSEMBLER directive");
+    if (method || h.forward || h.external) env_.Fatal(kErrSyntax, "Unexpected ASSEMBLER directive");
     id->ProcFlags |= kProcAssembler;
   } else {
     return false;
@@ -136,15 +136,15 @@ void ProcParser::CheckOperatorParam(const IdentRecord *param) {
 void ProcParser::ParseOperator(Heading &h) {
   IdentRecord *id = h.ident;
   int32_t kind = id->Kind == tkNameForward ? id->SavedKind : id->Kind;
-  if (id->Kind == tkNameForward && !IsFunctionKind(kind)) env_.Fatal(kErrSyntaxError, "Unexpected OPERAROR");
-  if (!IsFunctionKind(kind) || (id->ProcFlags & kOperatorMask)) env_.Fatal(kErrSyntaxError, "Unexpected OPERATOR");
+  if (id->Kind == tkNameForward && !IsFunctionKind(kind)) env_.Fatal(kErrSyntax, "Unexpected OPERAROR");
+  if (!IsFunctionKind(kind) || (id->ProcFlags & kOperatorMask)) env_.Fatal(kErrSyntax, "Unexpected OPERATOR");
   auto checkPair = [&]() {
     IdentRecord *first = id->Locals.table->FirstDecl();
     IdentRecord *second = first ? first->NextDecl : nullptr;
     CheckOperatorParam(first);
     CheckOperatorParam(second);
     if (IsPredefinedType(first->Type) && IsPredefinedType(second->Type))
-      env_.Fatal(kErrTypeMismatch, "You cannot overload default operators");
+      env_.Fatal(kErrTypeConflict, "You cannot overload default operators");
   };
   checkPair();
   env_.NextRaw();
@@ -158,7 +158,7 @@ void ProcParser::ParseOperator(Heading &h) {
   }
   for (const OperatorBit &b : kOperatorBits)
     if (b.token == op) bit = b.bit;
-  if (!bit) env_.Fatal(kErrSyntaxError, "Operator expected");
+  if (!bit) env_.Fatal(kErrSyntax, "Operator expected");
   if ((bit & kComparisonMask) && !(id->Type && IsBooleanKind(id->Type->Kind))) env_.Fatal(kErrOperatorResult);
   id->ProcFlags |= bit;
   // Registered with the scope that encloses the procedure, once: a
@@ -195,7 +195,7 @@ void ProcParser::ParseBody(Heading &h) {
     return;
   }
   if (st.level >= ModuleState::kMaxLevels)
-    env_.Fatal(kErrSyntaxError, "Procedures nested too deeply (at most 99 levels)");
+    env_.Fatal(kErrSyntax, "Procedures nested too deeply (at most 99 levels)");
   LevelState &level = st.levels[static_cast<size_t>(++st.level)];
   level.routine = h.ident;
   level.exitLabel = env_.fe.trees.NewLabel();

@@ -56,12 +56,12 @@ void ProcParser::MethodImplementation(Heading &h, IdentRecord *classIdent) {
   env_.NextRaw();
   if (env_.tok() != tkPeriod) env_.Fatal(kErrExpected, TokenText(tkPeriod));
   env_.NextRaw();
-  if (env_.tok() != tkName) env_.Fatal(kErrIdentExpected);
+  if (env_.tok() != tkName) env_.Fatal(kErrIdentifierExpected);
   IdentRecord *member = classIdent->Type->Members->Find(env_.scanner().CurrentName());
   env_.symbols().PopScope();
   if (!member || !IsRoutineKind(member->Kind))
     env_.Fatal(kErrUndefinedMethod, env_.scanner().WrittenName());
-  if (member->ProcFlags & (kProcAbstract | kProcImplemented)) env_.Fatal(kErrDuplicateIdent, env_.scanner().WrittenName());
+  if (member->ProcFlags & (kProcAbstract | kProcImplemented)) env_.Fatal(kErrDuplicate, env_.scanner().WrittenName());
   member->ProcFlags |= kProcImplemented;
   if (member->Kind != h.kind) env_.Fatal(kErrHeaderMismatch, env_.scanner().WrittenName());
   h.ident = member;
@@ -71,10 +71,10 @@ void ProcParser::MethodImplementation(Heading &h, IdentRecord *classIdent) {
 
 void ProcParser::PlainHeadingName(Heading &h, InternedName name) {
   IdentRecord *visible = env_.symbols().LookupIdent(name, false);
-  if (visible && visible == env_.st.moduleIdent) env_.Fatal(kErrDuplicateIdent, env_.scanner().WrittenName());
+  if (visible && visible == env_.st.moduleIdent) env_.Fatal(kErrDuplicate, env_.scanner().WrittenName());
   bool classKind = h.kind == tkConstructorId || h.kind == tkDestructorId || h.kind == tkClassProcedure ||
                    h.kind == tkClassFunction;
-  if (classKind && !env_.st.inClassDecl) env_.Fatal(kErrTypeMismatch);
+  if (classKind && !env_.st.inClassDecl) env_.Fatal(kErrTypeConflict);
   IdentRecord *existing = env_.symbols().Top()->Table->Find(name);
   IdentRecord *id;
   if (existing && existing->Kind == tkNameForward && existing->SavedKind != kNoSavedKind) {
@@ -85,7 +85,7 @@ void ProcParser::PlainHeadingName(Heading &h, InternedName name) {
   }
   if (id->SavedKind != kNoSavedKind) {
     if (id->SavedKind != h.kind) {
-      env_.Fatal(IsProcedureKind(id->SavedKind) ? kErrHeaderMismatch : kErrDuplicateIdent, env_.scanner().WrittenName());
+      env_.Fatal(IsProcedureKind(id->SavedKind) ? kErrHeaderMismatch : kErrDuplicate, env_.scanner().WrittenName());
     }
     id->SavedKind = kNoSavedKind;
     h.previous = id;
@@ -96,7 +96,7 @@ void ProcParser::PlainHeadingName(Heading &h, InternedName name) {
 
 void ProcParser::ReadHeadingName(Heading &h) {
   env_.NextRaw();
-  if (env_.tok() != tkName) env_.Fatal(kErrIdentExpected);
+  if (env_.tok() != tkName) env_.Fatal(kErrIdentifierExpected);
   InternedName name = env_.scanner().CurrentName();
   IdentRecord *found = env_.symbols().LookupIdent(name, false);
   bool implementsMethod = found && found->Kind == tkTypDesc && IsClassType(found->Type) && !env_.st.inClassDecl &&
@@ -158,7 +158,7 @@ int ProcParser::ParseParameterList() {
       mode = env_.tok() == tkVar ? pmVar : pmConst;
       env_.NextIn(LookupMode::Declare);
     }
-    if (env_.tok() != tkName) env_.Fatal(kErrIdentExpected);
+    if (env_.tok() != tkName) env_.Fatal(kErrIdentifierExpected);
     FinishName(env_.sym());
     for (IdentRecord *v = ParseParamGroup(mode); v && v->Kind == tkVariable; v = v->NextDecl) ++count;
     if (env_.tok() != tkSemicolon) break;
@@ -201,17 +201,17 @@ static bool IsParamTypeToken(int t, const IdentRecord *sym) {
 
 TypeRecord *ProcParser::ParseParamType(uint32_t mode, IdentRecord *&typeIdent) {
   if (IsParamTypeToken(env_.tok(), env_.sym())) return env_.fe.decl.ParseType(nullptr, typeIdent);
-  if (env_.tok() != tkArray) env_.Fatal(kErrTypeIdentExpectedM);
+  if (env_.tok() != tkArray) env_.Fatal(kErrTypeIdentExpected);
   env_.next();
-  if (env_.tok() != tkOf) env_.Fatal(kErrTypeIdentExpectedM);
+  if (env_.tok() != tkOf) env_.Fatal(kErrTypeIdentExpected);
   env_.next();
   TypeRecord *elem;
   if (env_.tok() == tkConst) {
     elem = FindTVarRec()->Type;
     env_.next();
   } else {
-    if (env_.tok() == tkNameForward) env_.Fatal(kErrIllegalForwardM);
-    if (!IsParamTypeToken(env_.tok(), env_.sym())) env_.Fatal(kErrTypeIdentExpectedM);
+    if (env_.tok() == tkNameForward) env_.Fatal(kErrIllegalForward);
+    if (!IsParamTypeToken(env_.tok(), env_.sym())) env_.Fatal(kErrTypeIdentExpected);
     IdentRecord *elemIdent = nullptr;
     elem = env_.fe.decl.ParseType(nullptr, elemIdent);
   }
@@ -223,7 +223,7 @@ TypeRecord *ProcParser::ParseParamType(uint32_t mode, IdentRecord *&typeIdent) {
 // ABSOLUTE v [path]: the group's variables share v's storage.
 void ProcParser::ParseAbsoluteTarget(IdentRecord *first) {
   env_.next();
-  if (env_.tok() != tkVariable) env_.Fatal(kErrSyntaxError);
+  if (env_.tok() != tkVariable) env_.Fatal(kErrSyntax);
   IdentRecord *target = env_.sym();
   while (IsAbsoluteVar(target) && target->ResultVar) target = target->ResultVar;
   if (env_.st.InInterfacePart()) target->Flags |= kIdentInterface;
@@ -241,17 +241,17 @@ void ProcParser::ParseAbsoluteTarget(IdentRecord *first) {
 }
 
 IdentRecord *ProcParser::ParseParamGroup(uint32_t mode, IdentRecord *first) {
-  if (env_.tok() != tkName) env_.Fatal(kErrIdentExpected);
+  if (env_.tok() != tkName) env_.Fatal(kErrIdentifierExpected);
   std::vector<IdentRecord *> names{first ? first : env_.sym()};
   env_.NextRaw();
   while (env_.tok() == tkComma) {
     env_.NextIn(LookupMode::Declare);
-    if (env_.tok() != tkName) env_.Fatal(kErrIdentExpected);
+    if (env_.tok() != tkName) env_.Fatal(kErrIdentifierExpected);
     FinishName(env_.sym());
     names.push_back(env_.sym());
     env_.NextRaw();
   }
-  if (env_.tok() == tkName) env_.Fatal(kErrSyntaxError, " , or : extected");
+  if (env_.tok() == tkName) env_.Fatal(kErrSyntax, " , or : extected");
   TypeRecord *type;
   IdentRecord *typeIdent = nullptr;
   int t = env_.tok();
@@ -277,7 +277,7 @@ IdentRecord *ProcParser::ParseParamGroup(uint32_t mode, IdentRecord *first) {
     v->ProcFlags = mode;
   }
   if (env_.tok() == tkAbsolute) {
-    if (mode != pmPlain) env_.Fatal(kErrSyntaxError);
+    if (mode != pmPlain) env_.Fatal(kErrSyntax);
     ParseAbsoluteTarget(names.front());
   } else if (env_.tok() == tkEqual && mode == pmPlain && names.size() == 1) {
     consts_.ParseInitialValue(names.front());
@@ -314,7 +314,7 @@ void ProcParser::ParseResultType(Heading &h) {
   } else if (IsParamTypeToken(env_.tok(), env_.sym())) {
     type = env_.fe.decl.ParseType(nullptr, typeIdent);
   } else {
-    env_.Fatal(10);
+    env_.Fatal(kErrTypeSpecifier);
   }
   env_.fe.decl.CheckResultType(type);
   if (h.previous) {

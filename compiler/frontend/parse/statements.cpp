@@ -25,7 +25,9 @@ bool Before(int32_t a, int32_t b, bool isSigned) {
 
 void StatementParser::ParseStatement() {
   while (env_.tok() == tkSemicolon) env_.next();
-  ++statementNesting_;
+  // Every nested statement recurses: deep nesting ends as an error before
+  // it can exhaust the stack.
+  if (++statementNesting_ > kMaxStatementNesting) env_.Fatal(kErrSyntax, "Statements nested too deeply");
   int outerLine = env_.st.statementLine;
   env_.st.statementLine = env_.pc.scanner.ErrorLine();
   Dispatch();

@@ -13,6 +13,9 @@ namespace tv {
 
 class StatementParser {
  public:
+  // Statements inside statements (compound, IF, loops, WITH, TRY, CASE).
+  static constexpr int kMaxStatementNesting = 1024;
+
   explicit StatementParser(StmtEnv &env) : env_(env) {}
 
   // statement: one statement at the current token.

@@ -257,9 +257,9 @@ ParseNode *StdRoutineParser::ParseMathFunction(int32_t id) {
                                                : static_cast<long double>(static_cast<uint32_t>(arg->Value));
     if (k == tyCurrency && arg->Code == tkFloatNumber) x = arg->Real;
     long double r;
-    if (!FoldMathFunction(id, x, r)) env_.Fatal(kErrConstRange, NameText(routine_->Name));
+    if (!FoldMathFunction(id, x, r)) env_.Fatal(kErrConstantRange, NameText(routine_->Name));
     if (integerResult) {
-      if (!FitsInt32(r)) env_.Fatal(kErrConstRange, NameText(routine_->Name));
+      if (!FitsInt32(r)) env_.Fatal(kErrConstantRange, NameText(routine_->Name));
       return env_.Const(static_cast<int32_t>(r), env_.std().longInt);
     }
     return env_.trees().NewFloatConstNode(r);

@@ -194,39 +194,6 @@ struct StmtEnv {
   InternedName hiddenName_ = nullptr;
 };
 
-// Error numbers of the statement group.
-enum StmtError : int {
-  kErrUndefinedIdent = 2,
-  kErrIllegalFactor = 14,
-  kErrPointerExpected = 15,
-  kErrIllegalWith = 16,
-  kErrIllegalStatement = 17,
-  kErrUnexpectedEnd = 18,
-  kErrTypeConflict = 19,
-  kErrIllegalFor = 20,
-  kErrIllegalContinue = 21,
-  kErrIllegalBreak = 22,
-  kErrIllegalCase = 23,
-  kErrSyntax = 24,
-  kErrIllegalQualifier = 25,
-  kErrConstParam = 27,
-  kErrTooManyParams = 28,
-  kErrMissingParams = 29,
-  kErrInvalidVarRef = 79,
-  kErrIllegalMethodCall = 82,
-  kErrIllegalInherited = 83,
-  kErrWriteOnly = 85,
-  kErrReadOnly = 86,
-  kErrClassCall = 87,
-  kErrCannotWrite = 89,
-  kErrIllegalRaise = 90,
-  kErrConstRange = 93,
-  kErrIllegalAsm = 94,
-  kErrLabelExpected = 99,
-  kErrCannotRead = 100,
-  kErrSetRange = 103,
-  kErrFileType = 104,
-};
 
 inline int KindOf(const ParseNode *n) { return n && n->Type ? n->Type->Kind : tyNone; }
 inline bool IsMethodKind(int k) { return k >= tkObjectProcedure && k <= tkClassFunction; }

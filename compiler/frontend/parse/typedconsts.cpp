@@ -11,9 +11,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kErrConstantOutOfRange = 93;
-constexpr int kErrSetOutOfRange = 103;
-
 bool IsRoutineToken(int t) {
   return t == tkProcedureId || t == tkFunctionId || (t >= tkObjectProcedure && t <= tkClassFunction);
 }
@@ -47,7 +44,7 @@ bool IsPointerToCString(const TypeRecord *t) {
 
 void TypedConstParser::ParseTypedConst(IdentRecord *ident) {
   env_.next();
-  if (env_.tok() == tkNameForward) env_.Fatal(kErrIllegalForwardM);
+  if (env_.tok() == tkNameForward) env_.Fatal(kErrIllegalForward);
   IdentRecord *typeIdent = nullptr;
   TypeRecord *type = env_.fe.decl.ParseType(nullptr, typeIdent);
   TypLocation(type, env_.diag());
@@ -104,7 +101,7 @@ void TypedConstParser::Write(int32_t offset, const void *bytes, size_t count) {
 }
 
 void TypedConstParser::Fill(TypeRecord *type, int32_t offset) {
-  if (!type) env_.Fatal(kErrTypeMismatch);
+  if (!type) env_.Fatal(kErrTypeConflict);
   TypLocation(type, env_.diag());
   if (type->Kind == tyArray) ParseArrayConst(type, offset);
   else if (type->Kind == tyRecord || type->Kind == tyObject) ParseRecordConst(type, offset);
@@ -114,10 +111,10 @@ void TypedConstParser::Fill(TypeRecord *type, int32_t offset) {
 bool TypedConstParser::ParseCharArrayString(TypeRecord *type, int32_t offset) {
   if (!type->ElemType || type->ElemType->Kind != tyChar || env_.tok() == tkLParen) return false;
   ParseNode *value = env_.fe.expr.ParseExpression();
-  if (!IsConstLeaf(value)) env_.Fatal(kErrConstExpected);
-  if (!IsStringNode(value)) env_.Fatal(kErrTypeMismatch);
+  if (!IsConstLeaf(value)) env_.Fatal(kErrConstValueExpected);
+  if (!IsStringNode(value)) env_.Fatal(kErrTypeConflict);
   std::string text = TextOf(value);
-  if (static_cast<int64_t>(text.size()) != ElementCountOf(type)) env_.Fatal(kErrTypeMismatch);
+  if (static_cast<int64_t>(text.size()) != ElementCountOf(type)) env_.Fatal(kErrTypeConflict);
   Write(offset, text.data(), text.size());
   return true;
 }
@@ -146,15 +143,15 @@ void TypedConstParser::ParseRecordConst(TypeRecord *type, int32_t offset) {
   env_.NextRaw();
   size_t i = 0;
   while (env_.tok() != tkRParen) {
-    if (i >= fields.size()) env_.Fatal(kErrIdentExpected);
+    if (i >= fields.size()) env_.Fatal(kErrIdentifierExpected);
     IdentRecord *field = fields[i];
     if (i > 0) {
       IdentRecord *prev = fields[i - 1];
       if (field->Value != prev->Value + static_cast<uint32_t>(prev->Type->Size))
-        env_.Fatal(kErrSyntaxError, "Illegal ordering of fields");
+        env_.Fatal(kErrSyntax, "Illegal ordering of fields");
     }
     if (env_.tok() != tkName || env_.scanner().CurrentName() != field->Name)
-      env_.Fatal(kErrIdentExpected, NameText(field->MixedName ? field->MixedName : field->Name));
+      env_.Fatal(kErrIdentifierExpected, NameText(field->MixedName ? field->MixedName : field->Name));
     env_.next();
     if (env_.tok() != tkColon) env_.Fatal(kErrExpected, TokenText(tkColon));
     env_.next();
@@ -182,7 +179,7 @@ void TypedConstParser::ParseConstValue(TypeRecord *type, int32_t offset) {
   if (t == tkStdFunc && NameText(env_.sym()->Name) == "TYPEOF") {
     env_.next();
     env_.Expect(tkLParen);
-    if (env_.tok() != tkTypDesc || !IsClassType(env_.sym()->Type)) env_.Fatal(kErrTypeMismatch);
+    if (env_.tok() != tkTypDesc || !IsClassType(env_.sym()->Type)) env_.Fatal(kErrTypeConflict);
     AddAddress(offset, env_.sym(), nullptr, 0);
     env_.next();
     env_.Expect(tkRParen);
@@ -197,8 +194,8 @@ void TypedConstParser::StoreExpression(TypeRecord *type, int32_t offset, ParseNo
     StoreSet(type, offset, value);
     return;
   }
-  if (value->Code == tkSetConstant) env_.Fatal(kErrTypeMismatch);
-  if (!IsConstLeaf(value)) env_.Fatal(kErrConstExpected);
+  if (value->Code == tkSetConstant) env_.Fatal(kErrTypeConflict);
+  if (!IsConstLeaf(value)) env_.Fatal(kErrConstValueExpected);
   if (IsPointerToCString(type) && IsStringNode(value)) {
     AddAddress(offset, StringLiteral(TextOf(value)), nullptr, 1);
     return;
@@ -206,45 +203,45 @@ void TypedConstParser::StoreExpression(TypeRecord *type, int32_t offset, ParseNo
   if (IsRealKind(k)) StoreReal(type, offset, value);
   else if (k == tyShortString || k == tyCString) StoreText(type, offset, value);
   else if (k == tyAnsiString) {
-    if (!IsStringNode(value)) env_.Fatal(kErrTypeMismatch);
+    if (!IsStringNode(value)) env_.Fatal(kErrTypeConflict);
     std::string text = TextOf(value);
     AddAddress(offset, StringLiteral(text), env_.Intern(text), 0);
   } else if (IsBooleanKind(k) || IsIntegerKind(k) || k == tyChar || k == tyEnum || k == tyPointer ||
              IsProcKind(k) || k == tyClassRef || k == tyObject || k == tyClass) {
     StoreOrdinal(type, offset, value);
   } else {
-    env_.Fatal(kErrIllegalTypeM, "Not implemented yet");
+    env_.Fatal(kErrIllegalType, "Not implemented yet");
   }
 }
 
 void TypedConstParser::StoreSet(TypeRecord *type, int32_t offset, ParseNode *value) {
-  if (value->Code != tkSetConstant || !value->Set) env_.Fatal(kErrTypeMismatch);
-  if (value->Set->HasVariable()) env_.Fatal(kErrConstExpected);
+  if (value->Code != tkSetConstant || !value->Set) env_.Fatal(kErrTypeConflict);
+  if (value->Set->HasVariable()) env_.Fatal(kErrConstValueExpected);
   const TypeRecord *base = type->ElemType;
   // Elements of an integer or Char set are tested against its bounds, and
   // the constant then takes the declared set type, as in an assignment.
   if (base && (IsIntegerKind(base->Kind) || base->Kind == tyChar)) {
     for (uint32_t i = 0; i < value->Set->Count; ++i)
-      if (value->Set->Values[i] < base->Low || value->Set->Values[i] > base->High) env_.Fatal(kErrSetOutOfRange);
+      if (value->Set->Values[i] < base->Low || value->Set->Values[i] > base->High) env_.Fatal(kErrSetRange);
     value->Type = type;
   }
-  if (value->Type && !TypesCompatible(type, value->Type, env_.diag())) env_.Fatal(kErrTypeMismatch);
+  if (value->Type && !TypesCompatible(type, value->Type, env_.diag())) env_.Fatal(kErrTypeConflict);
   if (type->Size <= 4) {
     int32_t low = base && (base->Kind == tyChar || IsIntegerKind(base->Kind)) ? base->Low : 0;
     uint32_t bits = 0;
     for (uint32_t i = 0; i < value->Set->Count; ++i) {
       int64_t bit = int64_t(value->Set->Values[i]) - low;
-      if (bit < 0 || bit > 31) env_.Fatal(kErrSetOutOfRange);
+      if (bit < 0 || bit > 31) env_.Fatal(kErrSetRange);
       bits |= 1u << bit;
     }
     Write(offset, &bits, static_cast<size_t>(type->Size));
     return;
   }
-  if (type->Size != 32) env_.Fatal(kErrTypeMismatch);
+  if (type->Size != 32) env_.Fatal(kErrTypeConflict);
   uint8_t bytes[32] = {};
   for (uint32_t i = 0; i < value->Set->Count; ++i) {
     int32_t v = value->Set->Values[i];
-    if (v < 0 || v > 255) env_.Fatal(kErrSetOutOfRange);
+    if (v < 0 || v > 255) env_.Fatal(kErrSetRange);
     bytes[v >> 3] |= static_cast<uint8_t>(1u << (v & 7));
   }
   Write(offset, bytes, sizeof bytes);
@@ -258,10 +255,10 @@ void TypedConstParser::StoreReal(TypeRecord *type, int32_t offset, ParseNode *va
   else if (value->Code == tkConstant && value->Type && IsIntegerKind(value->Type->Kind))
     v = IsUnsignedKind(value->Type->Kind) || value->Type->Kind == tyLongWord ? static_cast<long double>(static_cast<uint32_t>(value->Value))
                                                                               : static_cast<long double>(value->Value);
-  else env_.Fatal(kErrTypeMismatch);
+  else env_.Fatal(kErrTypeConflict);
   if (type->Kind == tyComp || type->Kind == tyCurrency) {
     long double scaled = type->Kind == tyCurrency ? v * 10000.0L : v;
-    if (!(scaled > -9.2233720368547758e18L && scaled < 9.2233720368547758e18L)) env_.Fatal(kErrConstantOutOfRange);
+    if (!(scaled > -9.2233720368547758e18L && scaled < 9.2233720368547758e18L)) env_.Fatal(kErrConstantRange);
     int64_t whole = std::llroundl(scaled);
     Write(offset, &whole, 8);
   } else if (type->Size == 4) {
@@ -278,15 +275,15 @@ void TypedConstParser::StoreReal(TypeRecord *type, int32_t offset, ParseNode *va
 }
 
 void TypedConstParser::StoreOrdinal(TypeRecord *type, int32_t offset, ParseNode *value) {
-  if (value->Code != tkConstant) env_.Fatal(kErrTypeMismatch);
+  if (value->Code != tkConstant) env_.Fatal(kErrTypeConflict);
   int k = type->Kind;
-  if (IsIntegerKind(k) && value->Type && IsRealKind(value->Type->Kind)) env_.Fatal(kErrTypeMismatch);
+  if (IsIntegerKind(k) && value->Type && IsRealKind(value->Type->Kind)) env_.Fatal(kErrTypeConflict);
   bool checked = IsBooleanKind(k) || k == tyChar || k == tyEnum || IsIntegerKind(k);
-  if (checked && value->Type && !TypesCompatible(type, value->Type, env_.diag())) env_.Fatal(kErrTypeMismatch);
+  if (checked && value->Type && !TypesCompatible(type, value->Type, env_.diag())) env_.Fatal(kErrTypeConflict);
   // A value outside a 1- or 2-byte type's bounds would lose its high
   // bytes: refused.
   bool bounded = (IsIntegerKind(k) || k == tyChar || k == tyEnum) && type->Size < 4 && type->Low <= type->High;
-  if (bounded && (value->Value < type->Low || value->Value > type->High)) env_.Fatal(kErrConstantOutOfRange);
+  if (bounded && (value->Value < type->Low || value->Value > type->High)) env_.Fatal(kErrConstantRange);
   uint32_t v = static_cast<uint32_t>(value->Value);
   int32_t size = k == tyObject || k == tyClass ? 4 : type->Size;
   if (size > 4) size = 4;
@@ -296,9 +293,9 @@ void TypedConstParser::StoreOrdinal(TypeRecord *type, int32_t offset, ParseNode 
 // ShortString: length byte and text; CString: text and a zero.  Either
 // must fit the declared size.
 void TypedConstParser::StoreText(TypeRecord *type, int32_t offset, ParseNode *value) {
-  if (!IsStringNode(value)) env_.Fatal(kErrTypeMismatch);
+  if (!IsStringNode(value)) env_.Fatal(kErrTypeConflict);
   std::string text = TextOf(value);
-  if (static_cast<int64_t>(text.size()) + 1 > type->Size) env_.Fatal(kErrConstantOutOfRange);
+  if (static_cast<int64_t>(text.size()) + 1 > type->Size) env_.Fatal(kErrConstantRange);
   if (type->Kind == tyShortString) {
     uint8_t length = static_cast<uint8_t>(text.size());
     Write(offset, &length, 1);
@@ -335,19 +332,19 @@ void TypedConstParser::AddAddress(int32_t offset, IdentRecord *source, InternedN
 
 IdentRecord *TypedConstParser::ObjectMethodAfterType(IdentRecord *typeIdent) {
   env_.next();
-  if (env_.tok() != tkPeriod) env_.Fatal(kErrTypeMismatch);
+  if (env_.tok() != tkPeriod) env_.Fatal(kErrTypeConflict);
   env_.NextRaw();
-  if (env_.tok() != tkName) env_.Fatal(kErrIdentExpected);
+  if (env_.tok() != tkName) env_.Fatal(kErrIdentifierExpected);
   IdentRecord *member = nullptr;
   for (IdentRecord *t = typeIdent; t && t->Type && !member; t = t->Type->Ancestor)
     if (t->Type->Members) member = t->Type->Members->Find(env_.scanner().CurrentName());
   if (!member) env_.Fatal(kErrUndefined, env_.scanner().WrittenName());
-  if (!IsMethodKind(member->Kind)) env_.Fatal(kErrTypeMismatch);
+  if (!IsMethodKind(member->Kind)) env_.Fatal(kErrTypeConflict);
   return member;
 }
 
 void TypedConstParser::ParseAddressConst(TypeRecord *type, int32_t offset) {
-  if (!TypesCompatible(type, env_.fe.std.pointer, env_.diag())) env_.Fatal(kErrTypeMismatch);
+  if (!TypesCompatible(type, env_.fe.std.pointer, env_.diag())) env_.Fatal(kErrTypeConflict);
   env_.next();
   IdentRecord *sym = env_.sym();
   int t = EffectiveKind(env_.tok(), sym);
@@ -369,7 +366,7 @@ void TypedConstParser::ParseAddressConst(TypeRecord *type, int32_t offset) {
     sym = ObjectMethodAfterType(sym);
     env_.next();
   } else {
-    env_.Fatal(kErrTypeMismatch);
+    env_.Fatal(kErrTypeConflict);
   }
   AddAddress(offset, sym, nullptr, addend);
 }
@@ -378,21 +375,21 @@ void TypedConstParser::ParseProcAddressConst(TypeRecord *type, int32_t offset) {
   IdentRecord *sym = env_.sym();
   int k = type->Kind;
   if (k == tyClassRef) {
-    if (env_.tok() != tkTypDesc || !sym->Type || sym->Type->Kind != tyClass) env_.Fatal(kErrTypeMismatch);
+    if (env_.tok() != tkTypDesc || !sym->Type || sym->Type->Kind != tyClass) env_.Fatal(kErrTypeConflict);
     env_.next();
     AddAddress(offset, sym, nullptr, 0);
     return;
   }
   if (env_.tok() == tkTypDesc) {
-    if (!sym->Type || sym->Type->Kind != tyObject) env_.Fatal(kErrTypeMismatch);
+    if (!sym->Type || sym->Type->Kind != tyObject) env_.Fatal(kErrTypeConflict);
     sym = ObjectMethodAfterType(sym);
   }
   int sk = sym->Kind == tkNameForward ? sym->SavedKind : sym->Kind;
   bool fits = (k == tyProcType && sk == tkProcedureId) || (k == tyFuncType && sk == tkFunctionId) ||
               (k == tyMethodProc && (sk == tkObjectProcedure || sk == tkClassProcedure)) ||
               (k == tyMethodFunc && (sk == tkObjectFunction || sk == tkClassFunction));
-  if (!fits) env_.Fatal(kErrTypeMismatch);
-  if (type->Routine && !ProcTypeParamsMatch(type->Routine, sym)) env_.Fatal(kErrTypeMismatch);
+  if (!fits) env_.Fatal(kErrTypeConflict);
+  if (type->Routine && !ProcTypeParamsMatch(type->Routine, sym)) env_.Fatal(kErrTypeConflict);
   env_.next();
   AddAddress(offset, sym, nullptr, 0);
 }
@@ -401,19 +398,19 @@ int32_t TypedConstParser::ParseAbsoluteOffset(TypeRecord *type) {
   int32_t offset = 0;
   for (;;) {
     if (env_.tok() == tkPeriod) {
-      if (!type || type->Kind != tyRecord) env_.Fatal(kErrTypeMismatch);
+      if (!type || type->Kind != tyRecord) env_.Fatal(kErrTypeConflict);
       env_.NextRaw();
       IdentRecord *field = env_.tok() == tkName && type->Members ? type->Members->Find(env_.scanner().CurrentName()) : nullptr;
-      if (!field || field->Kind != tkVariable || field->ProcFlags != pmField) env_.Fatal(kErrIllegalQualifierM);
+      if (!field || field->Kind != tkVariable || field->ProcFlags != pmField) env_.Fatal(kErrIllegalQualifier);
       offset += static_cast<int32_t>(field->Value);
       type = field->Type;
       env_.next();
     } else if (env_.tok() == tkLBracket) {
       if (!type || (type->Kind != tyArray && type->Kind != tyShortString && type->Kind != tyCString))
-        env_.Fatal(kErrTypeMismatch);
+        env_.Fatal(kErrTypeConflict);
       env_.next();
       ParseNode *index = env_.fe.expr.ParseExpression();
-      if (index->Code != tkConstant) env_.Fatal(kErrConstExpected);
+      if (index->Code != tkConstant) env_.Fatal(kErrConstValueExpected);
       TypeRecord *indexType = type->IndexType;
       if (indexType && index->Type) CompareTypes(indexType, index->Type, env_.diag());
       int32_t low = indexType ? indexType->Low : 0;

@@ -13,14 +13,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kErrIllegalNumber = 1;
-constexpr int kErrUndefined = 2;
-constexpr int kErrUnexpectedChar = 7;
-constexpr int kErrNumberExpected = 12;
-constexpr int kErrUnexpectedEnd = 18;
-constexpr int kErrStringExceedsLine = 91;
-constexpr int kErrConstantRange = 93;
-
 // Character classes: 0 letters and '_', 1 digits, 2 characters that may
 // start a two-character symbol, 3 one-character symbols, 4 the quote,
 // 5 everything else.

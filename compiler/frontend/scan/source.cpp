@@ -15,13 +15,6 @@
 namespace tv {
 
 namespace {
-
-constexpr int kErrCouldNotOpen = 5;
-constexpr int kErrFileRead = 6;
-constexpr int kErrUnexpectedEnd = 18;
-constexpr int kErrSourceNotFound = 77;
-constexpr int kErrCouldNotRead = 78;
-constexpr int kErrIllegalDirective = 97;
 constexpr size_t kExcerptMax = 80;
 
 bool HasSeparator(std::string_view path) { return path.find_first_of("/\\") != std::string_view::npos; }
@@ -527,16 +520,16 @@ uint32_t SourceInput::ReadSizeValue() {
   if (ch_ == '$') {
     Advance();
     while (std::isalnum(ch_)) {
-      if (!std::isxdigit(ch_)) ctx_.diag.FatalError(12, "Illegal character in hex number");
+      if (!std::isxdigit(ch_)) ctx_.diag.FatalError(kErrNumberExpected, "Illegal character in hex number");
       value = value * 16 + uint64_t(std::isdigit(ch_) ? ch_ - '0' : std::toupper(ch_) - 'A' + 10);
-      if (value > UINT32_MAX) ctx_.diag.FatalError(93, "memory size above 4 GB");
+      if (value > UINT32_MAX) ctx_.diag.FatalError(kErrConstantRange, "memory size above 4 GB");
       ++digits;
       Advance();
     }
   } else {
     while (std::isdigit(ch_)) {
       value = value * 10 + uint64_t(ch_ - '0');
-      if (value > UINT32_MAX) ctx_.diag.FatalError(93, "memory size above 4 GB");
+      if (value > UINT32_MAX) ctx_.diag.FatalError(kErrConstantRange, "memory size above 4 GB");
       ++digits;
       Advance();
     }

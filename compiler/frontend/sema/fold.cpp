@@ -6,10 +6,6 @@
 namespace tv {
 
 namespace {
-
-constexpr int kErrTypeConflict = 19;
-constexpr int kErrConstantRange = 93;
-constexpr int kErrDivisionByZero = 108;
 constexpr size_t kTextMax = 255;
 
 bool IsTimes(int32_t op) { return op == tkTimes || op == tkIntTimes || op == tkUnsignedTimes || op == tkFloatTimes; }

@@ -130,7 +130,7 @@ void TypLocation(TypeRecord *type, Diagnostics &diag) {
   TypLocation(type->ElemType, diag);
   if (!HasBounds(type->IndexType)) diag.FatalError(kErrInternal255, "Wrong selector type");
   int64_t size = int64_t(type->ElemType ? type->ElemType->Size : 1) * OrdinalCount(type->IndexType);
-  if (size < 0 || size > INT32_MAX) diag.FatalError(55, "Illegal array dimension or longint overflow");
+  if (size < 0 || size > INT32_MAX) diag.FatalError(kErrRangeCheck, "Illegal array dimension or longint overflow");
   type->Size = static_cast<int32_t>(size);
 }
 

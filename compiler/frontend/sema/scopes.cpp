@@ -7,9 +7,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kErrUndefined = 2;
-constexpr int kErrDuplicate = 3;
-
 bool IsMemberKind(const IdentRecord *id) {
   if (id->Kind >= tkObjectProcedure && id->Kind <= tkProperty) return true;
   return id->Kind == tkVariable && id->ClassInfo != nullptr;

@@ -394,7 +394,6 @@ const IdentRecord *NextVariable(const IdentRecord *v) {
 }  // namespace
 
 void CompareParamLists(const IdentRecord *a, const IdentRecord *b, Diagnostics &diag) {
-  constexpr int kErrHeader = 43;
   const IdentRecord *pa = a->Locals.table ? NextVariable(a->Locals.table->FirstDecl()) : nullptr;
   const IdentRecord *pb = b->Locals.table ? NextVariable(b->Locals.table->FirstDecl()) : nullptr;
   for (; pa && pb; pa = NextVariable(pa->NextDecl), pb = NextVariable(pb->NextDecl)) {
@@ -406,13 +405,13 @@ void CompareParamLists(const IdentRecord *a, const IdentRecord *b, Diagnostics &
     if (na == "!CLASSINFO" && nb == "!CLASSINFO") return;
     if (pa->ProcFlags == pb->ProcFlags && pa->Type && pb->Type && pa->Type->Kind == pb->Type->Kind &&
         pa->Type->Size == pb->Type->Size) {
-      CompareTypes(pa->Type, pb->Type, diag, kErrHeader);
+      CompareTypes(pa->Type, pb->Type, diag, kErrHeaderMismatch);
       return;
     }
-    diag.CompileError(kErrHeader);
+    diag.CompileError(kErrHeaderMismatch);
     return;
   }
-  if (pa || pb) diag.CompileError(kErrHeader);
+  if (pa || pb) diag.CompileError(kErrHeaderMismatch);
 }
 
 bool IsDescendantOf(const IdentRecord *typeIdent, std::string_view name, int unitNo) {

@@ -16,6 +16,7 @@
 
 #include "support/context.h"
 #include "message_log.h"
+#include "recording_handover.h"
 #include "frontend/parse/module_parser.h"
 
 namespace modtest {

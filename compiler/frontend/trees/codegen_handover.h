@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "frontend/scan/names.h"
@@ -45,30 +44,6 @@ class CodeGenHandover {
   virtual void EmitProcReturn() {}
   // A module-level ASSEMBLER ... END block.
   virtual void AsmBlock() {}
-};
-
-// Records every call as one line of text ("BeginProc P", "Statements",
-// "ExitLabel 3" ...); the order of the hand-over is checked with it.
-class RecordingHandover : public CodeGenHandover {
- public:
-  std::vector<std::string> calls;
-
-  void OpenCodeSegment() override { calls.push_back("OpenCodeSegment"); }
-  void GenAbstractStubs(const std::vector<IdentRecord *> &classes) override;
-  void GenClassTables(const std::vector<IdentRecord *> &classes) override;
-  void LinkUsedUnits() override { calls.push_back("LinkUsedUnits"); }
-  void BeginProc(IdentRecord *routine) override;
-  void GenPrologue(IdentRecord *routine) override;
-  void GenProgramStartup(bool finalizationFollows) override;
-  void GenStatements(const RoutineTrees &) override { calls.push_back("Statements"); }
-  void FlushOnly(const RoutineTrees &) override { calls.push_back("FlushOnly"); }
-  void DebugLine(int line) override { calls.push_back("DebugLine " + std::to_string(line)); }
-  void DefineLocalLabel(uint32_t label) override { calls.push_back("ExitLabel"); }
-  void GenEpilogue(IdentRecord *routine) override;
-  void EndProcBody() override { calls.push_back("EndProcBody"); }
-  void GenUnitFinalization() override { calls.push_back("UnitFinalization"); }
-  void EmitProcReturn() override { calls.push_back("ProcReturn"); }
-  void AsmBlock() override { calls.push_back("AsmBlock"); }
 };
 
 }  // namespace tv

@@ -6,8 +6,6 @@ namespace tv {
 
 namespace {
 
-constexpr int kErrSyntax = 24;
-
 bool IsStatementCode(int32_t code) {
   switch (code) {
     case 114: case 115: case 116: case 143: case 144: case 145: case 147: case 153:

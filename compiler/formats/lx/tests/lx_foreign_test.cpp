@@ -16,29 +16,29 @@ constexpr uint32_t kHeader = 0x80;
 
 void ForeignFixupsPage1(ByteWriter &w) {
   // Import by ordinal, 8-bit ordinal, 16-bit additive.
-  w.Put8(7), w.Put8(kTgtImportOrdinal | kTgtOrdinal8 | kTgtAdditive), w.Put16(0x200), w.Put8(1), w.Put8(9), w.Put16(4);
+  w.U8(7), w.U8(kTgtImportOrdinal | kTgtOrdinal8 | kTgtAdditive), w.U16(0x200), w.U8(1), w.U8(9), w.U16(4);
   // Selector of object 2: no offset.
-  w.Put8(2), w.Put8(kTgtInternal), w.Put16(0x300), w.Put8(2);
+  w.U8(2), w.U8(kTgtInternal), w.U16(0x300), w.U8(2);
   // Through the entry table, ordinal 1.
-  w.Put8(7), w.Put8(kTgtInternalEntry), w.Put16(0x400), w.Put8(1);
+  w.U8(7), w.U8(kTgtInternalEntry), w.U16(0x400), w.U8(1);
   // By name with a 16-bit module number and a source list.
-  w.Put8(8 | kSrcList), w.Put8(kTgtImportName | kTgtObject16), w.Put8(2), w.Put16(1), w.Put16(1), w.Put16(0x500),
-      w.Put16(0x600);
+  w.U8(8 | kSrcList), w.U8(kTgtImportName | kTgtObject16), w.U8(2), w.U16(1), w.U16(1), w.U16(0x500),
+      w.U16(0x600);
   // A field that starts at 4094 and runs into page 2.
-  w.Put8(7), w.Put8(kTgtInternal | kTgtOffset32), w.Put16(4094), w.Put8(1), w.Put32(0x10);
+  w.U8(7), w.U8(kTgtInternal | kTgtOffset32), w.U16(4094), w.U8(1), w.U32(0x10);
 }
 
 void ForeignFixupsPage2(ByteWriter &w) {
   // The rest of that field, at offset -2 of the next page.
-  w.Put8(7), w.Put8(kTgtInternal | kTgtOffset32), w.Put16(uint16_t(-2)), w.Put8(1), w.Put32(0x10);
+  w.U8(7), w.U8(kTgtInternal | kTgtOffset32), w.U16(uint16_t(-2)), w.U8(1), w.U32(0x10);
 }
 
 void ForeignEntries(ByteWriter &w) {
-  w.Put8(1), w.Put8(kBundle16), w.Put16(1), w.Put8(1), w.Put16(0x10);                     // 1
-  w.Put8(1), w.Put8(kBundleUnused);                                                       // 2
-  w.Put8(1), w.Put8(kBundleForwarder), w.Put16(0), w.Put8(1), w.Put16(1), w.Put32(77);    // 3
-  w.Put8(1), w.Put8(kBundle32), w.Put16(2), w.Put8(0), w.Put32(4);                        // 4
-  w.Put8(0);
+  w.U8(1), w.U8(kBundle16), w.U16(1), w.U8(1), w.U16(0x10);                     // 1
+  w.U8(1), w.U8(kBundleUnused);                                                       // 2
+  w.U8(1), w.U8(kBundleForwarder), w.U16(0), w.U8(1), w.U16(1), w.U32(77);    // 3
+  w.U8(1), w.U8(kBundle32), w.U16(2), w.U8(0), w.U32(4);                        // 4
+  w.U8(0);
 }
 
 Bytes ForeignFile() {
@@ -49,29 +49,29 @@ Bytes ForeignFile() {
   mz.e_cblp = kHeader;  // counts cover only the stub
   mz.e_cp = 1;
   mz.e_lfanew = kHeader;
-  w.PutStruct(mz);
-  w.PutZeros(kHeader - w.Position());
+  w.Raw(&mz, sizeof mz);
+  w.Zeros(kHeader - w.Position());
   LxHeader h{};
   std::memcpy(h.signature, "LX", 2);
   h.cpuType = 2, h.osType = 1, h.pageSize = 4096, h.pageOffsetShift = 0;
   h.moduleFlags = kModLibrary;
   h.objectCount = 3, h.pageCount = 3, h.eipObject = 0, h.espObject = 0, h.autoDataObject = 2;
-  w.PutStruct(h);
+  w.Raw(&h, sizeof h);
   h.objectTable = w.Position() - kHeader;
   LxObjectEntry objects[] = {{0x1800, 0x10000, 0x2005, 1, 2, 0}, {0x100, 0x20000, 0x2003, 3, 1, 0},
                              {0x10, 0x30000, 0x2003, 4, 0, 0}};
-  for (auto &o : objects) w.PutStruct(o);
+  for (auto &o : objects) w.Raw(&o, sizeof o);
   h.objectPageTable = w.Position() - kHeader;
   LxPageEntry pages[] = {{0, 4096, kPagePlain}, {0, 0, kPageZeroFilled}, {4096, 0x20, kPagePlain}};
-  for (auto &p : pages) w.PutStruct(p);
+  for (auto &p : pages) w.Raw(&p, sizeof p);
   h.residentNameTable = w.Position() - kHeader;
-  w.PutName("FOREIGN"), w.Put16(0), w.PutName("ENTRY16"), w.Put16(1), w.PutName("FWD"), w.Put16(3), w.Put8(0);
+  w.PText("FOREIGN"), w.U16(0), w.PText("ENTRY16"), w.U16(1), w.PText("FWD"), w.U16(3), w.U8(0);
   h.entryTable = w.Position() - kHeader;
   ForeignEntries(w);
   h.loaderSectionSize = w.Position() - kHeader - h.objectTable;
   h.fixupPageTable = w.Position() - kHeader;
   uint32_t slots = w.Position();
-  w.PutZeros(16);
+  w.Zeros(16);
   h.fixupRecordTable = w.Position() - kHeader;
   uint32_t records = w.Position();
   ForeignFixupsPage1(w);
@@ -81,16 +81,16 @@ Bytes ForeignFile() {
   w.Patch32(slots + 12, w.Position() - records);
   h.importModuleTable = w.Position() - kHeader;
   h.importModuleCount = 1;
-  w.PutName("DOSCALLS");
+  w.PText("DOSCALLS");
   h.importProcTable = w.Position() - kHeader;
-  w.Put8(0), w.PutName("HELLO");  // a leading empty entry, as other linkers write it
+  w.U8(0), w.PText("HELLO");  // a leading empty entry, as other linkers write it
   h.fixupSectionSize = w.Position() - kHeader - h.fixupPageTable;
   h.dataPages = w.Position();  // not aligned: the shift is 0
-  w.PutZeros(4096 + 0x20);
+  w.Zeros(4096 + 0x20);
   h.nonResidentNameTable = w.Position();
-  w.PutName("description"), w.Put16(0), w.Put8(0);
+  w.PText("description"), w.U16(0), w.U8(0);
   h.nonResidentNameLength = w.Position() - h.nonResidentNameTable;
-  w.PatchStruct(kHeader, h);
+  std::memcpy(w.Bytes().data() + kHeader, &h, sizeof h);
   return b;
 }
 
