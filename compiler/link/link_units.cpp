@@ -84,6 +84,7 @@ size_t Linker::InsertPosition(const std::string &name) const {
 
 // Records of units behind `position` move up by one.
 void Linker::RenumberFrom(size_t position) {
+  if (position == units1_.size()) return;  // appended: nothing moves
   SymbolTables &t = t_;
   for (LabelRecord *l = t.labels.first; l; l = l->nextInOrder) {
     if (l->UnitNo >= position) ++l->UnitNo;
