@@ -160,3 +160,58 @@ TEST(LinkData, FailedWriteLeavesNoFile) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+uint32_t Rel32(const uint8_t *code, uint32_t field) {
+  return uint32_t(code[field]) | uint32_t(code[field + 1]) << 8 | uint32_t(code[field + 2]) << 16 |
+         uint32_t(code[field + 3]) << 24;
+}
+
+// Win32: two calls from one page to an entry imported by ordinal share a
+// record and its thunk; two calls to an entry imported by name get two
+// records, two thunks and two import address slots.
+TEST(LinkWin32, ImportThunksAndSlots) {
+  MapUnitSource none;
+  ModuleFixture p(none, "W", ModuleFixture::kProgram, "/tmp", Target::Win32);
+  uint32_t calls[4];
+  p.Proc("!MAIN!", [&] {
+    calls[0] = p.as.CodeOffset();
+    p.as.EmitCallDll("KERNEL32", 7);
+    calls[1] = p.as.CodeOffset();
+    p.as.EmitCallDll("KERNEL32", 7);
+    calls[2] = p.as.CodeOffset();
+    p.as.EmitCallDllByName("KERNEL32", "ExitProcess");
+    calls[3] = p.as.CodeOffset();
+    p.as.EmitCallDllByName("KERNEL32", "ExitProcess");
+  });
+  uint32_t codeEnd = p.as.CodeOffset();
+  std::vector<link::LinkExport> exports;
+  p.linker->Run(exports, p);
+  const uint8_t *code = p.as.Streams().code.Data();
+  std::vector<uint32_t> thunks;
+  for (uint32_t at : calls) thunks.push_back(at + 5 + Rel32(code, at + 1));
+  EXPECT_EQ(thunks[0], codeEnd);
+  EXPECT_EQ(thunks[1], codeEnd);       // shared
+  EXPECT_EQ(thunks[2], codeEnd + 6);
+  EXPECT_EQ(thunks[3], codeEnd + 12);  // one each
+  EXPECT_EQ(p.as.CodeOffset(), codeEnd + 18);
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_EQ(code[codeEnd + 6 * t], 0xFF);
+    EXPECT_EQ(code[codeEnd + 6 * t + 1], 0x25);
+  }
+  // Slots behind the import directory (one module: two 20-byte entries),
+  // in record order; every thunk's address field gets a relocation.
+  uint32_t data = 0x20000, imports = data + 0x10000;
+  uint32_t slot = 0x400000 + imports + 40;
+  EXPECT_EQ(Rel32(code, codeEnd + 2), slot);
+  EXPECT_EQ(Rel32(code, codeEnd + 8), slot + 4);
+  EXPECT_EQ(Rel32(code, codeEnd + 14), slot + 8);
+  int relocations = 0;
+  for (const FixupRecord *f = p.as.Symbols().fixupFirst; f; f = f->next) relocations += f->Kind == fxInternal;
+  EXPECT_EQ(relocations, 3);
+}
+
+}  // namespace
+}  // namespace tv::test

@@ -50,13 +50,14 @@ struct ModuleFixture : link::LinkModuleHooks {
   std::function<void(uint32_t &tls)> variables;  // the module's data, emitted at link time
   std::vector<std::string> listed;
 
-  ModuleFixture(MapUnitSource &src, std::string moduleName, Kind kind, const std::string &dir)
+  ModuleFixture(MapUnitSource &src, std::string moduleName, Kind kind, const std::string &dir,
+                Target target = Target::OS2)
       : source(src), name(std::move(moduleName)), outDir(dir), unitDirs(dir) {
     settings.listing = false;
     diag.SetConsole(stderr);
     as.InitCodeStreams(dir + "/" + name + ".PAS", outDir, unitDirs);
     as.ResetCodeGen();
-    as.SetModule(kind == kUnit, kind == kLibrary, Target::OS2);
+    as.SetModule(kind == kUnit, kind == kLibrary, target);
     as.SetSegment(SegmentState::Code);
     linker = std::make_unique<link::Linker>(as.Symbols(), Streams(), as, diag, source);
   }
