@@ -28,13 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct Source : link::LinkUnitSource {
-  std::map<std::string, link::LinkUnitInfo> units;
-  const link::LinkUnitInfo *FindUnit(const std::string &name) override {
-    auto it = units.find(name);
-    return it == units.end() ? nullptr : &it->second;
-  }
-};
+using Source = link::MapUnitSource;
 
 struct Hooks : link::LinkModuleHooks {
   Emitter &as;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -42,6 +43,16 @@ class LinkUnitSource {
   virtual ~LinkUnitSource() = default;
   // nullptr when there is no unit information with a unit file.
   virtual const LinkUnitInfo *FindUnit(const std::string &name) = 0;
+};
+
+// Unit information kept in a map (tools, tests and benchmarks).
+class MapUnitSource : public LinkUnitSource {
+ public:
+  std::map<std::string, LinkUnitInfo> units;
+  const LinkUnitInfo *FindUnit(const std::string &name) override {
+    auto it = units.find(name);
+    return it == units.end() ? nullptr : &it->second;
+  }
 };
 
 // One linked unit.  Arrays are 1-based (entry 0 unused) in the unit's own

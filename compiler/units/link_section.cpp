@@ -138,25 +138,31 @@ void SkipResourceFile(ByteReader &r, Target target) {
   r.Skip(dataSize);
 }
 
+// The entry byte, the unit index of an external entry and the name of a
+// present one, common to labels and data symbols.
+template <class Entry>
+bool ReadEntryHead(ByteReader &r, size_t linkedCount, const char *table, Entry &e) {
+  uint8_t entry = r.U8();
+  if (entry > 2) throw UnitFormatError(std::string("damaged ") + table + " (entry byte " + std::to_string(entry) + ")");
+  e.entry = LinkEntry(entry);
+  if (e.entry == LinkEntry::kAbsent) return false;
+  if (e.entry == LinkEntry::kExternal) {
+    e.unitIndex = r.U8();
+    if (e.unitIndex == 0 || e.unitIndex > linkedCount) throw UnitFormatError(std::string("damaged ") + table + " (unit index)");
+  }
+  e.name = r.PText();
+  if (e.name.empty()) throw UnitFormatError(std::string("damaged ") + table + " (empty name)");
+  return true;
+}
+
 StoredLabel ReadLabel(ByteReader &r, size_t linkedCount, uint32_t codeSize) {
   StoredLabel l;
-  uint8_t entry = r.U8();
-  if (entry > 2) throw UnitFormatError("damaged label table (entry byte " + std::to_string(entry) + ")");
-  l.entry = LinkEntry(entry);
-  if (l.entry == LinkEntry::kAbsent) return l;
-  if (l.entry == LinkEntry::kExternal) {
-    l.unitIndex = r.U8();
-    if (l.unitIndex == 0 || l.unitIndex > linkedCount) throw UnitFormatError("damaged label table (unit index)");
-    l.name = r.PText();
-    if (l.name.empty()) throw UnitFormatError("damaged label table (empty name)");
-    return l;
-  }
-  l.name = r.PText();
+  if (!ReadEntryHead(r, linkedCount, "label table", l) || l.entry == LinkEntry::kExternal) return l;
   l.offset = r.U32();
   l.storedUnit = r.U8();
   l.size = r.U32();
   uint32_t length = r.U32();
-  if (l.name.empty() || l.storedUnit > linkedCount) throw UnitFormatError("damaged label " + l.name);
+  if (l.storedUnit > linkedCount) throw UnitFormatError("damaged label " + l.name);
   if (l.offset > codeSize || l.size > codeSize - l.offset)
     throw UnitFormatError("label " + l.name + " outside the code image");
   if (length % 10 != 1 || length - 1 > r.Left()) throw UnitFormatError("damaged references of " + l.name);
@@ -175,16 +181,7 @@ StoredLabel ReadLabel(ByteReader &r, size_t linkedCount, uint32_t codeSize) {
 
 StoredSymbol ReadSymbol(ByteReader &r, size_t linkedCount) {
   StoredSymbol s;
-  uint8_t entry = r.U8();
-  if (entry > 2) throw UnitFormatError("damaged data symbol table (entry byte " + std::to_string(entry) + ")");
-  s.entry = LinkEntry(entry);
-  if (s.entry == LinkEntry::kAbsent) return s;
-  if (s.entry == LinkEntry::kExternal) {
-    s.unitIndex = r.U8();
-    if (s.unitIndex == 0 || s.unitIndex > linkedCount) throw UnitFormatError("damaged data symbol table (unit index)");
-  }
-  s.name = r.PText();
-  if (s.name.empty()) throw UnitFormatError("damaged data symbol table (empty name)");
+  if (!ReadEntryHead(r, linkedCount, "data symbol table", s)) return s;
   s.offset = r.U32();
   s.flags = r.U8();
   return s;

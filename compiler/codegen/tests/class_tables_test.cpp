@@ -59,23 +59,30 @@ procedure TDerived.Hide; begin end;
 end.
 )";
 
-// The tables of the parsed classes emitted into a fixed program, every
-// method label given a place, references completed.
-struct Tables {
-  std::unique_ptr<modtest::Parsed> parsed = modtest::Parse(kClasses, "SYSTEM.PAS");
+// An emitter for module `name`, in a segment.
+struct ModuleEmitter {
   Diagnostics diag;
   Settings settings = DefaultSettings();
   Arena heap{4u << 20};
   Emitter as{diag, settings, heap};
   std::string outDir = "/tmp", unitDirs = "/tmp";
 
-  Tables() {
-    EXPECT_FALSE(parsed->stopped) << modtest::Describe(*parsed);
+  ModuleEmitter(const std::string &name, bool unit, SegmentState segment) {
     settings.listing = false;
-    as.InitCodeStreams("/tmp/SYSTEM.PAS", outDir, unitDirs);
+    as.InitCodeStreams("/tmp/" + name + ".PAS", outDir, unitDirs);
     as.ResetCodeGen();
-    as.SetModule(false, false, Target::OS2);
-    as.SetSegment(SegmentState::Code);
+    as.SetModule(unit, false, Target::OS2);
+    as.SetSegment(segment);
+  }
+};
+
+// The tables of the parsed classes emitted into a fixed program, every
+// method label given a place, references completed.
+struct Tables : ModuleEmitter {
+  std::unique_ptr<modtest::Parsed> parsed = modtest::Parse(kClasses, "SYSTEM.PAS");
+
+  Tables() : ModuleEmitter("SYSTEM", false, SegmentState::Code) {
+    EXPECT_FALSE(parsed->stopped) << modtest::Describe(*parsed);
   }
   void Emit(const std::vector<IdentRecord *> &classes) {
     ClassTables tables(as, diag, "SYSTEM");
@@ -239,16 +246,9 @@ TEST(ModuleVariables, PlacementAndPadding) {
   auto parsed = modtest::Parse(
       "program Vars;\nvar B: Byte; L: LongInt; S: AnsiString;\nthreadvar T: LongInt;\nconst C: Word = 7;\nbegin\nend.\n");
   ASSERT_FALSE(parsed->stopped) << modtest::Describe(*parsed);
-  Diagnostics diag;
-  Settings settings = DefaultSettings();
-  settings.listing = false;
-  Arena heap{1u << 20};
-  Emitter as{diag, settings, heap};
-  std::string outDir = "/tmp", unitDirs = "/tmp";
-  as.InitCodeStreams("/tmp/VARS.PAS", outDir, unitDirs);
-  as.SetModule(false, false, Target::OS2);
-  as.SetSegment(SegmentState::InitData);
-  ClassTables tables(as, diag, "VARS");
+  ModuleEmitter m("VARS", false, SegmentState::InitData);
+  Emitter &as = m.as;
+  ClassTables tables(as, m.diag, "VARS");
   ModuleVariableInput in;
   in.moduleName = "VARS";
   in.scope = parsed->fe().symbols.ModuleScope()->Table;
@@ -271,16 +271,9 @@ TEST(ModuleVariables, PlacementAndPadding) {
 
 TEST(ModuleVariables, UnitReservesItsFinalizationLink) {
   auto parsed = modtest::Parse("unit Empty;\ninterface\nimplementation\nend.\n", "EMPTY.PAS");
-  Diagnostics diag;
-  Settings settings = DefaultSettings();
-  settings.listing = false;
-  Arena heap{1u << 20};
-  Emitter as{diag, settings, heap};
-  std::string outDir = "/tmp", unitDirs = "/tmp";
-  as.InitCodeStreams("/tmp/EMPTY.PAS", outDir, unitDirs);
-  as.SetModule(true, false, Target::OS2);
-  as.SetSegment(SegmentState::InitData);
-  ClassTables tables(as, diag, "EMPTY");
+  ModuleEmitter m("EMPTY", true, SegmentState::InitData);
+  Emitter &as = m.as;
+  ClassTables tables(as, m.diag, "EMPTY");
   ModuleVariableInput in{"EMPTY", parsed->fe().symbols.ModuleScope()->Table, {}, true, true};
   uint32_t tls = 0;
   EmitModuleVariables(as, tables, in, tls, 0);
@@ -301,15 +294,9 @@ TEST(LinkHooks, ProgramVariablesThroughTheLinker) {
   auto parsed = modtest::Parse("program Hooked;\ntype PS = ^TR; TR = record S: AnsiString; end;\n"
                                "var N: LongInt;\nthreadvar T: LongInt;\nbegin\nend.\n");
   ASSERT_FALSE(parsed->stopped) << modtest::Describe(*parsed);
-  Diagnostics diag;
-  Settings settings = DefaultSettings();
-  settings.listing = false;
-  Arena heap{1u << 20};
-  Emitter as{diag, settings, heap};
-  std::string outDir = "/tmp", unitDirs = "/tmp";
-  as.InitCodeStreams("/tmp/HOOKED.PAS", outDir, unitDirs);
-  as.SetModule(false, false, Target::OS2);
-  as.SetSegment(SegmentState::Code);
+  ModuleEmitter m("HOOKED", false, SegmentState::Code);
+  Emitter &as = m.as;
+  Diagnostics &diag = m.diag;
   as.OpenProcedure(as.Symbols().DefineLabel("HOOKED.!MAIN!", 0));
   as.EmitRDataOffset(mnMOV, rEAX, "HOOKED.N", 0);
   as.EmitS(mnRETN32);

@@ -149,7 +149,7 @@ TEST(LinkData, FailedWriteLeavesNoFile) {
   std::string dir = TempDir("nowrite");
   MapUnitSource source;
   ModuleFixture p(source, "NOPE", ModuleFixture::kProgram, dir);
-  p.Proc("!MAIN!", [&] { EmitExit(p.as, 0); });
+  p.MainCalling("", 0);
   std::filesystem::create_directory(dir + "/NOPE.EXE");  // the name is taken by a directory
   std::string fatal = FatalOf([&] { p.WriteExecutable(0); });
   EXPECT_NE(fatal, "");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "codegen/emitter.h"
+#include "codegen/tests/fixture.h"
 #include "link/link_output.h"
 #include "link/linker.h"
 #include "support/diag.h"
@@ -27,14 +28,7 @@
 
 namespace tv::test {
 
-// Unit information kept in memory, as the unit search would give it.
-struct MapUnitSource : link::LinkUnitSource {
-  std::map<std::string, link::LinkUnitInfo> units;
-  const link::LinkUnitInfo *FindUnit(const std::string &name) override {
-    auto it = units.find(name);
-    return it == units.end() ? nullptr : &it->second;
-  }
-};
+using link::MapUnitSource;
 
 // One compiled module: emitter, linker and the module's own link steps.
 struct ModuleFixture : link::LinkModuleHooks {
@@ -90,6 +84,19 @@ struct ModuleFixture : link::LinkModuleHooks {
     as.EmitDBString(text);
   }
 
+  // The main body: calls `callee` (when given), then DosExit(exitCode);
+  // returns its offset, the entry point.
+  uint32_t MainCalling(const std::string &callee, int exitCode) {
+    uint32_t entry = as.CodeOffset();
+    Proc("!MAIN!", [&] {
+      if (!callee.empty()) as.EmitCallLabel(callee);
+      as.EmitI(mnPUSH, exitCode, 4);
+      as.EmitI(mnPUSH, 1, 4);
+      as.EmitCallDll("DOSCALLS", 234);
+    });
+    return entry;
+  }
+
   void Link(const std::string &unitName) { linker->LinkUnit(unitName, *this); }
 
   // Links and writes the unit file "<dir>/<NAME>.TVU"; registers it.
@@ -128,17 +135,6 @@ struct ModuleFixture : link::LinkModuleHooks {
     return link::WriteLxExecutable(as.Symbols(), Streams(), in, as, diag);
   }
 };
-
-// Runs `body`; returns the message of the fatal error it ended in, or "".
-template <class F>
-std::string FatalOf(F &&body) {
-  try {
-    body();
-  } catch (const FatalErrorException &e) {
-    return e.message;
-  }
-  return "";
-}
 
 inline size_t CountOf(const std::vector<uint8_t> &bytes, const std::string &text) {
   size_t n = 0;

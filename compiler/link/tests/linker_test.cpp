@@ -24,12 +24,7 @@ struct SmartLink : ::testing::Test {
 TEST_F(SmartLink, OnlyTheReachedProcedureIsInTheProgram) {
   WriteUnitU();
   ModuleFixture p(source, "PROG", ModuleFixture::kProgram, dir);
-  uint32_t entry = 0;
-  p.Proc("!MAIN!", [&] {
-    entry = p.as.CodeOffset();
-    p.as.EmitCallLabel("U.TWO");
-    EmitExit(p.as, 7);
-  });
+  uint32_t entry = p.MainCalling("U.TWO", 7);
   p.Link("U");
   std::string exe = p.WriteExecutable(entry);
   std::vector<uint8_t> bytes = ReadBytes(exe);
@@ -96,12 +91,7 @@ TEST_F(SmartLink, TenUnitsAndARelink) {
   };
   auto linkProgram = [&] {
     ModuleFixture p(source, "TEN", ModuleFixture::kProgram, dir);
-    uint32_t entry = 0;
-    p.Proc("!MAIN!", [&] {
-      entry = p.as.CodeOffset();
-      p.as.EmitCallLabel("UNIT9.SAY");
-      EmitExit(p.as, 0);
-    });
+    uint32_t entry = p.MainCalling("UNIT9.SAY", 0);
     p.Link("UNIT9");
     EXPECT_EQ(p.linker->UnitCount(), 10u);
     EXPECT_EQ(p.linker->Units()[1].Name, "UNIT0");  // used units first
@@ -149,7 +139,7 @@ TEST_F(SmartLink, OrderlyErrors) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     ModuleFixture p(source, "ERR", ModuleFixture::kProgram, dir);
-    p.Proc("!MAIN!", [&] { EmitExit(p.as, 0); });
+    p.MainCalling("", 0);
     std::string fatal = FatalOf([&] { c.action(p); });
     g_breakFlag.store(0);
     EXPECT_NE(fatal.find(c.message), std::string::npos) << fatal;
