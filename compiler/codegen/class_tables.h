@@ -43,6 +43,10 @@ class ClassTables {
               std::function<void(IdentRecord *)> epilogue = {})
       : as_(as), diag_(diag), module_(std::move(moduleName)), epilogue_(std::move(epilogue)) {}
 
+  // The module's outermost scope: its constants name the values of the
+  // module's own integer and floating-point types in the type data.
+  void SetModuleScope(ScopeTable *scope) { scope_ = scope; }
+
   // For each method of the module's classes without an implementation: an
   // ABSTRACT one gets a stub calling "SYSTEM.!ABSTRACT"; any other is
   // error 80 "<CLASS>.<METHOD>".
@@ -69,6 +73,7 @@ class ClassTables {
   void EmitAccess(IdentRecord *cls, const PropertyRecord &pr, bool read);
   void EmitTypeData(const TypeRecord *type);
   void EmitNameRef(std::string_view name);
+  void EmitNamedConstants(const TypeRecord *type, bool real);
   void EmitManagedFields(const TypeRecord *type);
   void EmitElementRef(TypeRecord *type);
   void Open(const std::string &label);
@@ -79,6 +84,7 @@ class ClassTables {
   Diagnostics &diag_;
   std::string module_;
   std::function<void(IdentRecord *)> epilogue_;
+  ScopeTable *scope_ = nullptr;
   // The names the current class's type data uses, in first-use order.
   std::vector<std::pair<std::string, uint32_t>> names_;
   uint32_t nextNameOffset_ = 1;

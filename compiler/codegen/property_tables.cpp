@@ -86,12 +86,32 @@ void ClassTables::EmitNameRef(std::string_view name) {
   nextNameOffset_ += uint32_t(name.size()) + 1;
 }
 
+// Every constant of the module's outermost scope of an integer or real
+// type the module declares itself: name, then a dword or the extended
+// value as five words.
+void ClassTables::EmitNamedConstants(const TypeRecord *type, bool real) {
+  const IdentRecord *id = type->TypeIdent;
+  bool predefined = !id || id->TypeId >= kPredefinedTypeBase || id->UnitNo != 0;
+  for (IdentRecord *c = scope_ && !predefined ? scope_->FirstDecl() : nullptr; c; c = c->NextDecl) {
+    if (c->Kind != tkConstant || c->Type != type || c->UnitNo != 0) continue;
+    EmitNameRef(Declared(c));
+    if (!real) {
+      as_.EmitDD(int32_t(c->Value));
+      continue;
+    }
+    uint16_t words[5] = {uint16_t(c->Value), uint16_t(c->Value >> 16), uint16_t(c->Value2),
+                         uint16_t(c->Value2 >> 16), uint16_t(c->Locals.word)};
+    for (uint16_t w : words) as_.EmitDW(w);
+  }
+  as_.EmitDD(0);
+}
+
 void ClassTables::EmitTypeData(const TypeRecord *type) {
   uint8_t code = type ? TypeCode(type->Kind) : kTdOther;
   as_.EmitDB(code);
   switch (code) {
     case kTdUnsigned: case kTdSigned: case kTdReal:
-      as_.EmitDD(0);  // the named constants of the type end here
+      EmitNamedConstants(type, code == kTdReal);
       break;
     case kTdClass:
       EmitNameRef(TypeName(type, true));

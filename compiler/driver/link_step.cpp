@@ -15,7 +15,9 @@ ModuleLink::ModuleLink(CompileContext &ctx, Emitter &as, ModuleState &module, Sc
       hooks_(as, tables_,
              ModuleVariableInput{module.name, moduleScope, module.routineStatics, module.IsUnit(),
                                  ctx.fileSettings.alignment}),
-      linker_(as.Symbols(), LinkStreamsOf(as, ctx.fileSettings.stackSize), as, ctx.diag, source_) {}
+      linker_(as.Symbols(), LinkStreamsOf(as, ctx.fileSettings.stackSize), as, ctx.diag, source_) {
+  tables_.SetModuleScope(moduleScope);
+}
 
 std::vector<link::LinkExport> ModuleLink::Exports() const {
   std::vector<link::LinkExport> out;

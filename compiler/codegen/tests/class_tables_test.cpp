@@ -39,16 +39,22 @@ type
     procedure Draw; virtual; abstract;
   end;
   TColor = (clRed, clGreen);
+  TPercent = 0..100;
   TShape = class(TObject)
   private
     FColor: TColor;
     FLine: TColor;
+    FLevel: TPercent;
     function GetSize: LongInt; virtual;
   published
     property Color: TColor read FColor write FColor;
     property Line: TColor read FLine;
     property Size: LongInt read GetSize;
+    property Level: TPercent read FLevel;
   end;
+const
+  Half: TPercent = 50;
+  Full = TPercent(100);
 implementation
 function TShape.GetSize: LongInt; begin end;
 constructor TObject.Create; begin end;
@@ -86,6 +92,7 @@ struct Tables : ModuleEmitter {
   }
   void Emit(const std::vector<IdentRecord *> &classes) {
     ClassTables tables(as, diag, "SYSTEM");
+    tables.SetModuleScope(parsed->fe().symbols.ModuleScope()->Table);
     tables.GenAbstractStubs(classes);
     tables.GenClassTables(classes);
     // The methods' code lies elsewhere: one byte each.
@@ -171,7 +178,7 @@ TEST(ClassTables, PublishedPropertiesAndTypeData) {
   EXPECT_EQ(names, t.LabelAddress("?SYSTEM.!PROPERTYNAMEINFO!" + std::to_string(shape->Serial) + "!"));
   uint32_t at = table + 8;
   std::vector<uint32_t> details;
-  for (const char *name : {"Color", "Line", "Size"}) {
+  for (const char *name : {"Color", "Line", "Size", "Level"}) {
     EXPECT_EQ(t.ShortString(at), name);
     at += 1 + uint32_t(std::strlen(name));
     EXPECT_NE(t.At(at)[0] & kPublishedBits, 0);
@@ -189,10 +196,17 @@ TEST(ClassTables, PublishedPropertiesAndTypeData) {
   uint8_t line = uint8_t(4 + size);
   EXPECT_EQ(bytes(details[1], details[2]), (std::vector<uint8_t>{1, line, 0, 0, 0, 0, s0, 0, 0, 0, 133, 0, 0, 0, 0, 1, 0,
                                                                   0, 0, 1, 0, 0, 0, 7, 0, 0, 0}));
-  // read through the virtual method's index, no write, LongInt
-  EXPECT_EQ(bytes(details[2], end), (std::vector<uint8_t>{3, 5, 0, 0, 0, 0, 4, 0, 0, 0, 129, 0, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(bytes(names, names + 15), (std::vector<uint8_t>{0, 5, 'c', 'l', 'R', 'e', 'd', 7, 'c', 'l', 'G', 'r', 'e',
-                                                            'e', 'n'}));
+  // read through the virtual method's index, no write, LongInt (a
+  // predefined type: no named constants)
+  EXPECT_EQ(bytes(details[2], details[3]), (std::vector<uint8_t>{3, 5, 0, 0, 0, 0, 4, 0, 0, 0, 129, 0, 0, 0, 0}));
+  // the module's own subrange type names its constant: "Full" = 100
+  std::vector<uint8_t> level = bytes(details[3], end);
+  ASSERT_GE(level.size(), 11u);
+  EXPECT_EQ(level[10], 128);  // 0..100 is a Byte range
+  EXPECT_EQ(std::vector<uint8_t>(level.begin() + 11, level.end()),
+            (std::vector<uint8_t>{15, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(bytes(names, names + 20), (std::vector<uint8_t>{0, 5, 'c', 'l', 'R', 'e', 'd', 7, 'c', 'l', 'G', 'r', 'e',
+                                                            'e', 'n', 4, 'F', 'u', 'l', 'l'}));
 }
 
 TEST(ClassTables, ManagedRecordInformation) {
