@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/context.h"
-#include "frontend/parse/decl.h"
+#include "frontend/parse/front_end.h"
 #include "frontend/parse/stmt_parsers.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "driver/compile_loop.h"
+#include "driver/options.h"
 #include "support/hostpath.h"
 #include "units/unit_search.h"
 #include "tvdll20.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/settings.h"
+#include "driver/options.h"
 
 namespace tv {
 
@@ -149,14 +149,6 @@ std::string NormalizeDefines(std::string_view text) {
 }
 
 }  // namespace
-
-Settings DefaultSettings() {
-  Settings s;
-  s.switches['I'] = 1;  // I/O checking on
-  s.switches['O'] = 1;  // optimise all
-  s.switches['A'] = 1;  // alignment
-  return s;
-}
 
 Settings ParseOptions(std::string_view optionText, std::string_view defineText) {
   Settings s = DefaultSettings();

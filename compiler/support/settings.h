@@ -57,8 +57,4 @@ struct Settings {
 // The settings before any option is applied.
 Settings DefaultSettings();
 
-// Applies the option text to defaults; the text is upper-cased and searched
-// by substring for each known option (see options.cpp for the table).
-Settings ParseOptions(std::string_view optionText, std::string_view defineText = {});
-
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command_line.h"
+#include "driver/options.h"
 #include "support/settings.h"
 #include "temp_dir.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "driver/options.h"
 #include "support/settings.h"
 
 namespace tv {

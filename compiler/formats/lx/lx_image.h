@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "support/asm_errors.h"
+#include "support/errors.h"
+
 namespace tv {
 class Diagnostics;
 }
@@ -179,16 +182,16 @@ struct LxWriteError {
   int asmCode = 0;
 };
 
-// Numbers of the writer's errors.
-constexpr int kLxErrFileWrite = 35;     // "File write error" (context: the path)
-constexpr int kLxErrIllegalName = 47;   // an import module name that does not fit
-constexpr int kLxErrIllegalExport = 54; // an export whose name, ordinal or object is bad
-constexpr int kLxErrInternal = 255;     // inconsistent input: a linker fault
+// The writer's errors, from the error tables.
+constexpr int kLxErrFileWrite = kErrFileWrite;          // context: the path
+constexpr int kLxErrIllegalName = kErrIllegalDll;       // an import module name that does not fit
+constexpr int kLxErrIllegalExport = kErrIllegalExport;  // an export whose name, ordinal or object is bad
+constexpr int kLxErrInternal = kErrInternal255;         // inconsistent input: a linker fault
 
 // Codes of the assembler's error reporter.
-constexpr int kLxAsmFileWrite = 1;
-constexpr int kLxAsmInternal = 3;
-constexpr int kLxAsmIllegalFixup = 255;
+constexpr int kLxAsmFileWrite = kAsmFileWrite;
+constexpr int kLxAsmInternal = kAsmBadOperands;
+constexpr int kLxAsmIllegalFixup = 255;  // shown as "Illegal fixup type"
 
 // Lays the whole file out in memory.  False (and `error`) when the input
 // cannot be written; `out` is then unspecified.

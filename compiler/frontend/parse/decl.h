@@ -1,7 +1,5 @@
 // Declarations: CONST, TYPE, VAR and THREADVAR sections, every type form
-// but classes, the forward pointer list, and a module skeleton (PROGRAM or
-// UNIT heading, declaration parts, a body of assignments) that the compile
-// loop can run on a whole file.
+// but classes, and the forward pointer list.
 #pragma once
 
 #include <memory>
@@ -15,24 +13,6 @@
 #include "frontend/sema/types.h"
 
 namespace tv {
-
-// Connects the token reader's lookup modes to the scope tables.
-class SymbolResolver : public IdentifierResolver {
- public:
-  SymbolResolver(SymbolTable &symbols, StdTypes &std) : symbols_(symbols), std_(std) {}
-  IdentRecord *Declare(InternedName name) override;
-  IdentRecord *Lookup(InternedName name) override;
-  IdentRecord *LookupOrForward(InternedName name) override;
-  IdentRecord *QualifiedPart(Scanner &scanner, IdentRecord *unitIdent) override;
-  IdentRecord *KeywordSymbol(int code) override;
-  TypeRecord *PredefinedType(LiteralType type) override;
-  TypeRecord *StringLiteralType(uint32_t size) override;
-
- private:
-  IdentRecord *SystemFallback(InternedName name);
-  SymbolTable &symbols_;
-  StdTypes &std_;
-};
 
 // What the declaration sections hand to parsers of other concerns; the
 // defaults refuse with a numbered error.
@@ -133,30 +113,6 @@ class DeclParser {
   int routineLevel_ = 0;
   uint32_t globalData_ = 0;
   uint32_t threadData_ = 0;
-};
-
-// The per-file objects of the front end, in the order they are made.
-struct FrontEnd {
-  explicit FrontEnd(CompileContext &ctx);
-  ~FrontEnd();
-
-  CompileContext &ctx;
-  NameTable names;
-  SymbolTable symbols;
-  StdTypes std{};
-  TreeBuilder trees;
-  SymbolResolver resolver;
-  FactorHooks hooks;
-  Scanner scanner;
-  ParserContext pc;
-  ExprParser expr;
-  DeclParser decl;
-  IdentRecord *module = nullptr;
-
-  // Opens `path` and makes the symbol tables, predefined types and
-  // standard identifiers.
-  void Open(const std::string &path);
-  void Close();
 };
 
 // The value of a number's text: "$" and hexadecimal digits (wrapping at

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "frontend/trees/codegen_handover.h"
-#include "frontend/parse/decl.h"
+#include "frontend/parse/front_end.h"
 #include "frontend/parse/stmt_context.h"
 
 namespace tv {

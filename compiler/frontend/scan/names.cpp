@@ -1,4 +1,4 @@
-#include "frontend/scan/names.h"
+#include "frontend/sema/ident_record.h"
 
 #include <cstdio>
 

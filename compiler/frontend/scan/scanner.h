@@ -19,7 +19,7 @@
 #include <unordered_map>
 
 #include "support/context.h"
-#include "frontend/scan/names.h"
+#include "frontend/sema/ident_record.h"
 #include "frontend/scan/source.h"
 #include "frontend/scan/tokens.h"
 

@@ -13,7 +13,7 @@
 
 #include "support/diag.h"
 #include "support/memory.h"
-#include "frontend/scan/names.h"
+#include "frontend/sema/ident_record.h"
 #include "frontend/scan/tokens.h"
 #include "frontend/sema/types.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frontend/scan/names.h"
+#include "frontend/sema/ident_record.h"
 
 namespace tv {
 

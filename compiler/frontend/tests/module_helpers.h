@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
 #include "support/context.h"
 #include "message_log.h"
 #include "recording_handover.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
 #include "support/context.h"
 #include "message_log.h"
 #include "frontend/parse/module_parser.h"

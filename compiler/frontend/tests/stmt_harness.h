@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
 #include "support/context.h"
 #include "message_log.h"
-#include "frontend/parse/decl.h"
+#include "frontend/parse/front_end.h"
 #include "frontend/sema/layout.h"
 #include "frontend/parse/stmt_parsers.h"
 

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/scan/names.h"
+#include "frontend/sema/ident_record.h"
 #include "frontend/trees/tree_interface.h"
 
 namespace tv {

@@ -2,7 +2,7 @@
 // tables, and the parts the module parser drives (FrontEnd).
 #include <string>
 
-#include "frontend/parse/decl.h"
+#include "frontend/parse/front_end.h"
 
 namespace tv {
 
