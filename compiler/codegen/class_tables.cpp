@@ -59,10 +59,14 @@ std::string ClassTables::UnitOf(const IdentRecord *classIdent) const {
   return Upper(NameText(d->UnitName));
 }
 
+// Numbered by the declaring class, whose serial a unit file keeps (the
+// same form as the labels of exported methods), so that a descendant in
+// another module names the same label.
 std::string ClassTables::MethodLabel(const IdentRecord *method) const {
   const RoutineExtra *x = ExtraOf(method);
-  return UnitOf(x ? x->ClassType : nullptr) + "." + std::string(NameText(method->Name)) + "!O" +
-         std::to_string(method->Serial) + "!";
+  const IdentRecord *cls = x ? x->ClassType : nullptr;
+  return UnitOf(cls) + "." + std::string(NameText(method->Name)) + "!O" + std::to_string(cls ? cls->Serial : 0) +
+         "!";
 }
 
 std::string ClassTables::VmtLabel(const IdentRecord *classIdent) const {

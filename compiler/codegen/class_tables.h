@@ -57,8 +57,8 @@ class ClassTables {
   // The managed-type record of `type`, once.
   void CreateTypeInfo(TypeRecord *type);
 
-  // Label names: "U.<METHOD>!O<m>!", "U.!VMT!<n>!", "U.!T!<NAME><serial>"
-  // with U the declaring module's name.
+  // Label names: "U.<METHOD>!O<n>!", "U.!VMT!<n>!", "U.!T!<NAME><serial>"
+  // with U the declaring module's name and n the declaring class's serial.
   std::string MethodLabel(const IdentRecord *method) const;
   std::string VmtLabel(const IdentRecord *classIdent) const;
   std::string TypeInfoLabel(const IdentRecord *typeIdent) const;

@@ -158,7 +158,7 @@ TEST(ClassTables, InheritedMessageHandlerInTheDynamicTable) {
   t.Emit({t.Class("TOBJECT"), base, derived});
   uint32_t vmt = t.Vmt(derived);
   ASSERT_EQ(t.Dword(vmt + 16), 3u);  // Show 5, WMPaint 6, Hide 7
-  std::string show = "SYSTEM.SHOW!O" + std::to_string(t.parsed->Member("TBASE", "SHOW")->Serial) + "!";
+  std::string show = "SYSTEM.SHOW!O" + std::to_string(base->Serial) + "!";
   EXPECT_EQ(t.Dword(vmt + 20), t.LabelAddress(show));  // the parent's method in the first slot
   uint32_t dynamic = t.Dword(vmt);
   EXPECT_EQ(dynamic, vmt + 20 + 3 * 4);
@@ -225,8 +225,7 @@ TEST(ClassTables, AbstractStubAndUnimplementedMethod) {
   Tables t;
   IdentRecord *abs = t.Class("TABS");
   t.Emit({t.Class("TOBJECT"), abs});
-  IdentRecord *draw = t.parsed->Member("TABS", "DRAW");
-  const LabelRecord *stub = t.as.Symbols().FindLabel("SYSTEM.DRAW!O" + std::to_string(draw->Serial) + "!");
+  const LabelRecord *stub = t.as.Symbols().FindLabel("SYSTEM.DRAW!O" + std::to_string(abs->Serial) + "!");
   ASSERT_NE(stub, nullptr);
   const uint8_t *code = t.as.Streams().code.Data() + stub->Offset;
   EXPECT_EQ(code[0], 0xE8);
