@@ -227,3 +227,50 @@ TEST(AvoidPageEnd, Cases) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Placed procedures keep their address fields off the page end: a filler
+// of growing size sweeps the next procedure across the end of the first
+// page; each program still prints through the moved procedure.
+TEST(PageRule, PlacedProceduresKeepFieldsOffThePageEnd) {
+  std::string dir = TempDir("pages");
+  int ran = 0, moved = 0;
+  for (uint32_t fill = 4030; fill < 4080; fill += 3) {
+    MapUnitSource source;
+    ModuleFixture u(source, "PG", ModuleFixture::kUnit, dir);
+    u.Proc("FILL", [&] {
+      u.as.EmitS(mnRETN32);
+      for (uint32_t i = 1; i < fill; ++i) u.as.EmitDB(0x90);
+    });
+    Printing(u, "SAY", "MOVED\n");
+    u.WriteUnit();
+    ModuleFixture p(source, "PAGES", ModuleFixture::kProgram, dir);
+    uint32_t entry = 0;
+    p.Proc("!MAIN!", [&] {
+      entry = p.as.CodeOffset();
+      p.as.EmitCallLabel("PG.FILL");
+      p.as.EmitCallLabel("PG.SAY");
+      EmitExit(p.as, 0);
+    });
+    p.Link("PG");
+    std::string exe = p.WriteExecutable(entry);
+    const LabelRecord *say = p.as.Symbols().FindLabel("PG.SAY");
+    const LabelRecord *filler = p.as.Symbols().FindLabel("PG.FILL");
+    moved += uint32_t(say->Offset) != uint32_t(filler->Offset) + fill;    for (const ProcRefRecord *r = say->Refs; r; r = r->next)
+      if (r->Kind != prCall) EXPECT_LT((uint32_t(say->Offset) + r->Offset) % 4096, 4090u) << fill;
+    ExpectStrictLx(exe);
+    if (fill % 9 == 0 || fill + 3 >= 4080) {
+      std::string out;
+      EXPECT_EQ(RunOs2(exe, out), 0);
+      EXPECT_EQ(out, "MOVED\n") << fill;
+      ++ran;
+    }
+  }
+  EXPECT_GT(ran, 0);
+  EXPECT_GT(moved, 0);
+}
+
+}  // namespace
+}  // namespace tv::test
