@@ -440,6 +440,8 @@ const
 
 var
   HeapScanIndex: LongWord;
+  TextLine: String;
+  TextLineHeld: Boolean;
   RunErrorCode: LongWord;
   ConsoleReady: Boolean;
   ExitProcDone: Boolean;
@@ -890,7 +892,7 @@ begin
     Exit;
   end;
   SegEnd := Base + Node(Base)^.Size - 16;
-  if (B < Base + 16) or (B >= SegEnd) or (Need > SegEnd - B) then Exit;
+  if (B < Base + 16) or (B >= SegEnd) or (Need > SegEnd - B) or ((B - Base) and 15 <> 0) then Exit;
   X := Base;
   Next := Node(X)^.Next;
   while (Next <> 0) and (Next <= B) do begin
@@ -1288,11 +1290,14 @@ begin
   Table := LongWord(VmtOf(AClass)^.DynamicTable);
   Count := LoadWord(Table);
   Number := Number and $FFFF;
-  for I := 0 to LongInt(Count) - 1 do
+  I := 0;
+  while I < Count do begin
     if (LoadWord(Table + 4 + I * 2) and $FFFF) = Number then begin
       Result := LoadWord(Table + 4 + Count * 2 + I * 4);
       Exit;
     end;
+    Inc(I);
+  end;
 end;
 
 function SlotCode(AClass: Pointer; Index: LongWord): Pointer;
@@ -1395,11 +1400,14 @@ begin
   E := FindPublishedMethod(C, UpperName(Name), nil, True);
   if (E = 0) or (C = nil) then Exit;
   Vmt := VmtOf(C);
-  for I := 0 to LongInt(Vmt^.SlotCount) - 1 do
+  I := 0;
+  while I < Vmt^.SlotCount do begin
     if LongWord(Vmt^.Slots[I]) = LoadWord(E) then begin
       Result := I + 5;
       Exit;
     end;
+    Inc(I);
+  end;
 end;
 
 function TObject.FieldAddress(const Name: String): Pointer;
@@ -1970,7 +1978,7 @@ begin
   end;
   C := CursorColumn;
   R := Lo(WindowMax);
-  while Length(Rest) > R - C + 1 do begin
+  while (Length(Rest) > R - C + 1) and (R - C + 2 > 0) do begin
     Part := SubStr(Rest, 1, R - C + 2);
     WriteHandle(StdOutHandle, Part);
     Rest := SubStr(Rest, R - C + 3, 255);
@@ -2442,9 +2450,9 @@ begin
   TextWriteLF(R^);
 end;
 
+{ Text reads of standard input keep the line they work on until the end
+  of a READLN. }
 procedure TextReadItem(var F: TFileRec; var Item: String; ItemClass, MaxLength: LongWord);
-var
-  Line: String;
 begin
   Item := '';
   if not TextUsable(F) then Exit;
@@ -2453,9 +2461,11 @@ begin
     IOError(RtNotOpen);
     Exit;
   end;
-  Line := '';
-  ReadStdLine(Line);
-  TakeItem(Line, Item, ItemClass, False, F);
+  if not TextLineHeld then begin
+    ReadStdLine(TextLine);
+    TextLineHeld := True;
+  end;
+  TakeItem(TextLine, Item, ItemClass, False, F);
   if Length(Item) > MaxLength then Item := SubStr(Item, 1, MaxLength);
 end;
 
@@ -2471,7 +2481,14 @@ asm
 end;
 
 procedure TextReadLF(var F: Text);
+var
+  R: PFileRec;
+  Rest: String;
 begin
+  R := PFileRec(@F);
+  if not TextUsable(R^) then Exit;
+  if TextLineHeld then TextLineHeld := False
+  else if R^.Handle = StdInHandle then ReadStdLine(Rest);
 end;
 
 { ---- AnsiString targets (declarations the front end redirects to) ---------- }
