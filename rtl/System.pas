@@ -338,6 +338,7 @@ implementation
 { Switch on once the front end takes module-level ASSEMBLER sections:
   $DEFINE RTL_ASM_SECTION }
 
+{ host-checked part begins }
 const
   HeapTag = $524E544C;                  { 'LTNR' }
   HeapSegmentUnit = 8192;
@@ -387,6 +388,8 @@ type
   TThreadTable = array[0..ThreadTableEntries - 1] of Pointer;
   PCharArray = ^TCharArray;
   TCharArray = array[0..65535] of Char;
+
+{ host-checked part ends }
 
   PVmt = ^TVmt;
   TVmt = record
@@ -526,6 +529,7 @@ begin
     if (Tib <> nil) and (Tib^.Tib2 <> nil) then Result := Tib^.Tib2^;
 end;
 
+{ host-checked part begins }
 { Decimal text of Value, with a minus sign when Negative. }
 function DecimalText(Value: LongWord; Negative: Boolean): String;
 var
@@ -601,8 +605,11 @@ begin
   else Result := DecimalText(LongWord(Value), False);
 end;
 
+{ host-checked part ends }
+
 { ---- the heap ------------------------------------------------------------ }
 
+{ host-checked part begins }
 function LoadWord(Address: LongWord): LongWord;
 var
   P: PLongWord;
@@ -972,6 +979,8 @@ begin
   end;
   HeapUnlock;
 end;
+
+{ host-checked part ends }
 
 { GETMEM for New and constructors: every general register survives. }
 procedure SaveGetMem(var P; Size: LongWord); assembler;
@@ -1634,6 +1643,7 @@ end;
 
 { ---- the command line ------------------------------------------------------ }
 
+{ host-checked part begins }
 function ArgText: PCharArray;
 begin
   Result := PCharArray(ArgStart);
@@ -1719,6 +1729,8 @@ begin
   ScanArgument(1, 0, Reached);
   Result := Reached;
 end;
+
+{ host-checked part ends }
 
 { The program's own file name, from its module handle ('' when OS/2 does
   not give it). }
