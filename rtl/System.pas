@@ -1177,8 +1177,21 @@ end;
 
 { Class methods take the class below the instance (and below the result
   buffer of a string result); the prologue has already replaced it by the
-  instance's class when there is an instance.  Each reads it
-  through the frame. }
+  instance's class when there is an instance.  ClassArg reads it from the
+  calling method's frame: Offset 12, or 16 behind a result buffer. }
+function ClassArg(Offset: LongWord): Pointer;
+var
+  C: Pointer;
+begin
+  asm
+    MOV EAX,[EBP]
+    MOV EDX,Offset
+    MOV EAX,[EAX+EDX]
+    MOV C,EAX
+  end;
+  Result := C;
+end;
+
 class function TObject.NewInstance: TObject;
 var
   Instance: TObject;
@@ -1195,10 +1208,7 @@ var
   C, Fields: Pointer;
   Size: LongWord;
 begin
-  asm
-    MOV EAX,[EBP+12]
-    MOV C,EAX
-  end;
+  C := ClassArg(12);
   Size := 0;
   if C <> nil then Size := VmtOf(C)^.InstanceSize;
   Fields := Pointer(LongWord(Instance) + 4);
@@ -1207,86 +1217,47 @@ begin
 end;
 
 class function TObject.ClassType: TClass;
-var
-  C: Pointer;
 begin
-  asm
-    MOV EAX,[EBP+12]
-    MOV C,EAX
-  end;
-  Result := TClass(C);
+  Result := TClass(ClassArg(12));
 end;
 
 class function TObject.ClassName: String;
 var
-  C: Pointer;
   Info: PClassInfo;
 begin
-  asm
-    MOV EAX,[EBP+16]
-    MOV C,EAX
-  end;
-  Info := InfoOf(C);
+  Info := InfoOf(ClassArg(16));
   if Info = nil then Result := '' else Result := Info^.ClassName;
 end;
 
 class function TObject.ClassUnit: String;
 var
-  C: Pointer;
   Info: PClassInfo;
 begin
-  asm
-    MOV EAX,[EBP+16]
-    MOV C,EAX
-  end;
-  Info := InfoOf(C);
+  Info := InfoOf(ClassArg(16));
   if Info = nil then Result := '' else Result := StringAt(UnitNameOf(Info));
 end;
 
 class function TObject.ClassParent: TClass;
-var
-  C: Pointer;
 begin
-  asm
-    MOV EAX,[EBP+12]
-    MOV C,EAX
-  end;
-  Result := TClass(ParentOf(C));
+  Result := TClass(ParentOf(ClassArg(12)));
 end;
 
 class function TObject.GetClassInfo: Pointer;
-var
-  C: Pointer;
 begin
-  asm
-    MOV EAX,[EBP+12]
-    MOV C,EAX
-  end;
-  Result := InfoOf(C);
+  Result := InfoOf(ClassArg(12));
 end;
 
 class function TObject.InstanceSize: LongInt;
 var
-  C: Pointer;
   Info: PClassInfo;
 begin
-  asm
-    MOV EAX,[EBP+12]
-    MOV C,EAX
-  end;
-  Info := InfoOf(C);
+  Info := InfoOf(ClassArg(12));
   if Info = nil then Result := 0 else Result := Info^.InstanceSize;
 end;
 
 class function TObject.InheritsFrom(AClass: TClass): Boolean;
-var
-  C: Pointer;
 begin
-  asm
-    MOV EAX,[EBP+12]
-    MOV C,EAX
-  end;
-  Result := ClassInherits(C, Pointer(AClass));
+  Result := ClassInherits(ClassArg(12), Pointer(AClass));
 end;
 
 { Searches the dynamic table of Self's class for the low 16 bits of
@@ -1314,31 +1285,31 @@ begin
   Result := Pointer(LoadWord(LongWord(AClass) + Index * 4));
 end;
 
-procedure TObject.Dispatch(var Message);
+{ Calls the handler of message Number from the class's own dynamic table,
+  or the default handler (the frame one when Frame). }
+procedure DispatchNumber(Obj: TObject; var Message; Number: LongWord; Frame: Boolean);
 var
   Index: LongWord;
 begin
-  Index := DynamicIndex(ObjectClass(Self), LoadWord(LongWord(@Message)));
-  if Index <> 0 then CallMessageMethod(SlotCode(ObjectClass(Self), Index), Message, Self)
-  else DefaultHandler(Message);
+  Index := DynamicIndex(ObjectClass(Obj), Number);
+  if Index <> 0 then CallMessageMethod(SlotCode(ObjectClass(Obj), Index), Message, Obj)
+  else if Frame then Obj.DefaultFrameHandler(Message)
+  else Obj.DefaultHandler(Message);
+end;
+
+procedure TObject.Dispatch(var Message);
+begin
+  DispatchNumber(Self, Message, LoadWord(LongWord(@Message)), False);
 end;
 
 procedure TObject.DispatchCommand(var Message; Command: LongWord);
-var
-  Index: LongWord;
 begin
-  Index := DynamicIndex(ObjectClass(Self), Command);
-  if Index <> 0 then CallMessageMethod(SlotCode(ObjectClass(Self), Index), Message, Self)
-  else DefaultHandler(Message);
+  DispatchNumber(Self, Message, Command, False);
 end;
 
 procedure TObject.FrameDispatch(var Message);
-var
-  Index: LongWord;
 begin
-  Index := DynamicIndex(ObjectClass(Self), LoadWord(LongWord(@Message)));
-  if Index <> 0 then CallMessageMethod(SlotCode(ObjectClass(Self), Index), Message, Self)
-  else DefaultFrameHandler(Message);
+  DispatchNumber(Self, Message, LoadWord(LongWord(@Message)), True);
 end;
 
 { Walks the published method tables from AClass up; the entry whose name
@@ -1370,28 +1341,18 @@ end;
 
 class function TObject.MethodAddress(const Name: String): Pointer;
 var
-  C: Pointer;
   E: LongWord;
 begin
-  asm
-    MOV EAX,[EBP+12]
-    MOV C,EAX
-  end;
   Result := nil;
-  E := FindPublishedMethod(C, UpperName(Name), nil, True);
+  E := FindPublishedMethod(ClassArg(12), UpperName(Name), nil, True);
   if E <> 0 then Result := Pointer(LoadWord(E));
 end;
 
 class function TObject.MethodName(Address: Pointer): String;
 var
-  C: Pointer;
   E: LongWord;
 begin
-  asm
-    MOV EAX,[EBP+16]
-    MOV C,EAX
-  end;
-  E := FindPublishedMethod(C, '', Address, False);
+  E := FindPublishedMethod(ClassArg(16), '', Address, False);
   if E = 0 then Result := '' else Result := StringAt(E + 4);
 end;
 
@@ -1401,10 +1362,7 @@ var
   E, I: LongWord;
   Vmt: PVmt;
 begin
-  asm
-    MOV EAX,[EBP+12]
-    MOV C,EAX
-  end;
+  C := ClassArg(12);
   Result := -1;
   E := FindPublishedMethod(C, UpperName(Name), nil, True);
   if (E = 0) or (C = nil) then Exit;
@@ -2377,77 +2335,38 @@ begin
   if F.Handle = StdOutHandle then WriteLine else WriteHandle(F.Handle, #13#10);
 end;
 
-procedure TextWriteLongInt(var F: TFileRec; Value: LongInt; Width: LongInt);
+{ The Text item routines find the Text variable's address above their
+  arguments (it stays on the stack for the next item): Distance bytes
+  behind the slot of their last argument. }
+function TextBelow(LastArgument: Pointer; Distance: LongWord): PFileRec;
 begin
-  TextWriteStr(F, PadLeft(SignedText(Value), Width), 0);
+  Result := PFileRec(LoadWord(LongWord(LastArgument) + Distance));
 end;
 
-procedure TextWriteLongWord(var F: TFileRec; Value: LongWord; Width: LongInt);
+procedure StrWriteText(const S: String; Width: LongInt);
 begin
-  TextWriteStr(F, PadLeft(DecimalText(Value, False), Width), 0);
+  TextWriteStr(TextBelow(@Width, 8)^, S, Width);
 end;
 
-procedure TextWriteBoolean(var F: TFileRec; Value: LongWord; Width: LongInt);
+procedure WriteLongIntText(Value: LongInt; Width: LongInt);
 begin
-  TextWriteStr(F, PadLeft(BooleanText(Value), Width), 0);
+  TextWriteStr(TextBelow(@Width, 8)^, PadLeft(SignedText(Value), Width), 0);
 end;
 
-procedure TextWriteChar(var F: TFileRec; Value: LongWord; Width: LongInt);
+procedure WriteLongWordText(Value: LongWord; Width: LongInt);
 begin
-  TextWriteStr(F, PadLeft(Chr(Value and $FF), Width), 0);
+  TextWriteStr(TextBelow(@Width, 8)^, PadLeft(DecimalText(Value, False), Width), 0);
 end;
 
-{ The Text variable's address lies above the two arguments and stays
-  there for the next item. }
-procedure StrWriteText(const S: String; Width: LongInt); assembler;
-asm
-  PUSHAD
-  PUSH DWORD PTR [EBP+16]
-  PUSH DWORD PTR [EBP+12]
-  PUSH DWORD PTR [EBP+8]
-  CALLN32 SYSTEM.TEXTWRITESTR
-  POPAD
+procedure WriteBooleanText(Value: LongWord; Width: LongInt);
+begin
+  TextWriteStr(TextBelow(@Width, 8)^, PadLeft(BooleanText(Value), Width), 0);
 end;
 
-procedure WriteLongIntText(Value: LongInt; Width: LongInt); assembler;
-asm
-  PUSHAD
-  PUSH DWORD PTR [EBP+16]
-  PUSH DWORD PTR [EBP+12]
-  PUSH DWORD PTR [EBP+8]
-  CALLN32 SYSTEM.TEXTWRITELONGINT
-  POPAD
-end;
-
-procedure WriteLongWordText(Value: LongWord; Width: LongInt); assembler;
-asm
-  PUSHAD
-  PUSH DWORD PTR [EBP+16]
-  PUSH DWORD PTR [EBP+12]
-  PUSH DWORD PTR [EBP+8]
-  CALLN32 SYSTEM.TEXTWRITELONGWORD
-  POPAD
-end;
-
-procedure WriteBooleanText(Value: LongWord; Width: LongInt); assembler;
-asm
-  PUSHAD
-  PUSH DWORD PTR [EBP+16]
-  PUSH DWORD PTR [EBP+12]
-  PUSH DWORD PTR [EBP+8]
-  CALLN32 SYSTEM.TEXTWRITEBOOLEAN
-  POPAD
-end;
-
-{ Write of a Char item: a one-character string through STRWRITETEXT. }
-procedure WriteCharText(Value: LongWord; Width: LongInt); assembler;
-asm
-  PUSHAD
-  PUSH DWORD PTR [EBP+16]
-  PUSH DWORD PTR [EBP+12]
-  PUSH DWORD PTR [EBP+8]
-  CALLN32 SYSTEM.TEXTWRITECHAR
-  POPAD
+{ Write of a Char item: a one-character string through the string item. }
+procedure WriteCharText(Value: LongWord; Width: LongInt);
+begin
+  TextWriteStr(TextBelow(@Width, 8)^, PadLeft(Chr(Value and $FF), Width), 0);
 end;
 
 procedure WriteText(var F: Text);
@@ -2481,15 +2400,9 @@ begin
   if Length(Item) > MaxLength then Item := SubStr(Item, 1, MaxLength);
 end;
 
-procedure TextRead(var Item: String; ItemClass, MaxLength: LongWord); assembler;
-asm
-  PUSHAD
-  PUSH DWORD PTR [EBP+20]
-  PUSH DWORD PTR [EBP+16]
-  PUSH DWORD PTR [EBP+12]
-  PUSH DWORD PTR [EBP+8]
-  CALLN32 SYSTEM.TEXTREADITEM
-  POPAD
+procedure TextRead(var Item: String; ItemClass, MaxLength: LongWord);
+begin
+  TextReadItem(TextBelow(@MaxLength, 12)^, Item, ItemClass, MaxLength);
 end;
 
 procedure TextReadLF(var F: Text);
