@@ -204,6 +204,16 @@ const
 
   FileAssignedMark = $6666;
 
+  { Entries of KbdVioTable (KVTIO32 ordinals 40, 41, 33, 34, 3, 4, 30, 36,
+    64, 9, 1, 2 in this order), as KvtCall takes them. }
+  KvtScrollUp = 1;
+  KvtGetMode = 2;
+  KvtWhereXSlot = 4;
+  KvtWhereYSlot = 5;
+  KvtSetCurPos = 6;
+  KvtReadCellStr = 7;
+  KvtReadKeySlot = 10;
+
 var
   { Written by the generated entry code. }
   ExitProc: Pointer;
@@ -265,6 +275,10 @@ procedure SystemInit(HeapSizeKB, AStackSize, ATlsSize: LongWord);
 procedure SystemEnd;
 procedure InitScreenInOut;
 procedure InitScreenInOutPM;
+procedure KvtCall(Slot, Count: LongWord; const Args; var Result: LongWord);
+function KvtQuery(Slot: LongWord): LongWord;
+procedure ScrollWindowUp(Lines: LongWord);
+function CellAttribute(Row, Column: LongWord): Byte;
 procedure Halt(Code: LongInt);
 procedure RunError(Code: LongInt);
 procedure ReportRunError(Code: LongWord);
@@ -1826,13 +1840,6 @@ end;
 
 const
   KvtOrdinals: array[0..11] of LongWord = (40, 41, 33, 34, 3, 4, 30, 36, 64, 9, 1, 2);
-  KvtScrollUp = 1;
-  KvtGetMode = 2;
-  KvtWhereXSlot = 4;
-  KvtWhereYSlot = 5;
-  KvtSetCurPos = 6;
-  KvtReadCellStr = 7;
-  KvtReadKeySlot = 10;
 
 { Calls KVTIO32 entry Slot with up to seven 32-bit arguments (C calling
   convention: the last argument is pushed first); Result takes EAX. }
@@ -1860,7 +1867,7 @@ asm
   POPAD
 end;
 
-function Kvt0(Slot: LongWord): LongWord;
+function KvtQuery(Slot: LongWord): LongWord;
 var
   Args: array[0..0] of LongWord;
   R: LongWord;
@@ -1872,12 +1879,12 @@ end;
 
 function CursorColumn: LongWord;
 begin
-  Result := Kvt0(KvtWhereXSlot) and $FF;
+  Result := KvtQuery(KvtWhereXSlot) and $FF;
 end;
 
 function CursorRow: LongWord;
 begin
-  Result := Kvt0(KvtWhereYSlot) and $FF;
+  Result := KvtQuery(KvtWhereYSlot) and $FF;
 end;
 
 procedure SetCursor(Row, Column: LongWord);
@@ -1891,7 +1898,7 @@ begin
   KvtCall(KvtSetCurPos, 3, Args, R);
 end;
 
-procedure ScrollWindowUp;
+procedure ScrollWindowUp(Lines: LongWord);
 var
   Args: array[0..6] of LongWord;
   Cell: array[0..1] of Char;
@@ -1903,10 +1910,30 @@ begin
   Args[1] := Lo(WindowMin);
   Args[2] := Hi(WindowMax);
   Args[3] := Lo(WindowMax);
-  Args[4] := 1;
+  Args[4] := Lines;
   Args[5] := LongWord(@Cell);
   Args[6] := 0;
   KvtCall(KvtScrollUp, 7, Args, R);
+end;
+
+{ The attribute byte of the cell at Row, Column (0-based screen). }
+function CellAttribute(Row, Column: LongWord): Byte;
+var
+  Args: array[0..4] of LongWord;
+  Cell: array[0..1] of Char;
+  Count: Word;
+  R: LongWord;
+begin
+  Count := 2;
+  Cell[0] := ' ';
+  Cell[1] := #7;
+  Args[0] := LongWord(@Cell);
+  Args[1] := LongWord(@Count);
+  Args[2] := Row;
+  Args[3] := Column;
+  Args[4] := 0;
+  KvtCall(KvtReadCellStr, 5, Args, R);
+  Result := Ord(Cell[1]);
 end;
 
 { After a line end: column 1 of the next window line, scrolling when the
@@ -1917,7 +1944,7 @@ var
 begin
   R := CursorRow;
   if R - 1 > Hi(WindowMax) then begin
-    ScrollWindowUp;
+    ScrollWindowUp(1);
     Dec(R);
   end;
   ScreenInOut.GotoXY(1, R - Hi(WindowMin));
@@ -2052,9 +2079,7 @@ var
   Module, I, R: LongWord;
   Fail: array[0..255] of Char;
   Mode: TVideoModeRec;
-  Args: array[0..4] of LongWord;
-  Cell: array[0..1] of Char;
-  Count: Word;
+  Args: array[0..1] of LongWord;
 begin
   Screen := TScreenInOutClass.Create;
   if DosLoadModule(@Fail, SizeOf(Fail), 'KVTIO32', Module) <> 0 then RunError(RtNoConsole);
@@ -2073,16 +2098,7 @@ begin
   WindowMax := Word(((Mode.Rows - 1) and $FF) shl 8 + ((Mode.Columns - 1) and $FF));
   ScreenMin := WindowMin;
   ScreenMax := WindowMax;
-  Count := 2;
-  Cell[0] := ' ';
-  Cell[1] := #7;
-  Args[0] := LongWord(@Cell);
-  Args[1] := LongWord(@Count);
-  Args[2] := CursorRow - 1;
-  Args[3] := CursorColumn - 1;
-  Args[4] := 0;
-  KvtCall(KvtReadCellStr, 5, Args, R);
-  TextAttr := Ord(Cell[1]) and $7F;
+  TextAttr := CellAttribute(CursorRow - 1, CursorColumn - 1) and $7F;
   ScreenInOut := Screen;
   ConsoleReady := True;
 end;
