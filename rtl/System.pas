@@ -1014,20 +1014,20 @@ asm
   MOV EDI,[EBP+12]
   MOV ECX,[EBP+8]
   CMP ESI,EDI
-  JE @DONE
-  JA @FORWARD
+  JE COPYDONE
+  JA COPYFORWARD
   MOV EAX,ESI
   ADD EAX,ECX
   CMP EDI,EAX
-  JAE @FORWARD
+  JAE COPYFORWARD
   LEA ESI,[ESI+ECX-1]
   LEA EDI,[EDI+ECX-1]
   STD
   REP
   MOVSB
   CLD
-  JMP @DONE
-@FORWARD:
+  JMP COPYDONE
+COPYFORWARD:
   CLD
   MOV EDX,ECX
   SHR ECX,2
@@ -1037,7 +1037,7 @@ asm
   AND ECX,3
   REP
   MOVSB
-@DONE:
+COPYDONE:
   POPAD
 end;
 
@@ -1192,14 +1192,14 @@ end;
 { Class methods take the class below the instance (and below the result
   buffer of a string result); the prologue has already replaced it by the
   instance's class when there is an instance.  ClassArg reads it from the
-  calling method's frame: Offset 12, or 16 behind a result buffer. }
-function ClassArg(Offset: LongWord): Pointer;
+  calling method's frame: Depth 12, or 16 behind a result buffer. }
+function ClassArg(Depth: LongWord): Pointer;
 var
   C: Pointer;
 begin
   asm
     MOV EAX,[EBP]
-    MOV EDX,Offset
+    MOV EDX,Depth
     MOV EAX,[EAX+EDX]
     MOV C,EAX
   end;
@@ -1849,13 +1849,13 @@ asm
   MOV ESI,[EBP+12]
   MOV ECX,[EBP+16]
   MOV EDX,ECX
-@PUSHARG:
+PUSHNEXT:
   CMP ECX,0
-  JE @CALL
+  JE CALLENTRY
   DEC ECX
   PUSH DWORD PTR [ESI+ECX*4]
-  JMP @PUSHARG
-@CALL:
+  JMP PUSHNEXT
+CALLENTRY:
   MOV EAX,[EBP+20]
   MOV EBX,OFFSET(KbdVioTable)
   MOV EDI,EDX
@@ -2480,13 +2480,13 @@ SYSTEM.!VMTCALL PROC NEAR32
   MOV EBX,[ESP+4]
   MOV EDI,[EBX]
   CMP EDI,0
-  JNE @VMT
+  JNE HAVEVMT
   MOV EDI,[EBX+4]
   CMP EDI,0
-  JNE @VMT
+  JNE HAVEVMT
   PUSHL 214
   CALLN32 SYSTEM.RUNERROR
-@VMT:
+HAVEVMT:
   JMP [EDI+EAX*4]
 SYSTEM.!VMTCALL ENDP
 
@@ -2524,15 +2524,15 @@ SYSTEM.!GETTLSVAR PROC NEAR32
   MOV EAX,[EAX]
   DEC EAX
   CMP EAX,1024
-  JB @INTABLE
+  JB INTABLE
   XOR EAX,EAX
-@INTABLE:
+INTABLE:
   MOV EBX,ThreadBlockTable
   MOV EAX,[EBX+EAX*4]
   CMP EAX,0
-  JNE @FOUND
+  JNE HAVEBLOCK
   MOV EAX,[EBX]
-@FOUND:
+HAVEBLOCK:
   ADD EAX,EDX
   POP EBX
   POP EDX
