@@ -18,7 +18,8 @@ Each test is a Pascal source whose first comment states what it expects:
   output   a line the program prints; all of them, in order
   exit     the program's exit code (default 0)
   options  extra options for tvc20
-  args     the program's command-line arguments
+  args     the program's command-line arguments (split as a shell does, so
+           quotes keep blanks: os2run joins the arguments with one blank)
   input    a line the program reads from standard input; all of them, in order
 
 A program that compiles is run under os2run, once built at -O0 and once
@@ -29,6 +30,7 @@ reported as skipped (exit code 77).
 import argparse
 import os
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -79,7 +81,7 @@ def find_program(outdir):
 
 def run_program(os2run, exe, args, input_lines):
     stdin = ''.join(line + '\r\n' for line in input_lines)
-    run = subprocess.run([os2run, exe] + args.split(), input=stdin, capture_output=True, text=True,
+    run = subprocess.run([os2run, exe] + shlex.split(args), input=stdin, capture_output=True, text=True,
                          errors='replace', timeout=60)
     return run.returncode, run.stdout.splitlines()
 
