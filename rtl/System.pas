@@ -84,6 +84,13 @@
     arguments longer than 255 characters are cut; thread ids beyond the
     1024 entries of the thread-block table get no block of their own.
 
+  Other interfaces of this unit:
+  - ScanArgument (mode, index, var word number reached): the command-line
+    scanner takes ordinary arguments; only ParamStr and ParamCount call it.
+  - KvtCall (entry, argument count, arguments, var result) calls one of the
+    twelve KVTIO32 entries of KbdVioTable; KvtQuery, ScrollWindowUp and
+    CellAttribute serve the text-screen unit as well.
+
   The routines whose labels begin with "!" live in the module-level
   assembler section at the end of the implementation.  The front end does
   not take such sections yet, so the section is compiled only with the
