@@ -52,10 +52,12 @@
     WRITETEXT and WRITELNTEXT end the statement (WRITELNTEXT first writes
     CR LF) and remove it; TEXTREAD and TEXTREADLF read as GETNEXTSTR does
     and as READLN ends.  A Text variable that stands for standard output
-    (or input) is written (read) through the screen object; any other open
-    record through its handle.  A record that is not assigned gives
-    InOutRes 206, one that is not open 6 (run-time errors with I/O checking
-    on).
+    is written through the screen object, any other open record straight
+    through its handle; reads take standard input, whose current line a
+    Text READ keeps until a READLN ends it (other records give InOutRes 6
+    until the buffered file engine exists).  A record that is not assigned
+    gives InOutRes 206, one that is not open 6 (run-time errors with I/O
+    checking on).
   - CHECK_IS_CLASS (class reference, class): ZF set when the reference is
     the class or one of its descendants; registers kept.
   - CHECK_AS (instance, class): nil passes; an instance of another class
