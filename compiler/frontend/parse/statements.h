@@ -13,6 +13,8 @@
 
 namespace tv {
 
+struct AsmRawBlock;
+
 class StatementParser {
  public:
   // Statements inside statements (compound, IF, loops, WITH, TRY, CASE).
@@ -61,6 +63,7 @@ class StatementParser {
   IdentRecord *LabelIdent(bool forGoto);
   void CheckGotoContext(int gotoContext, int labelContext);
   void ParseAsm();
+  void MarkAsmVariables(const AsmRawBlock &block);
   LoopEntry &PushLoop(uint32_t continueLabel, uint32_t breakLabel);
   void PopLoop() { --env_.st.loopDepth; }
   void SetNested() { env_.st.nestedStatement = 1; }
