@@ -94,10 +94,7 @@
     CellAttribute serve the text-screen unit as well.
 
   The routines whose labels begin with "!" live in the module-level
-  assembler section at the end of the implementation.  The front end does
-  not take such sections yet, so the section is compiled only with the
-  symbol RTL_ASM_SECTION defined (see the first lines of the
-  implementation part). }
+  assembler section at the end of the implementation. }
 unit System;
 
 interface
@@ -357,9 +354,6 @@ function AnsiPos(const S: AnsiString; const Substr: String): LongInt;
 function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt;
 
 implementation
-
-{ Switch on once the front end takes module-level ASSEMBLER sections:
-  $DEFINE RTL_ASM_SECTION }
 
 { host-checked part begins }
 const
@@ -2479,7 +2473,6 @@ begin
   Result := 0;
 end;
 
-{$IFDEF RTL_ASM_SECTION}
 { Routines and data whose labels begin with "!". }
 assembler
 
@@ -2581,6 +2574,5 @@ SYSTEM.!WORD_BOUNDS4 PROC NEAR32
 SYSTEM.!WORD_BOUNDS4 ENDP
 
 end;
-{$ENDIF}
 
 end.
