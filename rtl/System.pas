@@ -457,6 +457,9 @@ type
 
 const
   FpuControlWord: Word = $133F;
+  { The file record must fill exactly the 312 bytes of a Text variable
+    (an array of no elements does not compile). }
+  FileRecordFits: array[0..Ord((SizeOf(TFileRec) = 312) and (SizeOf(Text) = 312)) - 1] of Byte = (0);
 
 var
   HeapScanIndex: LongWord;
