@@ -17,6 +17,7 @@
 
 #include "api.h"
 #include "arena.h"
+#include "host_gate.h"
 #include "ldt.h"
 #include "process_info.h"
 
@@ -155,6 +156,8 @@ void RedirectToExit(GuestThread *t, ucontext_t *uc) {
   uc->uc_mcontext.gregs[REG_EIP] = Addr(reinterpret_cast<void *>(&os2_leave_guest_entry));
   uc->uc_mcontext.gregs[REG_CS] = FlatCodeSelector();
   uc->uc_mcontext.gregs[REG_SS] = uc->uc_mcontext.gregs[REG_DS] = uc->uc_mcontext.gregs[REG_ES] = FlatDataSelector();
+  uc->uc_mcontext.gregs[REG_GS] = HostGs();
+  uc->uc_mcontext.gregs[REG_EFL] &= ~0x40400;  // DF and AC: host code runs there
 }
 
 bool InGuestCode(ucontext_t *uc) {
@@ -227,13 +230,8 @@ void InstallAltStack(GuestThread *thread) {
 }
 
 void InstallThreadSignals() {
-  struct sigaction sa {};
-  sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_sigaction = OnKillSignal;
-  sigaction(kKillSignal, &sa, nullptr);
-  sa.sa_sigaction = OnSuspendSignal;
-  sigaction(kSuspendSignal, &sa, nullptr);
+  InstallGatedHandler(kKillSignal, OnKillSignal, SA_ONSTACK | SA_RESTART);
+  InstallGatedHandler(kSuspendSignal, OnSuspendSignal, SA_ONSTACK | SA_RESTART);
 }
 
 bool StartMainThread(uint32_t stackBase, uint32_t stackTop, std::string *error) {
