@@ -13,6 +13,7 @@
 #include "api.h"
 #include "arena.h"
 #include "exit_codes.h"
+#include "guestmem.h"
 #include "host_gate.h"
 #include "loader.h"
 #include "process_info.h"
@@ -296,17 +297,14 @@ namespace {
 // Signal exceptions: the stand-in sends none, so focus and acknowledgement
 // only succeed.
 OS2API uint32_t DosSetSignalExceptionFocus(uint32_t, uint32_t *times) {
-  if (times) *times = 0;
-  return NO_ERROR;
+  return !times || guest::Store(times, uint32_t(0)) ? NO_ERROR : ERROR_INVALID_ADDRESS;
 }
 OS2API uint32_t DosAcknowledgeSignalException(uint32_t) { return NO_ERROR; }
 OS2API uint32_t DosEnterMustComplete(uint32_t *nesting) {
-  if (nesting) *nesting = 1;
-  return NO_ERROR;
+  return !nesting || guest::Store(nesting, uint32_t(1)) ? NO_ERROR : ERROR_INVALID_ADDRESS;
 }
 OS2API uint32_t DosExitMustComplete(uint32_t *nesting) {
-  if (nesting) *nesting = 0;
-  return NO_ERROR;
+  return !nesting || guest::Store(nesting, uint32_t(0)) ? NO_ERROR : ERROR_INVALID_ADDRESS;
 }
 
 #define ENTRY(ordinal, name, fn) {"DOSCALLS", ordinal, name, reinterpret_cast<void *>(&fn)}

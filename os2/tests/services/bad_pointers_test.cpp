@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "arena.h"
+#include "guestmem.h"
 #include "services_test.h"
 
 namespace {
@@ -65,6 +67,40 @@ TEST(BadPointers, EveryEntryRefusesThem) {
   DosCloseMutexSem(mutex);
   DosCloseEventSem(event);
   DosSubUnsetMem(mem);
+  DosFreeMem(mem);
+}
+
+}  // namespace
+
+namespace {
+
+// Confined to the arena, as os2run runs them, the services refuse a
+// pointer into host memory (mapped and readable, but not the program's)
+// as they refuse an unmapped one, also where the buffer goes straight to
+// a host call.
+TEST(BadPointers, HostMemoryOnceConfinedToTheArena) {
+  using namespace os2;
+  void *mem;
+  ASSERT_EQ(DosAllocMem(&mem, 4096, 3 | 0x10), NO_ERROR);
+  auto *arena = static_cast<uint32_t *>(mem);
+  static char host[64] = "host memory";
+  arena[2] = sizeof host;  // the length DosQueryCurrentDir may fill
+  guest::SetGuestRange(kArenaBase, kArenaLimit);
+  struct Case {
+    const char *what;
+    uint32_t rc;
+  } cases[] = {
+      {"DosWrite buffer", DosWrite(2, host, 4, arena)},
+      {"DosWrite count", DosWrite(2, "", 0, reinterpret_cast<uint32_t *>(host))},
+      {"DosRead buffer", DosRead(0, host, 4, arena)},
+      {"DosQueryCurrentDir", DosQueryCurrentDir(0, host, arena + 2)},
+      {"DosQueryCurrentDisk", DosQueryCurrentDisk(reinterpret_cast<uint32_t *>(host), arena + 1)},
+      {"PrfQueryProfileString", PrfQueryProfileString(0xFFFFFFFF, "a", "b", "c", host, 8) ? 1u : 487u},
+      {"WinMessageBox", WinMessageBox(1, 1, host, host, 0, 0) == 0xFFFF ? 487u : 0u},
+  };
+  guest::SetGuestRange(0, UINTPTR_MAX);
+  for (const Case &c : cases) EXPECT_EQ(c.rc, ERROR_INVALID_ADDRESS) << c.what;
+  EXPECT_STREQ(host, "host memory");
   DosFreeMem(mem);
 }
 
