@@ -59,6 +59,25 @@ TEST(BadPointers, EveryEntryRefusesThem) {
       {"KvtGetCurPos", [&] { return KvtGetCurPos(Bad<uint16_t>(), Bad<uint16_t>(), 0); }},
       {"KvtSetMode", [&] { return KvtSetMode(bad, 0); }},
       {"KvtWrtNCell", [&] { return KvtWrtNCell(Bad<uint8_t>(), 1, 0, 0, 0); }},
+      // Window manager and profiles answer failure (FALSE, 0, MBID_ERROR).
+      {"WinMessageBox text", [&] { return WinMessageBox(1, 1, str, "c", 0, 0) == 0xFFFF ? 487u : 0u; }},
+      {"WinMessageBox caption", [&] { return WinMessageBox(1, 1, "t", str, 0, 0) == 0xFFFF ? 487u : 0u; }},
+      {"PrfOpenProfile", [&] { return PrfOpenProfile(0, str) ? 0u : 487u; }},
+      {"PrfQueryProfileString app", [&] { return PrfQueryProfileString(0, str, "k", "d", Bad<char>() + 100, 8) ? 0u : 487u; }},
+      {"PrfQueryProfileString buffer", [&] { return PrfQueryProfileString(0, "a", "k", "d", Bad<char>(), 8) ? 0u : 487u; }},
+      {"PrfQueryProfileString default", [&] {
+         char b[8];
+         return PrfQueryProfileString(0, "a", "k", str, b, 8) ? 0u : 487u;
+       }},
+      {"PrfQueryProfileSize", [&] {
+         PrfWriteProfileString(0xFFFFFFFF, "a", "k", "v");
+         uint32_t rc = PrfQueryProfileSize(0xFFFFFFFF, "a", "k", u32) ? 0u : 487u;
+         PrfWriteProfileString(0xFFFFFFFF, "a", nullptr, nullptr);
+         return rc;
+       }},
+      {"PrfQueryProfileInt", [&] { return PrfQueryProfileInt(0, str, "k", 487) == 487 ? 487u : 0u; }},
+      {"PrfWriteProfileString key", [&] { return PrfWriteProfileString(0, "a", str, "v") ? 0u : 487u; }},
+      {"PrfWriteProfileString value", [&] { return PrfWriteProfileString(0, "a", "k", str) ? 0u : 487u; }},
   };
   for (const Case &c : cases) {
     uint32_t rc = c.call();
