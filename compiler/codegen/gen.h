@@ -249,6 +249,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenAddrOp(CodeNode *node, OperandRecord &out);
   void GenAddrOfVariable(const IdentRecord *var, OperandRecord &out);
   void Hold(CodeNode *rightNode, OperandRecord &left, Held &h);
+  void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
   void Restore(OperandRecord &left, Held &h);
   int NewReg(int size);
   int NewByteCapableWord();
@@ -349,6 +350,7 @@ class CodeGenerator : public CodeGenHandover {
   void StdFuncStat(CodeNode *node, OperandRecord &out);
   void StdProcStat(CodeNode *node);
   void GenWrite(CodeNode *node, bool line);
+  static CodeNode *SplitFileArgument(CodeNode *&args);
   void WriteItem(CodeNode *item, bool toFile);
   void PushWriteValue(int32_t widen, OperandRecord &op);
   void PushWriteWidth(CodeNode *width, bool isFloat, bool isDecimals);
@@ -385,6 +387,7 @@ class CodeGenerator : public CodeGenHandover {
   void ProbedRuntimeAlloc();
   void PrepareVariable(IdentRecord *routine, IdentRecord *v);
   void ClearManaged(int32_t offset, uint32_t size, bool viaEax);
+  void RepString(int mn, uint32_t n);
   void PrepareResult(IdentRecord *routine);
   void ReleaseVariable(IdentRecord *routine, IdentRecord *v);
   void DeliverResult(IdentRecord *routine);

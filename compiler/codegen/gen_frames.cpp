@@ -164,14 +164,7 @@ void CodeGenerator::EmitBlockCopy(MemOperand src, bool sp, MemOperand dst, bool 
     if (viaStack) as_.EmitR(mnPOP, rEDI);
     else if (!dstFirst) as_.EmitRM(dp ? mnMOV : mnLEA, rEDI, dst);
     as_.EmitS(mnCLD);
-    as_.EmitRI(mnMOV, rECX, int32_t(n / 4));
-    as_.EmitS(mnREP);
-    as_.EmitStrCommand(mnMOVS, 4);
-    if (n % 4) {
-      as_.EmitRI(mnMOV, rECX, int32_t(n % 4));
-      as_.EmitS(mnREP);
-      as_.EmitStrCommand(mnMOVS, 1);
-    }
+    RepString(mnMOVS, n);
   } else {
     if (sp) {
       as_.EmitRM(mnMOV, rESI, src);
@@ -329,15 +322,20 @@ void CodeGenerator::ClearManaged(int32_t offset, uint32_t size, bool viaEax) {
   if (viaEax) as_.EmitRR(mnMOV, rEDI, rEAX);
   as_.EmitS(mnCLD);
   as_.EmitRI(mnMOV, rEAX, 0);
-  if (size / 4) {
-    as_.EmitRI(mnMOV, rECX, int32_t(size / 4));
+  RepString(mnSTOS, size);
+}
+
+// REP of a string instruction over n bytes: dwords, then the bytes left.
+void CodeGenerator::RepString(int mn, uint32_t n) {
+  if (n / 4) {
+    as_.EmitRI(mnMOV, rECX, int32_t(n / 4));
     as_.EmitS(mnREP);
-    as_.EmitStrCommand(mnSTOS, 4);
+    as_.EmitStrCommand(mn, 4);
   }
-  if (size % 4) {
-    as_.EmitRI(mnMOV, rECX, int32_t(size % 4));
+  if (n % 4) {
+    as_.EmitRI(mnMOV, rECX, int32_t(n % 4));
     as_.EmitS(mnREP);
-    as_.EmitStrCommand(mnSTOS, 1);
+    as_.EmitStrCommand(mn, 1);
   }
 }
 

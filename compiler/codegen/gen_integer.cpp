@@ -72,13 +72,7 @@ void CodeGenerator::Harmonise(CodeNode *node, OperandRecord &left, OperandRecord
 
 void CodeGenerator::GenPlusMinus(CodeNode *node, OperandRecord &out) {
   OperandRecord left, right;
-  GenExpression(node->Left, left);
-  if (left.ValueKind == okCondition) ConditionToRegister(left);
-  Held h;
-  Hold(node->Right, left, h);
-  GenExpression(node->Right, right);
-  if (right.ValueKind == okCondition) ConditionToRegister(right);
-  Restore(left, h);
+  GenOperands(node, left, right);
   Harmonise(node, left, right);
   int32_t mn = OperatorMnemonic(node->Code);
   {
@@ -129,13 +123,7 @@ void CodeGenerator::PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRe
 
 void CodeGenerator::GenMulDiv(CodeNode *node, OperandRecord &out) {
   OperandRecord left, right;
-  GenExpression(node->Left, left);
-  if (left.ValueKind == okCondition) ConditionToRegister(left);
-  Held h;
-  Hold(node->Right, left, h);
-  GenExpression(node->Right, right);
-  if (right.ValueKind == okCondition) ConditionToRegister(right);
-  Restore(left, h);
+  GenOperands(node, left, right);
   bool divide = node->Code >= tkIntDivide;
   if (!divide) Harmonise(node, left, right);
   if (!divide && MulByConstant(node, left, right, out)) return;
@@ -352,12 +340,7 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
 void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
   RegisterFile &regs = as_.Registers();
   OperandRecord left, count;
-  GenExpression(node->Left, left);
-  if (left.ValueKind == okCondition) ConditionToRegister(left);
-  Held h;
-  Hold(node->Right, left, h);
-  GenExpression(node->Right, count);
-  Restore(left, h);
+  GenOperands(node, left, count);
   int size = left.ValueSize == 1 || left.ValueSize == 2 ? left.ValueSize : 4;
   int d;
   bool reuse = left.ValueKind == okRegister && !HeldElsewhere(left.Location.Reg, &left) && !InFamily(left.Location.Reg, rECX);
@@ -403,13 +386,7 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
 
 void CodeGenerator::GenCompare(CodeNode *node, OperandRecord &out) {
   OperandRecord left, right;
-  GenExpression(node->Left, left);
-  if (left.ValueKind == okCondition) ConditionToRegister(left);
-  Held h;
-  Hold(node->Right, left, h);
-  GenExpression(node->Right, right);
-  if (right.ValueKind == okCondition) ConditionToRegister(right);
-  Restore(left, h);
+  GenOperands(node, left, right);
   Harmonise(node, left, right);
   int32_t code = node->Code;
   if (left.ValueKind == okImmediate) {

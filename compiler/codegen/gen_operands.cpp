@@ -582,13 +582,7 @@ void CodeGenerator::PushAddress(const MemOperand &mem) {
   RegisterFile &regs = as_.Registers();
   if (mem.Reg != rEBP) regs.FreeReg(mem.Reg);
   if (mem.BaseReg != rEBP) regs.FreeReg(mem.BaseReg);
-  int r = NewReg(4);
-  MemOperand m = mem;
-  m.Size = 4;
-  if (m.Scale) as_.EmitRMSIB(mnLEA, r, m);
-  else as_.EmitRM(mnLEA, r, m);
-  as_.EmitR(mnPUSH, r);
-  regs.FreeReg(r);
+  PushAddressKeep(mem);
 }
 
 // As PushAddress, but the operand's registers stay taken.
@@ -768,6 +762,18 @@ void CodeGenerator::Restore(OperandRecord &left, Held &h) {
   // The parked operand may have moved (VacateRegister rewrote it).
   for (int r = 0; r < 24; ++r)
     if (regs.SecondOwner(r) == &left) regs.SetSecondOwner(r, r == left.Location.Reg ? h.savedSecond : nullptr);
+}
+
+// Both operands of a binary operator, the left one held while the right
+// one is generated; conditions become registers.
+void CodeGenerator::GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right) {
+  GenExpression(node->Left, left);
+  if (left.ValueKind == okCondition) ConditionToRegister(left);
+  Held h;
+  Hold(node->Right, left, h);
+  GenExpression(node->Right, right);
+  if (right.ValueKind == okCondition) ConditionToRegister(right);
+  Restore(left, h);
 }
 
 // ---- Boolean values --------------------------------------------------------------

@@ -85,13 +85,18 @@ void CodeGenerator::IoCall(const char *name) {
 
 // ---- WRITE and WRITELN ------------------------------------------------------------
 
+// The file argument of a WRITE or READ (a pair node in front of the
+// items), or null; `args` is left at the items.
+CodeNode *CodeGenerator::SplitFileArgument(CodeNode *&args) {
+  if (!args || args->Code != tkConst) return nullptr;
+  CodeNode *file = args->Left;
+  args = args->Right;
+  return file;
+}
+
 void CodeGenerator::GenWrite(CodeNode *node, bool line) {
   CodeNode *args = node->Right;
-  CodeNode *file = nullptr;
-  if (args && args->Code == tkConst) {
-    file = args->Left;
-    args = args->Right;
-  }
+  CodeNode *file = SplitFileArgument(args);
   bool typed = false;
   if (file) {
     OperandRecord f;
@@ -243,11 +248,7 @@ void CodeGenerator::FileItem(CodeNode *item, bool write) {
 
 void CodeGenerator::GenRead(CodeNode *node, bool line) {
   CodeNode *args = node->Right;
-  CodeNode *file = nullptr;
-  if (args && args->Code == tkConst) {
-    file = args->Left;
-    args = args->Right;
-  }
+  CodeNode *file = SplitFileArgument(args);
   bool typed = file && file->Left->Type && file->Left->Type->Kind == tyFile;
   if (!file && !args) {
     if (line) IoCall("SYSTEM.READLINE");
