@@ -457,9 +457,12 @@ type
 
 const
   FpuControlWord: Word = $133F;
-  { The file record must fill exactly the 312 bytes of a Text variable
-    (an array of no elements does not compile). }
+  { Records laid out by OS/2 or the compiler keep their sizes: the file
+    record fills exactly the 312 bytes of a Text variable (an array of no
+    elements does not compile). }
   FileRecordFits: array[0..Ord((SizeOf(TFileRec) = 312) and (SizeOf(Text) = 312)) - 1] of Byte = (0);
+  LayoutsFit: array[0..Ord((SizeOf(THeapNode) = 16) and (SizeOf(TThreadInfo) = 24) and
+    (SizeOf(TProcessInfo) = 28) and (SizeOf(TVideoModeRec) = 34)) - 1] of Byte = (0);
 
 var
   HeapScanIndex: LongWord;
