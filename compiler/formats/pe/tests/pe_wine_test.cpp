@@ -1,0 +1,103 @@
+// End to end: programs and libraries assembled by nasm, linked by the test
+// image builder, written by the writer and run under Wine.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "pe_test_image.h"
+
+namespace tv::pe::test {
+namespace {
+
+std::string Prefix() { return WorkDir() + "/wineprefix"; }
+
+std::string WineEnv() {
+  return "WINEPREFIX='" + Prefix() + "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' ";
+}
+
+bool HaveWine() {
+  int status = 0;
+  RunCapture("command -v wine", status);
+  return status == 0;
+}
+
+class PeWine : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!HaveWine() || !HaveNasm()) return;
+    // One prefix for every test program; the first one to come makes it.
+    int lock = open((WorkDir() + "/wineprefix.lock").c_str(), O_CREAT | O_RDWR, 0644);
+    if (lock >= 0) flock(lock, LOCK_EX);
+    if (access((Prefix() + "/system.reg").c_str(), F_OK) != 0) {
+      int status = 0;
+      prefixLog_ = RunCapture(WineEnv() + "timeout 180 wineboot -i", status);
+      if (status != 0) prefixLog_ += "\nwineboot exit " + std::to_string(status);
+      else prefixLog_.clear();
+    }
+    // A server that outlives each program by a few seconds keeps Wine's
+    // services up between the runs; it ends by itself.
+    int status = 0;
+    if (prefixLog_.empty()) RunCapture(WineEnv() + "wineserver -p 10", status);
+    if (lock >= 0) close(lock);
+  }
+
+  void SetUp() override {
+    if (!HaveWine()) GTEST_SKIP() << "wine is not installed";
+    if (!HaveNasm()) GTEST_SKIP() << "nasm is not installed";
+    ASSERT_TRUE(prefixLog_.empty()) << prefixLog_;
+  }
+
+  // Assembles, links and writes images/<name>.asm as <file>; checks the
+  // file through the reader and objdump.
+  PeFile Make(const std::string &name, const std::string &baseName) {
+    std::string error;
+    PeImage image = AssembleImage(name, baseName, error);
+    EXPECT_EQ(error, "");
+    std::string path = PeOutputPath(image.kind, WorkDir(), baseName);
+    PeWriteError writeError;
+    EXPECT_TRUE(WritePeFile(image, path, writeError)) << writeError.context;
+    std::vector<uint8_t> bytes = Build(image);
+    ExpectObjdumpParses(bytes, baseName + ".objdump");
+    return ReadPeFile(bytes);
+  }
+
+  // Runs the program; its standard output in `out`, the exit status back.
+  int Run(const std::string &exe, std::string &out) {
+    int status = 0;
+    out = RunCapture(WineEnv() + "timeout 60 wine '" + WorkDir() + "/" + exe + "' 2>/dev/null", status);
+    return status;
+  }
+
+  static std::string prefixLog_;
+};
+
+std::string PeWine::prefixLog_;
+
+TEST_F(PeWine, ProgramCallsKernel32ByNameAndSetsItsExitCode) {
+  PeFile file = Make("hello", "HELLO");
+  ASSERT_EQ(file.imports.size(), 1u);
+  EXPECT_EQ(file.imports[0].entries.size(), 3u);
+  std::string out;
+  EXPECT_EQ(Run("HELLO.EXE", out), 7);
+  EXPECT_EQ(out, "Hello from PE\r\n");
+}
+
+TEST_F(PeWine, LibrariesAtOneBaseLoadTogetherAndAreImportedByName) {
+  PeFile lib3 = Make("lib3", "LIB3");
+  ASSERT_TRUE(lib3.exports);
+  ASSERT_EQ(lib3.exports->names.size(), 4u);
+  EXPECT_EQ(lib3.exports->names[0].name, "Alpha");
+  EXPECT_EQ(lib3.exports->names[3].name, "Zeta");
+  EXPECT_EQ(lib3.exports->names[3].index, 0);  // Zeta keeps ordinal 1
+  PeFile libb = Make("libb", "LIBB");
+  EXPECT_EQ(lib3.optional.imageBase, libb.optional.imageBase);
+  EXPECT_FALSE(lib3.relocations.empty());
+  EXPECT_FALSE(libb.relocations.empty());
+  Make("useall", "USEALL");
+  std::string out;
+  EXPECT_EQ(Run("USEALL.EXE", out), 175);  // 10 + 2 * 20 + 4 * 30 + 5
+  EXPECT_EQ(out, "Greetings from LIBB\r\n");
+}
+
+}  // namespace
+}  // namespace tv::pe::test
