@@ -1,0 +1,80 @@
+// pedump as a program: dump, verdict and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formats/pe/pe_image.h"
+
+namespace {
+
+using namespace tv::pe;
+
+struct DumpRun {
+  int status;
+  std::string output;  // stdout and stderr
+};
+
+DumpRun RunDump(const std::string &arguments) {
+  std::string command = std::string(PEDUMP_PATH) + " " + arguments + " 2>&1";
+  DumpRun run{-1, ""};
+  FILE *pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string WriteLibrary(const std::string &name, size_t keep = 0) {
+  PeImage image;
+  image.kind = PeModuleKind::kLibrary;
+  image.baseName = "LIB";
+  image.code.assign(64, 0xC3);
+  image.dllNames = {"KERNEL32"};
+  PeFixup call, field;
+  call.kind = uint8_t(PeFixupKind::kImport);
+  call.module = 1;
+  call.importName = "GetStdHandle";
+  call.offset = 10;
+  field.offset = 20;
+  image.fixups = {call, field};
+  image.exports = {{"Second", 1, 1, 4, false}, {"First", 2, 1, 8, false}};
+  std::vector<uint8_t> bytes;
+  PeWriteError error;
+  EXPECT_TRUE(BuildPeFile(image, bytes, error));
+  if (keep) bytes.resize(keep);
+  std::filesystem::create_directories(PEDUMP_WORK);
+  std::string path = std::string(PEDUMP_WORK) + "/" + name;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+  return path;
+}
+
+TEST(Pedump, PrintsEveryTableOfAWellFormedFile) {
+  DumpRun run = RunDump(WriteLibrary("lib.dll"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char *line : {"Characteristics 0xA18E (DLL)", "directory  5 base relocation", ".reloc",
+                           "import KERNEL32.dll", "hint 0 GetStdHandle", "name \"First\"",
+                           "-> ordinal 2", "relocations page 0x00010000 size 12: 3:014 0:000", ": ok"})
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+}
+
+TEST(Pedump, TruncatedFileIsMalformedNamingTheTableAndField) {
+  DumpRun run = RunDump("--check " + WriteLibrary("cut.dll", 0x700));
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("malformed: section table: .idata SizeOfRawData"), std::string::npos) << run.output;
+}
+
+TEST(Pedump, MissingFileAndBadUsageExitTwo) {
+  EXPECT_EQ(RunDump(std::string(PEDUMP_WORK) + "/none.dll").status, 2);
+  EXPECT_EQ(RunDump("--bogus x").status, 2);
+  EXPECT_EQ(RunDump("").status, 2);
+}
+
+}  // namespace
