@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <random>
+
 #include "formats/pe/pe_image.h"
+#include "formats/pe/pe_reader.h"
+#include "pedump_print.h"
 
 namespace {
 
@@ -32,7 +36,7 @@ DumpRun RunDump(const std::string &arguments) {
   return run;
 }
 
-std::string WriteLibrary(const std::string &name, size_t keep = 0) {
+std::vector<uint8_t> LibraryBytes() {
   PeImage image;
   image.kind = PeModuleKind::kLibrary;
   image.baseName = "LIB";
@@ -49,6 +53,11 @@ std::string WriteLibrary(const std::string &name, size_t keep = 0) {
   std::vector<uint8_t> bytes;
   PeWriteError error;
   EXPECT_TRUE(BuildPeFile(image, bytes, error));
+  return bytes;
+}
+
+std::string WriteLibrary(const std::string &name, size_t keep = 0) {
+  std::vector<uint8_t> bytes = LibraryBytes();
   if (keep) bytes.resize(keep);
   std::filesystem::create_directories(PEDUMP_WORK);
   std::string path = std::string(PEDUMP_WORK) + "/" + name;
@@ -75,6 +84,24 @@ TEST(Pedump, MissingFileAndBadUsageExitTwo) {
   EXPECT_EQ(RunDump(std::string(PEDUMP_WORK) + "/none.dll").status, 2);
   EXPECT_EQ(RunDump("--bogus x").status, 2);
   EXPECT_EQ(RunDump("").status, 2);
+}
+
+// Whatever the reader accepts of a mutated or truncated file prints.
+TEST(Pedump, PrintsEveryAcceptedMutationAndTruncation) {
+  std::vector<uint8_t> bytes = LibraryBytes();
+  std::FILE *sink = std::fopen("/dev/null", "w");
+  ASSERT_NE(sink, nullptr);
+  std::mt19937 random(7);
+  for (int round = 0; round < 5000; ++round) {
+    std::vector<uint8_t> copy = bytes;
+    if (round % 5 == 0) copy.resize(random() % copy.size());
+    for (int i = 0; i < 3 && !copy.empty(); ++i) copy[random() % copy.size()] = uint8_t(random());
+    try {
+      pedump::PrintPeFile(ReadPeFile(copy), sink);
+    } catch (const PeReadError &) {
+    }
+  }
+  std::fclose(sink);
 }
 
 }  // namespace
