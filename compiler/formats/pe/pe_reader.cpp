@@ -51,8 +51,6 @@ void ReadSections(const std::vector<uint8_t> &bytes, PeFile &file) {
     if (h.virtualAddress < nextRva || h.virtualAddress % file.optional.sectionAlignment)
       table.Fail(field + "VirtualAddress", Hex(h.virtualAddress) + " overlaps or is not aligned");
     nextRva = uint64_t(h.virtualAddress) + (h.virtualSize ? h.virtualSize : h.sizeOfRawData);
-    if (h.sizeOfRawData > h.virtualSize && h.virtualSize)
-      table.Fail(field + "SizeOfRawData", "larger than VirtualSize");
     file.sections.push_back(std::move(s));
   }
   if (nextRva > file.optional.sizeOfImage)

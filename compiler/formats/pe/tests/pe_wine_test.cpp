@@ -29,15 +29,19 @@ class PeWine : public testing::Test {
     int lock = open((WorkDir() + "/wineprefix.lock").c_str(), O_CREAT | O_RDWR, 0644);
     if (lock >= 0) flock(lock, LOCK_EX);
     if (access((Prefix() + "/system.reg").c_str(), F_OK) != 0) {
-      int status = 0;
-      prefixLog_ = RunCapture(WineEnv() + "timeout 180 wineboot -i", status);
-      if (status != 0) prefixLog_ += "\nwineboot exit " + std::to_string(status);
-      else prefixLog_.clear();
+      std::string log = WorkDir() + "/wineboot.log";
+      int status = std::system((WineEnv() + "timeout 180 wineboot -i </dev/null >'" + log + "' 2>&1").c_str());
+      if (status != 0) {
+        std::ifstream in(log);
+        prefixLog_ = "wineboot failed: " + std::string(std::istreambuf_iterator<char>(in), {});
+      }
     }
     // A server that outlives each program by a few seconds keeps Wine's
     // services up between the runs; it ends by itself.
-    int status = 0;
-    if (prefixLog_.empty()) RunCapture(WineEnv() + "wineserver -p 10", status);
+    // (Not through a pipe: the server keeps the descriptors it starts with.
+    // It fails when a server runs already, which serves as well.)
+    if (prefixLog_.empty() && std::system((WineEnv() + "wineserver -p10 </dev/null >/dev/null 2>&1").c_str()) < 0)
+      prefixLog_ = "wineserver did not start";
     if (lock >= 0) close(lock);
   }
 

@@ -347,7 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
                  }, 255, 3, "Resource data entry"}));
 
 TEST(PeWriteFile, WritesWholeFilesAndLeavesNothingBehindAFailure) {
-  std::string dir = WorkDir();
+  std::string dir = WorkDir() + "/write";  // alone: other tests write at the same time
+  std::filesystem::create_directories(dir);
   std::string path = PeOutputPath(PeModuleKind::kProgram, dir + "\\", "OUT");
   EXPECT_EQ(path, dir + "/OUT.EXE");
   EXPECT_EQ(PeOutputPath(PeModuleKind::kLibrary, "a\\b", "L"), "a/b/L.DLL");
