@@ -1,17 +1,14 @@
 // pedump as a program: dump, verdict and exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
-#include <random>
-
 #include "formats/pe/pe_image.h"
 #include "formats/pe/pe_reader.h"
+#include "pe_test_util.h"
 #include "pedump_print.h"
 
 namespace {
@@ -24,15 +21,8 @@ struct DumpRun {
 };
 
 DumpRun RunDump(const std::string &arguments) {
-  std::string command = std::string(PEDUMP_PATH) + " " + arguments + " 2>&1";
   DumpRun run{-1, ""};
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.output = tv::pe::test::RunCapture(std::string(PEDUMP_PATH) + " " + arguments, run.status);
   return run;
 }
 
@@ -59,9 +49,8 @@ std::vector<uint8_t> LibraryBytes() {
 std::string WriteLibrary(const std::string &name, size_t keep = 0) {
   std::vector<uint8_t> bytes = LibraryBytes();
   if (keep) bytes.resize(keep);
-  std::filesystem::create_directories(PEDUMP_WORK);
-  std::string path = std::string(PEDUMP_WORK) + "/" + name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+  std::string path = tv::pe::test::WorkDir() + "/" + name;
+  tv::pe::test::SaveFile(path, bytes);
   return path;
 }
 
@@ -81,7 +70,7 @@ TEST(Pedump, TruncatedFileIsMalformedNamingTheTableAndField) {
 }
 
 TEST(Pedump, MissingFileAndBadUsageExitTwo) {
-  EXPECT_EQ(RunDump(std::string(PEDUMP_WORK) + "/none.dll").status, 2);
+  EXPECT_EQ(RunDump(tv::pe::test::WorkDir() + "/none.dll").status, 2);
   EXPECT_EQ(RunDump("--bogus x").status, 2);
   EXPECT_EQ(RunDump("").status, 2);
 }

@@ -3,16 +3,7 @@
 PE_BEGIN 0
 DLLS 'KERNEL32'
 start:
-  push -11                      ; STD_OUTPUT_HANDLE
-  CALLIMP 1, 'GetStdHandle'
-  push 0
-  push strict dword written
-  FIX_DATA $-4
-  push msg_len
-  push strict dword msg
-  FIX_DATA $-4
-  push eax
-  CALLIMP 1, 'WriteFile'
+  WRITE_LINE msg, msg_len, written
   push 7
   CALLIMP 1, 'ExitProcess'
 section data

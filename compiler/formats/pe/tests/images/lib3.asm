@@ -5,9 +5,7 @@
 %include "petest.inc"
 PE_BEGIN 1
 DLLS 'KERNEL32'
-dllmain:
-  mov eax, 1
-  ret 12
+LIBRARY_ENTRY
 helper:
   mov eax, [ebx]
   ret
@@ -38,4 +36,4 @@ alpha_value: dd 10
 mid_value: dd 20
 zeta_value: dd 30
 section code
-PE_END dllmain, 0
+PE_END library_entry, 0

@@ -3,20 +3,9 @@
 %include "petest.inc"
 PE_BEGIN 1
 DLLS 'KERNEL32'
-dllmain:
-  mov eax, 1
-  ret 12
+LIBRARY_ENTRY
 greet:
-  push -11
-  CALLIMP 1, 'GetStdHandle'
-  push 0
-  push strict dword written
-  FIX_DATA $-4
-  push msg_len
-  push strict dword msg
-  FIX_DATA $-4
-  push eax
-  CALLIMP 1, 'WriteFile'
+  WRITE_LINE msg, msg_len, written
   mov eax, 5
   ret
 EXPORT 'Greet', greet, 1
@@ -25,4 +14,4 @@ msg: db 'Greetings from LIBB', 13, 10
 msg_len equ $-msg
 written: dd 0
 section code
-PE_END dllmain, 0
+PE_END library_entry, 0
