@@ -35,7 +35,7 @@ uint32_t SectionSize(const PeImage &image) {
 
 // The 8-byte entries of the type's resources, then per resource its
 // language subdirectory, language entry and data entry.
-void WriteLeaves(ByteWriter &out, const std::vector<PeResourceLeaf> &leaves, uint32_t rva,
+void WritePeResourceLeaves(ByteWriter &out, const std::vector<PeResourceLeaf> &leaves, uint32_t rva,
                  uint32_t sectionSize) {
   for (const PeResourceLeaf &leaf : leaves) out.Raw(leaf.entry.data(), leaf.entry.size());
   for (const PeResourceLeaf &leaf : leaves) {
@@ -49,13 +49,13 @@ void WriteLeaves(ByteWriter &out, const std::vector<PeResourceLeaf> &leaves, uin
   }
 }
 
-void WriteTree(ByteWriter &out, const PeImage &image, uint32_t rva, uint32_t sectionSize) {
+void WritePeResourceTree(ByteWriter &out, const PeImage &image, uint32_t rva, uint32_t sectionSize) {
   for (const PeResourceFile &file : image.resources) {
     if (file.hasRoot) out.Raw(file.root.data(), file.root.size());
     for (const PeResourceType &type : file.types) out.Raw(type.entry.data(), type.entry.size());
     for (const PeResourceType &type : file.types) {
       out.Raw(type.subdirectory.data(), type.subdirectory.size());
-      WriteLeaves(out, type.resources, rva, sectionSize);
+      WritePeResourceLeaves(out, type.resources, rva, sectionSize);
     }
   }
 }
@@ -65,7 +65,7 @@ void WriteTree(ByteWriter &out, const PeImage &image, uint32_t rva, uint32_t sec
 uint32_t WriteResourceSection(ByteWriter &out, const PeImage &image, uint32_t rva) {
   uint32_t sectionSize = SectionSize(image);
   uint32_t start = out.Position();
-  WriteTree(out, image, rva, sectionSize);
+  WritePeResourceTree(out, image, rva, sectionSize);
   for (const PeResourceFile &file : image.resources) {
     out.PadTo(4);
     out.Raw(file.data.data(), file.data.size());

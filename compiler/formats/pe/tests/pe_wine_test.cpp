@@ -35,6 +35,8 @@ class PeWine : public testing::Test {
         std::ifstream in(log);
         prefixLog_ = "wineboot failed: " + std::string(std::istreambuf_iterator<char>(in), {});
       }
+      // Its server lingers for a moment; the longer-lived one follows it.
+      std::system((WineEnv() + "timeout 30 wineserver -w </dev/null >/dev/null 2>&1").c_str());
     }
     // A server that outlives each program by a few seconds keeps Wine's
     // services up between the runs; it ends by itself.
@@ -53,9 +55,11 @@ class PeWine : public testing::Test {
 
   // Assembles, links and writes images/<name>.asm as <file>; checks the
   // file through the reader and objdump.
-  PeFile Make(const std::string &name, const std::string &baseName) {
+  PeFile Make(const std::string &name, const std::string &baseName,
+               const PeDebugBlockWriter &debugBlock = {}) {
     std::string error;
     PeImage image = AssembleImage(name, baseName, error);
+    image.debugBlock = debugBlock;
     EXPECT_EQ(error, "");
     std::string path = PeOutputPath(image.kind, WorkDir(), baseName);
     PeWriteError writeError;
@@ -68,7 +72,7 @@ class PeWine : public testing::Test {
   // Runs the program; its standard output in `out`, the exit status back.
   int Run(const std::string &exe, std::string &out) {
     int status = 0;
-    out = RunCapture(WineEnv() + "timeout 60 wine '" + WorkDir() + "/" + exe + "' 2>/dev/null", status);
+    out = RunCapture(WineEnv() + "timeout 120 wine '" + WorkDir() + "/" + exe + "' 2>/dev/null", status);
     return status;
   }
 
@@ -83,6 +87,21 @@ TEST_F(PeWine, ProgramCallsKernel32ByNameAndSetsItsExitCode) {
   EXPECT_EQ(file.imports[0].entries.size(), 3u);
   std::string out;
   EXPECT_EQ(Run("HELLO.EXE", out), 7);
+  EXPECT_EQ(out, "Hello from PE\r\n");
+}
+
+// The debug block ends the file unpadded (its trailer is found from the
+// end): the loader still takes the program.
+TEST_F(PeWine, ProgramWithADebugBlockRuns) {
+  PeFile file = Make("hello", "HELLOD", [](uint32_t, uint32_t) {
+    std::vector<uint8_t> block(32, 0);
+    for (char c : std::string("FB09\x08\0\0\0\0\0\0\0FB09\x14\0\0", 19)) block.push_back(uint8_t(c));
+    return block;
+  });
+  ASSERT_EQ(file.debug.size(), 1u);
+  EXPECT_EQ(file.sections.back().header.sizeOfRawData, 51u);
+  std::string out;
+  EXPECT_EQ(Run("HELLOD.EXE", out), 7);
   EXPECT_EQ(out, "Hello from PE\r\n");
 }
 
