@@ -59,6 +59,35 @@ TEST(PeWriter, ProgramWithoutTablesHasFiveSectionsAndEmptyTables) {
   ExpectObjdumpParses(bytes, "plain.exe");
 }
 
+TEST(PeWriter, FixedHeaderFieldsAndSectionFlags) {
+  PeImage image = SmallProgram();
+  image.timeStamp = 0x5A3B1C2D;
+  image.stackSize = 0x40000;
+  image.heapSize = 0x200000;
+  image.entryOffset = 2;
+  PeFile file = BuildAndRead(image);
+  const OptionalHeader &o = file.optional;
+  EXPECT_EQ(file.coff.timeDateStamp, 0x5A3B1C2Du);
+  EXPECT_EQ(file.exports->directory.timeDateStamp, 0x5A3B1C2Du);
+  EXPECT_EQ(file.coff.sizeOfOptionalHeader, 0xE0);
+  EXPECT_EQ(o.majorLinkerVersion * 100 + o.minorLinkerVersion, 225);
+  EXPECT_EQ(o.addressOfEntryPoint, 0x10002u);
+  EXPECT_EQ(o.imageBase, 0x400000u);
+  EXPECT_EQ(o.sectionAlignment, 0x10000u);
+  EXPECT_EQ(o.fileAlignment, 0x200u);
+  EXPECT_EQ(o.majorOsVersion * 100 + o.minorOsVersion, 100);
+  EXPECT_EQ(o.majorSubsystemVersion * 100 + o.minorSubsystemVersion, 310);
+  EXPECT_EQ(o.sizeOfHeaders, 0x400u);
+  EXPECT_EQ(o.sizeOfStackReserve, 0x40000u);
+  EXPECT_EQ(o.sizeOfStackCommit, 0x2000u);
+  EXPECT_EQ(o.sizeOfHeapReserve, 0x200000u);
+  EXPECT_EQ(o.sizeOfHeapCommit, 0x1000u);
+  EXPECT_EQ(o.numberOfRvaAndSizes, 16u);
+  const uint32_t flags[] = {0x60000020, 0xC0000040, 0xC0000040, 0x40000040, 0x50000040};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(file.sections[i].header.characteristics, flags[i]) << i;
+  EXPECT_EQ(file.sections[0].header.pointerToRawData, 0x400u);
+}
+
 TEST(PeWriter, SectionsFollowEachOtherAtSixtyFourKilobyteAndFileSteps) {
   PeImage image = SmallProgram();
   image.code.assign(0x10000, 0x90);
