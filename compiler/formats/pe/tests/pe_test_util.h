@@ -27,6 +27,35 @@ inline PeImage SmallProgram() {
   return image;
 }
 
+// One resource type (10) with two resources from two bound files: 16-byte
+// root, one root entry, the type's subdirectory, two entries and two 40-byte
+// parts; 136 bytes of directory, then the files' data at multiples of 4.
+inline PeResourceFile MergedResources() {
+  auto put32 = [](uint8_t *p, uint32_t v) { std::memcpy(p, &v, 4); };
+  PeResourceFile file;
+  file.hasRoot = true;
+  file.root[14] = 1;  // one id entry
+  PeResourceType type;
+  put32(type.entry.data(), 10);
+  put32(type.entry.data() + 4, 0x80000000u | 24);
+  type.subdirectory[14] = 2;
+  for (uint32_t i = 0; i < 2; ++i) {
+    PeResourceLeaf leaf;
+    uint32_t at = 56 + 40 * i;
+    put32(leaf.entry.data(), i + 1);
+    put32(leaf.entry.data() + 4, 0x80000000u | at);
+    leaf.parts[14] = 1;
+    put32(leaf.parts.data() + 16, 0x409);
+    put32(leaf.parts.data() + 20, at + 24);
+    put32(leaf.parts.data() + 24, i == 0 ? 136 : 144);
+    put32(leaf.parts.data() + 28, i == 0 ? 5 : 3);
+    type.resources.push_back(leaf);
+  }
+  file.types.push_back(type);
+  file.data = {'h', 'e', 'l', 'l', 'o'};
+  return file;
+}
+
 inline std::vector<uint8_t> Build(const PeImage &image) {
   std::vector<uint8_t> bytes;
   PeWriteError error;

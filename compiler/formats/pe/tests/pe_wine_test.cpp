@@ -56,11 +56,14 @@ class PeWine : public testing::Test {
   // Assembles, links and writes images/<name>.asm as <file>; checks the
   // file through the reader and objdump.
   PeFile Make(const std::string &name, const std::string &baseName,
-               const PeDebugBlockWriter &debugBlock = {}) {
+               const std::function<void(PeImage &)> &add = {}) {
     std::string error;
     PeImage image = AssembleImage(name, baseName, error);
-    image.debugBlock = debugBlock;
-    EXPECT_EQ(error, "");
+    if (!error.empty()) {
+      ADD_FAILURE() << error;
+      return {};
+    }
+    if (add) add(image);
     std::string path = PeOutputPath(image.kind, WorkDir(), baseName);
     PeWriteError writeError;
     EXPECT_TRUE(WritePeFile(image, path, writeError)) << writeError.context;
@@ -93,16 +96,33 @@ TEST_F(PeWine, ProgramCallsKernel32ByNameAndSetsItsExitCode) {
 // The debug block ends the file unpadded (its trailer is found from the
 // end): the loader still takes the program.
 TEST_F(PeWine, ProgramWithADebugBlockRuns) {
-  PeFile file = Make("hello", "HELLOD", [](uint32_t, uint32_t) {
-    std::vector<uint8_t> block(32, 0);
-    for (char c : std::string("FB09\x08\0\0\0\0\0\0\0FB09\x14\0\0", 19)) block.push_back(uint8_t(c));
-    return block;
+  PeFile file = Make("hello", "HELLOD", [](PeImage &image) {
+    image.debugBlock = [](uint32_t, uint32_t) {
+      std::vector<uint8_t> block(32, 0);
+      for (char c : std::string("FB09\x08\0\0\0\0\0\0\0FB09\x14\0\0", 19)) block.push_back(uint8_t(c));
+      return block;
+    };
   });
   ASSERT_EQ(file.debug.size(), 1u);
   EXPECT_EQ(file.sections.back().header.sizeOfRawData, 51u);
   std::string out;
   EXPECT_EQ(Run("HELLOD.EXE", out), 7);
   EXPECT_EQ(out, "Hello from PE\r\n");
+}
+
+// The loader finds resources through the directory with its data RVAs; the
+// second bound file's data starts at the next multiple of 4.
+TEST_F(PeWine, ProgramFindsItsResources) {
+  PeFile file = Make("resources", "RESPROG", [](PeImage &image) {
+    image.resources.push_back(MergedResources());
+    PeResourceFile second;
+    second.data = {'a', 'b', 'c'};
+    image.resources.push_back(second);
+  });
+  ASSERT_EQ(file.optional.directories[kDirResource].size, 147u);
+  std::string out;
+  EXPECT_EQ(Run("RESPROG.EXE", out), 8);
+  EXPECT_EQ(out, "helloabc");
 }
 
 TEST_F(PeWine, LibrariesAtOneBaseLoadTogetherAndAreImportedByName) {
