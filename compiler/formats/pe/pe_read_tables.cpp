@@ -109,11 +109,15 @@ void ReadResourceDirectory(ReadContext &c, const ResourceWalk &w, uint32_t offse
 void ReadImports(ReadContext &c) {
   if (Directory(c, kDirImport).size == 0) return;
   Cursor dir = DirectoryCursor(c, kDirImport, "import directory");
+  // Modules that share one slot list would be read again and again.
+  size_t slots = 0, budget = c.bytes.size() / 4;
   for (uint32_t i = 0;; ++i) {
     if (i == kMaxImportModules) dir.Fail("entry", "more than " + std::to_string(i) + " modules");
     ImportDirectoryEntry entry = dir.Struct<ImportDirectoryEntry>("entry");
     if (entry.nameRva == 0 && entry.slotsRva == 0) break;
     c.file.imports.push_back(ReadImportModule(c, entry));
+    slots += c.file.imports.back().entries.size();
+    if (slots > budget) dir.Fail("slots RVA", "more slots than the file holds");
   }
 }
 
