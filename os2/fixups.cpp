@@ -11,6 +11,7 @@
 #include "exit_codes.h"
 #include "ldt.h"
 #include "os2_types.h"
+#include "support/bytes.h"
 
 namespace os2 {
 namespace {
@@ -26,19 +27,20 @@ struct Target {
   bool flat = true;        // a 32-bit object: a plain selector fixup gets the flat selector
 };
 
+// The fixup records of one page, read through the one bounded reader; a
+// read past the page's records clears `ok` (the caller names the record).
 struct RecordReader {
-  const std::vector<uint8_t> &file;
-  uint32_t pos, end;
+  tv::ByteReader in;
   bool ok = true;
+  uint32_t pos() const { return static_cast<uint32_t>(in.Position()); }
   uint32_t Take(int n) {
-    if (!ok || end - pos < static_cast<uint32_t>(n) || pos > end) {
+    if (!ok) return 0;
+    try {
+      return n == 1 ? in.U8() : n == 2 ? in.U16() : in.U32();
+    } catch (const tv::BytesError &) {
       ok = false;
       return 0;
     }
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i) v |= uint32_t(file[pos + i]) << (8 * i);
-    pos += n;
-    return v;
   }
 };
 
@@ -76,26 +78,26 @@ bool ReadTarget(PageContext &c, RecordReader &r, uint8_t type, uint8_t flags, Ta
   uint32_t number = r.Take(flags & kTgtObject16 ? 2 : 1);
   if (kind == kTgtInternal) {
     uint32_t offset = type == kSrcSelector ? 0 : r.Take(flags & kTgtOffset32 ? 4 : 2);
-    if (!r.ok) return Bad(c, "record runs past the end of the page's records", r.pos);
+    if (!r.ok) return Bad(c, "record runs past the end of the page's records", r.pos());
     if (number == 0 || number > m.lx.objects.size()) return Bad(c, "target object does not exist", number);
     const LxObject &o = m.lx.objects[number - 1];
     t->address = m.bases[number - 1] + offset;
     t->code = o.flags & kObjExecute;
     t->flat = (o.flags & kObjBig) && !(o.flags & 0x1000);
   } else if (kind == kTgtInternalEntry) {
-    if (!r.ok) return Bad(c, "record runs past the end of the page's records", r.pos);
+    if (!r.ok) return Bad(c, "record runs past the end of the page's records", r.pos());
     t->address = OwnEntryAddress(m, number);
     if (!t->address) return Bad(c, "target entry ordinal is not in the entry table", number);
     t->code = true;
   } else {
     uint32_t value = kind == kTgtImportOrdinal && (flags & kTgtOrdinal8) ? r.Take(1) : r.Take(flags & kTgtOffset32 ? 4 : 2);
-    if (!r.ok) return Bad(c, "record runs past the end of the page's records", r.pos);
+    if (!r.ok) return Bad(c, "record runs past the end of the page's records", r.pos());
     t->address = ResolveImport(m, number, kind == kTgtImportName, value, c.error);
     if (!t->address) return false;
     t->code = true;
   }
   if (flags & kTgtAdditive) t->address += r.Take(flags & kTgtAdditive32 ? 4 : 2);
-  return r.ok || Bad(c, "record runs past the end of the page's records", r.pos);
+  return r.ok || Bad(c, "record runs past the end of the page's records", r.pos());
 }
 
 bool SelectorOf(PageContext &c, const Target &t, bool forceTile, uint16_t *selector) {
@@ -152,14 +154,14 @@ bool ApplyRecord(PageContext &c, RecordReader &r) {
     count = r.Take(1);
   else
     first = static_cast<int16_t>(r.Take(2));
-  if (!r.ok) return Bad(c, "record runs past the end of the page's records", r.pos);
+  if (!r.ok) return Bad(c, "record runs past the end of the page's records", r.pos());
   if (FieldWidth(type) == 0) return Bad(c, "unknown source type", source);
   Target target;
   if (!ReadTarget(c, r, type, flags, &target)) return false;
   if (!list) return Store(c, type, first, target);
   for (uint32_t i = 0; i < count; ++i) {
     int16_t offset = static_cast<int16_t>(r.Take(2));
-    if (!r.ok) return Bad(c, "source list runs past the end of the page's records", r.pos);
+    if (!r.ok) return Bad(c, "source list runs past the end of the page's records", r.pos());
     if (!Store(c, type, offset, target)) return false;
   }
   return true;
@@ -175,9 +177,10 @@ bool ApplyFixups(LoadedModule &m, LoadError *error) {
     for (uint32_t p = 0; p < o.pageCount; ++p) {
       uint32_t page = o.firstPage + p;
       uint32_t begin = lx.fixupPageTable[page - 1], end = lx.fixupPageTable[page];
-      RecordReader r{lx.file, lx.fixupRecords + begin, lx.fixupRecords + end};
+      RecordReader r{tv::ByteReader(lx.file.data(), lx.file.size(), uint64_t(lx.fixupRecords) + begin,
+                                    uint64_t(lx.fixupRecords) + end, "fixup records")};
       PageContext c{m, i, m.bases[i] + p * kPageSize, page, error};
-      while (r.pos < r.end)
+      while (!r.in.AtEnd())
         if (!ApplyRecord(c, r)) return false;
     }
   }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lx_format.h"
+#include "formats/lx/lx_format.h"
 
 namespace os2 {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 #include "project.h"
 #include "project_options.h"
 

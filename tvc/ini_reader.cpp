@@ -3,7 +3,7 @@
 #include <cctype>
 #include <limits>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 
 namespace tvc {
 

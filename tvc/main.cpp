@@ -11,7 +11,7 @@
 
 #include "call_compiler.h"
 #include "command_line.h"
-#include "hostpath.h"
+#include "support/hostpath.h"
 #include "message_printer.h"
 #include "tvdll20.h"
 

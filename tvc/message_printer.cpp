@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 
 namespace tvc {
 

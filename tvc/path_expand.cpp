@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 
 namespace tvc {
 

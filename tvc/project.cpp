@@ -5,7 +5,7 @@
 #include <span>
 #include <variant>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 
 namespace tvc {
 

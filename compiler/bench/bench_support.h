@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "context.h"
+#include "support/context.h"
 
 namespace bench {
 

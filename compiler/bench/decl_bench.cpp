@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bench_support.h"
-#include "context.h"
-#include "decl.h"
+#include "support/context.h"
+#include "frontend/parse/module_parser.h"
 
 namespace {
 
@@ -66,10 +66,10 @@ int main(int argc, char **argv) {
   bench::SourceBench b(GenerateSource(lines), "BENCH.PAS");
   int linesRead = 0;
   double best = b.BestOf(runs, "decl_bench", [&] {
-    tv::FrontEnd fe(b.ctx);
-    fe.Open("BENCH.PAS");
-    fe.ParseModule();
-    fe.Close();
+    tv::CodeGenHandover codegen;
+    tv::UnitLoader units;
+    tv::ModuleCompilation mc(b.ctx, codegen, units);
+    mc.Run("BENCH.PAS");
     linesRead = b.ctx.lastLine - 1;
   });
   std::printf("decl_bench: %d lines, %.1f MB in %.3f s (best of %d), compiler heap %.1f MB, node heap %.1f MB\n",

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "codegen/assembler.h"
+#include "codegen/emitter.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ MemOperand Mem(int reg, int32_t disp, int size = 4) {
 }
 
 // Ten instructions of the kinds expression code emits most.
-void EmitMix(Assembler &a, int i) {
+void EmitMix(Emitter &a, int i) {
   MemOperand scaled = Mem(rECX, 0);
   scaled.Scale = 4;
   scaled.BaseReg = rEBX;
@@ -42,14 +42,14 @@ double Run(bool cache, bool listing, int batches, int perBatch) {
   settings.optimiseAll = cache;
   settings.listing = listing;
   Arena heap;
-  Assembler a(diag, settings, heap);
+  Emitter a(diag, settings, heap);
   std::string out = "/tmp", units = "/tmp";
   auto start = std::chrono::steady_clock::now();
   for (int b = 0; b < batches; ++b) {
     a.InitCodeStreams("/tmp/BENCH.PAS", out, units);
     a.ResetCodeGen();
     a.SetSegment(SegmentState::Code);
-    a.OpenProcedure(a.DefineLabel("BENCH.P", 0));
+    a.OpenProcedure(a.Symbols().DefineLabel("BENCH.P", 0));
     for (int i = 0; i < perBatch; ++i) EmitMix(a, i);
     heap.Reset();
   }

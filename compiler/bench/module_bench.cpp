@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench_support.h"
-#include "context.h"
-#include "module_parser.h"
+#include "support/context.h"
+#include "frontend/parse/module_parser.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench_support.h"
-#include "context.h"
-#include "names.h"
-#include "scanner.h"
+#include "support/context.h"
+#include "frontend/scan/names.h"
+#include "frontend/scan/scanner.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <new>
 #include <string>
 
-#include "context.h"
-#include "decl.h"
-#include "stmt_parsers.h"
+#include "support/context.h"
+#include "frontend/parse/front_end.h"
+#include "frontend/parse/stmt_parsers.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <sstream>
 #include <string>
 
-#include "compile_loop.h"
-#include "output/tests/file_env.h"
-#include "decl.h"
-#include "hostpath.h"
-#include "output/unit_loader.h"
+#include "driver/compile_loop.h"
+#include "units/tests/file_env.h"
+#include "frontend/parse/module_parser.h"
+#include "support/hostpath.h"
+#include "units/unit_loader.h"
 
 using namespace tv;
 using namespace tv::unit;
@@ -101,14 +101,16 @@ int main(int argc, char **argv) {
       CompileLoopState loop;
       UnitState state;
       auto t0 = Clock::now();
-      FrontEnd fe(ctx);
-      fe.Open(source);
-      fe.ParseModule();
+      CodeGenHandover codegen;
+      UnitLoader noUnits;
+      ModuleCompilation mc(ctx, codegen, noUnits);
+      ctx.currentFile = source;
+      mc.Run(source);
       auto t1 = Clock::now();
+      FrontEnd &fe = mc.Front();
       UnitLoaderCore units(ctx, loop, state, fe.symbols, fe.std);
       std::string path = units.WriteUnitFile({"BIGSYS", "BigSys", fe.symbols.ModuleScope()->Table, {}, nullptr});
       auto t2 = Clock::now();
-      fe.Close();
       compileMs = std::min(compileMs, Ms(t0, t1));
       writeMs = Ms(t1, t2);
       fileSize = std::filesystem::file_size(path);

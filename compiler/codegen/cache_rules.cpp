@@ -1,7 +1,7 @@
 // How each encoder form consults and updates the register-content cache.
-// Only the encoder calls these, and only under -O2 and -O3.
-#include "assembler.h"
-#include "runtime_contract.h"
+// Only the emitter's instruction forms call these, and only under -O2 and -O3.
+#include "codegen/emitter.h"
+#include "codegen/runtime_contract.h"
 
 namespace tv {
 
@@ -29,8 +29,8 @@ bool IsFpuStore(int32_t mn) {
 }  // namespace
 
 // A load: true when it was dropped or replaced (`emitted` = bytes written).
-bool Assembler::CacheLoad(int32_t mn, int reg, const MemOperand &mem, int &emitted) {
-  if (reg < 0 || reg >= 24) return false;
+bool Emitter::CacheLoad(MnemonicId mn, RegNo reg, const MemOperand &mem, int &emitted) {
+  if (!IsRealReg(reg)) return false;
   const RegCache::Slot &own = cache_.At(reg);
   bool dropped = false;
   if (mn == mnLEA) {
@@ -43,7 +43,7 @@ bool Assembler::CacheLoad(int32_t mn, int reg, const MemOperand &mem, int &emitt
       if (holder == reg) {
         dropped = true;
       } else if (holder != rNone) {
-        emitted = EmitRR(mnMOV, reg, holder);
+        emitted = EmitRR(mnMOV, reg, RegNo(holder));
         FreeAddressRegs(mem, reg);
         return true;
       }
@@ -64,10 +64,10 @@ bool Assembler::CacheLoad(int32_t mn, int reg, const MemOperand &mem, int &emitt
   return false;
 }
 
-void Assembler::CacheStore(int32_t mn, const MemOperand &mem, int reg) {
+void Emitter::CacheStore(MnemonicId mn, const MemOperand &mem, RegNo reg) {
   cache_.OnMemoryWrite(mem, true);
   if (mn == mnXCHG) cache_.Invalidate(reg);
-  if (mn != mnMOV || reg < 0 || reg >= 24 || cache_.At(reg).state != RegCache::kEmpty) return;
+  if (mn != mnMOV || !IsRealReg(reg) || cache_.At(reg).state != RegCache::kEmpty) return;
   // The register now holds what was stored, unless a wider view of it is
   // cached (the narrower value would be mistaken for the wider one).
   int size = RegSize(reg);
@@ -83,13 +83,13 @@ void Assembler::CacheStore(int32_t mn, const MemOperand &mem, int reg) {
   cache_.Set(reg, RegCache::kValue, mem);
 }
 
-void Assembler::CacheMulDiv() {
+void Emitter::CacheMulDiv() {
   for (int r : {rAL, rAH, rAX, rEAX, rDL, rDH, rDX, rEDX}) cache_.Empty(r);
   cache_.ClearAddressedBy(rEAX);
   cache_.ClearAddressedBy(rEDX);
 }
 
-void Assembler::CacheMemoryForm(int32_t mn, const MemOperand &mem) {
+void Emitter::CacheMemoryForm(MnemonicId mn, const MemOperand &mem) {
   switch (mn) {
     case mnCALLN32: case mnJMP:
       cache_.Clear();
@@ -109,7 +109,7 @@ void Assembler::CacheMemoryForm(int32_t mn, const MemOperand &mem) {
   cache_.OnMemoryWrite(mem, false);
 }
 
-void Assembler::CacheRegisterForm(int32_t mn, int reg) {
+void Emitter::CacheRegisterForm(MnemonicId mn, RegNo reg) {
   switch (mn) {
     case mnDIV: case mnIDIV: case mnIMUL: case mnMUL:
       CacheMulDiv();
@@ -126,7 +126,7 @@ void Assembler::CacheRegisterForm(int32_t mn, int reg) {
   }
 }
 
-void Assembler::CacheNoOperand(int32_t mn) {
+void Emitter::CacheNoOperand(MnemonicId mn) {
   switch (mn) {
     case mnCBW: case mnCWD: case mnCWDE: case mnCDQ: case mnPOPA: case mnPOPAD:
       cache_.Clear();
@@ -149,7 +149,7 @@ void Assembler::CacheNoOperand(int32_t mn) {
 
 // A kept run-time routine leaves the registers alone apart from its result
 // register, but may write the memory behind its arguments.
-void Assembler::CacheKeptCall(std::string_view name) {
+void Emitter::CacheKeptCall(std::string_view name) {
   const RuntimeEntry *entry = FindRuntimeEntry(name);
   if (!entry || !entry->kept) {
     cache_.Clear();
@@ -159,7 +159,7 @@ void Assembler::CacheKeptCall(std::string_view name) {
   if (entry->writesMemory) cache_.ClearValues();
 }
 
-void Assembler::CacheFpuStore(int32_t mn, const MemOperand &mem) {
+void Emitter::CacheFpuStore(MnemonicId mn, const MemOperand &mem) {
   if (IsFpuStore(mn)) cache_.OnMemoryWrite(mem, true);
 }
 

@@ -2,24 +2,14 @@
 // layer's error path.
 #include <algorithm>
 
-#include "assembler.h"
-#include "hostpath.h"
+#include "codegen/emitter.h"
+#include "link/make_undefs.h"
+#include "support/hostpath.h"
 
 namespace tv {
 
 namespace {
 
-constexpr const char *kAsmErrorTexts[] = {
-    "Internal error",           "File write error",     "File read error",
-    "Internal error",           "Operand sizes does not match",
-    "Illegal instruction",      "Loop out of range",    "Illegal operand size",
-    "Illegal ENDP",             "Illegal PROC",         "Duplicate procedure",
-    "Illegal SEGMENT statement", "Illegal ENDS statement", "Illegal statement",
-    "Duplicate identifier",     "Undefined identifier", "PROC expected",
-};
-
-// Assembler errors travel as fatal errors with numbers of their own.
-constexpr int kAsmErrorNumberBase = 1000;
 
 void DropTrailingSeparator(std::string &path) {
   while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
@@ -27,15 +17,12 @@ void DropTrailingSeparator(std::string &path) {
 
 }  // namespace
 
-Assembler::Assembler(Diagnostics &diag, const Settings &settings, Arena &heap)
-    : diag_(diag), settings_(settings), heap_(heap), regs_(diag) {}
+Emitter::Emitter(Diagnostics &diag, const Settings &settings, Arena &heap)
+    : diag_(diag), settings_(settings), heap_(heap), symbols_(heap, *this), regs_(diag), encoder_(diag, *this) {}
 
-const char *Assembler::AsmErrorText(int code) {
-  if (code < 0 || code >= int(std::size(kAsmErrorTexts))) return "Internal error";
-  return kAsmErrorTexts[code];
-}
+const char *Emitter::AsmErrorText(int code) { return tv::AsmErrorText(code); }
 
-void Assembler::InitCodeStreams(std::string_view sourcePath, std::string &outDir, std::string &unitDirs) {
+void Emitter::InitCodeStreams(std::string_view sourcePath, std::string &outDir, std::string &unitDirs) {
   std::string source = hostpath::UpperFileName(hostpath::Normalize(sourcePath));
   std::string sourceDir = hostpath::DirOf(source);
   if (outDir.empty()) outDir = sourceDir;
@@ -52,24 +39,25 @@ void Assembler::InitCodeStreams(std::string_view sourcePath, std::string &outDir
     streams_.listingPath = hostpath::Join(outDir, base + ".ASM");
     streams_.listing = MemoryPool(MemoryPool::kCodeSize, MemoryPool::kCodeSize, &diag_);
   }
-  symbols_ = SymbolTables{};
+  symbols_.Reset();
+  encoder_.SetInProcedure(false);
 }
 
-void Assembler::ResetCodeGen() {
+void Emitter::ResetCodeGen() {
   regs_.ResetRegisters();
   streams_.localLabelCounter = 0;
   cache_.Clear();
-  buf_.len = 0;
+  encoder_.Buffer().Clear();
 }
 
-void Assembler::ListLine(std::string_view text) {
+void Emitter::ListLine(std::string_view text) {
   if (!streams_.listing.Valid()) return;
   size_t n = std::min<size_t>(text.size(), kListingLineMax);
   streams_.listing.Write(text.data(), uint32_t(n));
   streams_.listing.Write("\r\n", 2);
 }
 
-void Assembler::WriteListing() {
+void Emitter::WriteListing() {
   streams_.code.Free();
   if (!streams_.listing.Valid()) return;
   MemoryPool listing = std::move(streams_.listing);
@@ -78,17 +66,16 @@ void Assembler::WriteListing() {
   listing.Free();
 }
 
-int Assembler::CurrentLine() const {
-  if (lineOverride_ > 0) return lineOverride_;
+int Emitter::CurrentLine() const {
   const PositionSource *pos = diag_.Position();
   return pos ? pos->CurrentLine() : 0;
 }
 
-void Assembler::AsmError(int code, std::string_view text) {
+void Emitter::Raise(int code, std::string_view text, int line) {
   std::string detail(text.substr(0, 255));
   WriteListing();
   std::string message = std::string(AsmErrorText(code)) + " (" + detail + ")";
-  int line = CurrentLine();
+  if (line <= 0) line = CurrentLine();
   if (!diag_.HasCallback()) {
     const PositionSource *pos = diag_.Position();
     std::string file = pos ? pos->MessageFileName(false) : diag_.CurrentFile();
@@ -97,34 +84,36 @@ void Assembler::AsmError(int code, std::string_view text) {
   diag_.FatalErrorText(kAsmErrorNumberBase + code, std::move(message), line);
 }
 
-AddressMode Assembler::Mode() const {
+AddressMode Emitter::Mode() const {
   if (streams_.unitMode) return AddressMode::Unit;
   if (streams_.library || streams_.target == Target::Win32) return AddressMode::Relocatable;
   return AddressMode::FixedProgram;
 }
 
-void Assembler::SetModule(bool unit, bool library, Target target) {
+void Emitter::SetModule(bool unit, bool library, Target target) {
   streams_.unitMode = unit;
   streams_.library = library;
   streams_.target = target;
 }
 
-void Assembler::OpenProcedure(LabelRecord *label) {
+void Emitter::OpenProcedure(LabelRecord *label) {
   streams_.currentProc = label;
   streams_.procStart = streams_.codeOffset;
+  encoder_.SetInProcedure(label != nullptr);
 }
 
-void Assembler::CloseProcedure() {
+void Emitter::CloseProcedure() {
   if (streams_.currentProc) streams_.currentProc->Size = streams_.codeOffset - streams_.procStart;
   streams_.currentProc = nullptr;
+  encoder_.SetInProcedure(false);
 }
 
-uint32_t Assembler::PageOffset() const {
+uint32_t Emitter::PageOffset() const {
   uint32_t base = streams_.unitMode ? streams_.procStart : 0;
   return (streams_.codeOffset - base) % 4096;
 }
 
-void Assembler::PagePad() {
+void Emitter::PagePad() {
   uint32_t offset = PageOffset();
   if (offset <= 4080) return;
   uint32_t n = 4096 - offset;
@@ -132,6 +121,23 @@ void Assembler::PagePad() {
                                     0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90};
   streams_.code.Write(kNops, n);
   streams_.codeOffset += n;
+}
+
+void Emitter::Make_Undefs() {
+  ::tv::Make_Undefs(symbols_, CodeImage{streams_.code, Mode(), streams_.unitMode, streams_.dataBase}, *this);
+}
+
+void Emitter::DefineEqu(std::string_view name, int32_t frameOffset) {
+  if (name.empty() || name[0] != '$') AsmError(kAsmBadOperands, "Illegal EQU");
+  symbols_.AddEqu(name)->Value = frameOffset;
+  if (Listing())
+    ListLine(std::string(name) + " EQU [EBP" + (frameOffset >= 0 ? "+" : "") + std::to_string(frameOffset) + "]");
+}
+
+void Emitter::DefineEquText(std::string_view name, std::string_view text) {
+  if (name.empty() || name[0] != '$') AsmError(kAsmBadOperands, "Illegal EQU");
+  symbols_.AddEqu(name)->Text = heap_.CopyText(text);
+  if (Listing()) ListLine(std::string(name) + " EQU " + std::string(text));
 }
 
 }  // namespace tv

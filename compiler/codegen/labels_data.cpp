@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "assembler.h"
-#include "listing_text.h"
+#include "codegen/emitter.h"
+#include "x86/listing_text.h"
 
 namespace tv {
 
@@ -19,18 +19,22 @@ std::string Indented(std::string_view rest) { return std::string(listing::kInden
 
 // ---- helpers ---------------------------------------------------------------
 
-uint32_t Assembler::CodeAddressValue(uint32_t labelOffset) const {
+UndefRefRecord *Emitter::Refer(uint8_t kind, uint32_t offset) {
+  return symbols_.AddUndefRef(kind, offset, CurrentLine(), streams_.currentProc);
+}
+
+uint32_t Emitter::CodeAddressValue(uint32_t labelOffset) const {
   return Mode() == AddressMode::FixedProgram ? labelOffset + kCodeBase : labelOffset;
 }
 
 // The fixup or procedure reference that completes an absolute code address.
-void Assembler::RecordCodeAddress(uint32_t fieldOffset, uint32_t labelOffset) {
+void Emitter::RecordCodeAddress(uint32_t fieldOffset, uint32_t labelOffset) {
   switch (Mode()) {
     case AddressMode::Relocatable:
-      AddFixup(labelOffset, fieldOffset, 1, fxInternal, "");
+      symbols_.AddFixup(labelOffset, fieldOffset, 1, fxInternal, "");
       break;
     case AddressMode::Unit:
-      AddProcRef(streams_.currentProc, prLocalAddress, fieldOffset - streams_.procStart,
+      symbols_.AddProcRef(streams_.currentProc, prLocalAddress, fieldOffset - streams_.procStart,
                  labelOffset - streams_.procStart, 0);
       break;
     case AddressMode::FixedProgram:
@@ -38,30 +42,30 @@ void Assembler::RecordCodeAddress(uint32_t fieldOffset, uint32_t labelOffset) {
   }
 }
 
-LabelRecord *Assembler::UseLabel(std::string_view name) {
-  LabelRecord *label = DefineLabel(name, -1);
+LabelRecord *Emitter::UseLabel(std::string_view name) {
+  LabelRecord *label = symbols_.DefineLabel(name, -1);
   label->Used = 1;
   return label;
 }
 
-void Assembler::RecordNamedLabelField(LabelRecord *label, uint32_t fieldOffset) {
-  AddUndefRef(urLabelAddress, fieldOffset)->TargetLabel = label;
+void Emitter::RecordNamedLabelField(LabelRecord *label, uint32_t fieldOffset) {
+  Refer(urLabelAddress, fieldOffset)->TargetLabel = label;
   if (streams_.unitMode)
-    AddProcRef(streams_.currentProc, prLabelAddress, fieldOffset - streams_.procStart, label->Serial, 0);
+    symbols_.AddProcRef(streams_.currentProc, prLabelAddress, fieldOffset - streams_.procStart, label->Serial, 0);
 }
 
-void Assembler::PadAbove(uint32_t threshold) {
+void Emitter::PadAbove(uint32_t threshold) {
   if (PageOffset() > threshold) PagePad();
 }
 
-void Assembler::PatchPoolDword(uint32_t poolOffset, uint32_t value) { streams_.code.PatchDword(poolOffset, value); }
+void Emitter::PatchPoolDword(uint32_t poolOffset, uint32_t value) { streams_.code.PatchDword(poolOffset, value); }
 
-int Assembler::ModuleNumber(std::string_view module) { return GetDllIndex(module); }
+int Emitter::ModuleNumber(std::string_view module) { return symbols_.GetDllIndex(module); }
 
 // A dword that receives an address, in code or initialised data: the
 // offset of the field in the code pool, where it is completed.
-uint32_t Assembler::AppendAddressField(uint32_t value) {
-  if (streams_.segment == SegmentState::UninitData) AsmError(13, "DD");
+uint32_t Emitter::AppendAddressField(uint32_t value) {
+  if (streams_.segment == SegmentState::UninitData) AsmError(kAsmIllegalStatement, "DD");
   uint32_t at = streams_.code.Position();
   uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
   AppendData(b, 4, "DD");
@@ -70,75 +74,75 @@ uint32_t Assembler::AppendAddressField(uint32_t value) {
 
 // ---- numbered labels -------------------------------------------------------
 
-void Assembler::DefineLocalLabel(int32_t n) {
+void Emitter::DefineLocalLabel(int32_t n) {
   if (CacheActive()) cache_.Clear();
-  if (!streams_.currentProc) AsmError(3, "Illegal label");
+  if (!streams_.currentProc) AsmError(kAsmBadOperands, "Illegal label");
   LocalLabelRecord *rec = heap_.New<LocalLabelRecord>();
   *rec = LocalLabelRecord{n, int32_t(streams_.codeOffset), streams_.currentProc->LocalLabels};
   streams_.currentProc->LocalLabels = rec;
   if (Listing()) ListLine("!" + std::to_string(n) + ":");
 }
 
-void Assembler::DefineLocalLabelFree(int32_t n) {
+void Emitter::DefineLocalLabelFree(int32_t n) {
   DefineLocalLabel(n);
   regs_.ReleaseOwnedRegs();
 }
 
-int Assembler::EmitRLabelOffset(int reg, int32_t n) {
+int Emitter::EmitRLabelOffset(RegNo reg, int32_t n) {
   RequireProcedure();
-  if (RegSize(reg) != 4) AsmError(3, "Illegal EmitRLabelOffset");
+  if (RegSize(reg) != 4) AsmError(kAsmBadOperands, "Illegal EmitRLabelOffset");
   if (CacheActive()) cache_.Invalidate(reg);
   PadAbove(4088);
   int32_t l = 0;
-  bool found = FindLocalLabel(streams_.currentProc, n, l);
-  int bytes = EncodeRIWide(mnMOV, reg, found ? int32_t(CodeAddressValue(uint32_t(l))) : 0);
+  bool found = SymbolTables::FindLocalLabel(streams_.currentProc, n, l);
+  int bytes = PutRIWide(mnMOV, reg, found ? int32_t(CodeAddressValue(uint32_t(l))) : 0);
   uint32_t field = streams_.codeOffset - 4;
   if (found) RecordCodeAddress(field, uint32_t(l));
-  else AddUndefRef(urLocalAddress, field)->TargetNumber = n;
+  else Refer(urLocalAddress, field)->TargetNumber = n;
   if (Listing()) ListLine(Indented(std::string("MOV ") + RegName(reg) + ",*" + std::to_string(n)));
   return bytes;
 }
 
-int Assembler::EmitILabelOffset(int32_t mn, int32_t n) {
+int Emitter::EmitILabelOffset(MnemonicId mn, int32_t n) {
   RequireProcedure();
   PadAbove(4088);
   int32_t l = 0;
-  bool found = FindLocalLabel(streams_.currentProc, n, l);
+  bool found = SymbolTables::FindLocalLabel(streams_.currentProc, n, l);
   bool listing = std::exchange(streams_.listingOn, false);
   int bytes = EmitI(mn, found ? int32_t(CodeAddressValue(uint32_t(l))) : 0, 4);
   streams_.listingOn = listing;
   uint32_t field = streams_.codeOffset - 4;
   if (found) RecordCodeAddress(field, uint32_t(l));
-  else AddUndefRef(urLocalAddress, field)->TargetNumber = n;
-  if (Listing()) ListLine(Line(mn, " *!" + std::to_string(n)));
+  else Refer(urLocalAddress, field)->TargetNumber = n;
+  if (Listing()) ListLine(listing::Instr(mn, " *!" + std::to_string(n)));
   return bytes;
 }
 
-int Assembler::EmitDDLocalLabel(int32_t n) {
+int Emitter::EmitDDLocalLabel(int32_t n) {
   int32_t l = 0;
-  bool found = FindLocalLabel(streams_.currentProc, n, l);
+  bool found = SymbolTables::FindLocalLabel(streams_.currentProc, n, l);
   uint32_t field = AppendAddressField(found ? CodeAddressValue(uint32_t(l)) : 0);
   if (found) RecordCodeAddress(field, uint32_t(l));
-  else AddUndefRef(urLocalAddress, field)->TargetNumber = n;
+  else Refer(urLocalAddress, field)->TargetNumber = n;
   if (Listing()) ListLine(Indented("DD *!" + std::to_string(n)));
   return 4;
 }
 
 // ---- named code labels -----------------------------------------------------
 
-int Assembler::EmitRNamedLabel(int reg, std::string_view name) {
+int Emitter::EmitRNamedLabel(RegNo reg, std::string_view name) {
   RequireProcedure();
-  if (RegSize(reg) != 4) AsmError(3, "Illegal EmitRLabelOffset");
+  if (RegSize(reg) != 4) AsmError(kAsmBadOperands, "Illegal EmitRLabelOffset");
   if (CacheActive()) cache_.Invalidate(reg);
   LabelRecord *label = UseLabel(name);
   PadAbove(4088);
-  int bytes = EncodeRIWide(mnMOV, reg, 0);
+  int bytes = PutRIWide(mnMOV, reg, 0);
   RecordNamedLabelField(label, streams_.codeOffset - 4);
   if (Listing()) ListLine(Indented(std::string("MOV ") + RegName(reg) + ",@" + std::string(name)));
   return bytes;
 }
 
-int Assembler::EmitOpNamedLabel(int32_t mn, std::string_view name) {
+int Emitter::EmitOpNamedLabel(MnemonicId mn, std::string_view name) {
   RequireProcedure();
   LabelRecord *label = UseLabel(name);
   PadAbove(4088);
@@ -146,12 +150,12 @@ int Assembler::EmitOpNamedLabel(int32_t mn, std::string_view name) {
   int bytes = EmitI(mn, 0, 4);
   streams_.listingOn = listing;
   RecordNamedLabelField(label, streams_.codeOffset - 4);
-  if (Listing()) ListLine(Line(mn, " @" + std::string(name)));
+  if (Listing()) ListLine(listing::Instr(mn, " @" + std::string(name)));
   return bytes;
 }
 
 // BOUND reg,[label] or mn reg,label with the address as a four-byte field.
-int Assembler::EmitRRNamedLabel(int32_t mn, int reg, std::string_view name) {
+int Emitter::EmitRRNamedLabel(MnemonicId mn, RegNo reg, std::string_view name) {
   RequireProcedure();
   LabelRecord *label = UseLabel(name);
   PadAbove(4088);
@@ -161,15 +165,15 @@ int Assembler::EmitRRNamedLabel(int32_t mn, int reg, std::string_view name) {
     MemOperand absolute;
     bytes = EmitRM(mnBOUND, reg, absolute);
   } else {
-    bytes = EncodeRIWide(mn, reg, 0);
+    bytes = PutRIWide(mn, reg, 0);
   }
   streams_.listingOn = listing;
   RecordNamedLabelField(label, streams_.codeOffset - 4);
-  if (Listing()) ListLine(Line(mn, std::string(" ") + RegName(reg) + ",@" + std::string(name)));
+  if (Listing()) ListLine(listing::Instr(mn, std::string(" ") + RegName(reg) + ",@" + std::string(name)));
   return bytes;
 }
 
-int Assembler::EmitDDNamedLabel(std::string_view name) {
+int Emitter::EmitDDNamedLabel(std::string_view name) {
   LabelRecord *label = UseLabel(name);
   RecordNamedLabelField(label, AppendAddressField(0));
   if (Listing()) ListLine(Indented("DD @" + std::string(name)));
@@ -178,117 +182,114 @@ int Assembler::EmitDDNamedLabel(std::string_view name) {
 
 // ---- data symbols ----------------------------------------------------------
 
-int Assembler::EmitRDataOffset(int32_t mn, int reg, std::string_view name, int32_t off) {
+int Emitter::EmitRDataOffset(MnemonicId mn, RegNo reg, std::string_view name, int32_t off) {
   RequireProcedure();
-  if (RegSize(reg) != 4) AsmError(3, "Illegal EmitRDataOffset");
+  if (RegSize(reg) != 4) AsmError(kAsmBadOperands, "Illegal EmitRDataOffset");
   if (CacheActive()) cache_.Invalidate(reg);
   PadAbove(4088);
-  int bytes = EncodeRIWide(mn, reg, off);
-  AddUndefRef(urDataSymbol, streams_.codeOffset - 4)->TargetName = CopyName(name);
+  int bytes = PutRIWide(mn, reg, off);
+  Refer(urDataSymbol, streams_.codeOffset - 4)->TargetName = symbols_.CopyName(name);
   if (Listing())
-    ListLine(Line(mn, std::string(" ") + RegName(reg) + ",OFFSET(" + std::string(name) + OffText(off) + ")"));
+    ListLine(listing::Instr(mn, std::string(" ") + RegName(reg) + ",OFFSET(" + std::string(name) + OffText(off) + ")"));
   return bytes;
 }
 
-int Assembler::EmitMDataOffset(int32_t mn, std::string_view name, int32_t off) {
+int Emitter::EmitMDataOffset(MnemonicId mn, std::string_view name, int32_t off) {
   RequireProcedure();
   PadAbove(4088);
   bool listing = std::exchange(streams_.listingOn, false);
   int bytes = EmitI(mn, off, 4);
   streams_.listingOn = listing;
-  AddUndefRef(urDataSymbol, streams_.codeOffset - 4)->TargetName = CopyName(name);
-  if (Listing()) ListLine(Line(mn, " DWORD PTR OFFSET(" + std::string(name) + OffText(off) + ")"));
+  Refer(urDataSymbol, streams_.codeOffset - 4)->TargetName = symbols_.CopyName(name);
+  if (Listing()) ListLine(listing::Instr(mn, " DWORD PTR OFFSET(" + std::string(name) + OffText(off) + ")"));
   return bytes;
 }
 
-int Assembler::EmitDDOffset(std::string_view name) {
-  AddUndefRef(urDataOffset, AppendAddressField(0))->TargetName = CopyName(name);
+int Emitter::EmitDDOffset(std::string_view name) {
+  Refer(urDataOffset, AppendAddressField(0))->TargetName = symbols_.CopyName(name);
   if (Listing()) ListLine(Indented("DD OFFSET(" + std::string(name) + ")"));
   return 4;
 }
 
 // ---- calls -----------------------------------------------------------------
 
-int Assembler::EmitCall(std::string_view name) {
+int Emitter::EmitCall(std::string_view name) {
   LabelRecord *label = UseLabel(name);
   uint32_t p = streams_.codeOffset;
   int32_t rel = 0;
   if (label->Offset >= 0) rel = label->Offset - int32_t(p) - 5;
-  else AddUndefRef(urCallProc, p)->TargetLabel = label;
-  if (streams_.unitMode) AddProcRef(streams_.currentProc, prCall, p - streams_.procStart, label->Serial, 0);
-  buf_.Put(0xE8);
-  buf_.Put32(uint32_t(rel));
+  else Refer(urCallProc, p)->TargetLabel = label;
+  if (streams_.unitMode) symbols_.AddProcRef(streams_.currentProc, prCall, p - streams_.procStart, label->Serial, 0);
+  encoder_.CallRel32(rel);
   Commit();
   if (Listing()) ListLine(Indented("CALLN32 " + std::string(name)));
   return 5;
 }
 
-int Assembler::EmitCallLabel(std::string_view name) {
+int Emitter::EmitCallLabel(std::string_view name) {
   if (CacheActive()) cache_.Clear();
   return EmitCall(name);
 }
 
-int Assembler::EmitCallLabelKeep(std::string_view name) {
+int Emitter::EmitCallLabelKeep(std::string_view name) {
   if (CacheActive()) CacheKeptCall(name);
   return EmitCall(name);
 }
 
-int Assembler::EmitCallDll(std::string_view module, uint32_t ordinal) {
+int Emitter::EmitCallDll(std::string_view module, uint32_t ordinal) {
   if (CacheActive()) cache_.Clear();
   RequireProcedure();
   int number = ModuleNumber(module);
   PadAbove(4089);
-  buf_.Put(0xE8);
-  buf_.Put32(0);
+  encoder_.CallRel32(0);
   uint32_t field = streams_.codeOffset + 1;
   Commit();
-  AddFixup(ordinal, field, uint16_t(number), fxImportCall, "");
+  symbols_.AddFixup(ordinal, field, uint16_t(number), fxImportCall, "");
   if (streams_.unitMode)
-    AddProcRef(streams_.currentProc, prDllCall, field - streams_.procStart, ordinal, uint8_t(number));
+    symbols_.AddProcRef(streams_.currentProc, prDllCall, field - streams_.procStart, ordinal, uint8_t(number));
   if (Listing()) ListLine(Indented("CALLDLL " + std::string(module) + "," + std::to_string(ordinal)));
   return 5;
 }
 
-int Assembler::EmitCallDllByName(std::string_view module, std::string_view entry) {
+int Emitter::EmitCallDllByName(std::string_view module, std::string_view entry) {
   if (CacheActive()) cache_.Clear();
   RequireProcedure();
   int number = ModuleNumber(module);
   PadAbove(4089);
-  buf_.Put(0xE8);
-  buf_.Put32(0);
+  encoder_.CallRel32(0);
   uint32_t field = streams_.codeOffset + 1;
   Commit();
-  uint32_t importNumber = AddFixup(kImportByName, field, uint16_t(number), fxImportCall, entry);
+  uint32_t importNumber = symbols_.AddFixup(kImportByName, field, uint16_t(number), fxImportCall, entry);
   if (streams_.unitMode)
-    AddProcRef(streams_.currentProc, prDllByName, field - streams_.procStart, importNumber, uint8_t(number));
+    symbols_.AddProcRef(streams_.currentProc, prDllByName, field - streams_.procStart, importNumber, uint8_t(number));
   if (Listing()) ListLine(Indented("CALLDLL " + std::string(module) + ",'" + std::string(entry) + "'"));
   return 5;
 }
 
 // The address of a DLL entry in a dword: an absolute import fixup.
-int Assembler::EmitDDDllEntry(std::string_view module, uint32_t ordinal) {
+int Emitter::EmitDDDllEntry(std::string_view module, uint32_t ordinal) {
   RequireProcedure();
   int number = ModuleNumber(module);
   PadAbove(4089);
   uint32_t field = AppendAddressField(0);
-  AddFixup(ordinal, field, uint16_t(number), fxImportAddress, "");
+  symbols_.AddFixup(ordinal, field, uint16_t(number), fxImportAddress, "");
   if (streams_.unitMode)
-    AddProcRef(streams_.currentProc, prDllAddress, field - streams_.procStart, ordinal, uint8_t(number));
+    symbols_.AddProcRef(streams_.currentProc, prDllAddress, field - streams_.procStart, ordinal, uint8_t(number));
   if (Listing()) ListLine(Indented("DD @" + std::string(module) + "," + std::to_string(ordinal)));
   return 4;
 }
 
-int Assembler::EmitRDllOffset(int reg, std::string_view module, uint32_t ordinal) {
+int Emitter::EmitRDllOffset(RegNo reg, std::string_view module, uint32_t ordinal) {
   RequireProcedure();
-  if (RegSize(reg) != 4) AsmError(3, "Illegal EmitRDllOffset");
+  if (RegSize(reg) != 4) AsmError(kAsmBadOperands, "Illegal EmitRDllOffset");
   int number = ModuleNumber(module);
   if (CacheActive()) cache_.Invalidate(reg);
   PagePad();
-  int bytes = EncodeRIWide(mnMOV, reg, 0);
+  int bytes = PutRIWide(mnMOV, reg, 0);
   uint32_t field = streams_.codeOffset - 4;
-  AddFixup(ordinal, field, uint16_t(number), fxImportAddress, "");
+  symbols_.AddFixup(ordinal, field, uint16_t(number), fxImportAddress, "");
   if (streams_.unitMode)
-    AddProcRef(streams_.currentProc, prDllAddress, field - streams_.procStart, ordinal, uint8_t(number));
+    symbols_.AddProcRef(streams_.currentProc, prDllAddress, field - streams_.procStart, ordinal, uint8_t(number));
   if (Listing())
     ListLine(Indented(std::string("MOV ") + RegName(reg) + ",DLLOFFSET(" + std::string(module) + "," +
                       std::to_string(ordinal) + ")"));
@@ -297,7 +298,7 @@ int Assembler::EmitRDllOffset(int reg, std::string_view module, uint32_t ordinal
 
 // ---- data ------------------------------------------------------------------
 
-void Assembler::AppendData(const uint8_t *bytes, uint32_t n, const char *what) {
+void Emitter::AppendData(const uint8_t *bytes, uint32_t n, const char *what) {
   switch (streams_.segment) {
     case SegmentState::Code:
       streams_.code.Write(bytes, n);
@@ -310,12 +311,12 @@ void Assembler::AppendData(const uint8_t *bytes, uint32_t n, const char *what) {
       symbols_.uninitSize += n;
       break;
     case SegmentState::None:
-      AsmError(13, what);
+      AsmError(kAsmIllegalStatement, what);
   }
 }
 
-void Assembler::ReserveData(uint32_t n, const char *what) {
-  if (streams_.segment == SegmentState::None) AsmError(13, what);
+void Emitter::ReserveData(uint32_t n, const char *what) {
+  if (streams_.segment == SegmentState::None) AsmError(kAsmIllegalStatement, what);
   if (streams_.segment == SegmentState::UninitData) {
     symbols_.uninitSize += n;
     return;
@@ -328,29 +329,29 @@ void Assembler::ReserveData(uint32_t n, const char *what) {
   }
 }
 
-void Assembler::EmitDB(uint8_t value) {
+void Emitter::EmitDB(uint8_t value) {
   AppendData(&value, 1, "DB");
   if (Listing()) ListLine(Indented("DB " + std::to_string(value)));
 }
 
-void Assembler::EmitDW(uint16_t value) {
+void Emitter::EmitDW(uint16_t value) {
   uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};
   AppendData(b, 2, "DW");
   if (Listing()) ListLine(Indented("DW " + std::to_string(value)));
 }
 
-void Assembler::EmitDD(int32_t value) {
+void Emitter::EmitDD(int32_t value) {
   uint32_t v = uint32_t(value);
   uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
   AppendData(b, 4, "DD");
   if (Listing()) ListLine(Indented("DD " + std::to_string(value)));
 }
 
-void Assembler::EmitDBString(std::string_view text) {
+void Emitter::EmitDBString(std::string_view text) {
   // Every byte travels as it is (255 included); a longer text would wrap
   // its length byte.
-  if (text.size() > 255) AsmError(7, "String constant longer than 255 characters");
-  if (streams_.segment == SegmentState::None) AsmError(13, "DB");
+  if (text.size() > 255) AsmError(kAsmOperandSize, "String constant longer than 255 characters");
+  if (streams_.segment == SegmentState::None) AsmError(kAsmIllegalStatement, "DB");
   uint8_t length = uint8_t(text.size());
   AppendData(&length, 1, "DB");
   AppendData(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), "DB");
@@ -374,7 +375,7 @@ void Assembler::EmitDBString(std::string_view text) {
   ListLine(Indented(line));
 }
 
-void Assembler::ListDataValues(std::string_view name, const char *word, const int64_t *values, uint32_t count) {
+void Emitter::ListDataValues(std::string_view name, const char *word, const int64_t *values, uint32_t count) {
   const std::string first = name.empty() ? std::string(listing::kIndent) : std::string(name);
   const std::string further = name.empty() ? std::string(listing::kIndent) : std::string("   ");
   for (uint32_t at = 0; at < count || at == 0; at += 16) {
@@ -388,15 +389,15 @@ void Assembler::ListDataValues(std::string_view name, const char *word, const in
   }
 }
 
-void Assembler::EmitDataBlock(std::string_view name, uint32_t size, const uint8_t *bytes) {
+void Emitter::EmitDataBlock(std::string_view name, uint32_t size, const uint8_t *bytes) {
   switch (streams_.segment) {
     case SegmentState::InitData:
       if (!bytes) {
         // A variable without initial value goes to the uninitialised data.
-        DefineUninitVar(name, size);
+        symbols_.DefineUninitVar(name, size);
         break;
       }
-      DefineInitVar(name, size);
+      symbols_.DefineInitVar(name, size);
       AppendData(bytes, size, "DB");
       break;
     case SegmentState::Code:
@@ -405,7 +406,7 @@ void Assembler::EmitDataBlock(std::string_view name, uint32_t size, const uint8_
       else ReserveData(size, "DB");
       break;
     case SegmentState::None:
-      AsmError(13, "DB");
+      AsmError(kAsmIllegalStatement, "DB");
   }
   if (!Listing()) return;
   if (!bytes) {
@@ -416,8 +417,8 @@ void Assembler::EmitDataBlock(std::string_view name, uint32_t size, const uint8_
   ListDataValues(name, "DB", values.data(), size);
 }
 
-void Assembler::EmitDWArray(std::string_view name, uint32_t count, const uint16_t *words) {
-  if (streams_.segment == SegmentState::None) AsmError(13, "DW");
+void Emitter::EmitDWArray(std::string_view name, uint32_t count, const uint16_t *words) {
+  if (streams_.segment == SegmentState::None) AsmError(kAsmIllegalStatement, "DW");
   std::vector<uint8_t> raw;
   if (words) {
     raw.reserve(2 * count);
@@ -438,8 +439,8 @@ void Assembler::EmitDWArray(std::string_view name, uint32_t count, const uint16_
   ListDataValues(name, "DW", values.data(), count);
 }
 
-DataSymbolRecord *Assembler::EmitDDArray(std::string_view name, uint32_t count, const int32_t *dwords) {
-  if (streams_.segment == SegmentState::None) AsmError(13, "DD");
+DataSymbolRecord *Emitter::EmitDDArray(std::string_view name, uint32_t count, const int32_t *dwords) {
+  if (streams_.segment == SegmentState::None) AsmError(kAsmIllegalStatement, "DD");
   std::vector<uint8_t> raw;
   if (dwords) {
     raw.reserve(4 * count);
@@ -451,7 +452,7 @@ DataSymbolRecord *Assembler::EmitDDArray(std::string_view name, uint32_t count, 
   streams_.listingOn = listing;
   DataSymbolRecord *sym = nullptr;
   if (streams_.segment == SegmentState::InitData)
-    sym = dwords ? FindInitVar(name) : FindUninitVar(name);
+    sym = dwords ? symbols_.FindInitVar(name) : symbols_.FindUninitVar(name);
   if (!Listing()) return sym;
   if (!dwords) {
     ListLine(std::string(name) + " DS " + std::to_string(4 * count) + ",?");
@@ -462,7 +463,7 @@ DataSymbolRecord *Assembler::EmitDDArray(std::string_view name, uint32_t count, 
   return sym;
 }
 
-void Assembler::ListDSValues(std::string_view name, const uint8_t *bytes, uint32_t count) {
+void Emitter::ListDSValues(std::string_view name, const uint8_t *bytes, uint32_t count) {
   ListLine(name.empty() ? std::string(listing::kIndent) : std::string(name));
   uint32_t full = count / 16 * 16;
   for (uint32_t at = 0; at < count; at += 16) {
@@ -475,8 +476,8 @@ void Assembler::ListDSValues(std::string_view name, const uint8_t *bytes, uint32
   }
 }
 
-void Assembler::EmitDS(std::string_view name, uint32_t size, uint8_t fill, const uint8_t *bytes) {
-  if (streams_.segment == SegmentState::None) AsmError(13, "DS");
+void Emitter::EmitDS(std::string_view name, uint32_t size, uint8_t fill, const uint8_t *bytes) {
+  if (streams_.segment == SegmentState::None) AsmError(kAsmIllegalStatement, "DS");
   std::vector<uint8_t> filled;
   const uint8_t *data = bytes;
   if (!bytes) {
@@ -484,8 +485,8 @@ void Assembler::EmitDS(std::string_view name, uint32_t size, uint8_t fill, const
     data = filled.data();
   }
   if (streams_.segment == SegmentState::InitData) {
-    if (name.empty()) AsmError(3, "Illegal initialized data");
-    DefineInitVar(name, size);
+    if (name.empty()) AsmError(kAsmBadOperands, "Illegal initialized data");
+    symbols_.DefineInitVar(name, size);
   }
   AppendData(data, size, "DS");
   if (!Listing()) return;
@@ -497,7 +498,7 @@ void Assembler::EmitDS(std::string_view name, uint32_t size, uint8_t fill, const
   ListLine(line + "DS " + std::to_string(size) + "," + std::to_string(fill));
 }
 
-void Assembler::ListComment(std::string_view text) {
+void Emitter::ListComment(std::string_view text) {
   if (Listing()) ListLine(Indented("//" + std::string(text)));
 }
 

@@ -1,4 +1,4 @@
-#include "reg_cache.h"
+#include "codegen/reg_cache.h"
 
 #include <cstring>
 
@@ -39,7 +39,7 @@ void RegCache::ForLive(F &&f) {
 }
 
 void RegCache::Set(int r, State state, const MemOperand &mem) {
-  if (r < 0 || r >= 24) return;
+  if (!IsRealReg(r)) return;
   slots_[size_t(r)].state = state;
   slots_[size_t(r)].mem = mem;
   if (state == kEmpty) live_ &= ~(1u << r);
@@ -47,7 +47,7 @@ void RegCache::Set(int r, State state, const MemOperand &mem) {
 }
 
 void RegCache::Invalidate(int r) {
-  if (r < 0 || r >= 24) return;
+  if (!IsRealReg(r)) return;
   Empty(r);
   uint32_t mask = AliasMask(r) & live_;
   for (; mask; mask &= mask - 1) Empty(__builtin_ctz(mask));
@@ -65,7 +65,7 @@ void RegCache::OnMemoryWrite(const MemOperand &mem, bool compareSymbol) {
   // point into a variable with a data label.
   const char *label = nullptr;
   int32_t labelDisp = 0;
-  if (mem.Reg >= 0 && mem.Reg < 24 && slots_[size_t(mem.Reg)].state != kEmpty) {
+  if (IsRealReg(mem.Reg) && slots_[size_t(mem.Reg)].state != kEmpty) {
     label = slots_[size_t(mem.Reg)].mem.Symbol;
     labelDisp = slots_[size_t(mem.Reg)].mem.Disp;
   }

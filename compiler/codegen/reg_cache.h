@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "operand.h"
+#include "x86/operand.h"
 
 namespace tv {
 
@@ -49,14 +49,14 @@ class RegCache {
   void OnMemoryWrite(const MemOperand &mem, bool compareSymbol);
   // Every slot that holds a memory value (addresses stay valid).
   void ClearValues();
-  // A register whose value equals `mem` among [first, last], or 24.
+  // A register whose value equals `mem` among [first, last], or rNone.
   int FindValue(const MemOperand &mem, int first, int last) const;
 
  private:
   template <class F>
   void ForLive(F &&f);
 
-  std::array<Slot, 24> slots_{};
+  std::array<Slot, rNone> slots_{};
   uint32_t live_ = 0;  // bit r: slot r is not empty
 };
 

@@ -1,6 +1,6 @@
-#include "runtime_contract.h"
+#include "codegen/runtime_contract.h"
 
-#include "registers.h"
+#include "x86/registers.h"
 
 namespace tv {
 

@@ -23,7 +23,7 @@ struct RuntimeEntry {
   RuntimeKind kind;
   const char *arguments;  // what generated code passes, first listed = pushed first
   bool kept;              // registers survive the call (see above)
-  int32_t result;         // register a kept routine changes (24 = none; flags are free)
+  int32_t result;         // register a kept routine changes (rNone: none; flags are free)
   bool writesMemory;      // a kept routine may change memory the cache holds
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lx_reader.h"
-#include "output/lx_image.h"
+#include "formats/lx/lx_image.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/hostpath.h"
+#include "support/hostpath.h"
 #include "lxdump_print.h"
-#include "output/lx_reader.h"
+#include "formats/lx/lx_reader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "output/lx_reader.h"
+#include "formats/lx/lx_reader.h"
 
 namespace lxdump {
 

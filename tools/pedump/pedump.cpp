@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "formats/pe/pe_reader.h"
-#include "frontend/hostpath.h"
+#include "support/hostpath.h"
 #include "pedump_print.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "output/unit_file.h"
+#include "units/unit_file.h"
 
 using namespace tv::unit;
 

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "command_line.h"
-#include "settings.h"
+#include "driver/options.h"
+#include "support/settings.h"
 #include "temp_dir.h"
 
 namespace tvc {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 #include "temp_dir.h"
 
 namespace tvc {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 #include "temp_dir.h"
 
 namespace tvc {

@@ -9,12 +9,12 @@
 namespace tv::test {
 namespace {
 
-constexpr int32_t kTwoOperand[] = {mnADC, mnADD, mnAND, mnCMP, mnMOV, mnOR, mnSBB, mnSUB, mnXOR, mnTEST, mnXCHG};
-constexpr int32_t kGroup[] = {mnADC, mnADD, mnAND, mnCMP, mnOR, mnSBB, mnSUB, mnTEST, mnXOR, mnMOV};
-constexpr int32_t kShift[] = {mnRCL, mnRCR, mnROL, mnROR, mnSAL, mnSAR, mnSHL, mnSHR};
-constexpr int32_t kUnary[] = {mnINC, mnDEC, mnNOT, mnNEG, mnMUL, mnIMUL, mnDIV, mnIDIV};
-constexpr int32_t kBitTest[] = {mnBT, mnBTC, mnBTR, mnBTS};
-constexpr int32_t kFpuLoadStore[] = {mnFLD, mnFST, mnFSTP, mnFADD, mnFMUL, mnFCOM, mnFCOMP, mnFSUB, mnFSUBR, mnFDIV, mnFDIVR};
+constexpr MnemonicId kTwoOperand[] = {mnADC, mnADD, mnAND, mnCMP, mnMOV, mnOR, mnSBB, mnSUB, mnXOR, mnTEST, mnXCHG};
+constexpr MnemonicId kGroup[] = {mnADC, mnADD, mnAND, mnCMP, mnOR, mnSBB, mnSUB, mnTEST, mnXOR, mnMOV};
+constexpr MnemonicId kShift[] = {mnRCL, mnRCR, mnROL, mnROR, mnSAL, mnSAR, mnSHL, mnSHR};
+constexpr MnemonicId kUnary[] = {mnINC, mnDEC, mnNOT, mnNEG, mnMUL, mnIMUL, mnDIV, mnIDIV};
+constexpr MnemonicId kBitTest[] = {mnBT, mnBTC, mnBTR, mnBTS};
+constexpr MnemonicId kFpuLoadStore[] = {mnFLD, mnFST, mnFSTP, mnFADD, mnFMUL, mnFCOM, mnFCOMP, mnFSUB, mnFSUBR, mnFDIV, mnFDIVR};
 
 class Generator {
  public:
@@ -22,10 +22,10 @@ class Generator {
   template <class T, size_t N>
   T Pick(const T (&items)[N]) { return items[Below(N)]; }
   size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
-  int Reg(int size) {
-    if (size == 4) return int(Below(8));
-    if (size == 2) return rAX + int(Below(8));
-    return rAL + int(Below(8));
+  RegNo Reg(int size) {
+    if (size == 4) return RegNo(Below(8));
+    if (size == 2) return RegNo(rAX + int(Below(8)));
+    return RegNo(rAL + int(Below(8)));
   }
   int Size() { return 1 << Below(3); }
   int32_t Disp() {
@@ -63,13 +63,13 @@ class Generator {
   std::mt19937 rng_;
 };
 
-constexpr int32_t kJumps[] = {mnJMP, mnJA, mnJAE, mnJB, mnJBE, mnJE, mnJG, mnJGE, mnJL, mnJLE,
+constexpr MnemonicId kJumps[] = {mnJMP, mnJA, mnJAE, mnJB, mnJBE, mnJE, mnJG, mnJGE, mnJL, mnJLE,
                              mnJNE, mnJNO, mnJNP, mnJNS, mnJO, mnJP, mnJS};
-constexpr int32_t kLoops[] = {mnLOOP, mnLOOPE, mnLOOPNE, mnJECXZ, mnJCXZ};
+constexpr MnemonicId kLoops[] = {mnLOOP, mnLOOPE, mnLOOPNE, mnJECXZ, mnJCXZ};
 
 // Labels 1..n are defined as the code goes; jumps go back to defined ones
 // (short loops only within reach) or forward to labels defined later.
-void EmitJump(Assembler &as, Generator &g, int32_t &nextLabel) {
+void EmitJump(Emitter &as, Generator &g, int32_t &nextLabel) {
   if (g.Below(4) == 0) {
     as.DefineLocalLabel(nextLabel++);
     return;
@@ -77,7 +77,7 @@ void EmitJump(Assembler &as, Generator &g, int32_t &nextLabel) {
   bool backward = nextLabel > 1 && g.Below(2);
   int32_t target = backward ? 1 + int32_t(g.Below(size_t(nextLabel - 1))) : nextLabel + int32_t(g.Below(3));
   int32_t offset = 0;
-  if (backward && Assembler::FindLocalLabel(as.CurrentProcedure(), target, offset) &&
+  if (backward && SymbolTables::FindLocalLabel(as.CurrentProcedure(), target, offset) &&
       as.CodeOffset() - uint32_t(offset) < 120 && g.Below(2)) {
     as.EmitJMP(g.Pick(kLoops), target);
     return;
@@ -85,7 +85,7 @@ void EmitJump(Assembler &as, Generator &g, int32_t &nextLabel) {
   as.EmitJMP(g.Pick(kJumps), target);
 }
 
-void EmitRandom(Assembler &as, Generator &g, int32_t &nextLabel) {
+void EmitRandom(Emitter &as, Generator &g, int32_t &nextLabel) {
   switch (g.Below(10)) {
     case 9:
       EmitJump(as, g, nextLabel);
@@ -136,7 +136,7 @@ void EmitRandom(Assembler &as, Generator &g, int32_t &nextLabel) {
     case 7: {
       int dest = 2 << g.Below(2);
       int source = dest == 2 ? 1 : 1 << g.Below(2);
-      int32_t mn = g.Below(2) ? mnMOVSX : mnMOVZX;
+      MnemonicId mn = g.Below(2) ? mnMOVSX : mnMOVZX;
       if (g.Below(2)) as.EmitRR(mn, g.Reg(dest), g.Reg(source));
       else as.EmitRM(mn, g.Reg(dest), g.Memory(source));
       break;
@@ -160,9 +160,9 @@ TEST(EncoderRandom, RoundTripThroughObjdump) {
     AsmFixture f(/*cache=*/seed == 4);
     Generator g(seed);
     int32_t nextLabel = 1;
-    f.as.DefineInitVar("M.A", 4);
-    f.as.DefineInitVar("M.TABLE", 64);
-    f.as.DefineUninitVar("OTHER.V", 4);
+    f.as.Symbols().DefineInitVar("M.A", 4);
+    f.as.Symbols().DefineInitVar("M.TABLE", 64);
+    f.as.Symbols().DefineUninitVar("OTHER.V", 4);
     for (int i = 0; i < 3000; ++i) EmitRandom(f.as, g, nextLabel);
     for (int32_t n = nextLabel; n < nextLabel + 3; ++n) f.as.DefineLocalLabel(n);
     f.as.Make_Undefs();

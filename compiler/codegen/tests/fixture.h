@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "codegen/assembler.h"
-#include "diag.h"
-#include "memory.h"
-#include "settings.h"
+#include "codegen/emitter.h"
+#include "support/diag.h"
+#include "support/memory.h"
+#include "support/settings.h"
 
 namespace tv::test {
 
@@ -18,7 +18,7 @@ struct AsmFixture {
   Diagnostics diag;
   Settings settings = DefaultSettings();
   Arena heap{4u << 20};
-  Assembler as{diag, settings, heap};
+  Emitter as{diag, settings, heap};
   std::string outDir = "/tmp";
   std::string unitDirs = "/tmp";
 
@@ -32,7 +32,7 @@ struct AsmFixture {
     as.Streams().listingPath.clear();  // the listing stays in memory
     as.ResetCodeGen();
     as.SetSegment(SegmentState::Code);
-    as.OpenProcedure(as.DefineLabel("TESTMOD.P", int32_t(as.CodeOffset())));
+    as.OpenProcedure(as.Symbols().DefineLabel("TESTMOD.P", int32_t(as.CodeOffset())));
   }
 
   const uint8_t *Code() const { return as.Streams().code.Data(); }

@@ -64,7 +64,7 @@ TEST(Calls, BackwardCallToKnownProcedure) {
   f.FillTo(0x20);
   f.as.EmitCallLabel("TESTMOD.P");
   EXPECT_EQ(Tail(f, 0x20), "E8 DB FF FF FF");
-  EXPECT_EQ(f.as.FindLabel("TESTMOD.P")->Used, 1);
+  EXPECT_EQ(f.as.Symbols().FindLabel("TESTMOD.P")->Used, 1);
 }
 
 TEST(Calls, UnitCallRecordsProcedureReference) {
@@ -76,7 +76,7 @@ TEST(Calls, UnitCallRecordsProcedureReference) {
   ASSERT_NE(ref, nullptr);
   EXPECT_EQ(ref->Kind, prCall);
   EXPECT_EQ(ref->Offset, 3u);
-  EXPECT_EQ(ref->Target, f.as.FindLabel("OTHER.Q")->Serial);
+  EXPECT_EQ(ref->Target, f.as.Symbols().FindLabel("OTHER.Q")->Serial);
 }
 
 TEST(Calls, NamedLabelOperands) {
@@ -159,9 +159,9 @@ TEST(Data, SegmentStates) {
   f.as.EmitDataBlock("M.I", 3, bytes);
   EXPECT_EQ(f.as.CodeOffset(), offset);  // data does not advance the code offset
   EXPECT_EQ(f.CodeSize(), pool + 3);
-  EXPECT_EQ(f.as.FindInitVar("M.I")->Offset, 0);
+  EXPECT_EQ(f.as.Symbols().FindInitVar("M.I")->Offset, 0);
   f.as.EmitDataBlock("M.NOINIT", 8, nullptr);
-  EXPECT_EQ(f.as.FindUninitVar("M.NOINIT")->Offset, 100);
+  EXPECT_EQ(f.as.Symbols().FindUninitVar("M.NOINIT")->Offset, 100);
   f.as.SetSegment(SegmentState::None);
   EXPECT_NE(FatalOf([&] { f.as.EmitDW(1); }).find("Illegal statement (DW)"), std::string::npos);
 }

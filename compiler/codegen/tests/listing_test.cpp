@@ -7,7 +7,7 @@
 
 #include "disasm_check.h"
 #include "fixture.h"
-#include "hostpath.h"
+#include "support/hostpath.h"
 
 namespace tv::test {
 namespace {
@@ -15,10 +15,10 @@ namespace {
 // DEMO.ADD3: a frame, loads and stores, a forward and a backward jump, a
 // call to a later procedure, x87, pushes, a DLL call, label addresses and
 // a string literal behind the code.
-void BuildDemo(Assembler &a) {
+void BuildDemo(Emitter &a) {
   a.SetSegment(SegmentState::Code);
   a.CloseProcedure();
-  a.OpenProcedure(a.DefineLabel("DEMO.ADD3", int32_t(a.CodeOffset())));
+  a.OpenProcedure(a.Symbols().DefineLabel("DEMO.ADD3", int32_t(a.CodeOffset())));
   a.ListComment("Locals:");
   a.EmitR(mnPUSH, rEBP);
   a.EmitRR(mnMOV, rEBP, rESP);
@@ -59,7 +59,7 @@ void BuildDemo(Assembler &a) {
   a.DefineLocalLabel(4);
   a.EmitDBString("Hi\r\n");
   a.CloseProcedure();
-  a.OpenProcedure(a.DefineLabel("DEMO.HELPER", int32_t(a.CodeOffset())));
+  a.OpenProcedure(a.Symbols().DefineLabel("DEMO.HELPER", int32_t(a.CodeOffset())));
   a.EmitS(mnRETN32);
   a.CloseProcedure();
   a.Make_Undefs();
@@ -93,7 +93,7 @@ TEST(Listing, MatchesExpectedFile) {
 TEST(Listing, EveryLineAgreesWithTheBytes) {
   AsmFixture f(true, true);
   BuildDemo(f.as);
-  ListingChecker checker(f.Code(), f.CodeSize(), Labels(f.as.FindLabel("DEMO.ADD3")));
+  ListingChecker checker(f.Code(), f.CodeSize(), Labels(f.as.Symbols().FindLabel("DEMO.ADD3")));
   std::vector<std::string> faults = checker.Check(f.ListingLines());
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first: " << faults.front();
 }
@@ -115,10 +115,10 @@ TEST(Listing, OffMeansNoTextAndNoFile) {
   Diagnostics diag;
   Settings settings = DefaultSettings();
   Arena heap(1u << 20);
-  Assembler a(diag, settings, heap);
+  Emitter a(diag, settings, heap);
   a.InitCodeStreams(dir + "/Quiet.pas", dir, unused);
   a.SetSegment(SegmentState::Code);
-  a.OpenProcedure(a.DefineLabel("Q.P", 0));
+  a.OpenProcedure(a.Symbols().DefineLabel("Q.P", 0));
   a.EmitS(mnNOP);
   EXPECT_FALSE(a.Streams().listing.Valid());
   a.WriteListing();
@@ -134,13 +134,13 @@ TEST(Listing, FileNamedAfterTheSourceAndWrittenOnAsmError) {
   Settings settings = DefaultSettings();
   settings.listing = true;
   Arena heap(1u << 20);
-  Assembler a(diag, settings, heap);
+  Emitter a(diag, settings, heap);
   std::string out, units;
   a.InitCodeStreams(dir + "/Demo.pas", out, units);
   EXPECT_EQ(out, dir);
   EXPECT_EQ(units, hostpath::CurrentDir() + ";" + dir);
   a.SetSegment(SegmentState::Code);
-  a.OpenProcedure(a.DefineLabel("DEMO.P", 0));
+  a.OpenProcedure(a.Symbols().DefineLabel("DEMO.P", 0));
   a.EmitS(mnCDQ);
   std::string fatal = FatalOf([&] { a.EmitJMP(mnJMP, 1), a.Make_Undefs(); });
   EXPECT_NE(fatal.find("Undefined Label1 in Make_Undefs"), std::string::npos);

@@ -14,7 +14,7 @@ uint32_t NopsAt(uint32_t offset, F &&emit, bool unit = false, uint32_t procStart
     f.as.SetModule(true, false, Target::OS2);
     f.FillTo(procStart);
     f.as.CloseProcedure();
-    f.as.OpenProcedure(f.as.DefineLabel("TESTMOD.Q", int32_t(f.as.CodeOffset())));
+    f.as.OpenProcedure(f.as.Symbols().DefineLabel("TESTMOD.Q", int32_t(f.as.CodeOffset())));
   }
   f.FillTo(procStart + offset);
   emit(f.as);
@@ -24,7 +24,7 @@ uint32_t NopsAt(uint32_t offset, F &&emit, bool unit = false, uint32_t procStart
 }
 
 TEST(PagePad, DataLabelOperandPadsAbove4080) {
-  auto load = [](Assembler &a) { a.EmitRM(mnMOV, rEAX, Mem(rNone, 0, 4, "V")); };
+  auto load = [](Emitter &a) { a.EmitRM(mnMOV, rEAX, Mem(rNone, 0, 4, "V")); };
   EXPECT_EQ(NopsAt(4080, load), 0u);
   EXPECT_EQ(NopsAt(4081, load), 15u);
   EXPECT_EQ(NopsAt(4088, load), 8u);
@@ -33,7 +33,7 @@ TEST(PagePad, DataLabelOperandPadsAbove4080) {
 }
 
 TEST(PagePad, LabelOffsetPadsAbove4088) {
-  auto load = [](Assembler &a) { a.EmitRLabelOffset(rEAX, 3); };
+  auto load = [](Emitter &a) { a.EmitRLabelOffset(rEAX, 3); };
   EXPECT_EQ(NopsAt(4080, load), 0u);
   EXPECT_EQ(NopsAt(4081, load), 0u);
   EXPECT_EQ(NopsAt(4088, load), 0u);
@@ -42,7 +42,7 @@ TEST(PagePad, LabelOffsetPadsAbove4088) {
 }
 
 TEST(PagePad, DllCallPadsFrom4090) {
-  auto call = [](Assembler &a) { a.EmitCallDll("DOSCALLS", 354); };
+  auto call = [](Emitter &a) { a.EmitCallDll("DOSCALLS", 354); };
   EXPECT_EQ(NopsAt(4080, call), 0u);
   EXPECT_EQ(NopsAt(4088, call), 0u);
   EXPECT_EQ(NopsAt(4089, call), 0u);
@@ -50,17 +50,17 @@ TEST(PagePad, DllCallPadsFrom4090) {
 }
 
 TEST(PagePad, DllOffsetPadsAbove4080) {
-  auto load = [](Assembler &a) { a.EmitRDllOffset(rEAX, "DOSCALLS", 354); };
+  auto load = [](Emitter &a) { a.EmitRDllOffset(rEAX, "DOSCALLS", 354); };
   EXPECT_EQ(NopsAt(4080, load), 0u);
   EXPECT_EQ(NopsAt(4081, load), 15u);
   EXPECT_EQ(NopsAt(4089, load), 7u);
 }
 
 TEST(PagePad, FpuLabelPadsAbove4088AndFpuSymbolAbove4080) {
-  auto label = [](Assembler &a) { a.EmitCoproLabel(mnFLD, 3); };
+  auto label = [](Emitter &a) { a.EmitCoproLabel(mnFLD, 3); };
   EXPECT_EQ(NopsAt(4088, label), 0u);
   EXPECT_EQ(NopsAt(4089, label), 7u);
-  auto symbol = [](Assembler &a) {
+  auto symbol = [](Emitter &a) {
     OperandRecord op;
     op.ValueKind = okFloatMemory;
     op.ValueSize = 8;
@@ -72,12 +72,12 @@ TEST(PagePad, FpuLabelPadsAbove4088AndFpuSymbolAbove4080) {
 }
 
 TEST(PagePad, JumpsAndCallsNeverPad) {
-  EXPECT_EQ(NopsAt(4093, [](Assembler &a) { a.EmitJMP(mnJMP, 3); }), 0u);
-  EXPECT_EQ(NopsAt(4093, [](Assembler &a) { a.EmitCallLabel("M.P"); }), 0u);
+  EXPECT_EQ(NopsAt(4093, [](Emitter &a) { a.EmitJMP(mnJMP, 3); }), 0u);
+  EXPECT_EQ(NopsAt(4093, [](Emitter &a) { a.EmitCallLabel("M.P"); }), 0u);
 }
 
 TEST(PagePad, UnitCountsFromTheProcedureStart) {
-  auto load = [](Assembler &a) { a.EmitRM(mnMOV, rEAX, Mem(rNone, 0, 4, "V")); };
+  auto load = [](Emitter &a) { a.EmitRM(mnMOV, rEAX, Mem(rNone, 0, 4, "V")); };
   EXPECT_EQ(NopsAt(4081, load, true, 100), 15u);
   EXPECT_EQ(NopsAt(3981, load, true, 100), 0u);
 }

@@ -41,47 +41,47 @@ TEST(RegCache, LeaOfItselfAndRepeatedLeaEmitNothing) {
 // again: the second load must be emitted.
 struct StaleCase {
   const char *name;
-  void (*change)(Assembler &);
+  void (*change)(Emitter &);
   MemOperand load = Frame(-8);
-  int reg = rEAX;
+  RegNo reg = rEAX;
 };
 
 const StaleCase kStale[] = {
-    {"overlapping store two bytes above", [](Assembler &a) { a.EmitMR(mnMOV, Frame(-6, 2), rBX); }},
-    {"numbered label", [](Assembler &a) { a.DefineLocalLabel(1); }},
-    {"call", [](Assembler &a) { a.EmitCallLabel("M.P"); }},
-    {"kept call that writes memory", [](Assembler &a) { a.EmitCallLabelKeep("SYSTEM.!STRCOPY"); }},
-    {"kept call with a result in EAX", [](Assembler &a) { a.EmitCallLabelKeep("SYSTEM.!PCHARLENGTH"); }},
-    {"kept call of a routine not in the contract", [](Assembler &a) { a.EmitCallLabelKeep("M.UNKNOWN"); }},
-    {"x87 store", [](Assembler &a) {
+    {"overlapping store two bytes above", [](Emitter &a) { a.EmitMR(mnMOV, Frame(-6, 2), rBX); }},
+    {"numbered label", [](Emitter &a) { a.DefineLocalLabel(1); }},
+    {"call", [](Emitter &a) { a.EmitCallLabel("M.P"); }},
+    {"kept call that writes memory", [](Emitter &a) { a.EmitCallLabelKeep("SYSTEM.!STRCOPY"); }},
+    {"kept call with a result in EAX", [](Emitter &a) { a.EmitCallLabelKeep("SYSTEM.!PCHARLENGTH"); }},
+    {"kept call of a routine not in the contract", [](Emitter &a) { a.EmitCallLabelKeep("M.UNKNOWN"); }},
+    {"x87 store", [](Emitter &a) {
        OperandRecord op;
        op.ValueKind = okFloatMemory;
        op.ValueSize = 4;
        op.Location = Frame(-8);
        a.EmitCoproM(mnFSTP, op);
      }},
-    {"x87 integer store", [](Assembler &a) {
+    {"x87 integer store", [](Emitter &a) {
        OperandRecord op;
        op.ValueKind = okMemory;
        op.ValueSize = 2;
        op.Location = Frame(-8, 2);
        a.EmitCoproM(mnFISTP, op);
      }},
-    {"store through a pointer", [](Assembler &a) { a.EmitMR(mnMOV, Mem(rEDX, 0), rECX); }},
-    {"store through a scaled pointer", [](Assembler &a) { a.EmitMI(mnMOV, Scaled(rEDX, 4, rEBX, 0), 1); }},
-    {"increment through a pointer", [](Assembler &a) { a.EmitM(mnINC, Mem(rESI, 4)); }},
-    {"xchg of the register with another", [](Assembler &a) { a.EmitRR(mnXCHG, rECX, rEAX); }},
-    {"xchg with the memory", [](Assembler &a) { a.EmitRM(mnXCHG, rECX, Frame(-8)); }},
-    {"lahf", [](Assembler &a) { a.EmitS(mnLAHF); }},
-    {"xlat", [](Assembler &a) { a.EmitS(mnXLAT); }},
-    {"aaa", [](Assembler &a) { a.EmitS(mnAAA); }},
-    {"das", [](Assembler &a) { a.EmitS(mnDAS); }},
-    {"fstsw ax", [](Assembler &a) { a.EmitCopro(mnFSTSW); }},
-    {"mul", [](Assembler &a) { a.EmitR(mnMUL, rECX); }},
-    {"write to the register", [](Assembler &a) { a.EmitRI(mnADD, rAL, 1); }},
-    {"push moves esp", [](Assembler &a) { a.EmitR(mnPUSH, rECX); }, Mem(rESP, 4)},
-    {"push imm moves esp", [](Assembler &a) { a.EmitI(mnPUSH, 0, 4); }, Mem(rESP, 4)},
-    {"write to the address register", [](Assembler &a) { a.EmitRI(mnADD, rEBX, 4); }, Mem(rEBX, 0)},
+    {"store through a pointer", [](Emitter &a) { a.EmitMR(mnMOV, Mem(rEDX, 0), rECX); }},
+    {"store through a scaled pointer", [](Emitter &a) { a.EmitMI(mnMOV, Scaled(rEDX, 4, rEBX, 0), 1); }},
+    {"increment through a pointer", [](Emitter &a) { a.EmitM(mnINC, Mem(rESI, 4)); }},
+    {"xchg of the register with another", [](Emitter &a) { a.EmitRR(mnXCHG, rECX, rEAX); }},
+    {"xchg with the memory", [](Emitter &a) { a.EmitRM(mnXCHG, rECX, Frame(-8)); }},
+    {"lahf", [](Emitter &a) { a.EmitS(mnLAHF); }},
+    {"xlat", [](Emitter &a) { a.EmitS(mnXLAT); }},
+    {"aaa", [](Emitter &a) { a.EmitS(mnAAA); }},
+    {"das", [](Emitter &a) { a.EmitS(mnDAS); }},
+    {"fstsw ax", [](Emitter &a) { a.EmitCopro(mnFSTSW); }},
+    {"mul", [](Emitter &a) { a.EmitR(mnMUL, rECX); }},
+    {"write to the register", [](Emitter &a) { a.EmitRI(mnADD, rAL, 1); }},
+    {"push moves esp", [](Emitter &a) { a.EmitR(mnPUSH, rECX); }, Mem(rESP, 4)},
+    {"push imm moves esp", [](Emitter &a) { a.EmitI(mnPUSH, 0, 4); }, Mem(rESP, 4)},
+    {"write to the address register", [](Emitter &a) { a.EmitRI(mnADD, rEBX, 4); }, Mem(rEBX, 0)},
 };
 
 TEST(RegCache, NoStaleValue) {

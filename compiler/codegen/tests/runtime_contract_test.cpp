@@ -2,7 +2,7 @@
 #include <set>
 
 #include "codegen/runtime_contract.h"
-#include "codegen/registers.h"
+#include "x86/registers.h"
 #include <gtest/gtest.h>
 
 namespace tv {

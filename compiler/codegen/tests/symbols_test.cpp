@@ -13,7 +13,7 @@ uint32_t Dword(const AsmFixture &f, uint32_t at) { return f.as.Streams().code.Re
 TEST(Fixups, ImportsByOrdinalMergePerPage) {
   auto records = [](std::initializer_list<uint32_t> offsets, std::vector<int> &extras) {
     AsmFixture f;
-    for (uint32_t at : offsets) f.as.AddFixup(354, at, 1, fxImportCall, "");
+    for (uint32_t at : offsets) f.as.Symbols().AddFixup(354, at, 1, fxImportCall, "");
     for (FixupRecord *r = f.as.Symbols().fixupFirst; r; r = r->next) extras.push_back(r->ExtraCount);
   };
   std::vector<int> apart, together, otherTarget;
@@ -22,10 +22,10 @@ TEST(Fixups, ImportsByOrdinalMergePerPage) {
   EXPECT_EQ(apart, (std::vector<int>{0, 0}));
   EXPECT_EQ(together, (std::vector<int>{1}));
   AsmFixture f;
-  f.as.AddFixup(354, 10, 1, fxImportCall, "");
-  f.as.AddFixup(355, 20, 1, fxImportCall, "");
-  f.as.AddFixup(354, 30, 2, fxImportCall, "");
-  f.as.AddFixup(354, 4000, 1, fxImportCall, "");
+  f.as.Symbols().AddFixup(354, 10, 1, fxImportCall, "");
+  f.as.Symbols().AddFixup(355, 20, 1, fxImportCall, "");
+  f.as.Symbols().AddFixup(354, 30, 2, fxImportCall, "");
+  f.as.Symbols().AddFixup(354, 4000, 1, fxImportCall, "");
   FixupRecord *first = f.as.Symbols().fixupFirst;
   ASSERT_EQ(first->ExtraCount, 1);
   EXPECT_EQ(first->ExtraOffsets->Offset, 4000u);
@@ -35,9 +35,9 @@ TEST(Fixups, ImportsByOrdinalMergePerPage) {
 
 TEST(Fixups, ImportsByNameGetNumbersAndOwnRecords) {
   AsmFixture f;
-  EXPECT_EQ(f.as.AddFixup(kImportByName, 10, 1, fxImportCall, "DosOpen"), 0x10000u);
-  EXPECT_EQ(f.as.AddFixup(kImportByName, 20, 1, fxImportCall, "DosOpen"), 0x10000u);
-  EXPECT_EQ(f.as.AddFixup(kImportByName, 30, 1, fxImportCall, "DosClose"), 0x10001u);
+  EXPECT_EQ(f.as.Symbols().AddFixup(kImportByName, 10, 1, fxImportCall, "DosOpen"), 0x10000u);
+  EXPECT_EQ(f.as.Symbols().AddFixup(kImportByName, 20, 1, fxImportCall, "DosOpen"), 0x10000u);
+  EXPECT_EQ(f.as.Symbols().AddFixup(kImportByName, 30, 1, fxImportCall, "DosClose"), 0x10001u);
   int records = 0;
   for (FixupRecord *r = f.as.Symbols().fixupFirst; r; r = r->next) ++records;
   EXPECT_EQ(records, 3);
@@ -46,13 +46,13 @@ TEST(Fixups, ImportsByNameGetNumbersAndOwnRecords) {
 
 TEST(Fixups, ImportRunStaysContiguous) {
   AsmFixture f;
-  f.as.AddFixup(1, 8, 1, fxImportCall, "");
-  f.as.AddFixup(100, 16, 1, fxInternal, "");
-  f.as.AddFixup(2, 8000, 1, fxImportCall, "");
+  f.as.Symbols().AddFixup(1, 8, 1, fxImportCall, "");
+  f.as.Symbols().AddFixup(100, 16, 1, fxInternal, "");
+  f.as.Symbols().AddFixup(2, 8000, 1, fxImportCall, "");
   std::vector<int> kinds;
   for (FixupRecord *r = f.as.Symbols().fixupFirst; r; r = r->next) kinds.push_back(r->Kind);
   EXPECT_EQ(kinds, (std::vector<int>{fxImportCall, fxImportCall, fxInternal}));
-  f.as.AddFixup(5, 24, 1, fxInternal, "");
+  f.as.Symbols().AddFixup(5, 24, 1, fxInternal, "");
   EXPECT_EQ(f.as.Symbols().fixupLast->Target, 5u);
 }
 
@@ -88,14 +88,14 @@ TEST(Fixups, UnitRecordsDllAddressesApartFromCalls) {
 
 TEST(DllNames, NumberedInOrderAndBounded) {
   AsmFixture f;
-  EXPECT_EQ(f.as.GetDllIndex("DOSCALLS"), 1);
-  EXPECT_EQ(f.as.GetDllIndex("PMWIN"), 2);
-  EXPECT_EQ(f.as.GetDllIndex("DOSCALLS"), 1);
-  EXPECT_EQ(f.as.GetDllIndex("TENLETTERS"), 3);  // ten characters fit
-  EXPECT_NE(FatalOf([&] { f.as.GetDllIndex("ELEVENCHARS"); }).find("DLL name too long"), std::string::npos);
-  for (int i = 4; i <= kMaxDllNames; ++i) f.as.GetDllIndex("M" + std::to_string(i));
-  EXPECT_NE(FatalOf([&] { f.as.GetDllIndex("ONEMORE"); }).find("Too many DLL names"), std::string::npos);
-  EXPECT_EQ(f.as.GetDllIndex("M99"), 99);
+  EXPECT_EQ(f.as.Symbols().GetDllIndex("DOSCALLS"), 1);
+  EXPECT_EQ(f.as.Symbols().GetDllIndex("PMWIN"), 2);
+  EXPECT_EQ(f.as.Symbols().GetDllIndex("DOSCALLS"), 1);
+  EXPECT_EQ(f.as.Symbols().GetDllIndex("TENLETTERS"), 3);  // ten characters fit
+  EXPECT_NE(FatalOf([&] { f.as.Symbols().GetDllIndex("ELEVENCHARS"); }).find("DLL name too long"), std::string::npos);
+  for (int i = 4; i <= kMaxDllNames; ++i) f.as.Symbols().GetDllIndex("M" + std::to_string(i));
+  EXPECT_NE(FatalOf([&] { f.as.Symbols().GetDllIndex("ONEMORE"); }).find("Too many DLL names"), std::string::npos);
+  EXPECT_EQ(f.as.Symbols().GetDllIndex("M99"), 99);
 }
 
 TEST(DllNames, ImportNameThatDoesNotFit) {
@@ -108,22 +108,22 @@ TEST(DllNames, ImportNameThatDoesNotFit) {
 
 TEST(Labels, ReferencedThenDefinedKeepsOneRecord) {
   AsmFixture f;
-  LabelRecord *used = f.as.DefineLabel("M.X", -1);
-  LabelRecord *defined = f.as.DefineLabel("M.X", 40);
+  LabelRecord *used = f.as.Symbols().DefineLabel("M.X", -1);
+  LabelRecord *defined = f.as.Symbols().DefineLabel("M.X", 40);
   EXPECT_EQ(used, defined);
   EXPECT_EQ(defined->Offset, 40);
   EXPECT_EQ(f.as.Symbols().labels.FindSerial(used->Serial), used);
-  EXPECT_NE(FatalOf([&] { f.as.DefineLabel("M.X", 50); }).find("Duplicate procedure (M.X)"), std::string::npos);
+  EXPECT_NE(FatalOf([&] { f.as.Symbols().DefineLabel("M.X", 50); }).find("Duplicate procedure (M.X)"), std::string::npos);
 }
 
 TEST(Labels, DataSymbolsAndDuplicates) {
   AsmFixture f;
-  EXPECT_EQ(f.as.DefineInitVar("M.A", 4)->Offset, 0);
-  EXPECT_EQ(f.as.DefineInitVar("M.B", 8)->Offset, 4);
-  EXPECT_EQ(f.as.DefineInitVar("M.C", 0)->Offset, -1);
+  EXPECT_EQ(f.as.Symbols().DefineInitVar("M.A", 4)->Offset, 0);
+  EXPECT_EQ(f.as.Symbols().DefineInitVar("M.B", 8)->Offset, 4);
+  EXPECT_EQ(f.as.Symbols().DefineInitVar("M.C", 0)->Offset, -1);
   EXPECT_EQ(f.as.Symbols().initSize, 12u);
-  EXPECT_EQ(f.as.FindVar("M.B"), f.as.FindInitVar("M.B"));
-  EXPECT_NE(FatalOf([&] { f.as.DefineInitVar("M.A", 4); }).find("Duplicate identifier (M.A)"), std::string::npos);
+  EXPECT_EQ(f.as.Symbols().FindVar("M.B"), f.as.Symbols().FindInitVar("M.B"));
+  EXPECT_NE(FatalOf([&] { f.as.Symbols().DefineInitVar("M.A", 4); }).find("Duplicate identifier (M.A)"), std::string::npos);
 }
 
 TEST(Labels, MostRecentDefinitionWins) {
@@ -148,21 +148,21 @@ struct Module {
 
 TEST(MakeUndefs, UninitialisedVariableInOs2Program) {
   Module m(false, false);
-  Assembler &a = m.f.as;
-  a.DefineInitVar("M.I", 16);
-  a.DefineUninitVar("M.PAD", 8);
-  a.DefineUninitVar("M.U", 4);
+  Emitter &a = m.f.as;
+  a.Symbols().DefineInitVar("M.I", 16);
+  a.Symbols().DefineUninitVar("M.PAD", 8);
+  a.Symbols().DefineUninitVar("M.U", 4);
   a.EmitRM(mnMOV, rEAX, Mem(rNone, 4, 4, "M.U"));
   a.Make_Undefs();
   EXPECT_EQ(Dword(m.f, 2), kInitialDataBase + 16 + 8 + 4);
-  EXPECT_EQ(a.FindUninitVar("M.U")->Used, 1);
+  EXPECT_EQ(a.Symbols().FindUninitVar("M.U")->Used, 1);
   EXPECT_EQ(a.Symbols().fixupFirst, nullptr);
 }
 
 TEST(MakeUndefs, DataInLibraryBecomesFixup) {
   Module m(false, true);
-  Assembler &a = m.f.as;
-  a.DefineInitVar("M.I", 16);
+  Emitter &a = m.f.as;
+  a.Symbols().DefineInitVar("M.I", 16);
   a.EmitRM(mnMOV, rEAX, Mem(rNone, 4, 4, "M.I"));
   a.EmitDDOffset("M.I");
   a.Make_Undefs();
@@ -178,8 +178,8 @@ TEST(MakeUndefs, DataInLibraryBecomesFixup) {
 
 TEST(MakeUndefs, UnitRecordsProcedureReferences) {
   Module m(true, false);
-  Assembler &a = m.f.as;
-  a.DefineUninitVar("M.U", 4);
+  Emitter &a = m.f.as;
+  a.Symbols().DefineUninitVar("M.U", 4);
   a.EmitRM(mnMOV, rEAX, Mem(rNone, 4, 4, "M.U"));
   a.EmitRLabelOffset(rECX, 5);
   m.f.FillTo(20);
@@ -200,7 +200,7 @@ TEST(MakeUndefs, LocalAddressByMode) {
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(mode);
     Module m(false, mode == 1, mode == 2 ? Target::Win32 : Target::OS2);
-    Assembler &a = m.f.as;
+    Emitter &a = m.f.as;
     a.EmitRLabelOffset(rEAX, 1);
     m.f.FillTo(0x100);
     a.DefineLocalLabel(1);
@@ -218,11 +218,11 @@ TEST(MakeUndefs, LocalAddressByMode) {
 
 TEST(MakeUndefs, NamedLabelsAndCalls) {
   Module m(false, false);
-  Assembler &a = m.f.as;
+  Emitter &a = m.f.as;
   a.EmitCallLabel("M.LATER");
   a.EmitDDNamedLabel("M.LATER");
   a.CloseProcedure();
-  a.OpenProcedure(a.DefineLabel("M.LATER", int32_t(a.CodeOffset())));
+  a.OpenProcedure(a.Symbols().DefineLabel("M.LATER", int32_t(a.CodeOffset())));
   a.Make_Undefs();
   EXPECT_EQ(Dword(m.f, 1), 9u - 5u);
   EXPECT_EQ(Dword(m.f, 5), 0x10000u + 9u);
@@ -232,9 +232,9 @@ TEST(MakeUndefs, OpenLabelOfAnotherUnitOnlyInAUnit) {
   for (bool unit : {true, false}) {
     SCOPED_TRACE(unit);
     Module m(unit, false);
-    Assembler &a = m.f.as;
+    Emitter &a = m.f.as;
     a.EmitCallLabel("OTHER.P");
-    a.FindLabel("OTHER.P")->UnitNo = 2;
+    a.Symbols().FindLabel("OTHER.P")->UnitNo = 2;
     std::string fatal = FatalOf([&] { a.Make_Undefs(); });
     if (unit) EXPECT_EQ(fatal, "");
     else EXPECT_NE(fatal.find("Undefined identifier (OTHER.P)"), std::string::npos);
@@ -245,7 +245,7 @@ TEST(MakeUndefs, ShortForwardJumpRange) {
   for (uint32_t distance : {120u, 121u}) {
     SCOPED_TRACE(distance);
     Module m(false, false);
-    Assembler &a = m.f.as;
+    Emitter &a = m.f.as;
     a.EmitJMP(mnLOOP, 3);
     m.f.FillTo(2 + distance);
     a.DefineLocalLabel(3);
@@ -261,15 +261,15 @@ TEST(MakeUndefs, ShortForwardJumpRange) {
 
 TEST(MakeUndefs, MissingTargets) {
   struct {
-    void (*emit)(Assembler &);
+    void (*emit)(Emitter &);
     const char *text;
   } cases[] = {
-      {[](Assembler &a) { a.EmitJMP(mnJNE, 9); }, "Undefined Label in Make_Undefs Zeile="},
-      {[](Assembler &a) { a.EmitJMP(mnJMP, 9); }, "Undefined Label1 in Make_Undefs"},
-      {[](Assembler &a) { a.EmitJMP(mnLOOP, 9); }, "Undefined Label2 in Make_Undefs"},
-      {[](Assembler &a) { a.EmitRLabelOffset(rEAX, 9); }, "Undefined Label Offset in Make_Undefs"},
-      {[](Assembler &a) { a.EmitRM(mnMOV, rEAX, Mem(rNone, 0, 4, "M.NONE")); }, "Undefined identifier (M.NONE)"},
-      {[](Assembler &a) { a.EmitCallLabel("M.NOPROC"); }, "Undefined identifier (M.NOPROC)"},
+      {[](Emitter &a) { a.EmitJMP(mnJNE, 9); }, "Undefined Label in Make_Undefs Zeile="},
+      {[](Emitter &a) { a.EmitJMP(mnJMP, 9); }, "Undefined Label1 in Make_Undefs"},
+      {[](Emitter &a) { a.EmitJMP(mnLOOP, 9); }, "Undefined Label2 in Make_Undefs"},
+      {[](Emitter &a) { a.EmitRLabelOffset(rEAX, 9); }, "Undefined Label Offset in Make_Undefs"},
+      {[](Emitter &a) { a.EmitRM(mnMOV, rEAX, Mem(rNone, 0, 4, "M.NONE")); }, "Undefined identifier (M.NONE)"},
+      {[](Emitter &a) { a.EmitCallLabel("M.NOPROC"); }, "Undefined identifier (M.NOPROC)"},
   };
   for (auto &c : cases) {
     SCOPED_TRACE(c.text);
@@ -283,8 +283,8 @@ TEST(Equ, NamesMustBeginWithDollar) {
   AsmFixture f;
   f.as.DefineEqu("$X", -8);
   f.as.DefineEquText("$T", "EAX");
-  EXPECT_EQ(f.as.FindEqu("$X")->Value, -8);
-  EXPECT_STREQ(f.as.FindEqu("$T")->Text, "EAX");
+  EXPECT_EQ(f.as.Symbols().FindEqu("$X")->Value, -8);
+  EXPECT_STREQ(f.as.Symbols().FindEqu("$T")->Text, "EAX");
   std::vector<std::string> lines = f.ListingLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "$X EQU [EBP-8]");
@@ -310,7 +310,7 @@ TEST(ProcRefs, UnitModeKindsAndOffsets) {
     refs.emplace_back(r->Kind, r->Offset, r->Target, r->Flag);
   ASSERT_EQ(refs.size(), 2u);
   EXPECT_EQ(refs[0], std::make_tuple(int(prDllByName), 8u, 0x10000u, 1));
-  EXPECT_EQ(refs[1], std::make_tuple(int(prLabelAddress), 3u, f.as.FindLabel("M.VMT")->Serial, 0));
+  EXPECT_EQ(refs[1], std::make_tuple(int(prLabelAddress), 3u, f.as.Symbols().FindLabel("M.VMT")->Serial, 0));
 }
 
 }  // namespace

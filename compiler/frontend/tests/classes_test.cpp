@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "classes.h"
+#include "frontend/parse/classes.h"
 #include "module_helpers.h"
 
 namespace {

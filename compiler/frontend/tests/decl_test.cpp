@@ -141,7 +141,8 @@ TEST(Declarations, SwitchesChangeTypeNames) {
 
 TEST(Declarations, UnitWithInterfaceAndImplementation) {
   auto p = Parse("unit U;\ninterface\nconst A = 1;\ntype T = array[1..A] of Byte;\n"
-                 "implementation\nvar X: T;\nend.\n");
+                 "implementation\nvar X: T;\nend.\n",
+                 "", "U.PAS");
   ASSERT_FALSE(p->stopped) << p->fatal.message;
   EXPECT_TRUE(p->Find("A")->Flags & kIdentInterface);
   EXPECT_FALSE(p->Find("X")->Flags & kIdentInterface);

@@ -13,7 +13,7 @@
 //   - Integer is 2 bytes (FPC delphi mode: 4).
 #include <gtest/gtest.h>
 
-#include "layout.h"
+#include "frontend/sema/layout.h"
 #include "parse_helpers.h"
 
 using namespace tv;

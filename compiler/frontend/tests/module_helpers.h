@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
+#include "driver/options.h"
+#include "support/context.h"
 #include "message_log.h"
-#include "module_parser.h"
+#include "recording_handover.h"
+#include "frontend/parse/module_parser.h"
 
 namespace modtest {
 

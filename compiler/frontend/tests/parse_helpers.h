@@ -1,7 +1,8 @@
 // Shared set-up of the declaration, folding and layout tests: a whole
-// source text parsed by the front end from a host buffer, with the fatal
-// error (if any) and the counted messages collected, and the symbol table
-// left open for reading back.
+// source text parsed by the module parser (as the compile loop runs it,
+// with the statement parser for bodies) from a host buffer, with the
+// fatal error (if any) and the counted messages collected, and the symbol
+// table left open for reading back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
+#include "driver/options.h"
+#include "support/context.h"
 #include "message_log.h"
-#include "decl.h"
+#include "frontend/parse/module_parser.h"
 
 namespace parsetest {
 
@@ -35,12 +37,30 @@ inline std::string ReadFixture(const std::string &name) {
   return text.str();
 }
 
+// Keeps the last statement list handed to code generation that holds a
+// statement (the trees stay in the node heap of a small test).
+struct LastTrees : tv::CodeGenHandover {
+  tv::StatementBlock *head = nullptr;
+  void Keep(const tv::RoutineTrees &trees) {
+    for (tv::StatementBlock *b = trees.Head; b; b = b->Next)
+      if (b->Chain) {
+        head = trees.Head;
+        return;
+      }
+  }
+  void GenStatements(const tv::RoutineTrees &trees) override { Keep(trees); }
+  void FlushOnly(const tv::RoutineTrees &trees) override { Keep(trees); }
+};
+
 // One parsed source.  `fatal` is set when the parse stopped.
 struct Parsed {
   tv::CompileContext ctx;
   std::string source;
   MemFileRecord mem{};
-  std::unique_ptr<tv::FrontEnd> fe;
+  LastTrees codegen;
+  tv::UnitLoader units;
+  std::unique_ptr<tv::ModuleCompilation> mc;
+  tv::FrontEnd *fe = nullptr;
   bool stopped = false;
   tv::FatalErrorException fatal{};
 
@@ -62,8 +82,10 @@ struct Parsed {
   int Errors() const { return ctx.diag.Errors(); }
 };
 
-// Parses `text` as the file TEST.PAS; `options` as on the command line.
-inline std::unique_ptr<Parsed> Parse(const std::string &text, const std::string &options = "") {
+// Parses `text` as the host file `fileName`; `options` as on the command
+// line.
+inline std::unique_ptr<Parsed> Parse(const std::string &text, const std::string &options = "",
+                                     const std::string &fileName = "TEST.PAS") {
   Messages().clear();
   auto p = std::make_unique<Parsed>();
   p->ctx.diag.Configure(Collect, TV_MODE_EXTENDED, tv::MessageTable());
@@ -71,17 +93,17 @@ inline std::unique_ptr<Parsed> Parse(const std::string &text, const std::string 
   p->ctx.fileSettings = p->ctx.settings;
   p->ctx.diag.SetLimits(p->ctx.settings.warningLimit, p->ctx.settings.errorLimit);
   p->source = text;
-  std::snprintf(p->mem.Name, sizeof p->mem.Name, "TEST.PAS");
+  std::snprintf(p->mem.Name, sizeof p->mem.Name, "%s", fileName.c_str());
   p->mem.Data = p->source.data();
   p->mem.Size = static_cast<uint32_t>(p->source.size());
   p->ctx.memFiles = &p->mem;
   p->ctx.mainDir = FixtureDir();
   tv::g_breakFlag.store(0);
-  p->fe = std::make_unique<tv::FrontEnd>(p->ctx);
+  p->ctx.currentFile = fileName;
+  p->mc = std::make_unique<tv::ModuleCompilation>(p->ctx, p->codegen, p->units);
+  p->fe = &p->mc->Front();
   try {
-    p->fe->Open("TEST.PAS");
-    p->fe->ParseModule();
-    p->fe->Close();
+    p->mc->Run(fileName);
   } catch (const tv::FatalErrorException &e) {
     p->stopped = true;
     p->fatal = e;

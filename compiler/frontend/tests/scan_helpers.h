@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
-#include "names.h"
-#include "scanner.h"
+#include "support/context.h"
+#include "frontend/scan/names.h"
+#include "frontend/scan/scanner.h"
 
 namespace scantest {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hostpath.h"
+#include "support/hostpath.h"
 #include "scan_helpers.h"
 
 namespace {

@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "context.h"
+#include "driver/options.h"
+#include "support/context.h"
 #include "message_log.h"
-#include "decl.h"
-#include "layout.h"
-#include "stmt_parsers.h"
+#include "frontend/parse/front_end.h"
+#include "frontend/sema/layout.h"
+#include "frontend/parse/stmt_parsers.h"
 
 namespace stmttest {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "tokens.h"
+#include "frontend/scan/tokens.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ namespace {
 
 std::vector<CodeNode *> Statements(Parsed &p) {
   std::vector<CodeNode *> out;
-  for (StatementBlock *b = p.fe->trees.StatementList(); b; b = b->Next)
+  for (StatementBlock *b = p.codegen.head; b; b = b->Next)
     for (CodeNode *s = b->Chain; s; s = s->Next) out.push_back(s);
   return out;
 }
@@ -292,7 +292,7 @@ TEST(Sharing, ProgramsComputeTheSameAtO0AndO3) {
       auto p = Parse(std::string(kVars) + body + "\n", o3 ? "-O3" : "-O0");
       ASSERT_FALSE(p->stopped) << body << ": " << p->fatal.message;
       TreeRunner runner(o3 == 1);
-      runner.Run(p->fe->trees.StatementList());
+      runner.Run(p->codegen.head);
       const char *names[] = {"A", "B", "X", "Y", "I"};
       for (int i = 0; i < 5; ++i) results[o3][i] = runner.Value(p->Find(names[i]));
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "output/lx_image.h"
+#include "formats/lx/lx_image.h"
 
 namespace {
 

@@ -1,0 +1,56 @@
+// The register allocator that hands registers out by size, spills their
+// owners and frees them; the emitter frees address registers through it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "support/diag.h"
+#include "x86/operand.h"
+#include "x86/registers.h"
+
+namespace tv {
+
+// The allocator's state: the used mask, the operand that owns each
+// register and the operand parked in it while a sibling is evaluated.
+// An owner keeps its register in Location.Reg; detaching an owner sets
+// that field to rNone.  The allocator ranks owners for spilling by their
+// location's data-label name (operands without one are spilled first).
+class RegisterFile {
+ public:
+  explicit RegisterFile(Diagnostics &diag) : diag_(diag) {}
+
+  int AllocReg(int size);
+  int PeekFreeReg(int size) const;
+  void FreeReg(int r);
+  void DropReg(int r);
+  void ReleaseAllRegs();
+  void ReleaseRegsExcept(uint32_t keep);
+  void ResetRegisters();
+  // At a join point: every owned register is detached and given back.
+  void ReleaseOwnedRegs();
+
+  uint32_t UsedMask() const { return used_; }
+  bool IsUsed(int r) const { return IsRealReg(r) && (used_ >> r) & 1; }
+  OperandRecord *Owner(int r) const { return Valid(r) ? owner_[size_t(r)] : nullptr; }
+  OperandRecord *SecondOwner(int r) const { return Valid(r) ? second_[size_t(r)] : nullptr; }
+  void SetOwner(int r, OperandRecord *op);
+  void SetSecondOwner(int r, OperandRecord *op) {
+    if (Valid(r)) second_[size_t(r)] = op;
+  }
+
+ private:
+  static bool Valid(int r) { return IsRealReg(r); }
+  bool Held(int r) const { return owner_[size_t(r)] || second_[size_t(r)]; }
+  bool Qualifies(int r) const { return owner_[size_t(r)] && !second_[size_t(r)]; }
+  int QualifyingOwner(int candidate, int size) const;
+  void Detach(int r);
+  void ClearBits(uint32_t mask) { used_ &= ~mask; }
+
+  Diagnostics &diag_;
+  uint32_t used_ = 0;
+  std::array<OperandRecord *, kRegisterCount> owner_{};
+  std::array<OperandRecord *, kRegisterCount> second_{};
+};
+
+}  // namespace tv

@@ -1,0 +1,43 @@
+// The compile loop: one pass per file, restarted by make and build.
+#include "driver/compile_loop.h"
+
+#include "support/hostpath.h"
+
+namespace tv {
+
+namespace {
+
+void CheckSlot(CompileContext &ctx, const std::string &path) {
+  if (path.size() > hostpath::kMaxPath) ctx.diag.FatalError(kErrCouldNotOpen, "path too long: " + path.substr(0, 64) + "...");
+}
+
+}  // namespace
+
+std::string MainSourcePath(CompileContext &ctx, std::string_view given) {
+  std::string path = hostpath::MakeAbsolute(given);
+  path = hostpath::UpperFileName(path);
+  if (hostpath::NameExtOf(path).find('.') == std::string::npos) path += ".PAS";
+  CheckSlot(ctx, path);
+  return path;
+}
+
+void RunCompileLoop(CompileContext &ctx, CompileLoopState &loop) {
+  ctx.currentFile = ctx.mainPath;
+  for (;;) {
+    try {
+      CompileFile(ctx, loop);
+    } catch (const MakeRestart &restart) {
+      loop.pending.push_back({hostpath::NameExtOf(ctx.currentFile), ctx.currentFile});
+      ctx.currentFile = restart.unitSource;
+      continue;
+    }
+    loop.completed.push_back(ctx.currentFile);
+    if (loop.pending.empty() || !(ctx.settings.make || ctx.settings.build)) break;
+    ctx.currentFile = hostpath::UpperFileName(loop.pending.back().path);
+    loop.pending.pop_back();
+  }
+  loop.pending.clear();
+  if (loop.incomplete) throw CompilationIncomplete{};
+}
+
+}  // namespace tv

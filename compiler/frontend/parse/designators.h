@@ -1,0 +1,91 @@
+// Designators: variables with their selectors (field, index, dereference,
+// AS), the implicit instance of members (WITH and method bodies), Self of
+// the enclosing method, property reads, variable references for VAR
+// arguments and the address operator.
+//
+//   designator = variable { "." member | "[" index {"," index} "]" | "^" | AS class }
+#pragma once
+
+#include "frontend/parse/stmt_context.h"
+
+namespace tv {
+
+// What the class declaration parser records for a property identifier
+// (kind 104), reached through PropertyOf.  Readers and writers are field
+// variables (ProcFlags 4) or methods.
+struct PropertyInfo {
+  IdentRecord *reader = nullptr;
+  IdentRecord *writer = nullptr;
+  IdentRecord *firstParam = nullptr;  // index parameters, chained by NextDecl
+  int32_t paramCount = 0;
+  int32_t index = -32768;             // INDEX specifier; -32768 = none
+};
+PropertyInfo *PropertyOf(const IdentRecord *property);
+void SetPropertyInfo(IdentRecord *property, PropertyInfo *info);
+
+// The class or object type identifier that declared a member.
+IdentRecord *MemberOwner(const IdentRecord *member);
+// True when class `cls` is `ancestor` or descends from it (by name and unit).
+bool DescendsFrom(const IdentRecord *cls, const IdentRecord *ancestor);
+// A member found in `typeIdent`'s table or its ancestors' tables.
+IdentRecord *FindMember(const IdentRecord *typeIdent, InternedName name);
+// The DEFAULT array property of a class or its ancestors (nullptr: none).
+IdentRecord *FindDefaultProperty(const IdentRecord *typeIdent);
+
+class DesignatorParser {
+ public:
+  explicit DesignatorParser(StmtEnv &env) : env_(env) {}
+
+  // At an object or class type name followed by '.': reads the member name
+  // and returns the member (searched through the ancestors), or nullptr.
+  IdentRecord *ReadTypeMember();
+
+  // The designator at the current Variable token (or the pending base).
+  // May return method (98..103) and property (104) designators.
+  ParseNode *ParseDesignator();
+  // A designator used as a value: methods called, properties read,
+  // function-typed variables called.
+  ParseNode *ParseValue();
+  // Continues `base` with selectors and resolves it like ParseValue.
+  ParseNode *ContinueValue(ParseNode *base);
+  // allowMethod: a statement such as (x as T).M may end in a method to call.
+  ParseNode *ParseVariableReference(bool allowProperty, bool allowMethod = false);
+  ParseNode *ParsePropertyRead(ParseNode *designator, bool prepared, bool asStatic);
+  void GetPropertyInstance(ParseNode *designator, IdentRecord *&property, ParseNode *&instance);
+  ParseNode *FindWithInstance(IdentRecord *member);
+  ParseNode *MakeSelfReference(IdentRecord *member);
+  ParseNode *ParseAddressOf();
+  // A routine's address typed with a new procedural type.
+  ParseNode *RoutineAddress(IdentRecord *routine, ParseNode *instance);
+  // Private and protected members of other units' classes (error 2).
+  void CheckVisibility(IdentRecord *member);
+  // The class-instance dereference a field selection needs.
+  ParseNode *DerefInstance(ParseNode *base);
+  // Whether the token can continue a designator.
+  static bool IsSelector(int token) {
+    return token == tkCaret || token == tkPeriod || token == tkLBracket || token == tkAs;
+  }
+
+ private:
+  ParseNode *VariableNode(IdentRecord *var, bool target);
+  ParseNode *NestInstance(ParseNode *instance);
+  ParseNode *NestVariable(ParseNode *node, IdentRecord *var);
+  ParseNode *ParameterAccess(ParseNode *node, IdentRecord *var, bool target);
+  void MarkUse(IdentRecord *var, bool target);
+  ParseNode *Selectors(ParseNode *node, bool target = false);
+  ParseNode *SelectMember(ParseNode *base);
+  ParseNode *SelectIndex(ParseNode *base, bool target);
+  ParseNode *IndexOffset(ParseNode *index, TypeRecord *indexType, int32_t elemSize);
+  ParseNode *SelectDeref(ParseNode *base);
+  ParseNode *SelectAs(ParseNode *base);
+  ParseNode *PropertyDesignator(ParseNode *base, IdentRecord *property);
+  ParseNode *DefaultPropertyAccess(ParseNode *base);
+  ParseNode *ReadPropertyArgs(PropertyInfo *info);
+  ParseNode *CallMethodDesignator(ParseNode *designator);
+  InternedName ReadRawName();
+  bool InsideMethodOf(const IdentRecord *cls) const;
+
+  StmtEnv &env_;
+};
+
+}  // namespace tv

@@ -1,0 +1,104 @@
+// Wiring of the statement parsers and the factor hooks.
+#include "frontend/parse/stmt_parsers.h"
+
+namespace tv {
+
+ParseNode *StatementHooks::ParseDesignator(ExprParser &) { return env_.des->ParseValue(); }
+
+ParseNode *StatementHooks::ParseCall(ExprParser &) { return env_.calls->ParseRoutineFactor(); }
+
+ParseNode *StatementHooks::ParseStdFunction(ExprParser &) {
+  ParseNode *n = env_.stdr->ParseStandardRoutine();
+  if (!n) env_.Fatal(kErrTypeConflict);
+  return n;
+}
+
+ParseNode *StatementHooks::BuildCall(ExprParser &, IdentRecord *routine, ParseNode *arguments) {
+  CallSetup &call = env_.st.call;
+  call = CallSetup{};
+  call.callee = routine;
+  call.prepared = true;
+  call.arguments = arguments;
+  return env_.calls->ParseCall();
+}
+
+ParseNode *StatementHooks::ParseOtherFactor(ExprParser &, int token) {
+  switch (token) {
+    case tkProperty: return env_.des->ParseValue();
+    case tkAddrOp: return env_.des->ParseAddressOf();
+    case tkInherited: return env_.des->ContinueValue(env_.exc->ParseInherited(true));
+    case tkTypDesc:
+      if (env_.PeekChar() == '.') return env_.des->ContinueValue(env_.calls->ParseTypeMemberFactor());
+      return nullptr;
+    default: return nullptr;
+  }
+}
+
+ParseNode *StatementHooks::ContinueDesignator(ExprParser &, ParseNode *base) {
+  if (!DesignatorParser::IsSelector(env_.tok())) return base;
+  if (!base->Type) env_.Fatal(kErrTypeConflict);
+  return env_.des->ContinueValue(base);
+}
+
+StatementParsers::StatementParsers(ParserContext &pc, ExprParser &expr, RoutineContext &routine)
+    : env(pc, expr, routine),
+      designators(env),
+      calls(env),
+      stdRoutines(env),
+      statements(env),
+      exceptions(env),
+      assignments(env),
+      hooks(env) {
+  env.des = &designators;
+  env.calls = &calls;
+  env.stdr = &stdRoutines;
+  env.stmts = &statements;
+  env.exc = &exceptions;
+  env.assign = &assignments;
+  pc.hooks = &hooks;
+}
+
+// The hooks stay installed: the ParserContext may already be gone (a
+// file's front end and its parsers end together), and nothing parses with
+// it afterwards.
+StatementParsers::~StatementParsers() = default;
+
+void StatementParsers::ParseBody(RoutineContext &routine) {
+  env.SetRoutine(routine);
+  ParseBody();
+}
+
+void StatementParsers::ParseStatementList(RoutineContext &routine) {
+  env.SetRoutine(routine);
+  statements.BeginBody();
+  if (!env.routine().exitLabel) env.routine().exitLabel = env.NewLabel();
+  while (env.tok() != tkEnd && env.tok() != tkFinalization && env.tok() != tkEndOfText) {
+    statements.ParseStatement();
+    if (env.tok() == tkEnd || env.tok() == tkFinalization) break;
+    env.Expect(tkSemicolon);
+    while (env.tok() == tkSemicolon) env.next();
+  }
+  env.trees().FlushStatements();
+}
+
+void StatementParsers::ParseAsmBody(RoutineContext &routine) {
+  env.SetRoutine(routine);
+  statements.BeginBody();
+  if (!env.routine().exitLabel) env.routine().exitLabel = env.NewLabel();
+  statements.ParseStatement();
+  env.trees().FlushStatements();
+}
+
+void StatementParsers::ParseBody() {
+  statements.BeginBody();
+  if (!env.routine().exitLabel) env.routine().exitLabel = env.NewLabel();
+  IdentRecord *routine = env.routine().Current();
+  bool constructor = routine && routine->Kind == tkConstructorId;
+  if (constructor) exceptions.BeginConstructorFrame();
+  statements.ParseCompound();
+  if (constructor) exceptions.EndConstructorFrame(routine->SelfVar);
+  env.trees().FlushStatements();
+  statements.FinishBody();
+}
+
+}  // namespace tv

@@ -1,3 +1,0 @@
-// Compiles the adapter with the module parser's interface, so that a
-// change of that interface shows here at once.
-#include "unit_loader_adapter.h"

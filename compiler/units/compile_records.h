@@ -1,0 +1,39 @@
+// The records that cross the files of one call: the restart that make and
+// build throw to compile a used unit first, the stack of interrupted
+// compilations and the outcome of the last file.  The unit search throws
+// and fills them; the compile loop of the driver runs on them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// Thrown by the unit search under make or build: the current file is
+// pushed on the interrupted stack and the loop restarts on `unitSource`.
+struct MakeRestart {
+  std::string unitSource;
+};
+
+// Thrown when a file was checked without errors but nothing could be
+// written for it: the call ends with Status 1 and no fatal message.
+struct CompilationIncomplete {};
+
+// One interrupted compilation (the stack's top is the back).
+struct PendingCompile {
+  std::string fileName;  // as compiled, with ".PAS" added
+  std::string path;      // full path
+};
+
+// Kinds of compiled file (the result record's outcome).
+constexpr int kOutcomeUnit = 1, kOutcomeLibrary = 2, kOutcomeProgram = 3;
+
+struct CompileLoopState {
+  std::vector<PendingCompile> pending;   // interrupted compilations
+  std::vector<std::string> completed;    // files completed in this call, oldest first
+  std::vector<std::string> resultNames;  // names handed back on success
+  int lastOutcome = 0;                   // 1 unit, 2 library, 3 program
+  bool incomplete = false;               // a file was checked but not generated
+};
+
+}  // namespace tv
