@@ -67,6 +67,7 @@ void Emitter::WriteListing() {
 }
 
 int Emitter::CurrentLine() const {
+  if (sourceLine_ > 0) return sourceLine_;
   const PositionSource *pos = diag_.Position();
   return pos ? pos->CurrentLine() : 0;
 }

@@ -84,6 +84,9 @@ class Emitter : public AsmErrorSink {
   LabelRecord *CurrentProcedure() const { return streams_.currentProc; }
   uint32_t CodeOffset() const { return streams_.codeOffset; }
   int32_t NewLocalLabel() { return ++streams_.localLabelCounter; }
+  // The source line that errors name while its code is emitted (0: the
+  // scanner's current line).
+  void SetSourceLine(int line) { sourceLine_ = line; }
   // Offset within the 4 KB page (from the procedure start in a unit).
   uint32_t PageOffset() const;
 
@@ -211,6 +214,7 @@ class Emitter : public AsmErrorSink {
   RegisterFile regs_;
   RegCache cache_;
   Encoder encoder_;
+  int sourceLine_ = 0;
 };
 
 }  // namespace tv

@@ -15,6 +15,9 @@ void CheckSlot(CompileContext &ctx, const std::string &path) {
 
 std::string MainSourcePath(CompileContext &ctx, std::string_view given) {
   std::string path = hostpath::MakeAbsolute(given);
+  // Without the current directory a relative path names no known place.
+  if (!hostpath::IsAbsolute(path))
+    ctx.diag.FatalError(kErrCouldNotOpen, "current directory not readable: " + std::string(given.substr(0, 64)));
   path = hostpath::UpperFileName(path);
   if (hostpath::NameExtOf(path).find('.') == std::string::npos) path += ".PAS";
   CheckSlot(ctx, path);

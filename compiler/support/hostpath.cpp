@@ -91,11 +91,13 @@ bool IsAbsolute(std::string_view path) {
   return !p.empty() && p[0] == '/';
 }
 
-std::string CurrentDir() {
+std::optional<std::string> TryCurrentDir() {
   std::vector<char> buf(4096);
-  if (!getcwd(buf.data(), buf.size())) return "/";
-  return buf.data();
+  if (!getcwd(buf.data(), buf.size()) || buf[0] != '/') return std::nullopt;
+  return std::string(buf.data());
 }
+
+std::string CurrentDir() { return TryCurrentDir().value_or("."); }
 
 std::string Join(std::string_view dir, std::string_view name) {
   if (dir.empty()) return std::string(name);
@@ -108,10 +110,10 @@ std::string Join(std::string_view dir, std::string_view name) {
 std::string MakeAbsolute(std::string_view path) {
   std::string p = Normalize(path);
   if (!p.empty() && p[0] == '/') return p;
-  std::string dir = CurrentDir();
   // "./X" and "X" name the same file; keep the path readable.
   while (p.rfind("./", 0) == 0) p.erase(0, 2);
-  return Join(dir == "/" ? "/" : dir, p);
+  std::optional<std::string> dir = TryCurrentDir();
+  return dir ? Join(*dir, p) : p;
 }
 
 PathParts Split(std::string_view path) {

@@ -20,11 +20,16 @@ constexpr size_t kMaxPath = 255;  // the 256-byte slots of the interface
 // '\' becomes '/', a leading "X:" is dropped, "//" runs are folded.
 std::string Normalize(std::string_view path);
 bool IsAbsolute(std::string_view path);
-// The current directory without a trailing '/' (only "/" at the root).
+// The current directory without a trailing '/' (only "/" at the root);
+// nothing when it cannot be read (removed, or longer than the path limit).
+std::optional<std::string> TryCurrentDir();
+// TryCurrentDir, or "." when it cannot be read, so that searches of the
+// current directory still look there and never in another directory.
 std::string CurrentDir();
 // `dir` + '/' + `name` (no doubled separator; empty dir gives `name`).
 std::string Join(std::string_view dir, std::string_view name);
-// Absolute form of a normalized path, relative to the current directory.
+// Absolute form of a normalized path, relative to the current directory;
+// a relative path stays relative when the current directory is unknown.
 std::string MakeAbsolute(std::string_view path);
 
 struct PathParts {

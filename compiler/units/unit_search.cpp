@@ -225,8 +225,10 @@ void UnitSearch::CheckUnitFile(const std::string &name, int depth) {
     auto path = LocateUnitFile(name);
     if (!path) {
       if (Making() && HasSource(name)) CompileUsedUnit(name);
-      if (name == "SYSTEM" && !HasSource(name)) return;  // the predefined identifiers stand in for it
-      ctx_.diag.FatalError(kErrUnitNotFound, name);
+      // SYSTEM missing is reported as such: the classes' root, TVarRec and
+      // the run-time entry points would all be missing later.
+      bool win32System = name == "SYSTEM" && target() == Target::Win32;
+      ctx_.diag.FatalError(kErrUnitNotFound, win32System ? UnitFileName(name) : name);
     }
     info = state_.infos.New(name, *path);
     info->unitPath = *path;

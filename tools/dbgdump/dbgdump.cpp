@@ -14,7 +14,7 @@
 #include "formats/debug/debug_error.h"
 #include "formats/debug/debug_locate.h"
 #include "formats/debug/debug_reader.h"
-#include "frontend/hostpath.h"
+#include "support/hostpath.h"
 
 namespace {
 

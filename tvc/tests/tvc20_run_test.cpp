@@ -26,6 +26,10 @@ std::string Quote(const std::string &s) {
 
 class Tvc20Run : public ::testing::Test {
  protected:
+  // The unit SYSTEM, found in the source's directory.
+  void SetUp() override {
+    std::filesystem::copy_file(std::filesystem::path(TV_RTL_DIR) / "System.TVU", dir.File("System.TVU"));
+  }
   RunResult Run(const std::vector<std::string> &args) {
     std::string cmd = "cd " + Quote(dir.Path()) + " && " + Quote(TVC20_PATH);
     for (const std::string &a : args) cmd += " " + Quote(a);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "system_unit.h"
 #include "tvdll20.h"
 
 namespace {
@@ -32,6 +33,7 @@ class InvokeTest : public ::testing::Test {
           ("tvinvoke-" + std::to_string(getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
+    ASSERT_TRUE(testunits::BuildSystemUnit(dir / "rtl", Collect));
     g_messages.clear();
     g_progressCount = 0;
   }
@@ -49,6 +51,7 @@ class InvokeTest : public ::testing::Test {
     snprintf(p.SourceFile, sizeof p.SourceFile, "%s", source.c_str());
     snprintf(p.Options, sizeof p.Options, "%s", options);
     snprintf(p.IncSrcDir, sizeof p.IncSrcDir, "%s", incDir.c_str());
+    snprintf(p.LibDir, sizeof p.LibDir, "%s", libDir.empty() ? (dir / "rtl").c_str() : libDir.c_str());
     p.Mode = mode;
     p.Callback = Collect;
     p.MemFiles = memFiles;
@@ -61,6 +64,7 @@ class InvokeTest : public ::testing::Test {
   }
   std::filesystem::path dir;
   std::string incDir;
+  std::string libDir;  // empty: the SYSTEM unit built for the test
   MemFileRecord *memFiles = nullptr;
   InvokeResultRecord result{};
 };
@@ -214,6 +218,59 @@ TEST_F(InvokeTest, MainPathGetsDirectoryAndExtension) {
   std::filesystem::current_path(cwd);
   ASSERT_GE(g_messages.size(), 2u);
   EXPECT_EQ(g_messages[1].text, "Compiling: " + (dir / "REL.PAS").string());
+}
+
+// With the current directory gone a relative main path is refused; it
+// must not be taken as a path under the root.
+TEST_F(InvokeTest, RelativeMainPathNeedsAReadableCurrentDirectory) {
+  std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::path gone = dir / "gone";
+  std::filesystem::create_directories(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  Run("rel.pas");
+  std::filesystem::current_path(cwd);
+  const Message *fatal = Find(TV_MSG_FATAL);
+  ASSERT_NE(fatal, nullptr);
+  EXPECT_EQ(fatal->text, "Could not open file (current directory not readable: rel.pas)");
+  EXPECT_EQ(result.Status, 1);
+  for (auto &m : g_messages) EXPECT_EQ(m.text.find("Compiling: "), std::string::npos) << m.text;
+}
+
+// Without unit SYSTEM the compilation stops at the heading with the
+// unit's name (for Win32, the unit file it looked for); nothing after it
+// is parsed.
+TEST_F(InvokeTest, MissingSystemUnitIsReportedAtOnce) {
+  std::string path = Write("prog.pas", "program p;\ntype TA = class end;\nbegin\nend.\n");
+  std::filesystem::create_directories(dir / "none");
+  libDir = (dir / "none").string();
+  for (const char *options : {"", "-W32"}) {
+    g_messages.clear();
+    Run(path, options);
+    const Message *fatal = Find(TV_MSG_FATAL);
+    ASSERT_NE(fatal, nullptr) << options;
+    EXPECT_EQ(fatal->text, *options ? "Unit not found (SYSTEM.TVW)" : "Unit not found (SYSTEM)");
+    EXPECT_EQ(fatal->line, 1);
+    EXPECT_EQ(result.Status, 1);
+  }
+}
+
+// Classes descend from SYSTEM's TObject whatever TObject names in the
+// program: a record of that name, or a class of that name.
+TEST_F(InvokeTest, ClassRootIsTheTObjectOfSystem) {
+  std::string path = Write("prog.pas",
+                           "program p;\ntype TObject = record X: LongInt; end;\n  TA = class procedure M; end;\n"
+                           "procedure TA.M; begin inherited Free; Free end;\nvar o: TObject; a: TA;\n"
+                           "begin o.X := 1; a := TA.Create; a.Free end.\n");
+  Run(path);
+  EXPECT_EQ(Find(TV_MSG_FATAL), nullptr) << Find(TV_MSG_FATAL)->text;
+  EXPECT_EQ(Find(TV_MSG_ERROR), nullptr) << Find(TV_MSG_ERROR)->text;
+  std::string second = Write("second.pas", "program p;\ntype TObject = class end;\n  TB = class(TObject) end;\n"
+                                           "var b: TB;\nbegin b := TB.Create; b.Free end.\n");
+  g_messages.clear();
+  Run(second);
+  EXPECT_EQ(Find(TV_MSG_FATAL), nullptr) << Find(TV_MSG_FATAL)->text;
+  EXPECT_EQ(Find(TV_MSG_ERROR), nullptr) << Find(TV_MSG_ERROR)->text;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "system_unit.h"
 #include "tvdll20.h"
 
 namespace {
@@ -39,11 +40,7 @@ class MakeTest : public ::testing::Test {
     dir = fs::temp_directory_path() /
           ("tvmake-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
-    fs::create_directories(dir / "rtl");
-    // The SYSTEM unit every module uses.
-    fs::copy_file(fs::path(TV_SOURCE_DIR) / "rtl" / "System.pas", dir / "rtl" / "System.pas");
-    Compile(dir / "rtl" / "System.pas", "", (dir / "rtl").string());
-    ASSERT_TRUE(fs::exists(dir / "rtl" / "System.TVU")) << Log();
+    ASSERT_TRUE(testunits::BuildSystemUnit(dir / "rtl", Collect)) << Log();
     g_log.clear();
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -198,9 +198,12 @@ void ClassParser::ParseAncestor(Body &b) {
     env_.scanner().SetMode(LookupMode::NoLookup);
     env_.Expect(tkRParen);
     env_.scanner().SetMode(LookupMode::Lookup);
-  } else if (type->Kind == tyClass && NameText(b.cls->Name) != "TOBJECT") {
-    ancestor = env_.symbols().LookupIdent(env_.Intern("TOBJECT"), false);
-    if (!ancestor || !ancestor->Type || ancestor->Type->Kind != tyClass)
+  } else if (type->Kind == tyClass) {
+    // SYSTEM's TObject, whatever the name TObject means here; the root
+    // itself has no ancestor.
+    ancestor = env_.symbols().FindClassRoot();
+    if (ancestor == b.cls) ancestor = nullptr;
+    else if (!ancestor || !ancestor->Type || ancestor->Type->Kind != tyClass)
       env_.Fatal(kErrInternal256, "TObject class type not found !");
   }
   type->Ancestor = ancestor;

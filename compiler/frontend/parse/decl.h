@@ -82,6 +82,8 @@ class DeclParser {
   TypeRecord *ParseEnumType(IdentRecord *declared, IdentRecord *&typeIdent);
   TypeRecord *ParseArrayType(IdentRecord *declared, IdentRecord *&typeIdent);
   TypeRecord *ParseArrayIndex(IdentRecord *owner);
+  TypeRecord *ParseArrayWithoutIndex(IdentRecord *owner);
+  TypeRecord *ParseArrayElement(IdentRecord *&elemIdent, bool &forwardElem);
   TypeRecord *ParseStringType(IdentRecord *declared, IdentRecord *&typeIdent);
   TypeRecord *ParseRecordType(IdentRecord *declared, IdentRecord *&typeIdent);
   int32_t ParseFieldGroups(RecordState &rs, int32_t offset, bool insideVariant);

@@ -189,10 +189,39 @@ TypeRecord *DeclParser::ParseEnumType(IdentRecord *declared, IdentRecord *&typeI
 
 TypeRecord *DeclParser::ParseArrayType(IdentRecord *declared, IdentRecord *&typeIdent) {
   pc_.next();
-  if (pc_.tok() != tkLBracket) pc_.Fatal(kErrExpected, TokenText(tkLBracket));
-  pc_.next();
   IdentRecord *owner = TypeOwner(declared);
+  if (pc_.tok() != tkLBracket) return Finish(ParseArrayWithoutIndex(owner), owner, typeIdent);
+  pc_.next();
   return Finish(ParseArrayIndex(owner), owner, typeIdent);
+}
+
+// "array of T" outside a parameter list: the missing index range is a
+// counted error, and the type becomes an array of one element so that
+// the declarations after it still parse.
+TypeRecord *DeclParser::ParseArrayWithoutIndex(IdentRecord *owner) {
+  pc_.scanner.ExpectToken(tkLBracket);
+  pc_.scanner.ExpectToken(tkOf);
+  IdentRecord *elemIdent = nullptr;
+  bool forwardElem = false;
+  TypeRecord *elem = ParseArrayElement(elemIdent, forwardElem);
+  TypLocation(elem, pc_.diag());
+  Arena &heap = pc_.symbols.Heap();
+  TypeRecord *index = NewRangeTypeDesc(heap, 4, tyLongInt, 0, 0, nullptr);
+  index->TypeIdent = pc_.std.longInt->TypeIdent;
+  TypeRecord *t = NewArrayTypeDesc(heap, index, elem, owner);
+  t->Size = forwardElem ? 4 : elem->Size;
+  t->Managed = elem->Kind != tyClass && elem->Managed;
+  return t;
+}
+
+// The element type after OF; a forward class may be an element (its
+// references are 4 bytes), any other forward name may not.
+TypeRecord *DeclParser::ParseArrayElement(IdentRecord *&elemIdent, bool &forwardElem) {
+  bool forwardClass = pc_.sym() && pc_.sym()->SavedKind == tkTypDesc;
+  if (pc_.tok() == tkNameForward && !forwardClass) pc_.Fatal(kErrIllegalForward);
+  TypeRecord *elem = ParseType(nullptr, elemIdent);
+  forwardElem = elem->Size == -1 && (elem->Kind == tyClass || elem->Kind == tyPointer);
+  return elem;
 }
 
 TypeRecord *DeclParser::ParseArrayIndex(IdentRecord *owner) {
@@ -223,11 +252,7 @@ TypeRecord *DeclParser::ParseArrayIndex(IdentRecord *owner) {
   } else {
     pc_.scanner.ExpectToken(tkRBracket);
     pc_.scanner.ExpectToken(tkOf);
-    // A forward class may be an element (its references are 4 bytes).
-    bool forwardClass = pc_.sym() && pc_.sym()->SavedKind == tkTypDesc;
-    if (pc_.tok() == tkNameForward && !forwardClass) pc_.Fatal(kErrIllegalForward);
-    elem = ParseType(nullptr, elemIdent);
-    forwardElem = elem->Size == -1 && (elem->Kind == tyClass || elem->Kind == tyPointer);
+    elem = ParseArrayElement(elemIdent, forwardElem);
   }
   TypLocation(elem, pc_.diag());
   int64_t size = forwardElem ? (high - low) * 4 + 4 : int64_t(elem->Size) * (high - low + 1);

@@ -307,7 +307,7 @@ IdentRecord *ExceptionParser::FindMessageMethod(IdentRecord *cls, IdentRecord *c
 }
 
 IdentRecord *ExceptionParser::FindTObject() {
-  return env_.pc.symbols.LookupIdent(env_.pc.symbols.Intern("TOBJECT"), false);
+  return env_.pc.symbols.FindClassRoot();
 }
 
 ParseNode *ExceptionParser::MessageCall(IdentRecord *method, IdentRecord *current) {

@@ -7,6 +7,7 @@
 
 #include "support/hostpath.h"
 #include "frontend/sema/layout.h"
+#include "frontend/trees/stmt_trees.h"
 
 namespace tv {
 
@@ -183,9 +184,10 @@ void ModuleParser::ParseImplementationKeyword() {
 
 void ModuleParser::ParseModuleAssembler() {
   if (env_.st.level != 0) env_.Fatal(kErrSyntax, "Illegal or misplaces ASSEMBLER statement");
-  RoutineContext rc = MakeRoutineContext();
-  env_.bodies.ParseAsmBody(env_, rc);
-  env_.codegen.AsmBlock();
+  const AsmRawBlock *block = CollectAsmText(env_.scanner().Source(), env_.heap());
+  if (!block) env_.Fatal(kErrUnexpectedEnd);
+  env_.next();
+  env_.codegen.AsmBlock(*block);
   env_.Expect(tkSemicolon);
 }
 

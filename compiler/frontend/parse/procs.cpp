@@ -183,13 +183,7 @@ TypeRecord *ProcParser::OpenArrayOf(TypeRecord *element) {
 }
 
 IdentRecord *ProcParser::FindTVarRec() {
-  InternedName name = env_.Intern("TVARREC");
-  IdentRecord *found = nullptr;
-  if (env_.st.name == "SYSTEM") {
-    found = env_.symbols().ModuleScope()->Table->Find(name);
-  } else {
-    found = env_.symbols().FindUnitIdent(env_.Intern("SYSTEM"), name);
-  }
+  IdentRecord *found = env_.symbols().FindSystemIdent("TVARREC");
   if (!found || found->Kind != tkTypDesc || !found->Type) env_.Fatal(kErrInternal256, "SYSTEM.TVarRec not found");
   return found;
 }

@@ -297,18 +297,22 @@ void StatementParser::ParseFor() {
 
 // ---- CASE ---------------------------------------------------------------------------
 
-void StatementParser::AddCaseRange(CaseTable *table, int32_t low, int32_t high, uint32_t label) {
-  bool isSigned = table->Signed;
-  CaseRange **link = &table->First;
-  while (*link && Before((*link)->High, low, isSigned)) link = &(*link)->Next;
-  if (*link && !Before(high, (*link)->Low, isSigned)) env_.Fatal(kErrSyntax, "Overlapping case selector(s)");
+void StatementParser::AddCaseRange(CaseIndex &index, int32_t low, int32_t high, uint32_t label) {
+  CaseTable *table = index.table;
+  auto after = index.byLow.upper_bound(index.Key(low));
+  CaseRange *prev = after == index.byLow.begin() ? nullptr : std::prev(after)->second;
+  bool overlaps = (prev && index.Key(prev->High) >= index.Key(low)) ||
+                  (after != index.byLow.end() && index.Key(high) >= after->first);
+  if (overlaps) env_.Fatal(kErrSyntax, "Overlapping case selector(s)");
+  CaseRange **link = prev ? &prev->Next : &table->First;
   auto *r = env_.pc.symbols.Heap().New<CaseRange>();
   *r = CaseRange{low, high, label, *link};
   *link = r;
+  index.byLow.emplace_hint(after, index.Key(low), r);
   ++table->Count;
 }
 
-void StatementParser::ParseCaseArm(CaseTable *table, TypeRecord *selector, uint32_t endLabel) {
+void StatementParser::ParseCaseArm(CaseIndex &index, TypeRecord *selector, uint32_t endLabel) {
   uint32_t arm = env_.NewLabel();
   for (;;) {
     ParseNode *low = env_.expr.ParseExpression();
@@ -321,9 +325,9 @@ void StatementParser::ParseCaseArm(CaseTable *table, TypeRecord *selector, uint3
       if (high->Code != tkConstant) env_.Fatal(kErrIllegalCase);
       CompareTypes(selector, high->Type, env_.pc.diag());
       highValue = static_cast<int32_t>(high->Value);
-      if (Before(highValue, lowValue, table->Signed)) env_.Fatal(kErrSyntax, "Illegal case selector");
+      if (Before(highValue, lowValue, index.table->Signed)) env_.Fatal(kErrSyntax, "Illegal case selector");
     }
-    AddCaseRange(table, lowValue, highValue, arm);
+    AddCaseRange(index, lowValue, highValue, arm);
     if (env_.tok() != tkComma) break;
     env_.next();
   }
@@ -372,12 +376,13 @@ void StatementParser::ParseCase() {
   env_.AppendNode(tkCase, selector, env_.TypeOperand(selector->Type), reinterpret_cast<uintptr_t>(table));
   uint32_t end = env_.NewLabel();
   env_.Expect(tkOf);
+  CaseIndex index{table, {}};
   while (env_.tok() != tkEnd) {
     if (env_.tok() == tkElse) {
       ParseCaseElse(table);
       break;
     }
-    ParseCaseArm(table, selector->Type, end);
+    ParseCaseArm(index, selector->Type, end);
     if (env_.tok() == tkEndOfText) env_.Fatal(kErrSyntax, "END expected");
   }
   env_.next();
@@ -425,6 +430,7 @@ void StatementParser::MarkResultFieldsAssigned(ParseNode *e) {
 }
 
 int StatementParser::OpenWithItem() {
+  if (env_.st.withDepth >= StatementState::kMaxWith) env_.Fatal(kErrSyntax, "WITH statements nested too deeply");
   ParseNode *e;
   if (env_.tok() == tkProperty) {
     e = env_.expr.ParseExpression();
@@ -555,6 +561,28 @@ void CopyQuoted(SourceInput &src, std::string &text) {
   }
 }
 
+// A comment up to `close` (one or two characters), kept as blanks and
+// line ends so that the assembler's lines and columns stay those of the
+// source, and so that END inside it ends nothing.
+void BlankComment(SourceInput &src, std::string &text, size_t opener, std::string_view close) {
+  char prev = 0;
+  for (size_t i = 0; !src.AtEnd(); ++i) {
+    char c = static_cast<char>(src.Ch());
+    text += c == '\n' ? '\n' : ' ';
+    src.Advance();
+    if (i < opener) continue;  // the opening characters close nothing
+    if (close.size() == 1 ? c == close[0] : prev == close[0] && c == close[1]) return;
+    prev = c;
+  }
+}
+
+std::string UpperWord(std::string_view word) {
+  std::string s(word);
+  for (char &c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
 // A word; true when it is END, which is not copied.
 bool CopyWord(SourceInput &src, std::string &text) {
   std::string word;
@@ -569,22 +597,21 @@ bool CopyWord(SourceInput &src, std::string &text) {
 
 }  // namespace
 
-// asm = ASM text END: the text is kept raw for the inline assembler;
-// brace comments become one blank.
-void StatementParser::ParseAsm() {
-  if (!env_.routine().codeOpen) env_.Fatal(kErrIllegalAsm);
-  SourceInput &src = env_.pc.scanner.Source();
+AsmRawBlock *CollectAsmText(SourceInput &src, Arena &heap) {
   std::string text;
-  int firstLine = src.CurrentLine();
+  int firstLine = src.ErrorLine();
+  int firstColumn = src.ErrorColumn();
   bool ended = false;
   while (!src.AtEnd() && !ended) {
     unsigned char c = src.Ch();
     if (c == '\'' || c == '"') {
       CopyQuoted(src, text);
     } else if (c == '{') {
-      while (!src.AtEnd() && src.Ch() != '}') src.Advance();
-      if (!src.AtEnd()) src.Advance();
-      text += ' ';
+      BlankComment(src, text, 1, "}");
+    } else if (c == '(' && src.Next() == '*') {
+      BlankComment(src, text, 2, "*)");
+    } else if (c == '/' && src.Next() == '/') {
+      BlankComment(src, text, 2, "\n");
     } else if (IsAsmWordChar(c)) {
       ended = CopyWord(src, text);
     } else {
@@ -592,13 +619,41 @@ void StatementParser::ParseAsm() {
       src.Advance();
     }
   }
-  if (!ended) env_.Fatal(kErrUnexpectedEnd);
-  Arena &heap = env_.pc.symbols.Heap();
+  if (!ended) return nullptr;
   auto *block = heap.New<AsmRawBlock>();
   char *copy = static_cast<char *>(heap.Allocate(text.size() + 1, 1));
   text.copy(copy, text.size());
   copy[text.size()] = 0;
-  *block = AsmRawBlock{copy, static_cast<uint32_t>(text.size()), firstLine};
+  *block = AsmRawBlock{copy, static_cast<uint32_t>(text.size()), firstLine, firstColumn};
+  return block;
+}
+
+// The assembler reads the block only when its code is made, after the
+// prologue has warned of unused variables: the variables it names are
+// marked as used now (a word that only looks like one marks one too many).
+void StatementParser::MarkAsmVariables(const AsmRawBlock &block) {
+  std::string_view text(block.Text, block.Length);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = at;
+    while (end < text.size() && IsAsmWordChar(static_cast<unsigned char>(text[end]))) ++end;
+    if (end == at) {
+      ++at;
+      continue;
+    }
+    if (text[at] < '0' || text[at] > '9') {
+      IdentRecord *id = env_.pc.symbols.LookupIdent(env_.pc.symbols.Intern(UpperWord(text.substr(at, end - at))), false);
+      if (id && id->Kind == tkVariable) id->Flags |= kIdentReferenced;
+    }
+    at = end;
+  }
+}
+
+// asm = ASM text END: the text is kept raw for the inline assembler.
+void StatementParser::ParseAsm() {
+  if (!env_.routine().codeOpen) env_.Fatal(kErrIllegalAsm);
+  AsmRawBlock *block = CollectAsmText(env_.pc.scanner.Source(), env_.pc.symbols.Heap());
+  if (!block) env_.Fatal(kErrUnexpectedEnd);
+  MarkAsmVariables(*block);
   env_.next();
   env_.Append(env_.trees().NewAsmNode(block));
 }

@@ -7,9 +7,13 @@
 //             | try | raise | goto | asm | inherited | assignment | call | property )
 #pragma once
 
+#include <map>
+
 #include "frontend/parse/stmt_context.h"
 
 namespace tv {
+
+struct AsmRawBlock;
 
 class StatementParser {
  public:
@@ -38,10 +42,17 @@ class StatementParser {
   void ParseRepeat();
   void ParseFor();
   ParseNode *ForLimit(ParseNode *control);
+  // The ranges of one CASE by their low value, so that each label finds
+  // its place in the table's ascending list without walking the list.
+  struct CaseIndex {
+    CaseTable *table;
+    std::map<int64_t, CaseRange *> byLow;
+    int64_t Key(int32_t v) const { return table->Signed ? int64_t(v) : int64_t(uint32_t(v)); }
+  };
   void ParseCase();
   void ParseCaseElse(CaseTable *table);
-  void ParseCaseArm(CaseTable *table, TypeRecord *selector, uint32_t endLabel);
-  void AddCaseRange(CaseTable *table, int32_t low, int32_t high, uint32_t label);
+  void ParseCaseArm(CaseIndex &index, TypeRecord *selector, uint32_t endLabel);
+  void AddCaseRange(CaseIndex &index, int32_t low, int32_t high, uint32_t label);
   void ParseWith();
   int OpenWithItem();
   void MarkResultFieldsAssigned(ParseNode *e);
@@ -52,6 +63,7 @@ class StatementParser {
   IdentRecord *LabelIdent(bool forGoto);
   void CheckGotoContext(int gotoContext, int labelContext);
   void ParseAsm();
+  void MarkAsmVariables(const AsmRawBlock &block);
   LoopEntry &PushLoop(uint32_t continueLabel, uint32_t breakLabel);
   void PopLoop() { --env_.st.loopDepth; }
   void SetNested() { env_.st.nestedStatement = 1; }

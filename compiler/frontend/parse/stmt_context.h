@@ -100,6 +100,8 @@ struct LabelState {
 struct StatementState {
   static constexpr int kMaxLoops = 50;
   static constexpr int kMaxTry = 49;
+  // Open WITH scopes; every name looked up inside passes them all.
+  static constexpr int kMaxWith = 64;
 
   LoopEntry loops[kMaxLoops + 1] = {};
   int loopDepth = 0;

@@ -252,21 +252,16 @@ void SourceInput::SkipBlanks() {
       if (chEnd_) return;
       Advance();
     } else if (c == '{') {
+      CharPos start = chPos_;
       bool directive = next_ == '$';
       Advance();
       if (directive) {
         Advance();
         RunDirective();
       }
-      SkipBraceComment();
-    } else if (c == '(' && next_ == '*') {
-      Advance();
-      Advance();
-      SkipUntilPair('*', ')');
-    } else if (c == '/' && next_ == '*') {
-      Advance();
-      Advance();
-      SkipUntilPair('*', '/');
+      SkipBraceComment(start);
+    } else if ((c == '(' || c == '/') && next_ == '*') {
+      SkipUntilPair('*', c == '(' ? ')' : '/');
     } else if (c == '/' && next_ == '/') {
       SkipLineComment();
     } else {
@@ -277,25 +272,35 @@ void SourceInput::SkipBlanks() {
 
 // Skips to and over the '}' that ends a comment; a pending include starts
 // right behind it.
-void SourceInput::SkipBraceComment() {
-  while (!chEnd_ && ch_ != '}') Advance();
-  if (chEnd_) {
-    if (hasPending_) ctx_.diag.FatalError(kErrUnexpectedEnd);
-    return;
-  }
+void SourceInput::SkipBraceComment(const CharPos &start) {
+  while (InsideComment(start) && ch_ != '}') Advance();
+  if (!InsideComment(start)) UnclosedComment(start);
   if (hasPending_) EnterPendingInclude();
   else Advance();
 }
 
+// From the opening pair (current and next character) over the closing one.
 void SourceInput::SkipUntilPair(unsigned char first, unsigned char second) {
-  while (!chEnd_ && !(ch_ == first && next_ == second)) Advance();
-  if (chEnd_) return;
+  CharPos start = chPos_;
+  Advance();
+  Advance();
+  while (InsideComment(start) && !(ch_ == first && next_ == second)) Advance();
+  if (!InsideComment(start)) UnclosedComment(start);
   Advance();
   Advance();
 }
 
+// A line comment also ends with its file.
 void SourceInput::SkipLineComment() {
-  while (!chEnd_ && ch_ != '\n') Advance();
+  CharPos start = chPos_;
+  while (InsideComment(start) && ch_ != '\n') Advance();
+}
+
+// A comment must end in the file where it begins: at the end of the text,
+// or of an include file, the error points at the comment's start.
+void SourceInput::UnclosedComment(const CharPos &start) {
+  chPos_ = start;
+  ctx_.diag.FatalError(kErrUnexpectedEnd, "inside comment");
 }
 
 // ---- conditional symbols ------------------------------------------------

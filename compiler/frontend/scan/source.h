@@ -124,10 +124,12 @@ class SourceInput {
   void PopInclude();
   std::string NameOfLevel(int level, bool foundName) const;
 
-  // comments
-  void SkipBraceComment();
+  // comments; `start` is the position of the comment's first character
+  void SkipBraceComment(const CharPos &start);
   void SkipUntilPair(unsigned char first, unsigned char second);
   void SkipLineComment();
+  bool InsideComment(const CharPos &start) const { return !chEnd_ && chPos_.level == start.level; }
+  [[noreturn]] void UnclosedComment(const CharPos &start);
 
   // directives (source.cpp)
   void RunDirective();

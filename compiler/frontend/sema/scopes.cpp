@@ -320,6 +320,23 @@ IdentRecord *SymbolTable::FindUnitIdent(InternedName unitName, InternedName name
   return nullptr;
 }
 
+bool SymbolTable::CompilingSystem() const {
+  const IdentRecord *module = moduleScope_ ? moduleScope_->Owner : nullptr;
+  return module && module->Kind == tkUnitId && NameText(module->Name) == "SYSTEM";
+}
+
+IdentRecord *SymbolTable::FindSystemIdent(std::string_view upperName) {
+  InternedName name = Intern(upperName);
+  if (CompilingSystem()) return FindIn(moduleScope_->Table, name);
+  return FindUnitIdent(Intern("SYSTEM"), name);
+}
+
+IdentRecord *SymbolTable::FindClassRoot() {
+  IdentRecord *system = LookupIdent(Intern("SYSTEM"), false);
+  if (CompilingSystem() || (system && system->Kind == tkUnitId)) return FindSystemIdent("TOBJECT");
+  return FindIn(ModuleScope()->Table, Intern("TOBJECT"));
+}
+
 void SymbolTable::LinkToScope(IdentRecord *ident) {
   struct LinkNode {
     IdentRecord *ident;

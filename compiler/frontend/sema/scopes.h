@@ -149,6 +149,15 @@ class SymbolTable {
   ScopeTable *FoundScope() const { return foundScope_; }
   static IdentRecord *FindInChain(InternedName name, IdentRecord *first);
   IdentRecord *FindUnitIdent(InternedName unitName, InternedName name);
+  // True while the unit SYSTEM itself is compiled.
+  bool CompilingSystem() const;
+  // An identifier of unit SYSTEM by its upper-case name: from SYSTEM's
+  // interface, or from the module scope while SYSTEM is compiled; never
+  // an identifier of that name declared elsewhere.
+  IdentRecord *FindSystemIdent(std::string_view upperName);
+  // The root of classes: SYSTEM's TObject.  Only the front end alone,
+  // without unit SYSTEM loaded, takes the module's own TObject.
+  IdentRecord *FindClassRoot();
   void LinkToScope(IdentRecord *ident);
   IdentRecord *FindOperator(uint32_t mask, const TypeRecord *left, const TypeRecord *right);
 

@@ -226,6 +226,15 @@ TEST(ModuleStructure, InvalidFixturesGiveTheirErrors) {
   }
 }
 
+// The mismatching name is the context, as written in the heading.
+TEST(ModuleStructure, UnitNameMismatchNamesTheHeading) {
+  for (const char *file : {"OTHER.PAS", "MISMATC.PAS"}) {
+    auto p = Parse(modtest::ReadFixture("err_unit_mismatch.pas"), file);
+    ASSERT_TRUE(p->stopped) << file;
+    EXPECT_EQ(p->fatal.message, "Unit name mismatch (Mismatch)") << file;
+  }
+}
+
 }  // namespace
 
 namespace {

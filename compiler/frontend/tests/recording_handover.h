@@ -35,7 +35,7 @@ class RecordingHandover : public CodeGenHandover {
   void EndProcBody() override { calls.push_back("EndProcBody"); }
   void GenUnitFinalization() override { calls.push_back("UnitFinalization"); }
   void EmitProcReturn() override { calls.push_back("ProcReturn"); }
-  void AsmBlock() override { calls.push_back("AsmBlock"); }
+  void AsmBlock(const AsmRawBlock &) override { calls.push_back("AsmBlock"); }
 
  private:
   static std::string NameOf(const IdentRecord *id) { return id ? std::string(NameText(id->Name)) : "?"; }

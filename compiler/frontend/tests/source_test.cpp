@@ -119,6 +119,34 @@ TEST_F(SourceTest, CommentsDoNotNest) {
   EXPECT_EQ(IdentsOf("a { (* } b *) c"), "a b c");  // "*)" then is two tokens
 }
 
+// A comment open at the end of its file is an error at the comment's
+// start; it never runs on into the file that included it.
+TEST_F(SourceTest, CommentOpenAtTheEndOfItsFile) {
+  struct Case {
+    const char *text;
+    const char *file;
+    int line, column;
+  } cases[] = {
+      {"a\n  { never closed", "TEST.PAS", 2, 3},
+      {"a (* never *\n closed", "TEST.PAS", 1, 3},
+      {"a /* never * / closed", "TEST.PAS", 1, 3},
+      {"a\n {$R+ the directive's comment is open", "TEST.PAS", 2, 2},
+      {"a {$I open_brace.inc} } b", "OPEN_BRACE.INC", 2, 3},
+      {"a\n{$I open_paren.inc} *) b", "OPEN_PAREN.INC", 1, 7},
+  };
+  for (const Case &c : cases) {
+    FatalErrorException fatal = FatalOf(c.text);
+    EXPECT_EQ(fatal.number, 18) << c.text;
+    EXPECT_EQ(fatal.message, "Unexpected End of source (inside comment)") << c.text;
+    EXPECT_EQ(fatal.file, c.file) << c.text;
+    EXPECT_EQ(fatal.line, c.line) << c.text;
+    EXPECT_EQ(fatal.column, c.column) << c.text;
+  }
+  // A line comment ends with its file.
+  EXPECT_EQ(IdentsOf("a {$I line_comment.inc} b"), "a inner b");
+  EXPECT_EQ(IdentsOf("a // the last line"), "a");
+}
+
 TEST_F(SourceTest, ParenAndSlashAloneAreTokens) {
   Open("( / x");
   EXPECT_EQ(Tokens(), (std::vector<int>{tkLParen, tkSlash, tkName}));

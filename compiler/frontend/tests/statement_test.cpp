@@ -496,3 +496,67 @@ TEST(ConstructorFrame, WrapsTheBodyAndFailLeavesThroughTheHandler) {
   int gotoHandler = p.IndexOf(tkGoto);
   EXPECT_EQ(p.list[gotoHandler]->Info.label, record->HandlerLabel);
 }
+
+// 50,000 labels in neither ascending nor descending order: the table is
+// complete and ascending, and an overlap is still found at the end.
+TEST(CaseStatement, ManyLabelsInAnyOrder) {
+  const int n = 50000;
+  std::string arms;
+  for (int k = 0; k < n; ++k) arms += std::to_string(((k * 7919) % n) * 2) + ": i := 1;\n";
+  Parsed p = Parse("var l: LongInt; i: Integer; begin case l of\n" + arms + "end end.");
+  ASSERT_EQ(p.outcome.fatal, 0) << p.outcome.Describe();
+  auto *table = reinterpret_cast<CaseTable *>(p.First(tkCase)->Info.raw);
+  ASSERT_EQ(table->Count, n);
+  int32_t expected = 0;
+  for (CaseRange *r = table->First; r; r = r->Next, expected += 2) ASSERT_EQ(r->Low, expected);
+  EXPECT_EQ(expected, 2 * n);
+
+  Parsed overlap = Parse("var l: LongInt; i: Integer; begin case l of\n" + arms + "9000..9001: ; end end.");
+  EXPECT_EQ(overlap.outcome.fatal, 24);
+  EXPECT_EQ(overlap.outcome.fatalText, "Syntax error (Overlapping case selector(s))");
+  EXPECT_EQ(overlap.outcome.line, n + 2);
+  // 9001 fits between two labels; 8999..9000 reaches the label after it.
+  Parsed between = Parse("var l: LongInt; i: Integer; begin case l of\n" + arms + "9001: ; 8999..9000: ; end end.");
+  EXPECT_EQ(between.outcome.fatal, 24);
+  EXPECT_EQ(between.outcome.column, 20);
+}
+
+// WITH statements nest up to 64 scopes, counted over nested statements
+// and over the items of one WITH alike.
+TEST(WithStatement, NestingIsLimited) {
+  const std::string decls = "type T = record A: Integer; end; var r: T;\nbegin ";
+  auto nested = [](int n) {
+    std::string text;
+    for (int k = 0; k < n; ++k) text += "with r do ";
+    return text + "A := 1 end.";
+  };
+  auto items = [](int n) {
+    std::string text = "with r";
+    for (int k = 1; k < n; ++k) text += ", r";
+    return text + " do A := 1 end.";
+  };
+  for (const std::string &body : {nested(64), items(64)}) {
+    Parsed p = Parse(decls + body);
+    EXPECT_EQ(p.outcome.fatal, 0) << p.outcome.Describe();
+  }
+  for (const std::string &body : {nested(65), items(65), nested(100000)}) {
+    Parsed p = Parse(decls + body);
+    EXPECT_EQ(p.outcome.fatal, 24);
+    EXPECT_EQ(p.outcome.fatalText, "Syntax error (WITH statements nested too deeply)");
+  }
+}
+
+// Chains far longer than any stack would take in recursion: every term
+// reaches the tree.
+TEST(Assignment, VeryLongChainsConvertWithoutRecursion) {
+  std::string expr = "a";
+  for (int k = 0; k < 300000; ++k) expr += " + b";
+  for (const char *options : {"-O0", "-O3"}) {
+    Parsed p = Parse("var a, b, x: LongInt; begin x := " + expr + " end.", options);
+    ASSERT_EQ(p.outcome.fatal, 0) << p.outcome.Describe();
+    ASSERT_EQ(p.list.size(), 1u);
+    int depth = 0;
+    for (CodeNode *n = p.list[0]->Right; n->Code == tkPlus; n = n->Left) ++depth;
+    EXPECT_EQ(depth, 300000) << options;
+  }
+}

@@ -204,3 +204,20 @@ TEST(StdRoutineTrees, NewAndDisposeWithConstructorsOfObjectTypes) {
   EXPECT_EQ(list[7], "49(NEW,3(,POBJ))");
   EXPECT_EQ(list[9], "46(KEEP,91(,-))");
 }
+
+// A WRITELN of 100,000 items: every item reaches the tree, and the
+// conversion takes no stack per item.
+TEST(StdRoutineTrees, VeryLongWriteListsKeepEveryItem) {
+  std::string args = "l";
+  for (int k = 1; k < 100000; ++k) args += ", l + " + std::to_string(k);
+  for (const char *options : {"-O0", "-O3"}) {
+    Session s(options);
+    Outcome o = s.Run(std::string(kDecls) + "begin writeln(" + args + ") end.");
+    ASSERT_EQ(o.fatal, 0) << o.Describe();
+    std::vector<CodeNode *> list = s.Statements();
+    ASSERT_EQ(list.size(), 1u);
+    int count = 0;
+    for (CodeNode *items = list[0]->Right; items; items = items->Right, ++count) ASSERT_EQ(items->Code, tkVar);
+    EXPECT_EQ(count, 100000) << options;
+  }
+}

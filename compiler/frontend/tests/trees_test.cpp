@@ -299,3 +299,59 @@ TEST(Sharing, ProgramsComputeTheSameAtO0AndO3) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(results[0][i], results[1][i]) << body << " variable " << i;
   }
 }
+
+// Long statement groups: the equal-node search goes through an index
+// once the sharing chains grow; it must find what the short chains find,
+// and never a node a store has withdrawn.
+TEST(Sharing, LongGroupsShareAsShortOnes) {
+  std::string expr = "(A + B)";
+  for (int i = 1; i <= 200; ++i) expr += " + (A + " + std::to_string(i) + ")";
+  auto p = Parse(std::string(kVars) + "begin X := " + expr + " + (A + B); A := 1; Y := (A + B) + (A + 7); end.\n", "-O3");
+  ASSERT_FALSE(p->stopped) << p->fatal.message;
+  auto s = Statements(*p);
+  ASSERT_EQ(s.size(), 3u);
+  CodeNode *top = Stripped(ValueOf(s[0]));
+  CodeNode *first = top;
+  while (first->Left && first->Left->Code == tkPlus && first->Left->Left && first->Left->Left->Code == tkPlus)
+    first = first->Left;
+  ASSERT_EQ(top->Right, first->Left);  // the last (A + B) is the first one
+  EXPECT_EQ(top->Right->Uses, 2);
+  // After A := 1 the loads of A are new nodes.
+  CodeNode *after = Stripped(ValueOf(s[2]));
+  EXPECT_NE(after->Left, top->Right);
+}
+
+TEST(Sharing, LongRandomGroupsComputeTheSameAtO0AndO3) {
+  const char *names[] = {"A", "B", "X", "Y", "I", "J"};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 20; ++round) {
+    std::string body = "begin A := 1; B := 2; X := 3; Y := 4; I := 5;\n";
+    for (int st = 0; st < 150; ++st) {
+      auto term = [&] {
+        std::string a = names[next(6)], b = names[next(6)];
+        switch (next(4)) {
+          case 0: return a;
+          case 1: return std::to_string(next(9));
+          case 2: return "(" + a + " + " + b + ")";
+          default: return "(" + a + " * " + b + ")";
+        }
+      };
+      body += std::string("  ") + names[next(6)] + " := " + term() + (next(2) ? " + " : " - ") + term() + " + " + term() +
+              ";\n";
+    }
+    body += "end.\n";
+    int32_t results[2][6];
+    for (int o3 = 0; o3 < 2; ++o3) {
+      auto p = Parse(std::string(kVars) + body, o3 ? "-O3" : "-O0");
+      ASSERT_FALSE(p->stopped) << p->fatal.message;
+      TreeRunner runner(o3 == 1);
+      runner.Run(p->fe->trees.StatementList());
+      for (int i = 0; i < 6; ++i) results[o3][i] = runner.Value(p->Find(names[i]));
+    }
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(results[0][i], results[1][i]) << body << " variable " << names[i];
+  }
+}

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "frontend/sema/ident_record.h"
+#include "frontend/trees/stmt_trees.h"
 #include "frontend/trees/tree_interface.h"
 
 namespace tv {
@@ -43,7 +44,7 @@ class CodeGenHandover {
   virtual void GenUnitFinalization() {}
   virtual void EmitProcReturn() {}
   // A module-level ASSEMBLER ... END block.
-  virtual void AsmBlock() {}
+  virtual void AsmBlock(const AsmRawBlock &block) {}
 };
 
 }  // namespace tv

@@ -95,6 +95,15 @@ struct AsmRawBlock {
   const char *Text;  // from after ASM up to END, line ends as '\n'
   uint32_t Length;
   int32_t FirstLine;
+  int32_t FirstColumn;  // of the text's first character
 };
+
+class SourceInput;
+class Arena;
+// The text from the current character to the END that closes the block
+// (quoted operands and comments cannot close it; comments become blanks
+// and line ends, so lines and columns stay the source's); the input is
+// left after END.  Null when the text ends first.
+AsmRawBlock *CollectAsmText(SourceInput &src, Arena &heap);
 
 }  // namespace tv

@@ -152,8 +152,30 @@ SetConstructor *TreeBuilder::NewSetConstructor() { return heap_.New<SetConstruct
 
 // ---- sharing --------------------------------------------------------------
 
+// A match is the newest node on the chain with the same code, children
+// and (for leaves) Info that is still shareable.  Only a failed search
+// adds a node, and a withdrawn node never becomes shareable again, so the
+// newest node of a key is the only one that can match: the index keeps
+// just that one.
 CodeNode *TreeBuilder::FindShared(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info) {
   if (!sharing_) return nullptr;
+  CodeNode *c = nullptr;
+  if (!indexed_ || (!info && !left && !right)) {
+    c = FindInChain(code, left, right, info);
+  } else {
+    ShareKey key{code, left, right, 0, 0};
+    if (info && code == tkFloatNumber) key.real = *info->real;
+    else if (info) key.raw = info->raw;
+    auto it = shareIndex_.find(key);
+    if (it != shareIndex_.end() && it->second->Shareable) c = it->second;
+  }
+  if (!c) return nullptr;
+  c->Shared = 1;
+  ++c->Uses;
+  return c;
+}
+
+CodeNode *TreeBuilder::FindInChain(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info) {
   for (CodeNode *c = chains_[code & 1]; c; c = c->NextShare) {
     if (c->Code != code || !c->Shareable || c->Left != left || c->Right != right) continue;
     if (info) {
@@ -163,11 +185,51 @@ CodeNode *TreeBuilder::FindShared(int32_t code, CodeNode *left, CodeNode *right,
         continue;
       }
     }
-    c->Shared = 1;
-    ++c->Uses;
     return c;
   }
   return nullptr;
+}
+
+size_t TreeBuilder::ShareKeyHash::operator()(const ShareKey &k) const {
+  uint64_t bits[2] = {0, 0};
+  if (k.real != 0 && k.real == k.real) std::memcpy(bits, &k.real, 10);  // sign, exponent, mantissa
+  // Each word is mixed in whole, so that aligned pointers, which differ
+  // in their middle bits only, still spread over all buckets.
+  auto mix = [](uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDu;
+    x ^= x >> 33;
+    x *= 0xC4CEB9FE1A85EC53u;
+    return x ^ (x >> 33);
+  };
+  uint64_t h = mix(uint64_t(k.code));
+  for (uint64_t part : {uint64_t(uintptr_t(k.left)), uint64_t(uintptr_t(k.right)), uint64_t(k.raw), bits[0], bits[1]})
+    h = mix(h ^ part);
+  return size_t(h);
+}
+
+// Leaves (no children) are keyed by their Info, inner nodes by their
+// children only, as the chain search compares them.
+TreeBuilder::ShareKey TreeBuilder::KeyOf(const CodeNode *node) {
+  ShareKey key{node->Code, node->Left, node->Right, 0, 0};
+  if (node->Left || node->Right) return key;
+  if (node->Code == tkFloatNumber) key.real = *node->Info.real;
+  else key.raw = node->Info.raw;
+  return key;
+}
+
+void TreeBuilder::BuildShareIndex() {
+  for (CodeNode *chain : chains_)
+    for (CodeNode *c = chain; c; c = c->NextShare) shareIndex_.emplace(KeyOf(c), c);  // newest first: kept
+  indexed_ = true;
+}
+
+void TreeBuilder::DropShareIndex() {
+  if (!indexed_) return;
+  // Swapped out rather than cleared: a cleared table keeps its buckets,
+  // and every later clear would pay for them.
+  std::unordered_map<ShareKey, CodeNode *, ShareKeyHash>().swap(shareIndex_);
+  indexed_ = false;
 }
 
 void TreeBuilder::PushShared(CodeNode *node) {
@@ -176,6 +238,8 @@ void TreeBuilder::PushShared(CodeNode *node) {
   node->NextShare = chain;
   chain = node;
   ++sharedCount_;
+  if (indexed_) shareIndex_.insert_or_assign(KeyOf(node), node);
+  else if (sharedCount_ >= kIndexFrom) BuildShareIndex();
 }
 
 CodeNode *TreeBuilder::NewCodeNode(int32_t code, CodeNode *left, CodeNode *right) {
@@ -233,6 +297,7 @@ void TreeBuilder::ClearSharing() {
     chain = nullptr;
   }
   sharedCount_ = 0;
+  DropShareIndex();
 }
 
 void TreeBuilder::WithdrawVariable(IdentRecord *var) {
@@ -376,8 +441,73 @@ CodeNode *TreeBuilder::BuildGeneric(ParseNode *node) {
     return NewCodeNode(tkAsm, holder, nullptr);
   }
   if (code == tkFail) return NewCodeNode(tkFail, nullptr, nullptr);
+  if (genericDepth_ >= kSpineDepth) {
+    // Lists chain to the right, operators to the left.
+    if (IsListCode(code) && IsSpineLink(node->Right)) return BuildRightSpine(node);
+    if (IsSpineLink(node->Left)) return BuildLeftSpine(node);
+    if (IsSpineLink(node->Right)) return BuildRightSpine(node);
+  }
+  ++genericDepth_;
   CodeNode *left = node->Left ? BuildCodeTree(node->Left) : nullptr;
   CodeNode *right = node->Right ? BuildCodeTree(node->Right) : nullptr;
+  --genericDepth_;
+  return MakeGeneric(node, left, right);
+}
+
+// Long chains, such as a + b + c ... (each operator the left operand of
+// the next) and argument lists (each list node the right child of the
+// one before), are converted along their spine in a loop once the
+// recursion is kSpineDepth deep, in the order the recursion would take,
+// so that their length costs no stack.  A link
+// is a child not converted yet that goes to BuildGeneric with children to
+// convert; this mirrors the dispatch of BuildCodeTree.
+bool TreeBuilder::IsSpineLink(const ParseNode *node) {
+  if (!node || node->Built) return false;
+  int32_t code = node->Code;
+  if (code == tkStringText || code == tkConstant || code == tkFloatNumber || code == tkSetConstant ||
+      code == tkConstBlock || code == tkLabel || code == tkGoto || code == tkLBracket || code == tkAsm ||
+      code == tkFail)
+    return false;
+  if (IsVarNodeCode(code) && !node->Left && !node->Right) return false;
+  return !IsAssignmentCode(code) && !IsCallCode(code) && !IsTempAssignCode(code);
+}
+
+CodeNode *TreeBuilder::BuildLeftSpine(ParseNode *top) {
+  size_t base = spine_.size();
+  ParseNode *n = top;
+  for (spine_.push_back(n); IsSpineLink(n->Left); spine_.push_back(n)) n = n->Left;
+  CodeNode *acc = n->Left ? BuildCodeTree(n->Left) : nullptr;
+  for (size_t i = spine_.size(); i-- > base;) {
+    ParseNode *link = spine_[i];
+    CodeNode *right = link->Right ? BuildCodeTree(link->Right) : nullptr;
+    acc = Built(link, MakeGeneric(link, acc, right));
+  }
+  spine_.resize(base);
+  return acc;
+}
+
+CodeNode *TreeBuilder::BuildRightSpine(ParseNode *top) {
+  size_t base = spine_.size(), codeBase = spineCodes_.size();
+  ParseNode *n = top;
+  for (spine_.push_back(n); IsSpineLink(n->Right); spine_.push_back(n)) n = n->Right;
+  for (size_t i = base; i < spine_.size(); ++i) {
+    ParseNode *left = spine_[i]->Left;
+    spineCodes_.push_back(left ? BuildCodeTree(left) : nullptr);
+    // A parse node shared with that left operand is converted already:
+    // the chain ends before it, as the recursion would find it built.
+    if (i + 1 < spine_.size() && spine_[i + 1]->Built) spine_.resize(i + 1);
+  }
+  n = spine_.back();
+  CodeNode *acc = n->Right ? BuildCodeTree(n->Right) : nullptr;
+  for (size_t i = spine_.size(); i-- > base;)
+    acc = Built(spine_[i], MakeGeneric(spine_[i], spineCodes_[codeBase + (i - base)], acc));
+  spine_.resize(base);
+  spineCodes_.resize(codeBase);
+  return acc;
+}
+
+CodeNode *TreeBuilder::MakeGeneric(ParseNode *node, CodeNode *left, CodeNode *right) {
+  int32_t code = node->Code;
   int sum = NeedOf(left) + NeedOf(right);
   if (IsStatementCode(code)) {
     // Exception and marker statements need what their operands need.
@@ -464,6 +594,7 @@ void TreeBuilder::ResetTreeState(bool newHeap) {
   if (newHeap) heap_.Reset();
   chains_[0] = chains_[1] = nullptr;
   sharedCount_ = 0;
+  DropShareIndex();
   sinceFlush_ = 0;
   openHead_ = openTail_ = nullptr;
   head_ = tail_ = heap_.New<StatementBlock>();
@@ -473,6 +604,9 @@ void TreeBuilder::ResetTreeState(bool newHeap) {
   strings_ = stringsTail_ = nullptr;
   floats_ = floatsTail_ = nullptr;
   blocks_ = nullptr;
+  spine_.clear();
+  spineCodes_.clear();
+  genericDepth_ = 0;
 }
 
 // ---- temporaries ----------------------------------------------------------

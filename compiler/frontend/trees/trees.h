@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "support/diag.h"
 #include "support/memory.h"
@@ -108,7 +110,29 @@ class TreeBuilder {
   StatementBlock *StatementList() const { return head_; }
 
  private:
+  // What makes two shareable nodes equal: code and children, and for
+  // leaves the Info word (real constants by value).
+  struct ShareKey {
+    int32_t code;
+    const CodeNode *left, *right;
+    uintptr_t raw;
+    long double real;
+    bool operator==(const ShareKey &o) const {
+      return code == o.code && left == o.left && right == o.right && raw == o.raw && real == o.real;
+    }
+  };
+  struct ShareKeyHash {
+    size_t operator()(const ShareKey &k) const;
+  };
+  // Chains longer than this (one large statement group) are searched
+  // through an index instead of one by one.
+  static constexpr int kIndexFrom = 32;
+
   CodeNode *FindShared(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info);
+  CodeNode *FindInChain(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info);
+  static ShareKey KeyOf(const CodeNode *node);
+  void BuildShareIndex();
+  void DropShareIndex();
   void PushShared(CodeNode *node);
   CodeNode *BuildLeaf(ParseNode *node);
   CodeNode *BuildVariable(ParseNode *node);
@@ -117,6 +141,10 @@ class TreeBuilder {
   CodeNode *BuildIndex(ParseNode *node);
   CodeNode *BuildTempAssign(ParseNode *node);
   CodeNode *BuildGeneric(ParseNode *node);
+  static bool IsSpineLink(const ParseNode *node);
+  CodeNode *BuildLeftSpine(ParseNode *top);
+  CodeNode *BuildRightSpine(ParseNode *top);
+  CodeNode *MakeGeneric(ParseNode *node, CodeNode *left, CodeNode *right);
   CodeNode *Built(ParseNode *node, CodeNode *code);
   void WithdrawVariable(IdentRecord *var);
   void WithdrawCode(int32_t code);
@@ -128,6 +156,16 @@ class TreeBuilder {
   IdentRecord *routine_ = nullptr;
   uint32_t labelCounter_ = 0;
   CodeNode *chains_[2] = {};
+  // The newest node of every key on the chains, while they are long.
+  std::unordered_map<ShareKey, CodeNode *, ShareKeyHash> shareIndex_;
+  bool indexed_ = false;
+  // Chains being converted (BuildLeftSpine, BuildRightSpine); nested
+  // chains stack their entries above the outer ones.
+  std::vector<ParseNode *> spine_;
+  std::vector<CodeNode *> spineCodes_;
+  // Nesting of BuildGeneric; short operands are converted by recursion.
+  static constexpr int kSpineDepth = 64;
+  int genericDepth_ = 0;
   // Counts stores and cleared sharing: a parse node converted before a
   // store is converted again, so that no load is reused across it.
   uint32_t epoch_ = 1;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -35,6 +36,35 @@ TEST(HostPath, SplitAndUpperFileName) {
   EXPECT_FALSE(HasExtension("/a.b/name"));
   EXPECT_EQ(Join("/a/", "b"), "/a/b");
   EXPECT_EQ(Join("", "b"), "b");
+}
+
+// The current directory is unknown when it was removed or is longer than
+// the path limit; relative paths then stay relative and searches of the
+// current directory use ".".
+TEST(HostPath, UnreadableCurrentDirectory) {
+  std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::path base = std::filesystem::temp_directory_path() / ("tvcwd-" + std::to_string(getpid()));
+  std::filesystem::create_directories(base / "gone");
+  std::filesystem::current_path(base / "gone");
+  std::filesystem::remove(base / "gone");
+  EXPECT_FALSE(TryCurrentDir());
+  EXPECT_EQ(CurrentDir(), ".");
+  EXPECT_EQ(MakeAbsolute("./x.pas"), "x.pas");
+  EXPECT_EQ(MakeAbsolute("/a/x.pas"), "/a/x.pas");
+  // A chain of directories deeper than the path limit, made and removed
+  // step by step with relative names.
+  std::filesystem::current_path(base);
+  const std::string step(200, 'd');
+  int depth = 0;
+  for (; depth < 25 && ::mkdir(step.c_str(), 0700) == 0 && ::chdir(step.c_str()) == 0; ++depth) {
+  }
+  EXPECT_EQ(depth, 25);
+  EXPECT_FALSE(TryCurrentDir());
+  EXPECT_FALSE(IsAbsolute(MakeAbsolute("x.pas")));
+  for (; depth > 0; --depth) EXPECT_TRUE(::chdir("..") == 0 && ::rmdir(step.c_str()) == 0);
+  std::filesystem::current_path(cwd);
+  std::filesystem::remove_all(base);
+  EXPECT_EQ(TryCurrentDir(), cwd);
 }
 
 class HostFiles : public ::testing::Test {

@@ -1,0 +1,29 @@
+// The unit SYSTEM that every module but SYSTEM uses: tests that run whole
+// compilations compile it from the run-time library's source first.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tvdll20.h"
+
+namespace testunits {
+
+// Compiles rtl/System.pas into `dir`; true when System.TVU was written.
+inline bool BuildSystemUnit(const std::filesystem::path &dir, MessageCallback callback) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(TV_SOURCE_DIR) / "rtl" / "System.pas", dir / "System.pas", fs::copy_options::overwrite_existing);
+  InvokeParamRecord p{};
+  std::snprintf(p.SourceFile, sizeof p.SourceFile, "%s", (dir / "System.pas").c_str());
+  std::snprintf(p.OutDir, sizeof p.OutDir, "%s", dir.c_str());
+  std::snprintf(p.LibDir, sizeof p.LibDir, "%s", dir.c_str());
+  p.Mode = TV_MODE_EXTENDED;
+  p.Callback = callback;
+  InvokeResultRecord r{};
+  InvokeTVC(&p, &r);
+  TvFreeNames(r.Names);
+  return fs::exists(dir / "System.TVU");
+}
+
+}  // namespace testunits
