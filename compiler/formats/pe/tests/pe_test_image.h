@@ -128,7 +128,8 @@ inline PeImage LinkFlatFile(const FlatFile &flat, const std::string &baseName) {
 
 // Assembles images/<name>.asm and links it; empty `error` on success.
 inline PeImage AssembleImage(const std::string &name, const std::string &baseName, std::string &error) {
-  std::string images = PE_TEST_IMAGES, bin = WorkDir() + "/" + name + ".bin";
+  // One flat file per output: two tests may assemble the same source at once.
+  std::string images = PE_TEST_IMAGES, bin = WorkDir() + "/" + baseName + ".bin";
   int status = 0;
   std::string out = RunCapture(std::string(PE_NASM) + " -f bin -I" + images + "/ -o '" + bin + "' '" +
                                    images + "/" + name + ".asm'",

@@ -26,7 +26,8 @@ class PeWine : public testing::Test {
   static void SetUpTestSuite() {
     if (!HaveWine() || !HaveNasm()) return;
     // One prefix for every test program; the first one to come makes it.
-    int lock = open((WorkDir() + "/wineprefix.lock").c_str(), O_CREAT | O_RDWR, 0644);
+    // (Close-on-exec: a server started under the lock would hold it.)
+    int lock = open((WorkDir() + "/wineprefix.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
     if (lock >= 0) flock(lock, LOCK_EX);
     if (access((Prefix() + "/system.reg").c_str(), F_OK) != 0) {
       std::string log = WorkDir() + "/wineboot.log";
@@ -73,10 +74,14 @@ class PeWine : public testing::Test {
   }
 
   // Runs the program; its standard output in `out`, the exit status back.
+  // The output goes to a file: Wine's services, started by the first
+  // program, inherit its descriptors and would hold a pipe open.
   int Run(const std::string &exe, std::string &out) {
-    int status = 0;
-    out = RunCapture(WineEnv() + "timeout 120 wine '" + WorkDir() + "/" + exe + "' 2>/dev/null", status);
-    return status;
+    std::string path = WorkDir() + "/" + exe, outPath = path + ".out";
+    int rc = std::system((WineEnv() + "timeout 120 wine '" + path + "' </dev/null >'" + outPath + "' 2>/dev/null").c_str());
+    std::ifstream in(outPath, std::ios::binary);
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
 
   static std::string prefixLog_;
