@@ -36,11 +36,13 @@
   - READLINE: reads one line from standard input and drops it.
   - GETNEXTSTR (line buffer, item string, class): a READ or READLN of the
     console starts with an empty line buffer; when the buffer is empty a
-    line is read into it through the screen object.  Class 1 (string)
-    takes the rest of the line; class 2 (Char) takes one character, a
-    carriage return when the line is used up; class 3 (number) skips
-    blanks and tabs, reading further lines while the input has not ended,
-    and takes the characters up to the next blank or tab.  A console READ
+    line is read into it through the screen object (at most 254
+    characters are kept, and a carriage return marks the line end).
+    Class 1 (string) takes the rest of the line; class 2 (Char) takes one
+    character, the carriage return at the line end; class 3 (number)
+    skips blanks, tabs and line ends, reading further lines while the
+    input has not ended, and takes the characters up to the next blank,
+    tab or line end.  A console READ
     therefore consumes its whole line, as READLN does.
   - CONVERTSTR2LONG (item string): EAX = the value of an optional sign and
     decimal digits, or of "$" and hexadecimal digits; leading blanks are
@@ -457,9 +459,12 @@ type
 
 const
   FpuControlWord: Word = $133F;
-  { The file record must fill exactly the 312 bytes of a Text variable
-    (an array of no elements does not compile). }
+  { Records laid out by OS/2 or the compiler keep their sizes: the file
+    record fills exactly the 312 bytes of a Text variable (an array of no
+    elements does not compile). }
   FileRecordFits: array[0..Ord((SizeOf(TFileRec) = 312) and (SizeOf(Text) = 312)) - 1] of Byte = (0);
+  LayoutsFit: array[0..Ord((SizeOf(THeapNode) = 16) and (SizeOf(TThreadInfo) = 24) and
+    (SizeOf(TProcessInfo) = 28) and (SizeOf(TVideoModeRec) = 34)) - 1] of Byte = (0);
 
 var
   HeapScanIndex: LongWord;
@@ -2207,21 +2212,42 @@ begin
   ConsoleReadLine(S);
 end;
 
+{ host-checked part begins }
 function IsBlank(C: Char): Boolean;
 begin
   Result := (C = ' ') or (C = #9);
 end;
 
-{ The next item of class ItemClass from Line; NextLine reads a further
-  line into it and tells whether the input goes on. }
-procedure TakeItem(var Line, Item: String; ItemClass: LongWord; FromConsole: Boolean; var F: TFileRec);
+{ An input line as the item readers keep it: at most 254 characters and a
+  carriage return that stands for the line end. }
+function ItemLine(const S: String): String;
+begin
+  Result := SubStr(S, 1, 254) + #13;
+end;
+
+procedure ReadItemLine(var Line: String; FromConsole: Boolean);
+var
+  S: String;
+begin
+  if FromConsole then ConsoleReadLine(S) else ReadStdLine(S);
+  Line := ItemLine(S);
+end;
+
+{ The next item of class ItemClass from Line (see ItemLine).  A string
+  takes the characters up to the line end, a character the next one (the
+  line end gives a carriage return).  A number may stand on a later line:
+  further lines come from the console (FromConsole) or straight from
+  standard input while the input goes on. }
+procedure TakeItem(var Line, Item: String; ItemClass: LongWord; FromConsole: Boolean);
 var
   I: LongInt;
 begin
   Item := '';
   if ItemClass = 1 then begin
-    Item := Line;
-    Line := '';
+    I := CharPos(#13, Line);
+    if I = 0 then I := Length(Line) + 1;
+    Item := SubStr(Line, 1, I - 1);
+    Line := SubStr(Line, I, 255);
   end else if ItemClass = 2 then begin
     if Line = '' then Item := #13
     else begin
@@ -2230,13 +2256,13 @@ begin
     end;
   end else begin
     I := 1;
-    while (I <= Length(Line)) and IsBlank(Line[I]) do Inc(I);
+    while (I <= Length(Line)) and (IsBlank(Line[I]) or (Line[I] = #13)) do Inc(I);
     while (I > Length(Line)) and not InputEnded do begin
-      if FromConsole then ConsoleReadLine(Line) else ReadStdLine(Line);
+      ReadItemLine(Line, FromConsole);
       I := 1;
-      while (I <= Length(Line)) and IsBlank(Line[I]) do Inc(I);
+      while (I <= Length(Line)) and (IsBlank(Line[I]) or (Line[I] = #13)) do Inc(I);
     end;
-    while (I <= Length(Line)) and not IsBlank(Line[I]) do begin
+    while (I <= Length(Line)) and not IsBlank(Line[I]) and (Line[I] <> #13) do begin
       Item := Item + Line[I];
       Inc(I);
     end;
@@ -2245,12 +2271,9 @@ begin
 end;
 
 procedure GetNextStr(var Line: String; var Item: String; ItemClass: LongWord);
-var
-  F: PFileRec;
 begin
-  F := PFileRec(@Input);
-  if Line = '' then ConsoleReadLine(Line);
-  TakeItem(Line, Item, ItemClass, True, F^);
+  if Line = '' then ReadItemLine(Line, True);
+  TakeItem(Line, Item, ItemClass, True);
 end;
 
 procedure IOError(Code: LongInt);
@@ -2292,6 +2315,8 @@ begin
   end;
   if Negative then Result := -LongInt(V) else Result := LongInt(V);
 end;
+
+{ host-checked part ends }
 
 procedure IntegerText(Value, Width: LongInt; Signed: Boolean; var S: String);
 begin
@@ -2415,10 +2440,10 @@ begin
     Exit;
   end;
   if not TextLineHeld then begin
-    ReadStdLine(TextLine);
+    ReadItemLine(TextLine, False);
     TextLineHeld := True;
   end;
-  TakeItem(TextLine, Item, ItemClass, False, F);
+  TakeItem(TextLine, Item, ItemClass, False);
   if Length(Item) > MaxLength then Item := SubStr(Item, 1, MaxLength);
 end;
 

@@ -1,4 +1,5 @@
-{ Host check of unit System's heap, command-line scanner and number texts.
+{ Host check of unit System's heap, command-line scanner, number texts and
+  console input items.
   The parts of rtl/System.pas between the "host-checked part" comments are
   compiled here with Free Pascal, over stand-ins for the OS/2 calls they
   make (memory from mappings below 4 GB, so that addresses fit the heap's
@@ -26,6 +27,10 @@ var
   Failures: LongInt;
   Mapped: array[0..9999] of record Base, Size: LongWord; end;
   MappedCount: LongInt;
+  InOutRes: LongInt;
+  RaiseIOError: Byte;
+  InputLines: array[0..9] of String;
+  InputCount, InputNext: LongInt;
 
 procedure RunError(Code: LongInt);
 var
@@ -90,6 +95,26 @@ end;
 procedure SysBeep(Frequency, Duration: LongWord);
 begin
   Inc(Beeps);
+end;
+
+{ Standard input: the lines of InputLines, then its end. }
+procedure ReadStdLine(var S: String);
+begin
+  S := '';
+  if InputNext < InputCount then begin
+    S := InputLines[InputNext];
+    Inc(InputNext);
+  end;
+end;
+
+procedure ConsoleReadLine(var S: String);
+begin
+  ReadStdLine(S);
+end;
+
+function InputEnded: Boolean;
+begin
+  Result := InputNext >= InputCount;
 end;
 
 {$I system_parts.inc}
@@ -400,6 +425,74 @@ begin
   CheckEqual(LineEndPos('ab'#13#10'cd'), 3, 'line end');
 end;
 
+procedure SetInput(const A, B, C: String);
+begin
+  InputLines[0] := A;
+  InputLines[1] := B;
+  InputLines[2] := C;
+  InputCount := 3;
+  InputNext := 0;
+end;
+
+procedure CheckItems;
+var
+  Line, Item: String;
+  N: LongInt;
+
+  function Number(const Text: String): LongInt;
+  begin
+    Item := Text;
+    InOutRes := 0;
+    Result := ConvertStr2Long(Item);
+  end;
+
+begin
+  SetInput('  12  -7 ', '', 'last');
+  Line := '';
+  GetNextStr(Line, Item, 3);
+  Check(Item = '12', 'first number');
+  GetNextStr(Line, Item, 3);
+  Check(Item = '-7', 'second number on the same line');
+  GetNextStr(Line, Item, 3);
+  Check(Item = 'last', 'a number read on across empty lines');
+  SetInput('ab', 'whole line here', '');
+  Line := '';
+  GetNextStr(Line, Item, 2);
+  Check(Item = 'a', 'a character');
+  GetNextStr(Line, Item, 2);
+  Check(Item = 'b', 'the next character');
+  GetNextStr(Line, Item, 2);
+  Check(Item = #13, 'a used-up line gives a carriage return');
+  Line := '';
+  GetNextStr(Line, Item, 1);
+  Check(Item = 'whole line here', 'a string takes the rest of the line');
+  SetInput('12 rest', 'next', '');
+  Line := '';
+  GetNextStr(Line, Item, 3);
+  GetNextStr(Line, Item, 1);
+  Check(Item = ' rest', 'a string behind a number keeps its blank');
+  GetNextStr(Line, Item, 1);
+  Check(Item = '', 'a string at the line end is empty');
+  CheckEqual(Number(' 42'), 42, 'blanks before a number');
+  CheckEqual(Number('-2147483648'), -2147483647 - 1, 'lowest LongInt');
+  CheckEqual(Number('$FF'), 255, 'hexadecimal');
+  CheckEqual(Number('+9'), 9, 'plus sign');
+  CheckEqual(InOutRes, 0, 'good numbers leave InOutRes');
+  CheckEqual(Number('12x'), 0, 'bad number gives 0');
+  CheckEqual(InOutRes, RtBadNumber, 'bad number sets InOutRes');
+  CheckEqual(Number(''), 0, 'empty number');
+  CheckEqual(InOutRes, RtBadNumber, 'empty number sets InOutRes');
+  RaiseIOError := 1;
+  N := 0;
+  try
+    Number('?');
+  except
+    on E: EStop do N := E.Code;
+  end;
+  RaiseIOError := 0;
+  CheckEqual(N, RtBadNumber, 'bad number with I/O checking is a run-time error');
+end;
+
 procedure Bench;
 const
   Slots = 4096;
@@ -459,6 +552,7 @@ begin
   CheckRandom;
   CheckCommandLine;
   CheckTexts;
+  CheckItems;
   if Failures > 0 then begin
     WriteLn(Failures, ' check(s) failed');
     System.Halt(1);
