@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "arena.h"
+#include "checked_reader.h"
 #include "exit_codes.h"
 #include "ldt.h"
 #include "os2_types.h"
-#include "support/bytes.h"
 
 namespace os2 {
 namespace {
@@ -25,23 +25,6 @@ struct Target {
   uint32_t address = 0;
   bool code = false;       // selectors of code objects and entries are code selectors
   bool flat = true;        // a 32-bit object: a plain selector fixup gets the flat selector
-};
-
-// The fixup records of one page, read through the one bounded reader; a
-// read past the page's records clears `ok` (the caller names the record).
-struct RecordReader {
-  tv::ByteReader in;
-  bool ok = true;
-  uint32_t pos() const { return static_cast<uint32_t>(in.Position()); }
-  uint32_t Take(int n) {
-    if (!ok) return 0;
-    try {
-      return n == 1 ? in.U8() : n == 2 ? in.U16() : in.U32();
-    } catch (const tv::BytesError &) {
-      ok = false;
-      return 0;
-    }
-  }
 };
 
 struct PageContext {
@@ -72,7 +55,7 @@ int FieldWidth(uint8_t type) {
   }
 }
 
-bool ReadTarget(PageContext &c, RecordReader &r, uint8_t type, uint8_t flags, Target *t) {
+bool ReadTarget(PageContext &c, CheckedReader &r, uint8_t type, uint8_t flags, Target *t) {
   LoadedModule &m = c.m;
   uint8_t kind = flags & kTgtKindMask;
   uint32_t number = r.Take(flags & kTgtObject16 ? 2 : 1);
@@ -143,7 +126,7 @@ bool Store(PageContext &c, uint8_t type, int16_t offset, const Target &t) {
   }
 }
 
-bool ApplyRecord(PageContext &c, RecordReader &r) {
+bool ApplyRecord(PageContext &c, CheckedReader &r) {
   uint8_t source = static_cast<uint8_t>(r.Take(1));
   uint8_t flags = static_cast<uint8_t>(r.Take(1));
   uint8_t type = source & kSrcTypeMask;
@@ -177,10 +160,9 @@ bool ApplyFixups(LoadedModule &m, LoadError *error) {
     for (uint32_t p = 0; p < o.pageCount; ++p) {
       uint32_t page = o.firstPage + p;
       uint32_t begin = lx.fixupPageTable[page - 1], end = lx.fixupPageTable[page];
-      RecordReader r{tv::ByteReader(lx.file.data(), lx.file.size(), uint64_t(lx.fixupRecords) + begin,
-                                    uint64_t(lx.fixupRecords) + end, "fixup records")};
+      CheckedReader r(lx.file, uint64_t(lx.fixupRecords) + begin, uint64_t(lx.fixupRecords) + end);
       PageContext c{m, i, m.bases[i] + p * kPageSize, page, error};
-      while (!r.in.AtEnd())
+      while (!r.AtEnd())
         if (!ApplyRecord(c, r)) return false;
     }
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "arena.h"
+#include "checked_reader.h"
 
 namespace os2 {
 namespace {
@@ -23,32 +24,6 @@ bool Fail(std::string *error, const char *format, ...) {
   *error = text;
   return false;
 }
-
-// Bounded little-endian reads over the file.
-struct Cursor {
-  const std::vector<uint8_t> &file;
-  uint32_t pos;
-  uint32_t end;
-  bool ok = true;
-
-  bool Has(uint32_t n) const { return ok && pos <= end && end - pos >= n; }
-  uint32_t Take(uint32_t n) {
-    if (!Has(n)) { ok = false; return 0; }
-    uint32_t v = 0;
-    for (uint32_t i = 0; i < n; ++i) v |= uint32_t(file[pos + i]) << (8 * i);
-    pos += n;
-    return v;
-  }
-  uint8_t U8() { return static_cast<uint8_t>(Take(1)); }
-  uint16_t U16() { return static_cast<uint16_t>(Take(2)); }
-  uint32_t U32() { return Take(4); }
-  std::string Text(uint32_t n) {
-    if (!Has(n)) { ok = false; return {}; }
-    std::string s(reinterpret_cast<const char *>(file.data() + pos), n);
-    pos += n;
-    return s;
-  }
-};
 
 struct Reader {
   LxModule &m;
@@ -116,7 +91,7 @@ bool Reader::Objects() {
   const LxHeader &h = m.header;
   uint32_t abs = 0;
   if (!TableOffset(h.objectTable, "object table", 0x40, &abs)) return false;
-  Cursor c{m.file, abs, size()};
+  CheckedReader c{m.file, abs, size()};
   if (!c.Has(h.objectCount * 24))
     return Fail(error, "LX header field object table (0x40): %u objects run past the end of the file", h.objectCount);
   for (uint32_t i = 0; i < h.objectCount; ++i) {
@@ -155,7 +130,7 @@ bool Reader::Pages() {
   if (h.pageCount == 0) return true;
   uint32_t abs = 0;
   if (!TableOffset(h.objectPageTable, "object page table", 0x48, &abs)) return false;
-  Cursor c{m.file, abs, size()};
+  CheckedReader c{m.file, abs, size()};
   if (!c.Has(h.pageCount * 8))
     return Fail(error, "LX header field object page table (0x48): %u pages run past the end of the file", h.pageCount);
   for (uint32_t i = 0; i < h.pageCount; ++i) {
@@ -182,7 +157,7 @@ bool Reader::Pages() {
 }
 
 bool Reader::NameTable(uint32_t abs, uint32_t limit, const char *field, bool resident) {
-  Cursor c{m.file, abs, limit};
+  CheckedReader c{m.file, abs, limit};
   bool first = true;
   while (true) {
     uint8_t length = c.U8();
@@ -203,7 +178,7 @@ bool Reader::Entries() {
   uint32_t abs = 0;
   if (m.header.entryTable == 0) return true;
   if (!TableOffset(m.header.entryTable, "entry table", 0x5C, &abs)) return false;
-  Cursor c{m.file, abs, size()};
+  CheckedReader c{m.file, abs, size()};
   uint32_t ordinal = 1;
   while (true) {
     uint8_t count = c.U8();
@@ -252,7 +227,7 @@ bool Reader::Imports() {
   if (h.importModuleCount) {
     uint32_t abs = 0;
     if (!TableOffset(h.importModuleTable, "import module table", 0x70, &abs)) return false;
-    Cursor c{m.file, abs, size()};
+    CheckedReader c{m.file, abs, size()};
     for (uint32_t i = 0; i < h.importModuleCount; ++i) {
       uint8_t length = c.U8();
       std::string name = c.Text(length);
@@ -275,7 +250,7 @@ bool Reader::Fixups() {
   if (h.pageCount == 0 || h.fixupPageTable == 0) return true;
   uint32_t abs = 0, records = 0;
   if (!TableOffset(h.fixupPageTable, "fixup page table", 0x68, &abs)) return false;
-  Cursor c{m.file, abs, size()};
+  CheckedReader c{m.file, abs, size()};
   if (!c.Has((h.pageCount + 1) * 4))
     return Fail(error, "LX header field fixup page table (0x68): %u entries run past the end of the file",
                 h.pageCount + 1);

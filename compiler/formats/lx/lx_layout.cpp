@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "formats/lx/lx_bytes.h"
+#include "formats/lx/lx_write_failure.h"
 #include "formats/lx/lx_format.h"
 
 namespace tv::lx {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "formats/lx/lx_bytes.h"
+#include "formats/lx/lx_write_failure.h"
 #include "formats/lx/lx_layout.h"
 
 namespace tv::lx {

@@ -8,7 +8,7 @@
 
 #include "support/diag.h"
 #include "support/hostpath.h"
-#include "formats/lx/lx_bytes.h"
+#include "formats/lx/lx_write_failure.h"
 #include "formats/lx/lx_format.h"
 #include "formats/lx/lx_layout.h"
 #include "formats/lx/lx_tables.h"

@@ -65,7 +65,7 @@ union CodeInfo {
 struct CodeNode {
   int32_t Code;
   CodeNode *Next;       // next statement in a statement chain
-  int32_t Reg;          // register holding the value; 24 = none
+  int32_t Reg;          // register holding the value; kRegNone = none
   int32_t Uses;         // 1 at creation, +1 per further use of a shared node
   uint8_t Need;         // registers needed to evaluate the node
   uint8_t Shareable;    // cleared when the value may have changed
@@ -79,6 +79,8 @@ struct CodeNode {
   TypeRecord *Type;     // result type of the expression it stands for
 };
 
+// The front end cannot see the register numbers of x86/; the code
+// generator checks that this is their rNone.
 constexpr int32_t kRegNone = 24;
 
 // Statement list of a routine: a head entry of kind 5, then one entry of

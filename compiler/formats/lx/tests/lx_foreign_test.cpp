@@ -4,7 +4,7 @@
 // crosses into the next page, and a non-resident table with its length.
 #include <gtest/gtest.h>
 
-#include "formats/lx/lx_bytes.h"
+#include "formats/lx/lx_write_failure.h"
 #include "formats/lx/lx_format.h"
 #include "lx_test_util.h"
 
