@@ -260,16 +260,7 @@ asm(R"(
     pushl %eax
     movw %es, %ax
     pushl %eax
-    pushfl
-    andl $0xFFFBFBFF, (%esp)
-    popfl
-    call 1f
-1:  popl %ecx
-    addl $_GLOBAL_OFFSET_TABLE_+(.-1b), %ecx
-    movw %cs:os2_host_gs@GOTOFF(%ecx), %gs
-    movw %cs:os2_host_ds@GOTOFF(%ecx), %ax
-    movw %ax, %ds
-    movw %ax, %es
+    call os2_enter_host
     leal 12(%esp), %eax
     pushl %eax
     call \service

@@ -46,23 +46,14 @@ asm(R"(
     .type os2_service_gate, @function
 os2_service_gate:                 # eax = the service; (%esp) = guest return address
     pushfl
-    pushl (%esp)
-    andl $0xFFFBFBFF, (%esp)
-    popfl
     xorl %edx, %edx
     movw %gs, %dx
-    call 1f
-1:  popl %ecx
-    addl $_GLOBAL_OFFSET_TABLE_+(.-1b), %ecx
-    movw %cs:os2_host_gs@GOTOFF(%ecx), %gs
     pushl %edx                    # guest gs
     movw %ds, %dx
     pushl %edx                    # guest ds
     movw %es, %dx
     pushl %edx                    # guest es
-    movw %cs:os2_host_ds@GOTOFF(%ecx), %dx
-    movw %dx, %ds
-    movw %dx, %es
+    call os2_enter_host
     leal 16(%esp), %edx           # where the return address lies: the frame
     movl %gs:os2_gate_depth@ntpoff, %ecx
 2:  testl %ecx, %ecx              # drop slots of frames left without returning
@@ -105,6 +96,16 @@ os2_service_gate:                 # eax = the service; (%esp) = guest return add
     .globl os2_signal_gate
     .type os2_signal_gate, @function
 os2_signal_gate:                  # (signal, info, context) as the kernel passes them
+    call os2_enter_host
+    movl 4(%esp), %eax
+    jmp *os2_signal_targets@GOTOFF(%ecx,%eax,4)
+    .size os2_signal_gate, .-os2_signal_gate
+
+    # Clears DF and AC and loads the host's GS, DS and ES; leaves the GOT
+    # address in ECX and changes no other register.
+    .globl os2_enter_host
+    .type os2_enter_host, @function
+os2_enter_host:
     pushfl
     andl $0xFFFBFBFF, (%esp)
     popfl
@@ -112,9 +113,10 @@ os2_signal_gate:                  # (signal, info, context) as the kernel passes
 1:  popl %ecx
     addl $_GLOBAL_OFFSET_TABLE_+(.-1b), %ecx
     movw %cs:os2_host_gs@GOTOFF(%ecx), %gs
-    movl 4(%esp), %eax
-    jmp *%cs:os2_signal_targets@GOTOFF(%ecx,%eax,4)
-    .size os2_signal_gate, .-os2_signal_gate
+    movw %cs:os2_host_ds@GOTOFF(%ecx), %ds
+    movw %cs:os2_host_ds@GOTOFF(%ecx), %es
+    ret
+    .size os2_enter_host, .-os2_enter_host
 )");
 
 namespace {

@@ -17,15 +17,6 @@ stack_size equ 0x8000
 %define FLAG_DF 0x400
 %define FLAG_AC 0x40000
 
-; CHECK expected: compares EAX and fails with the line number.
-%macro CHECK 1
-  cmp eax, %1
-  je %%ok
-  push dword __LINE__
-  jmp fail
-%%ok:
-%endmacro
-
 entry:
   push ebp
   mov ebp, esp
@@ -244,26 +235,7 @@ thread_entry:
   xor eax, eax
   ret
 
-fail:                        ; [esp] = source line
-  WRITE {"failed at line "}
-  pop eax
-  mov edi, digits + 5
-  mov ecx, 10
-.digit:
-  xor edx, edx
-  div ecx
-  add dl, '0'
-  dec edi
-  mov [edi], dl
-  test eax, eax
-  jnz .digit
-  mov eax, digits + 5
-  sub eax, edi
-  push eax
-  push edi
-  call write
-  WRITE {13, 10}
-  EXIT 1
+FAIL_HELPER
 
 WRITE_HELPER
 
@@ -271,7 +243,6 @@ section .data
 text: db "abcd", 0
 doscalls: db "DOSCALLS", 0
 misaligned: db 0, 1, 2, 3, 4, 0, 0, 0
-digits: db "00000"
 name_buffer: times 16 db 0
 written: dd 0
 read_count: dd 0

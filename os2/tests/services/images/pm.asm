@@ -10,14 +10,6 @@ PROCS "WinQueueFromID"
 bss_size equ 0
 stack_size equ 0x8000
 
-%macro CHECK 1
-  cmp eax, %1
-  je %%ok
-  push dword __LINE__
-  jmp fail
-%%ok:
-%endmacro
-
 entry:
   push dword 0
   CALLDLL 2, 763             ; WinInitialize(0)
@@ -124,26 +116,7 @@ entry:
 bad:
   EXIT 1
 
-fail:                        ; [esp] = source line
-  WRITE {"failed at line "}
-  pop eax
-  mov edi, digits + 5
-  mov ecx, 10
-.digit:
-  xor edx, edx
-  div ecx
-  add dl, '0'
-  dec edi
-  mov [edi], dl
-  test eax, eax
-  jnz .digit
-  mov eax, digits + 5
-  sub eax, edi
-  push eax
-  push edi
-  call write
-  WRITE {13, 10}
-  EXIT 1
+FAIL_HELPER
 
 WRITE_HELPER
 
@@ -154,7 +127,6 @@ app: db "PM_National", 0
 key: db "iCountry", 0
 default_text: db "dflt:1", 0
 buffer: times 256 db 0
-digits: db "00000"
 hab: dd 0
 hmq: dd 0
 tib_ptr: dd 0
