@@ -291,7 +291,8 @@ WRITE_HELPER
 section .data
 text: db "abcd", 0
 doscalls: db "DOSCALLS", 0
-misaligned: db 0, 1, 2, 3, 4, 0, 0, 0
+align 4
+misaligned: db 0, 1, 2, 3, 4, 0, 0, 0  ; read at +1: never aligned
 name_buffer: times 16 db 0
 align 4
 written: dd 0
