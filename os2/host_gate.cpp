@@ -86,10 +86,22 @@ os2_service_gate:                 # eax = the service; (%esp) = guest return add
     pushl %gs:os2_gate_slots@ntpoff+12(%ecx)
     pushl %gs:os2_gate_slots@ntpoff+16(%ecx)
     pushl %gs:os2_gate_slots@ntpoff+20(%ecx)
-    popl %es
-    popl %ds
-    popl %gs
-    popfl
+    popl %edx                     # es, ds, gs: loaded only when they differ
+    movw %es, %cx
+    cmpw %cx, %dx
+    je 4f
+    movw %dx, %es
+4:  popl %edx
+    movw %ds, %cx
+    cmpw %cx, %dx
+    je 5f
+    movw %dx, %ds
+5:  popl %edx
+    movw %gs, %cx
+    cmpw %cx, %dx
+    je 6f
+    movw %dx, %gs
+6:  popfl
     ret
     .size os2_service_gate, .-os2_service_gate
 
@@ -107,14 +119,30 @@ os2_signal_gate:                  # (signal, info, context) as the kernel passes
     .type os2_enter_host, @function
 os2_enter_host:
     pushfl
+    testl $0x40400, (%esp)
+    jz 2f
     andl $0xFFFBFBFF, (%esp)
     popfl
+    pushfl
+2:  addl $4, %esp
     call 1f
 1:  popl %ecx
     addl $_GLOBAL_OFFSET_TABLE_+(.-1b), %ecx
+    # Loading a segment register is slow: only those that differ.
+    pushl %edx
+    movw %gs, %dx
+    cmpw %cs:os2_host_gs@GOTOFF(%ecx), %dx
+    je 3f
     movw %cs:os2_host_gs@GOTOFF(%ecx), %gs
+3:  movw %ds, %dx
+    cmpw %cs:os2_host_ds@GOTOFF(%ecx), %dx
+    je 4f
     movw %cs:os2_host_ds@GOTOFF(%ecx), %ds
+4:  movw %es, %dx
+    cmpw %cs:os2_host_ds@GOTOFF(%ecx), %dx
+    je 5f
     movw %cs:os2_host_ds@GOTOFF(%ecx), %es
+5:  popl %edx
     ret
     .size os2_enter_host, .-os2_enter_host
 )");
