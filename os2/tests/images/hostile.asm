@@ -1,7 +1,7 @@
 ; A program that leaves a hostile processor state behind when it calls the
 ; system or faults.  The first letter of the argument picks the case:
 ;   d  DF and AC set across DosWrite calls (both come back as they were)
-;   g  GS loaded with the null selector across calls (it comes back)
+;   g  GS and ES loaded with the null selector across calls (they come back)
 ;   f  GS null, then an access violation that no handler takes
 ;   a  AC set, then an unaligned load that no handler takes
 ;   h  AC set and GS null, an unaligned load that a handler resumes
@@ -70,8 +70,12 @@ case_flags:
 case_gs:
   xor eax, eax
   mov gs, ax
+  mov es, ax                 ; host string instructions use ES
   WRITE {"written with GS null", 13, 10}
   mov ax, gs
+  movzx eax, ax
+  CHECK 0
+  mov ax, es
   movzx eax, ax
   CHECK 0
   push dword pib_ptr
