@@ -3,9 +3,11 @@
 // Each OS/2 entry point is a plain 32-bit C function with the system
 // calling convention of OS/2 (arguments pushed right to left, the caller
 // removes them, result in EAX, EBX/ESI/EDI/EBP preserved), so guest code
-// calls it directly through its import fixup.  Every service file lists its
+// calls it with the arguments as it pushed them, through a gate stub that
+// sets up the host state first (host_gate.h).  Every service file lists its
 // entries in a table and registers it with a static ApiRegistrar; the
-// loader resolves imports by module name and ordinal (or by name).
+// loader resolves imports by module name and ordinal (or by name).  An
+// entry with ordinal 0 is imported by name only.
 #pragma once
 
 #include <cstddef>
