@@ -30,6 +30,9 @@ const ApiExport *FindExport(std::string_view module, uint16_t ordinal);
 const ApiExport *FindExportByName(std::string_view module, std::string_view name);
 // True when some service file provides the module at all.
 bool IsBuiltinModule(std::string_view module);
+// Every registered export, in registration order.
+size_t ExportCount();
+const ApiExport &ExportAt(size_t index);
 
 struct ApiRegistrar {
   ApiRegistrar(const ApiExport *table, size_t count) { RegisterExports(table, count); }

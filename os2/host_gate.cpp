@@ -175,22 +175,11 @@ std::set<const void *> &Ungated() {
   return *entries;
 }
 std::unordered_map<const void *, uint32_t> gStubs;  // service -> its stub
-uint8_t *gStubPage = nullptr;
-uint32_t gStubRoom = 0;
+bool gStubsMade = false;
 
 uint32_t Address(const void *p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
-// Stub pages stay writable and executable: a stub is complete before its
-// address is handed out, and later stubs go to bytes no thread runs yet.
-uint32_t NewStub(const void *service) {
-  if (gStubRoom < kStubSize) {
-    void *page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (page == MAP_FAILED) return 0;
-    gStubPage = static_cast<uint8_t *>(page);
-    gStubRoom = 4096;
-  }
-  uint8_t *s = gStubPage + (4096 - gStubRoom);
-  gStubRoom -= kStubSize;
+void WriteStub(uint8_t *s, const void *service) {
   uint32_t target = Address(service);
   uint32_t jump = Address(reinterpret_cast<void *>(&os2_service_gate)) - (Address(s) + 10);
   s[0] = 0xB8;
@@ -198,7 +187,26 @@ uint32_t NewStub(const void *service) {
   s[5] = 0xE9;
   memcpy(s + 6, &jump, 4);
   memset(s + 10, 0xCC, kStubSize - 10);
-  return Address(s);
+}
+
+// The registry is complete once the loader asks for the first stub: every
+// stub is written then, and the pages become read-and-execute only.
+void MakeStubs() {
+  std::vector<const void *> services;
+  for (size_t i = 0; i < ExportCount(); ++i) {
+    const void *e = ExportAt(i).entry;
+    if (!Ungated().count(e) && !gStubs.count(e)) services.push_back(e), gStubs[e] = 0;
+  }
+  size_t bytes = (services.size() * kStubSize + 4095) & ~size_t(4095);
+  if (bytes == 0) return;
+  void *pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) return;
+  auto *p = static_cast<uint8_t *>(pages);
+  for (size_t i = 0; i < services.size(); ++i) {
+    WriteStub(p + i * kStubSize, services[i]);
+    gStubs[services[i]] = Address(p + i * kStubSize);
+  }
+  mprotect(pages, bytes, PROT_READ | PROT_EXEC);
 }
 
 }  // namespace
@@ -217,11 +225,9 @@ void KeepUngated(const void *entry) {
 uint32_t GuestEntryOf(const ApiExport *e) {
   std::lock_guard<std::mutex> lock(gLock);
   if (Ungated().count(e->entry)) return Address(e->entry);
+  if (!gStubsMade) MakeStubs(), gStubsMade = true;
   auto it = gStubs.find(e->entry);
-  if (it != gStubs.end()) return it->second;
-  uint32_t stub = NewStub(e->entry);
-  if (stub) gStubs[e->entry] = stub;
-  return stub;
+  return it != gStubs.end() ? it->second : 0;
 }
 
 void InstallGatedHandler(int signal, SignalHandler handler, int flags) {
