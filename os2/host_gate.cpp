@@ -86,10 +86,22 @@ os2_service_gate:                 # eax = the service; (%esp) = guest return add
     pushl %gs:os2_gate_slots@ntpoff+12(%ecx)
     pushl %gs:os2_gate_slots@ntpoff+16(%ecx)
     pushl %gs:os2_gate_slots@ntpoff+20(%ecx)
-    popl %es
-    popl %ds
-    popl %gs
-    popfl
+    popl %edx                     # es, ds, gs: loaded only when they differ
+    movw %es, %cx
+    cmpw %cx, %dx
+    je 4f
+    movw %dx, %es
+4:  popl %edx
+    movw %ds, %cx
+    cmpw %cx, %dx
+    je 5f
+    movw %dx, %ds
+5:  popl %edx
+    movw %gs, %cx
+    cmpw %cx, %dx
+    je 6f
+    movw %dx, %gs
+6:  popfl
     ret
     .size os2_service_gate, .-os2_service_gate
 
@@ -107,14 +119,30 @@ os2_signal_gate:                  # (signal, info, context) as the kernel passes
     .type os2_enter_host, @function
 os2_enter_host:
     pushfl
+    testl $0x40400, (%esp)
+    jz 2f
     andl $0xFFFBFBFF, (%esp)
     popfl
+    pushfl
+2:  addl $4, %esp
     call 1f
 1:  popl %ecx
     addl $_GLOBAL_OFFSET_TABLE_+(.-1b), %ecx
+    # Loading a segment register is slow: only those that differ.
+    pushl %edx
+    movw %gs, %dx
+    cmpw %cs:os2_host_gs@GOTOFF(%ecx), %dx
+    je 3f
     movw %cs:os2_host_gs@GOTOFF(%ecx), %gs
+3:  movw %ds, %dx
+    cmpw %cs:os2_host_ds@GOTOFF(%ecx), %dx
+    je 4f
     movw %cs:os2_host_ds@GOTOFF(%ecx), %ds
+4:  movw %es, %dx
+    cmpw %cs:os2_host_ds@GOTOFF(%ecx), %dx
+    je 5f
     movw %cs:os2_host_ds@GOTOFF(%ecx), %es
+5:  popl %edx
     ret
     .size os2_enter_host, .-os2_enter_host
 )");
@@ -147,22 +175,11 @@ std::set<const void *> &Ungated() {
   return *entries;
 }
 std::unordered_map<const void *, uint32_t> gStubs;  // service -> its stub
-uint8_t *gStubPage = nullptr;
-uint32_t gStubRoom = 0;
+bool gStubsMade = false;
 
 uint32_t Address(const void *p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
-// Stub pages stay writable and executable: a stub is complete before its
-// address is handed out, and later stubs go to bytes no thread runs yet.
-uint32_t NewStub(const void *service) {
-  if (gStubRoom < kStubSize) {
-    void *page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (page == MAP_FAILED) return 0;
-    gStubPage = static_cast<uint8_t *>(page);
-    gStubRoom = 4096;
-  }
-  uint8_t *s = gStubPage + (4096 - gStubRoom);
-  gStubRoom -= kStubSize;
+void WriteStub(uint8_t *s, const void *service) {
   uint32_t target = Address(service);
   uint32_t jump = Address(reinterpret_cast<void *>(&os2_service_gate)) - (Address(s) + 10);
   s[0] = 0xB8;
@@ -170,7 +187,26 @@ uint32_t NewStub(const void *service) {
   s[5] = 0xE9;
   memcpy(s + 6, &jump, 4);
   memset(s + 10, 0xCC, kStubSize - 10);
-  return Address(s);
+}
+
+// The registry is complete once the loader asks for the first stub: every
+// stub is written then, and the pages become read-and-execute only.
+void MakeStubs() {
+  std::vector<const void *> services;
+  for (size_t i = 0; i < ExportCount(); ++i) {
+    const void *e = ExportAt(i).entry;
+    if (!Ungated().count(e) && !gStubs.count(e)) services.push_back(e), gStubs[e] = 0;
+  }
+  size_t bytes = (services.size() * kStubSize + 4095) & ~size_t(4095);
+  if (bytes == 0) return;
+  void *pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) return;
+  auto *p = static_cast<uint8_t *>(pages);
+  for (size_t i = 0; i < services.size(); ++i) {
+    WriteStub(p + i * kStubSize, services[i]);
+    gStubs[services[i]] = Address(p + i * kStubSize);
+  }
+  mprotect(pages, bytes, PROT_READ | PROT_EXEC);
 }
 
 }  // namespace
@@ -189,11 +225,9 @@ void KeepUngated(const void *entry) {
 uint32_t GuestEntryOf(const ApiExport *e) {
   std::lock_guard<std::mutex> lock(gLock);
   if (Ungated().count(e->entry)) return Address(e->entry);
+  if (!gStubsMade) MakeStubs(), gStubsMade = true;
   auto it = gStubs.find(e->entry);
-  if (it != gStubs.end()) return it->second;
-  uint32_t stub = NewStub(e->entry);
-  if (stub) gStubs[e->entry] = stub;
-  return stub;
+  return it != gStubs.end() ? it->second : 0;
 }
 
 void InstallGatedHandler(int signal, SignalHandler handler, int flags) {

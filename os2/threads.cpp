@@ -363,13 +363,24 @@ GuestThread *LiveThread(uint32_t tid) {
   return g_threads[tid - 1];
 }
 
+// A finished thread that a kill request ended (or that ended while one was
+// pending).  ProcessLock held.
+bool KilledAlready(uint32_t tid) {
+  ThreadRecord *r = FindThread(tid);
+  GuestThread *t = r && r->state == kThreadFinished ? g_threads[tid - 1] : nullptr;
+  return t && t->killRequested;
+}
+
 OS2API uint32_t DosKillThread(uint32_t tid) {
   std::lock_guard<std::mutex> control(g_controlLock);
   GuestThread *t;
   {
     std::lock_guard<std::mutex> guard(ProcessLock());
+    if (tid == 1 || tid == CurrentThreadId()) return ERROR_INVALID_THREADID;
     t = LiveThread(tid);
-    if (!t || tid == 1 || tid == CurrentThreadId()) return ERROR_INVALID_THREADID;
+    // A kill answered ERROR_BUSY stays pending and may end the thread before
+    // the caller tries again: that try has succeeded.
+    if (!t) return KilledAlready(tid) ? NO_ERROR : ERROR_INVALID_THREADID;
     t->killRequested = true;
     if (!t->started) {
       sem_post(&t->startGate);

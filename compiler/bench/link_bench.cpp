@@ -84,9 +84,10 @@ void WriteUnit(const std::string &dir, int index, int procs, Source &source) {
   std::string previous = index > 0 ? "BIG" + std::to_string(index - 1) : "";
   Module m(dir, name, true);
   link::Linker linker(m.as.Symbols(), m.Streams(), m.as, m.diag, source);
-  if (!previous.empty()) linker.LinkUnit(previous, m.hooks);
   for (int p = 0; p < procs; ++p)
     EmitProc(m.as, name + ".P" + std::to_string(p), previous.empty() ? "" : previous + ".P" + std::to_string(p), name);
+  // Used units are linked at the module body, after the procedures.
+  if (!previous.empty()) linker.LinkUnit(previous, m.hooks);
   std::vector<link::LinkExport> none;
   linker.Run(none, m.hooks);
   unit::LinkSection section =

@@ -144,6 +144,11 @@ void Linker::ReadLabels(LinkedUnitRecord &u, int number, unit::LinkSectionData &
     u.Labels[i + 1] = record;
     if (record->UnitNo == 0) ReadOwnLabel(u, number, l, record);  // else another unit's file supplied it
   }
+  // The labels of the units a unit linked, which it never referenced,
+  // follow its own (they were entered when it linked them): no reference
+  // can name them, so the array ends at the last present entry.
+  while (u.Labels.size() > 1 && !u.Labels.back()) u.Labels.pop_back();
+  u.Labels.shrink_to_fit();
 }
 
 void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit::StoredSymbol> &stored,

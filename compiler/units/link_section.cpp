@@ -1,6 +1,8 @@
 // Link sections: the writer and the bounded reader.
 #include "units/link_section.h"
 
+#include <algorithm>
+
 #include "support/bytes.h"
 
 namespace tv::unit {
@@ -233,7 +235,11 @@ void ReadPool(ByteReader &r, const UnitHeaderRecord &h, Target target, LinkSecti
   ReadResourceFiles(r, at, target, d);
   uint64_t poolStart = at.start, componentPos = at.componentPos;
   if (r.Position() - poolStart != h.ResourcesEnd) throw UnitFormatError("damaged resource part of the link section");
+  // Every entry takes at least one byte: the bytes left bound the counts.
+  d.labels.reserve(std::min<uint64_t>(h.LabelCount, r.Left()));
   for (uint32_t i = 0; i < h.LabelCount; ++i) d.labels.push_back(ReadLabel(r, d.linkedNames.size(), at.codeSize));
+  d.uninitSymbols.reserve(std::min<uint64_t>(h.UninitSymbolCount, r.Left()));
+  d.initSymbols.reserve(std::min<uint64_t>(h.InitSymbolCount, r.Left()));
   for (uint32_t i = 0; i < h.UninitSymbolCount; ++i) d.uninitSymbols.push_back(ReadSymbol(r, d.linkedNames.size()));
   for (uint32_t i = 0; i < h.InitSymbolCount; ++i) d.initSymbols.push_back(ReadSymbol(r, d.linkedNames.size()));
   for (uint32_t i = 0; i < h.DllNameCount; ++i) d.dllNames.push_back(r.PText());

@@ -6,13 +6,6 @@
 namespace tv::test {
 namespace {
 
-MemOperand At(RegNo reg) {
-  MemOperand m;
-  m.Reg = reg;
-  m.Size = 4;
-  return m;
-}
-
 // DosWrite of `length` bytes at the data symbol `name`.
 void EmitWriteData(Emitter &as, const std::string &name, uint32_t length) {
   as.EmitRI(mnSUB, rESP, 4);
@@ -53,7 +46,7 @@ TEST(LinkData, PlacementThreadVariablesAndReferences) {
     d.Proc("SAY", [&] {
       EmitWriteData(d.as, "D.GREETING", 6);
       d.as.EmitRDataOffset(mnMOV, rECX, "D.COUNT", 0);
-      d.as.EmitM(mnINC, At(rECX));
+      d.as.EmitM(mnINC, Mem(rECX, 0));
       d.as.EmitS(mnRETN32);
     });
     d.WriteUnit();
@@ -75,7 +68,7 @@ TEST(LinkData, PlacementThreadVariablesAndReferences) {
     entry = p.as.CodeOffset();
     p.as.EmitCallLabel("E.TWICE");
     p.as.EmitRDataOffset(mnMOV, rECX, "D.COUNT", 0);
-    p.as.EmitRM(mnMOV, rEAX, At(rECX));
+    p.as.EmitRM(mnMOV, rEAX, Mem(rECX, 0));
     p.as.EmitR(mnPUSH, rEAX);
     p.as.EmitI(mnPUSH, 1, 4);
     p.as.EmitCallDll("DOSCALLS", 234);
@@ -118,7 +111,7 @@ TEST(LinkData, LibraryExportsLoadUnderOs2run) {
   });
   lib.Proc("GETTWO", [&] {
     lib.as.EmitRDataOffset(mnMOV, rECX, "TLIB.VALUE", 0);
-    lib.as.EmitRM(mnMOV, rEAX, At(rECX));
+    lib.as.EmitRM(mnMOV, rEAX, Mem(rECX, 0));
     lib.as.EmitS(mnRETN32);
   });
   std::string dll = lib.WriteExecutable(init, {{"TLIB.GETONE", "", 1, 1}, {"TLIB.GETTWO", "GETTWO", 2, 1}});

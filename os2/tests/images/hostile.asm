@@ -1,11 +1,13 @@
 ; A program that leaves a hostile processor state behind when it calls the
 ; system or faults.  The first letter of the argument picks the case:
 ;   d  DF and AC set across DosWrite calls (both come back as they were)
-;   g  GS loaded with the null selector across calls (it comes back)
+;   g  GS and ES loaded with the null selector across calls (they come back)
 ;   f  GS null, then an access violation that no handler takes
 ;   a  AC set, then an unaligned load that no handler takes
 ;   h  AC set and GS null, an unaligned load that a handler resumes
 ;   p  pointers into os2run's own memory and bad ones passed to entries
+;   k  a thread that spins with GS null and AC set is suspended, resumed
+;      and killed
 %include "os2test.inc"
 %include "common.inc"
 PROGRAM "HOSTILE"
@@ -39,6 +41,8 @@ entry:
   je case_alignment_handled
   cmp al, 'p'
   je case_pointers
+  cmp al, 'k'
+  je case_kill
   EXIT 2
 
 case_flags:
@@ -66,8 +70,12 @@ case_flags:
 case_gs:
   xor eax, eax
   mov gs, ax
+  mov es, ax                 ; host string instructions use ES
   WRITE {"written with GS null", 13, 10}
   mov ax, gs
+  movzx eax, ax
+  CHECK 0
+  mov ax, es
   movzx eax, ax
   CHECK 0
   push dword pib_ptr
@@ -235,6 +243,51 @@ thread_entry:
   xor eax, eax
   ret
 
+case_kill:
+  push dword 0x4000
+  push dword 0
+  push dword 0
+  push dword spinner
+  push dword spinner_tid
+  CALLDLL 1, 311             ; DosCreateThread
+  add esp, 20
+  CHECK 0
+.started:
+  cmp dword [spinning], 100
+  jb .started
+  push dword [spinner_tid]
+  CALLDLL 1, 238             ; DosSuspendThread
+  add esp, 4
+  CHECK 0
+  push dword [spinner_tid]
+  CALLDLL 1, 237             ; DosResumeThread
+  add esp, 4
+  CHECK 0
+.kill:
+  push dword [spinner_tid]
+  CALLDLL 1, 111             ; DosKillThread
+  add esp, 4
+  cmp eax, 170               ; ERROR_BUSY: inside a service, try again
+  je .kill
+  CHECK 0
+  push dword 0
+  push dword spinner_tid
+  CALLDLL 1, 349             ; DosWaitThread
+  add esp, 8
+  CHECK 0
+  WRITE {"spinner killed", 13, 10}
+  EXIT 0
+
+spinner:
+  xor eax, eax
+  mov gs, ax
+  pushfd
+  or dword [esp], FLAG_AC
+  popfd
+.spin:
+  inc dword [spinning]
+  jmp .spin
+
 FAIL_HELPER
 
 WRITE_HELPER
@@ -242,8 +295,10 @@ WRITE_HELPER
 section .data
 text: db "abcd", 0
 doscalls: db "DOSCALLS", 0
-misaligned: db 0, 1, 2, 3, 4, 0, 0, 0
+align 4
+misaligned: db 0, 1, 2, 3, 4, 0, 0, 0  ; read at +1: never aligned
 name_buffer: times 16 db 0
+align 4
 written: dd 0
 read_count: dd 0
 tib_ptr: dd 0
@@ -251,5 +306,7 @@ pib_ptr: dd 0
 host_ptr: dd 0
 module_handle: dd 0
 handled: dd 0
+spinner_tid: dd 0
+spinning: dd 0
 
 END_IMAGE

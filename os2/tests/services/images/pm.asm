@@ -1,7 +1,8 @@
 ; The headless PMWIN and PMSHAPI entries as a run-time library calls them:
 ; an anchor block and a message queue for thread 1, the screen size, a
 ; message box on standard error, a profile query that falls back to its
-; default, WinQueueFromID imported by name.  Exit code 0.
+; default, WinQueueFromID imported by name, PMWIN and KVTIO32 loaded at run
+; time and their entries called through DosQueryProcAddr.  Exit code 0.
 %include "os2test.inc"
 %include "common.inc"
 PROGRAM "PMTEST"
@@ -103,6 +104,61 @@ entry:
   push dword buffer
   call write
   WRITE {13, 10}
+  ; loaded at run time, as the console object loads KVTIO32: the entries
+  ; that DosQueryProcAddr gives are called like imports
+  push dword module_handle
+  push dword pmwin_name
+  push dword 16
+  push dword fail_name
+  CALLDLL 1, 318             ; DosLoadModule("PMWIN")
+  add esp, 16
+  CHECK 0
+  push dword proc_address
+  push dword 0
+  push dword 829
+  push dword [module_handle]
+  CALLDLL 1, 321             ; DosQueryProcAddr(WinQuerySysValue)
+  add esp, 16
+  CHECK 0
+  push dword 21
+  push dword 1
+  call [proc_address]
+  add esp, 8
+  CHECK 25
+  push dword proc_address
+  push dword queue_from_id
+  push dword 0
+  push dword [module_handle]
+  CALLDLL 1, 321             ; DosQueryProcAddr by name
+  add esp, 16
+  CHECK 0
+  mov eax, [pib_ptr]
+  push dword 1
+  push dword [eax]
+  push dword [hab]
+  call [proc_address]
+  add esp, 12
+  CHECK [hmq]
+  push dword module_handle
+  push dword kvtio_name
+  push dword 16
+  push dword fail_name
+  CALLDLL 1, 318             ; DosLoadModule("KVTIO32")
+  add esp, 16
+  CHECK 0
+  push dword proc_address
+  push dword 0
+  push dword 4
+  push dword [module_handle]
+  CALLDLL 1, 321             ; DosQueryProcAddr(cursor row)
+  add esp, 16
+  CHECK 0
+  call [proc_address]
+  dec eax                    ; a row of the 80 x 25 screen, 1-based
+  cmp eax, 25
+  jb .row_ok
+  call fail
+.row_ok:
   push dword [hmq]
   CALLDLL 2, 726             ; WinDestroyMsgQueue
   add esp, 4
@@ -127,6 +183,13 @@ app: db "PM_National", 0
 key: db "iCountry", 0
 default_text: db "dflt:1", 0
 buffer: times 256 db 0
+pmwin_name: db "PMWIN", 0
+kvtio_name: db "KVTIO32", 0
+queue_from_id: db "WinQueueFromID", 0
+fail_name: times 16 db 0
+align 4
+module_handle: dd 0
+proc_address: dd 0
 hab: dd 0
 hmq: dd 0
 tib_ptr: dd 0
