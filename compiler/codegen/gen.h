@@ -424,6 +424,7 @@ class CodeGenerator : public CodeGenHandover {
   int32_t mainFrame_ = 0;           // r of the main body
   int32_t startupLabels_[5] = {};
   bool lvalueWanted_ = false;
+  uint32_t savedMask_ = 0;  // registers a call in progress has pushed
   CodeNode *methodDesignator_ = nullptr;
   int32_t mainTempBase_ = 0;
   int32_t mainSlotBase_ = 0;

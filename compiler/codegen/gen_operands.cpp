@@ -668,6 +668,12 @@ void CodeGenerator::ConditionToRegister(OperandRecord &out) {
 int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx) {
   RegisterFile &regs = as_.Registers();
   int full = FullReg(reg);
+  // A register a call in progress has saved is restored after the call:
+  // its value may not move, only be pushed again.
+  if (AliasMask(full) & savedMask_) {
+    as_.EmitR(mnPUSH, full);
+    return 1;
+  }
   int free = rNone;
   bool bytesUsed = full <= rEBX && (regs.IsUsed(full + 16) || regs.IsUsed(full + 20));
   for (int r : {rEBX, rECX, rEDX, rESI, rEDI}) {
