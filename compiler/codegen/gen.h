@@ -221,6 +221,7 @@ class CodeGenerator : public CodeGenHandover {
 
    private:
     RegisterFile &regs_;
+    OperandRecord *op_;
     int reg_[2] = {rNone, rNone};
     OperandRecord *saved_[2] = {nullptr, nullptr};
   };

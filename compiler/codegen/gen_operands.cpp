@@ -714,7 +714,7 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
 
 // ---- protecting an operand during allocations -------------------------------------
 
-CodeGenerator::Protect::Protect(RegisterFile &regs, OperandRecord &op) : regs_(regs) {
+CodeGenerator::Protect::Protect(RegisterFile &regs, OperandRecord &op) : regs_(regs), op_(&op) {
   bool holds = op.ValueKind == okRegister || (op.ValueKind >= okMemory && op.ValueKind <= okCompMemory);
   if (!holds) return;
   int regs2[2] = {op.Location.Reg, op.ValueKind == okRegister ? int(rNone) : op.Location.BaseReg};
@@ -727,9 +727,16 @@ CodeGenerator::Protect::Protect(RegisterFile &regs, OperandRecord &op) : regs_(r
   }
 }
 
+// Only the entries that still name the operand are undone (a move by
+// VacateRegister may have carried one to another register).
 CodeGenerator::Protect::~Protect() {
-  for (int i = 1; i >= 0; --i)
-    if (reg_[i] != rNone) regs_.SetSecondOwner(reg_[i], saved_[i]);
+  for (int r = 0; r < 24; ++r) {
+    if (!op_ || regs_.SecondOwner(r) != op_) continue;
+    OperandRecord *restore = nullptr;
+    for (int i = 0; i < 2; ++i)
+      if (reg_[i] == r) restore = saved_[i];
+    regs_.SetSecondOwner(r, restore);
+  }
 }
 
 // ---- holding the left operand while the right one is generated --------------------

@@ -383,7 +383,7 @@ std::vector<std::string> Results(const std::vector<Function> &functions, const c
 }
 
 TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
-  for (uint32_t seed : {11u, 22u, 33u, 44u, 55u, 66u, 88u, 99u, 111u, 122u}) {
+  for (uint32_t seed : {11u, 22u, 33u, 44u, 55u, 66u, 77u, 88u, 99u, 111u, 122u}) {
     SCOPED_TRACE(seed);
     Gen g(seed);
     std::vector<Function> functions;
