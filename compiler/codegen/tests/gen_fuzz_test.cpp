@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -346,6 +348,7 @@ std::string Shortest(const Function &f, const char *level) {
     std::string fatal;
     std::vector<std::string> got = Results({p}, level, fatal);
     if (!fatal.empty()) return p.text + "(" + fatal + ")";
+    if (got.size() < sizeof kInputs / sizeof kInputs[0]) return p.text + "(the code did not run to the end)";
     for (size_t i = 0; i < got.size(); ++i) {
       std::string want = std::to_string(RunModel(p, kInputs[i][0], kInputs[i][1], kInputs[i][2]));
       if (got[i] != want)
@@ -383,7 +386,13 @@ std::vector<std::string> Results(const std::vector<Function> &functions, const c
 }
 
 TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
-  for (uint32_t seed : {11u, 22u, 33u, 44u, 55u, 66u, 77u, 88u, 99u, 111u, 122u}) {
+  // TV_FUZZ_SEEDS=n runs the seeds 1..n instead (a longer search).
+  std::vector<uint32_t> seeds = {11u, 22u, 33u, 44u, 55u, 66u, 77u, 88u, 99u, 111u, 122u};
+  if (const char *n = std::getenv("TV_FUZZ_SEEDS")) {
+    seeds.clear();
+    for (uint32_t i = 1; i <= uint32_t(std::atoi(n)); ++i) seeds.push_back(i);
+  }
+  for (uint32_t seed : seeds) {
     SCOPED_TRACE(seed);
     Gen g(seed);
     std::vector<Function> functions;
@@ -407,7 +416,9 @@ TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
         FAIL() << fatal << "\n" << program;
       }
       size_t perFunction = sizeof kInputs / sizeof kInputs[0];
-      ASSERT_EQ(got.size(), functions.size() * perFunction) << "the generated code did not run to the end";
+      ASSERT_EQ(got.size(), functions.size() * perFunction)
+          << "the generated code did not run to the end; shortest failing form:\n"
+          << Shortest(functions[std::min(got.size() / perFunction, functions.size() - 1)], level);
       for (size_t i = 0; i < got.size(); ++i) {
         const Function &f = functions[i / perFunction];
         const int32_t *in = kInputs[i % perFunction];
