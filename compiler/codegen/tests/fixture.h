@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/emitter.h"
+#include "x86/tests/mem_operands.h"
 #include "support/diag.h"
 #include "support/memory.h"
 #include "support/settings.h"
@@ -78,25 +79,6 @@ inline std::vector<uint8_t> ParseHex(const std::string &hex) {
   std::string b;
   while (in >> b) out.push_back(uint8_t(std::strtoul(b.c_str(), nullptr, 16)));
   return out;
-}
-
-inline MemOperand Mem(int reg, int32_t disp, int size = 4, const char *symbol = nullptr) {
-  MemOperand m;
-  m.Reg = reg;
-  m.Disp = disp;
-  m.Size = size;
-  m.Symbol = symbol;
-  return m;
-}
-
-inline MemOperand Scaled(int index, int scale, int base, int32_t disp, int size = 4) {
-  MemOperand m;
-  m.Reg = index;
-  m.Scale = uint8_t(scale);
-  m.BaseReg = base;
-  m.Disp = disp;
-  m.Size = size;
-  return m;
 }
 
 }  // namespace tv::test

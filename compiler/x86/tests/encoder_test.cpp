@@ -8,10 +8,12 @@
 
 #include "support/diag.h"
 #include "x86/encoder.h"
+#include "mem_operands.h"
 
 namespace {
 
 using namespace tv;
+using tv::test::Mem;
 
 struct Raised {
   int code;
@@ -28,15 +30,6 @@ struct EncoderFixture {
   Encoder enc{diag, sink};
   std::vector<uint8_t> Bytes() const { return {enc.Buffer().bytes, enc.Buffer().bytes + enc.Buffer().len}; }
 };
-
-MemOperand Mem(int reg, int32_t disp, int size = 4, const char *symbol = nullptr) {
-  MemOperand m;
-  m.Reg = reg;
-  m.Disp = disp;
-  m.Size = size;
-  m.Symbol = symbol;
-  return m;
-}
 
 TEST(Encoder, WritesOneInstructionIntoItsBuffer) {
   EncoderFixture f;
