@@ -251,7 +251,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenAddrOfVariable(const IdentRecord *var, OperandRecord &out);
   void Hold(CodeNode *rightNode, OperandRecord &left, Held &h);
   void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
-  void Restore(OperandRecord &left, Held &h);
+  void Restore(OperandRecord &left, Held &h, OperandRecord *sibling = nullptr);
   int NewReg(int size);
   int NewByteCapableWord();
   int AllocExcept(int size, std::initializer_list<int> avoid);

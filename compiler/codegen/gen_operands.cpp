@@ -454,7 +454,7 @@ void CodeGenerator::GenLBrac(CodeNode *node, OperandRecord &out) {
   Held h;
   Hold(node->Left, index, h);
   GenLValue1(node->Left, out);
-  Restore(index, h);
+  Restore(index, h, &out);
   CombineIndex(out, index);
   out.ValueKind = MemKindOfType(node->Type, false);
   out.ValueSize = node->Type ? node->Type->Size : 1;
@@ -760,12 +760,20 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
   regs.SetSecondOwner(r, &left);
 }
 
-void CodeGenerator::Restore(OperandRecord &left, Held &h) {
+// `sibling`: the operand generated meanwhile, kept from being handed out
+// for the POP (it may also be a shared value's register).
+void CodeGenerator::Restore(OperandRecord &left, Held &h, OperandRecord *sibling) {
   RegisterFile &regs = as_.Registers();
   if (h.pushed) {
     int old = h.pushedReg;
     int size = RegSize(old);
-    int r = NewReg(size == 1 ? 2 : size);
+    int r;
+    if (sibling) {
+      Protect keep(regs, *sibling);
+      r = NewReg(size == 1 ? 2 : size);
+    } else {
+      r = NewReg(size == 1 ? 2 : size);
+    }
     as_.EmitR(mnPOP, r);
     if (size == 1) r = FullReg(r) + (old >= rAH ? 20 : 16);
     left.Location.Reg = r;
@@ -786,7 +794,7 @@ void CodeGenerator::GenOperands(CodeNode *node, OperandRecord &left, OperandReco
   Hold(node->Right, left, h);
   GenExpression(node->Right, right);
   if (right.ValueKind == okCondition) ConditionToRegister(right);
-  Restore(left, h);
+  Restore(left, h, &right);
 }
 
 // ---- Boolean values --------------------------------------------------------------

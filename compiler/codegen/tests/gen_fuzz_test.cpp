@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -427,6 +428,33 @@ TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A developer's aid: TV_FUZZ_FILE=<program> compiles the program (with
+// TV_FUZZ_LEVEL, -O3 by default) and runs its CDECL function F1 on the
+// fuzz inputs, printing the results.
+TEST(GenFuzz, RunsAGivenProgram) {
+  const char *path = std::getenv("TV_FUZZ_FILE");
+  if (!path) GTEST_SKIP() << "TV_FUZZ_FILE not set";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const char *level = std::getenv("TV_FUZZ_LEVEL") ? std::getenv("TV_FUZZ_LEVEL") : "-O3";
+  auto run = Generate("FUZZ.PAS", text.str(), level);
+  ASSERT_EQ(run->fatal, "");
+  const LabelRecord *l = run->emitter->Symbols().FindLabel("FUZZ.F1");
+  ASSERT_NE(l, nullptr);
+  std::string calls;
+  for (const auto &i : kInputs)
+    calls += std::to_string(l->Offset) + " " + std::to_string(i[0]) + " " + std::to_string(i[1]) + " " +
+             std::to_string(i[2]) + "\n";
+  for (const std::string &r : RunNative(*run, calls)) std::printf("%s\n", r.c_str());
 }
 
 }  // namespace
