@@ -226,6 +226,7 @@ class CodeGenerator : public CodeGenHandover {
 
    private:
     RegisterFile &regs_;
+    OperandRecord *op_;
     int reg_[2] = {rNone, rNone};
     OperandRecord *saved_[2] = {nullptr, nullptr};
   };
@@ -255,7 +256,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenAddrOfVariable(const IdentRecord *var, OperandRecord &out);
   void Hold(CodeNode *rightNode, OperandRecord &left, Held &h);
   void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
-  void Restore(OperandRecord &left, Held &h);
+  void Restore(OperandRecord &left, Held &h, OperandRecord *sibling = nullptr);
   int NewReg(int size);
   int NewByteCapableWord();
   int AllocExcept(int size, std::initializer_list<int> avoid);
@@ -429,6 +430,7 @@ class CodeGenerator : public CodeGenHandover {
   int32_t mainFrame_ = 0;           // r of the main body
   int32_t startupLabels_[5] = {};
   bool lvalueWanted_ = false;
+  uint32_t savedMask_ = 0;  // registers a call in progress has pushed
   CodeNode *methodDesignator_ = nullptr;
   int32_t mainTempBase_ = 0;
   int32_t mainSlotBase_ = 0;

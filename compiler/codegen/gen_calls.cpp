@@ -80,6 +80,11 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   AnalyseCall(node, s);
   as_.Registers().ReleaseOwnedRegs();
   uint32_t mask = SaveLiveRegisters();
+  uint32_t outerSaved = savedMask_;
+  savedMask_ |= mask;
+  // The saved values are on the stack: the arguments may use their
+  // registers (never moving what they hold, see VacateRegister).
+  as_.Registers().Unmark(mask);
   uint32_t count = 0;
   uint32_t bytes = PushArguments(s, count);
   if (s.buffer && s.kind != tkObjectFunction && s.kind != tkClassFunction) PushResultBuffer(s.buffer, "GenFunktion error 1");
@@ -94,6 +99,7 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   CallResult(s, out);
   int resultReg = out.ValueKind == okRegister ? out.Location.Reg : IsMemory(out) ? out.Location.Reg : rNone;
   SetCallResultRegs(mask, resultReg, &out);
+  savedMask_ = outerSaved;
 }
 
 uint32_t CodeGenerator::PushArguments(const CallShape &s, uint32_t &count) {
@@ -134,6 +140,9 @@ uint32_t CodeGenerator::SaveLiveRegisters() {
 void CodeGenerator::SetCallResultRegs(uint32_t mask, int resultReg, OperandRecord *result) {
   RegisterFile &regs = as_.Registers();
   regs.ReleaseRegsExcept(mask);
+  // The saved registers come back with their values: taken again.
+  for (int r = 0; r < 24; ++r)
+    if ((mask >> r) & 1) regs.MarkUsed(r);
   if (mask == 0) {
     if (resultReg != rNone) regs.MarkUsed(resultReg);
     return;
@@ -144,7 +153,7 @@ void CodeGenerator::SetCallResultRegs(uint32_t mask, int resultReg, OperandRecor
   int moved = resultReg;
   if (single == rEAX) {
     if (resultReg != rNone) {
-      moved = NewReg(RegSize(resultReg));
+      moved = AllocExcept(RegSize(resultReg), {rEAX});
       as_.EmitRR(mnMOV, moved, resultReg);
     }
     as_.EmitR(mnPOP, rEAX);

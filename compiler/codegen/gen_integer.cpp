@@ -75,10 +75,7 @@ void CodeGenerator::GenPlusMinus(CodeNode *node, OperandRecord &out) {
   GenOperands(node, left, right);
   Harmonise(node, left, right);
   int32_t mn = OperatorMnemonic(node->Code);
-  {
-    Protect keep(as_.Registers(), right);
-    PlusMinusDest(node, left, right, mn);
-  }
+  PlusMinusDest(node, left, right, mn);
   int d = left.Location.Reg;
   MemOperand m = right.Location;
   switch (right.ValueKind) {
@@ -109,6 +106,7 @@ void CodeGenerator::PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRe
   if (left.ValueKind == okImmediate) {
     int size = right.ValueKind == okRegister || IsMemory(right) ? right.ValueSize : 4;
     if (size != 1 && size != 2) size = 4;
+    Protect keep(as_.Registers(), right);
     int d = NewReg(size);
     as_.EmitRI(mnMOV, d, left.Location.Reg);
     MakeRegister(left, d);
@@ -116,6 +114,7 @@ void CodeGenerator::PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRe
   }
   if (left.ValueKind != okRegister && !IsMemory(left)) Internal("GenPlusMinus error");
   (void)mn;
+  Protect keep(as_.Registers(), right);
   LoadToOwnRegister(left);
 }
 

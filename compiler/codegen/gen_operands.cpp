@@ -454,7 +454,7 @@ void CodeGenerator::GenLBrac(CodeNode *node, OperandRecord &out) {
   Held h;
   Hold(node->Left, index, h);
   GenLValue1(node->Left, out);
-  Restore(index, h);
+  Restore(index, h, &out);
   CombineIndex(out, index);
   out.ValueKind = MemKindOfType(node->Type, false);
   out.ValueSize = node->Type ? node->Type->Size : 1;
@@ -668,6 +668,12 @@ void CodeGenerator::ConditionToRegister(OperandRecord &out) {
 int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx) {
   RegisterFile &regs = as_.Registers();
   int full = FullReg(reg);
+  // A register a call in progress has saved is restored after the call:
+  // its value may not move, only be pushed again.
+  if (AliasMask(full) & savedMask_) {
+    as_.EmitR(mnPUSH, full);
+    return 1;
+  }
   int free = rNone;
   bool bytesUsed = full <= rEBX && (regs.IsUsed(full + 16) || regs.IsUsed(full + 20));
   for (int r : {rEBX, rECX, rEDX, rESI, rEDI}) {
@@ -708,7 +714,7 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
 
 // ---- protecting an operand during allocations -------------------------------------
 
-CodeGenerator::Protect::Protect(RegisterFile &regs, OperandRecord &op) : regs_(regs) {
+CodeGenerator::Protect::Protect(RegisterFile &regs, OperandRecord &op) : regs_(regs), op_(&op) {
   bool holds = op.ValueKind == okRegister || (op.ValueKind >= okMemory && op.ValueKind <= okCompMemory);
   if (!holds) return;
   int regs2[2] = {op.Location.Reg, op.ValueKind == okRegister ? int(rNone) : op.Location.BaseReg};
@@ -721,9 +727,16 @@ CodeGenerator::Protect::Protect(RegisterFile &regs, OperandRecord &op) : regs_(r
   }
 }
 
+// Only the entries that still name the operand are undone (a move by
+// VacateRegister may have carried one to another register).
 CodeGenerator::Protect::~Protect() {
-  for (int i = 1; i >= 0; --i)
-    if (reg_[i] != rNone) regs_.SetSecondOwner(reg_[i], saved_[i]);
+  for (int r = 0; r < 24; ++r) {
+    if (!op_ || regs_.SecondOwner(r) != op_) continue;
+    OperandRecord *restore = nullptr;
+    for (int i = 0; i < 2; ++i)
+      if (reg_[i] == r) restore = saved_[i];
+    regs_.SetSecondOwner(r, restore);
+  }
 }
 
 // ---- holding the left operand while the right one is generated --------------------
@@ -747,12 +760,20 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
   regs.SetSecondOwner(r, &left);
 }
 
-void CodeGenerator::Restore(OperandRecord &left, Held &h) {
+// `sibling`: the operand generated meanwhile, kept from being handed out
+// for the POP (it may also be a shared value's register).
+void CodeGenerator::Restore(OperandRecord &left, Held &h, OperandRecord *sibling) {
   RegisterFile &regs = as_.Registers();
   if (h.pushed) {
     int old = h.pushedReg;
     int size = RegSize(old);
-    int r = NewReg(size == 1 ? 2 : size);
+    int r;
+    if (sibling) {
+      Protect keep(regs, *sibling);
+      r = NewReg(size == 1 ? 2 : size);
+    } else {
+      r = NewReg(size == 1 ? 2 : size);
+    }
     as_.EmitR(mnPOP, r);
     if (size == 1) r = FullReg(r) + (old >= rAH ? 20 : 16);
     left.Location.Reg = r;
@@ -773,7 +794,7 @@ void CodeGenerator::GenOperands(CodeNode *node, OperandRecord &left, OperandReco
   Hold(node->Right, left, h);
   GenExpression(node->Right, right);
   if (right.ValueKind == okCondition) ConditionToRegister(right);
-  Restore(left, h);
+  Restore(left, h, &right);
 }
 
 // ---- Boolean values --------------------------------------------------------------

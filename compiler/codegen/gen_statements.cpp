@@ -98,7 +98,7 @@ void CodeGenerator::GenAssign(CodeNode *node) {
   Held h;
   Hold(nullptr, source, h);
   GenLValue1(node->Left, target);
-  Restore(source, h);
+  Restore(source, h, &target);
   StoreValue(target, source);
 }
 
@@ -109,7 +109,7 @@ void CodeGenerator::GenBooleanAssign(CodeNode *node) {
   Hold(nullptr, target, h);
   int size = target.ValueSize >= 1 && target.ValueSize <= 4 && target.ValueSize != 3 ? target.ValueSize : 1;
   MaterialiseBoolean(node->Right, source, size);
-  Restore(target, h);
+  Restore(target, h, &source);
   StoreValue(target, source);
 }
 
@@ -280,7 +280,7 @@ void CodeGenerator::GenFor(CodeNode *node) {
   Held hl;
   Hold(nullptr, limit, hl);
   GenLValue1(node->Left, v);
-  Restore(limit, hl);
+  Restore(limit, hl, &v);
   vm = v.Location;
   vm.Size = v.ValueSize;
   if (limit.ValueKind == okRegister) as_.EmitMR(mnCMP, vm, limit.Location.Reg);

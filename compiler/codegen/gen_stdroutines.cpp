@@ -388,7 +388,7 @@ void CodeGenerator::GenIncDec(CodeNode *node, bool inc) {
   Held h;
   Hold(nullptr, v, h);
   GenExpression(step, amount);
-  Restore(v, h);
+  Restore(v, h, &amount);
   MemOperand m = v.Location;
   m.Size = v.ValueSize;
   int32_t op = inc ? mnADD : mnSUB;

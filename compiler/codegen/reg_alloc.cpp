@@ -163,7 +163,11 @@ void RegisterFile::ResetRegisters() {
 void RegisterFile::ReleaseOwnedRegs() {
   for (int r = 0; r < rNone; ++r) {
     if (!owner_[size_t(r)]) continue;
+    // An operand parked in the register (a sibling still being generated)
+    // keeps it.
+    OperandRecord *parked = second_[size_t(r)];
     Detach(r);
+    second_[size_t(r)] = parked;
     FreeReg(r);
   }
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -19,12 +22,15 @@
 namespace tv::test {
 namespace {
 
+constexpr int kBig = 2048;  // elements of the local array: a frame above a page
+
 struct Env {
   int32_t a, b, c, x, y, k;
   int8_t s;
   int16_t i16;
   uint8_t by;
   uint16_t wd;
+  std::vector<int32_t> big;
 };
 
 using Eval = std::function<int32_t(const Env &)>;
@@ -110,6 +116,11 @@ class Gen {
   Expr Expression(int depth) {
     if (depth <= 0 || Pick(4) == 0) return Leaf();
     if (Pick(12) == 0) return Call(depth);
+    if (Pick(12) == 0) {
+      Expr i = Expression(depth - 1);
+      Eval f = i.eval;
+      return {"big[(" + i.text + ") and 2047]", [f](const Env &v) { return v.big[size_t(f(v) & 2047)]; }};
+    }
     int op = Pick(13);
     if (op == 11) {
       Expr e = Expression(depth - 1);
@@ -199,7 +210,16 @@ class Gen {
       case 3: return {"i16 := " + e.text + ";", [f](Env &v) { v.i16 = int16_t(f(v)); }};
       case 4: return {"by := " + e.text + ";", [f](Env &v) { v.by = uint8_t(f(v)); }};
       case 5: return {"wd := " + e.text + ";", [f](Env &v) { v.wd = uint16_t(f(v)); }};
-      default: return {"x := x + " + e.text + ";", [f](Env &v) { v.x = Wrap(int64_t(v.x) + f(v)); }};
+      default:
+        if (Pick(2)) {
+          Expr i = Expression(2);
+          Eval g = i.eval;
+          return {"big[(" + i.text + ") and 2047] := " + e.text + ";", [f, g](Env &v) {
+                    int32_t value = f(v);
+                    v.big[size_t(g(v) & 2047)] = value;
+                  }};
+        }
+        return {"x := x + " + e.text + ";", [f](Env &v) { v.x = Wrap(int64_t(v.x) + f(v)); }};
     }
   }
 
@@ -262,7 +282,8 @@ struct Function {
 const char *kResult = "x xor y xor k xor LongInt(s) xor LongInt(i16) xor LongInt(LongWord(by)) xor LongInt(LongWord(wd))";
 
 int32_t RunModel(const Function &f, int32_t a, int32_t b, int32_t c) {
-  Env v{a, b, c, 0, 0, 0, 0, 0, 0, 0};
+  Env v{a, b, c, 0, 0, kBig, 0, 0, 0, 0, std::vector<int32_t>(kBig)};
+  for (int i = 0; i < kBig; ++i) v.big[size_t(i)] = i;
   for (const Stmt &s : f.body) s.exec(v);
   return v.x ^ v.y ^ v.k ^ int32_t(v.s) ^ int32_t(v.i16) ^ int32_t(v.by) ^ int32_t(v.wd);
 }
@@ -272,9 +293,10 @@ void Compose(Function &f, int n) {
   for (const Stmt &s : f.body) body += "  " + s.text + "\n";
   std::string name = "F" + std::to_string(n);
   f.text = "function " + name + "(a, b, c: LongInt): LongInt; cdecl;\n"
-           "var x, y, k: LongInt; s: ShortInt; i16: SmallInt; by: Byte; wd: Word;\n"
+           "var x, y, k: LongInt; s: ShortInt; i16: SmallInt; by: Byte; wd: Word; big: array[0..2047] of LongInt;\n"
            "  function N(p: LongInt): LongInt;\n  begin\n    N := p + x;\n  end;\n"
-           "begin\n  x := 0; y := 0; k := 0; s := 0; i16 := 0; by := 0; wd := 0;\n" + body +
+           "begin\n  x := 0; y := 0; k := 0; s := 0; i16 := 0; by := 0; wd := 0;\n"
+           "  for k := 0 to 2047 do big[k] := k;\n" + body +
            "  " + name + " := " + kResult + ";\nend;\n";
 }
 
@@ -327,8 +349,13 @@ std::string Shortest(const Function &f, const char *level) {
     std::string fatal;
     std::vector<std::string> got = Results({p}, level, fatal);
     if (!fatal.empty()) return p.text + "(" + fatal + ")";
-    for (size_t i = 0; i < got.size(); ++i)
-      if (got[i] != std::to_string(RunModel(p, kInputs[i][0], kInputs[i][1], kInputs[i][2]))) return p.text;
+    if (got.size() < sizeof kInputs / sizeof kInputs[0]) return p.text + "(the code did not run to the end)";
+    for (size_t i = 0; i < got.size(); ++i) {
+      std::string want = std::to_string(RunModel(p, kInputs[i][0], kInputs[i][1], kInputs[i][2]));
+      if (got[i] != want)
+        return p.text + "(inputs " + std::to_string(kInputs[i][0]) + "," + std::to_string(kInputs[i][1]) + "," +
+               std::to_string(kInputs[i][2]) + ": got " + got[i] + ", the model " + want + ")";
+    }
   }
   return f.text;
 }
@@ -360,7 +387,13 @@ std::vector<std::string> Results(const std::vector<Function> &functions, const c
 }
 
 TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
-  for (uint32_t seed : {11u, 22u, 33u, 44u, 55u, 66u, 77u, 88u, 99u, 111u}) {
+  // TV_FUZZ_SEEDS=n runs the seeds 1..n instead (a longer search).
+  std::vector<uint32_t> seeds = {11u, 22u, 33u, 44u, 55u, 66u, 77u, 88u, 99u, 111u, 122u};
+  if (const char *n = std::getenv("TV_FUZZ_SEEDS")) {
+    seeds.clear();
+    for (uint32_t i = 1; i <= uint32_t(std::atoi(n)); ++i) seeds.push_back(i);
+  }
+  for (uint32_t seed : seeds) {
     SCOPED_TRACE(seed);
     Gen g(seed);
     std::vector<Function> functions;
@@ -384,7 +417,9 @@ TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
         FAIL() << fatal << "\n" << program;
       }
       size_t perFunction = sizeof kInputs / sizeof kInputs[0];
-      ASSERT_EQ(got.size(), functions.size() * perFunction) << "the generated code did not run to the end";
+      ASSERT_EQ(got.size(), functions.size() * perFunction)
+          << "the generated code did not run to the end; shortest failing form:\n"
+          << Shortest(functions[std::min(got.size() / perFunction, functions.size() - 1)], level);
       for (size_t i = 0; i < got.size(); ++i) {
         const Function &f = functions[i / perFunction];
         const int32_t *in = kInputs[i % perFunction];
@@ -393,6 +428,33 @@ TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A developer's aid: TV_FUZZ_FILE=<program> compiles the program (with
+// TV_FUZZ_LEVEL, -O3 by default) and runs its CDECL function F1 on the
+// fuzz inputs, printing the results.
+TEST(GenFuzz, RunsAGivenProgram) {
+  const char *path = std::getenv("TV_FUZZ_FILE");
+  if (!path) GTEST_SKIP() << "TV_FUZZ_FILE not set";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const char *level = std::getenv("TV_FUZZ_LEVEL") ? std::getenv("TV_FUZZ_LEVEL") : "-O3";
+  auto run = Generate("FUZZ.PAS", text.str(), level);
+  ASSERT_EQ(run->fatal, "");
+  const LabelRecord *l = run->emitter->Symbols().FindLabel("FUZZ.F1");
+  ASSERT_NE(l, nullptr);
+  std::string calls;
+  for (const auto &i : kInputs)
+    calls += std::to_string(l->Offset) + " " + std::to_string(i[0]) + " " + std::to_string(i[1]) + " " +
+             std::to_string(i[2]) + "\n";
+  for (const std::string &r : RunNative(*run, calls)) std::printf("%s\n", r.c_str());
 }
 
 }  // namespace
