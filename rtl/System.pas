@@ -615,13 +615,15 @@ begin
     end;
 end;
 
-{ Position of the first CR LF pair in S, 0 when there is none. }
+{ Position of the first CR LF pair in S, 0 when there is none.  The bound
+  is a LongInt: Byte minus a constant stays unsigned, so an empty S would
+  run the loop to 65535. }
 function LineEndPos(const S: String): LongInt;
 var
   I: LongInt;
 begin
   Result := 0;
-  for I := 1 to Length(S) - 1 do
+  for I := 1 to LongInt(Length(S)) - 1 do
     if (S[I] = #13) and (S[I + 1] = #10) then begin
       Result := I;
       Exit;
