@@ -1,12 +1,11 @@
 { EXPECT
-  diag: Warning at [106,5] in CLASS_CORE.PAS  "Parameter 'Message' is never used in DefaultHandler"
   output: shape 1 area 0
   output: square 2 area 9
   output: cube 3 area 54 volume 27
   output: side 4 area 16
   output: made by reference area 25
   output: message 7 handled 1
-  output: message default
+  output: message 9 default 9
   output: inherits 1 0
   output: destroyed 4
 }
@@ -102,7 +101,7 @@ END;
 
 PROCEDURE THandler.DefaultHandler(VAR Message);
 BEGIN
-  WriteLn('message default');
+  WriteLn('message ', TMsg(Message).Id, ' default ', TMsg(Message).Value);
 END;
 
 VAR
