@@ -1,0 +1,257 @@
+// Binding compiled resource files: the records read from files the resource
+// compiler wrote, the damaged-file errors, and the Win32 merge's directory.
+#include <map>
+
+#include "link/resource_adapters.h"
+#include "resource_fixture.h"
+
+namespace tv::test {
+namespace {
+
+const char kMenuAndStrings[] =
+    "MENU 5\nBEGIN\n  MENUITEM \"Abcd\", 101\nEND\n"
+    "STRINGTABLE 1\nBEGIN\n  17, \"Abcde\"\nEND\n";
+
+// header 8, three empty named lists 6, counts 16, total 4
+constexpr size_t kDirAt = 34;
+
+TEST_F(ResourceTest, Os2RecordHoldsCountsDirectoryAndData) {
+  std::vector<uint8_t> file = Compile("RES", kMenuAndStrings);
+  Read("res");
+  ASSERT_EQ(res_.files.size(), 1u);
+  const ResourceFileRecord &f = res_.files[0];
+  EXPECT_EQ(f.name, "RES.KRF");
+  EXPECT_EQ(f.counts, (std::array<uint16_t, 8>{1, 0, 0, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(f.totalSize, U32At(file, 30));
+  EXPECT_EQ(f.entryCount, 2);
+  ASSERT_EQ(f.entries.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    size_t at = kDirAt + 14 * i;
+    EXPECT_EQ(f.entries[i].type, U16At(file, at));
+    EXPECT_EQ(f.entries[i].id, U16At(file, at + 2));
+    EXPECT_EQ(f.entries[i].size, U32At(file, at + 4));
+    EXPECT_EQ(f.entries[i].object, 0);  // the LX writer numbers the objects
+    EXPECT_EQ(f.entries[i].offset, U32At(file, at + 10));
+  }
+  EXPECT_EQ(f.entries[0].id, 5);
+  EXPECT_EQ(f.entries[1].id, 2);  // bundle of ids 16..31
+  size_t dataAt = kDirAt + 28;
+  EXPECT_EQ(f.data, std::vector<uint8_t>(file.begin() + dataAt, file.begin() + dataAt + f.totalSize));
+  ASSERT_EQ(res_.usedFiles.size(), 1u);
+  EXPECT_EQ(res_.usedFiles[0], Path("RES.KRF"));
+  EXPECT_FALSE(f.hasRoot);
+}
+
+TEST_F(ResourceTest, NamedNodesGoToTheHeadAndFilesBindOnce) {
+  WriteAll(Path("B.BMP"), Bmp("pixels"));
+  Compile("ONE", "BITMAP First b.bmp\nBITMAP Second b.bmp\nMENU 1\nBEGIN\nMENUITEM \"a\", 1\nEND\n");
+  Compile("TWO", "BITMAP Third b.bmp\n");
+  Read("ONE");
+  Read("TWO");
+  Read(" one.krf ");
+  std::vector<std::string> names;
+  for (const NamedResource &n : res_.namedBitmaps) names.push_back(n.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"SECOND", "FIRST", "THIRD", "SECOND", "FIRST"}));
+  // TWO has no numbered resources: no record; ONE's numbered ones once.
+  ASSERT_EQ(res_.files.size(), 1u);
+  EXPECT_EQ(res_.files[0].name, "ONE.KRF");
+  EXPECT_EQ(res_.usedFiles.size(), 3u);
+}
+
+TEST_F(ResourceTest, FormFileNamesGoToTheFormLoader) {
+  WriteAll(Path("MAIN.UFD"), "form bytes");
+  Read("*.ufd");
+  EXPECT_TRUE(res_.form.loaded);
+  EXPECT_FALSE(res_.form.dfm);
+  EXPECT_EQ(std::string(res_.form.bytes.begin(), res_.form.bytes.end()), "form bytes");
+  FatalErrorException e = FatalOf([&] { Read("OTHER.DFM"); });
+  EXPECT_EQ(e.number, 32);
+  EXPECT_NE(e.message.find("UFD file already loaded"), std::string::npos);
+}
+
+TEST_F(ResourceTest, FormFilesComeFromMemoryFirstAndMarkDfm) {
+  std::vector<uint8_t> mem{1, 2, 3};
+  env_.findMemoryFile = [&](const std::string &key) { return key == "MAIN.DFM" ? &mem : nullptr; };
+  Read("src\\*.dfm");
+  EXPECT_TRUE(res_.form.dfm);
+  EXPECT_EQ(res_.form.bytes, mem);
+  EXPECT_TRUE(res_.usedFiles.empty());
+}
+
+struct DamageCase {
+  const char *what;
+  std::function<void(std::vector<uint8_t> &)> damage;
+  int number;
+  const char *text;
+};
+
+TEST_F(ResourceTest, DamagedFilesAreNumberedErrors) {
+  std::vector<uint8_t> good = Compile("RES", kMenuAndStrings);
+  size_t end = kDirAt + 28 + U32At(good, 30);
+  std::vector<DamageCase> cases = {
+      {"magic", [](auto &b) { b[0] = 0x44; }, 6, "RES.KRF corrupted"},
+      {"offset beyond the end", [](auto &b) { b[2] = 0xF0; }, 6, "RES.KRF"},
+      {"more menus than entries", [](auto &b) { b[14] = 3; }, 6, "RES.KRF"},
+      {"entry beyond the data", [](auto &b) { b[kDirAt + 14 + 10] = 0x70; }, 6, "RES.KRF corrupted"},
+      {"empty total", [](auto &b) { b[30] = b[31] = 0; }, 256, "Illegal empty resource file"},
+      {"named size beyond the end", [](auto &b) { b[8] = 1, b[10] = 0xFF, b[11] = 0xFF; }, 6, "RES.KRF"},
+  };
+  for (const DamageCase &c : cases) {
+    std::vector<uint8_t> bytes = good;
+    c.damage(bytes);
+    WriteAll(Path("RES.KRF"), bytes);
+    res_ = {};
+    FatalErrorException e = FatalOf([&] { Read("RES"); });
+    EXPECT_EQ(e.number, c.number) << c.what;
+    EXPECT_NE(e.message.find(c.text), std::string::npos) << c.what << ": " << e.message;
+  }
+  for (size_t size = 0; size < end; ++size) {
+    WriteAll(Path("RES.KRF"), std::vector<uint8_t>(good.begin(), good.begin() + size));
+    res_ = {};
+    EXPECT_EQ(FatalOf([&] { Read("RES"); }).number, 6) << "truncated to " << size;
+  }
+}
+
+TEST_F(ResourceTest, MissingFileIsFileNotFound) {
+  FatalErrorException e = FatalOf([&] { Read("NOPE"); });
+  EXPECT_EQ(e.number, 33);
+  EXPECT_NE(e.message.find("NOPE.KRF"), std::string::npos);
+  env_.win32 = true;
+  EXPECT_NE(FatalOf([&] { Read("NOPE", true); }).message.find("NOPE.KRW"), std::string::npos);
+}
+
+TEST_F(ResourceTest, LxWriterTakesTheRecordsThroughTheAdapter) {
+  Compile("RES", kMenuAndStrings);
+  Read("RES");
+  std::vector<lx::LxResourceFile> lx = ToLxResourceFiles(res_);
+  ASSERT_EQ(lx.size(), 1u);
+  EXPECT_EQ(lx[0].data, res_.files[0].data);
+  ASSERT_EQ(lx[0].entries.size(), 2u);
+  EXPECT_EQ(lx[0].entries[1].type, res_.files[0].entries[1].type);
+  EXPECT_EQ(lx[0].entries[1].offset, res_.files[0].entries[1].offset);
+}
+
+// The resources of a resource section, found the way a loader finds them:
+// root -> type -> id -> language -> data entry.
+using Found = std::map<std::pair<uint32_t, uint32_t>, std::vector<uint8_t>>;
+
+Found WalkSection(const std::vector<uint8_t> &s) {
+  Found found;
+  auto entries = [&](uint32_t dir) { return uint32_t(U16At(s, dir + 12)) + U16At(s, dir + 14); };
+  for (uint32_t i = 0; i < entries(0); ++i) {
+    uint32_t type = U32At(s, 16 + 8 * i), sub = U32At(s, 20 + 8 * i) & 0x7FFFFFFF;
+    for (uint32_t j = 0; j < entries(sub); ++j) {
+      uint32_t id = U32At(s, sub + 16 + 8 * j), lang = U32At(s, sub + 20 + 8 * j) & 0x7FFFFFFF;
+      EXPECT_EQ(entries(lang), 1u);
+      uint32_t dataEntry = U32At(s, lang + 20), at = U32At(s, dataEntry), size = U32At(s, dataEntry + 4);
+      found[{type, id}] = std::vector<uint8_t>(s.begin() + at, s.begin() + at + size);
+    }
+  }
+  return found;
+}
+
+// Mirrors the PE writer's records, which have the same field names.
+struct PeLeaf {
+  std::array<uint8_t, 8> entry;
+  std::array<uint8_t, 40> parts;
+};
+struct PeType {
+  std::array<uint8_t, 8> entry;
+  std::array<uint8_t, 16> subdirectory;
+  std::vector<PeLeaf> resources;
+};
+struct PeFile {
+  bool hasRoot;
+  std::array<uint8_t, 16> root;
+  std::vector<PeType> types;
+  std::vector<uint8_t> data;
+};
+
+// The section as the PE writer lays it out: the tree, each file's data at
+// the next multiple of 4.
+std::vector<uint8_t> Section(const ModuleResources &res) {
+  std::vector<uint8_t> s;
+  auto put = [&](const auto &a) { s.insert(s.end(), a.begin(), a.end()); };
+  std::vector<PeFile> files = ToPeResourceFiles<PeFile>(res);
+  for (const PeFile &f : files) {
+    if (f.hasRoot) put(f.root);
+    for (const PeType &t : f.types) put(t.entry);
+    for (const PeType &t : f.types) {
+      put(t.subdirectory);
+      for (const PeLeaf &l : t.resources) put(l.entry);
+      for (const PeLeaf &l : t.resources) put(l.parts);
+    }
+  }
+  for (const PeFile &f : files) {
+    s.resize((s.size() + 3) / 4 * 4);
+    put(f.data);
+  }
+  return s;
+}
+
+Found WalkFile(const std::vector<uint8_t> &krw) {
+  return WalkSection(std::vector<uint8_t>(krw.begin() + kDirAt, krw.end()));
+}
+
+TEST_F(ResourceTest, Win32SingleFileKeepsItsTree) {
+  std::vector<uint8_t> file = Compile("RES", kMenuAndStrings, true);
+  Read("RES", true);
+  ASSERT_EQ(res_.files.size(), 1u);
+  const ResourceFileRecord &f = res_.files[0];
+  EXPECT_TRUE(f.hasRoot);
+  EXPECT_EQ(f.dirSize, 16u + 24 * 2 + 48 * 2);
+  EXPECT_EQ(res_.win32SectionSize, f.dirSize + f.totalSize);
+  std::vector<uint8_t> section = Section(res_);
+  EXPECT_EQ(section, std::vector<uint8_t>(file.begin() + kDirAt, file.begin() + kDirAt + section.size()));
+  EXPECT_EQ(WalkSection(section), WalkFile(file));
+}
+
+TEST_F(ResourceTest, Win32MergeFindsEveryResourceOfEveryFile) {
+  WriteAll(Path("B.BMP"), Bmp("0123456789"));
+  std::vector<uint8_t> one = Compile("ONE", kMenuAndStrings, true);
+  std::vector<uint8_t> two = Compile("TWO", "MENU 2\nBEGIN\nMENUITEM \"xyz\", 7\nEND\nBITMAP 3 b.bmp\n", true);
+  Read("ONE", true);
+  Read("TWO", true);
+  ASSERT_EQ(res_.files.size(), 2u);
+  const ResourceFileRecord &first = res_.files[0];
+  EXPECT_EQ(first.counts, (std::array<uint16_t, 8>{2, 0, 0, 0, 0, 1, 1, 0}));
+  EXPECT_EQ(res_.files[1].counts, (std::array<uint16_t, 8>{}));
+  EXPECT_FALSE(res_.files[1].hasRoot);
+  ASSERT_EQ(first.types.size(), 3u);  // bitmaps, menus, strings in type order
+  EXPECT_EQ(first.types[0].TypeId(), 2u);
+  EXPECT_EQ(first.types[1].TypeId(), 4u);
+  EXPECT_EQ(first.types[1].resources.size(), 2u);
+  EXPECT_EQ(first.types[2].TypeId(), 6u);
+  EXPECT_EQ(first.dirSize, 16u + 24 * 3 + 48 * 4);
+  std::vector<uint8_t> section = Section(res_);
+  EXPECT_EQ(res_.win32SectionSize, section.size());
+  Found expected = WalkFile(one), more = WalkFile(two);
+  expected.insert(more.begin(), more.end());
+  EXPECT_EQ(WalkSection(section), expected);
+  EXPECT_EQ(expected.size(), 4u);
+}
+
+TEST_F(ResourceTest, Win32IconGroupsCountAsATypeOfTheirOwn) {
+  std::string ico = std::string("\0\0\1\0\1\0", 6);
+  ico += std::string("\x10\x10\0\0\1\0\x20\0\x03\0\0\0\x16\0\0\0", 16);
+  ico += "ABC";
+  WriteAll(Path("X.ICO"), ico);
+  std::vector<uint8_t> one = Compile("ONE", "ICON 7 x.ico\n", true);
+  std::vector<uint8_t> two = Compile("TWO", "ICON 8 x.ico\n", true);
+  Read("ONE", true);
+  Read("TWO", true);
+  const ResourceFileRecord &first = res_.files[0];
+  ASSERT_EQ(first.types.size(), 2u);
+  EXPECT_EQ(first.types[0].TypeId(), 3u);
+  EXPECT_EQ(first.types[1].TypeId(), 14u);
+  EXPECT_EQ(first.counts[7], 2);
+  // Both files number their images from 1: the merged tree keeps both
+  // leaves, the loader finds the first of equal ids.
+  EXPECT_EQ(first.types[0].resources.size(), 2u);
+  Found found = WalkSection(Section(res_));
+  EXPECT_EQ(found.count({14, 7}), 1u);
+  EXPECT_EQ(found.count({14, 8}), 1u);
+}
+
+}  // namespace
+}  // namespace tv::test
