@@ -133,6 +133,41 @@ void LayOutWin32Directory(ResourceFileRecord &file) {
   }
 }
 
+constexpr uint32_t kRtIcon = 3;
+constexpr uint32_t kRtGroupIcon = 14;
+
+Win32TypeEntry *FindType(ResourceFileRecord &file, uint32_t id) {
+  for (Win32TypeEntry &t : file.types)
+    if (t.TypeId() == id) return &t;
+  return nullptr;
+}
+
+// Each file numbers its icon images from 1, and its icon groups name them
+// by those numbers.  Merged as they are, a later file's groups would show
+// the first file's images; its images are numbered on behind the ones
+// already bound, and its groups' entries (id: the last word of each 14-byte
+// entry behind the 6-byte header) follow.  Offsets are data-relative here.
+void RenumberIcons(ResourceFileRecord &first, ResourceFileRecord &file) {
+  Win32TypeEntry *bound = FindType(first, kRtIcon), *images = FindType(file, kRtIcon);
+  if (!bound || !images) return;
+  uint32_t shift = 0;
+  for (const Win32ResourceLeaf &l : bound->resources) shift = std::max(shift, Dword(l.entry.data()));
+  for (Win32ResourceLeaf &l : images->resources) PutDword(l.entry.data(), Dword(l.entry.data()) + shift);
+  Win32TypeEntry *groups = FindType(file, kRtGroupIcon);
+  if (!groups) return;
+  for (const Win32ResourceLeaf &l : groups->resources) {
+    const uint8_t *d = l.parts.data() + kLeafDataEntry;
+    uint64_t at = Dword(d), size = Dword(d + 4);
+    if (size < 6) continue;
+    uint8_t *group = file.data.data() + at;
+    uint64_t n = std::min<uint64_t>(Word(group + 4), (size - 6) / 14);
+    for (uint64_t k = 0; k < n; ++k) {
+      uint8_t *id = group + 6 + 14 * k + 12;
+      PutWord(id, uint16_t(Word(id) + shift));
+    }
+  }
+}
+
 uint32_t SectionSize(const std::vector<ResourceFileRecord> &files) {
   uint32_t size = files.empty() ? 0 : files.front().dirSize;
   for (const ResourceFileRecord &f : files) size = Align4(size) + uint32_t(f.data.size());
@@ -224,6 +259,7 @@ void ResourceBinder::MergeWin32Resources(size_t index) {
       uint8_t *d = leaf.parts.data() + kLeafDataEntry;
       PutDword(d, Dword(d) - first.dirSize);
     }
+  RenumberIcons(first, file);
   for (Win32TypeEntry &t : file.types)
     for (Win32ResourceLeaf &leaf : t.resources) {
       uint8_t *d = leaf.parts.data() + kLeafDataEntry;

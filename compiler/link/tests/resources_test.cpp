@@ -245,12 +245,20 @@ TEST_F(ResourceTest, Win32IconGroupsCountAsATypeOfTheirOwn) {
   EXPECT_EQ(first.types[0].TypeId(), 3u);
   EXPECT_EQ(first.types[1].TypeId(), 14u);
   EXPECT_EQ(first.counts[7], 2);
-  // Both files number their images from 1: the merged tree keeps both
-  // leaves, the loader finds the first of equal ids.
-  EXPECT_EQ(first.types[0].resources.size(), 2u);
+  // Both files number their images from 1: the second file's image becomes
+  // 2, and its group names it so.
+  ASSERT_EQ(first.types[0].resources.size(), 2u);
+  EXPECT_EQ(U32At(std::vector<uint8_t>(first.types[0].resources[1].entry.begin(),
+                                       first.types[0].resources[1].entry.end()), 0), 2u);
   Found found = WalkSection(Section(res_));
-  EXPECT_EQ(found.count({14, 7}), 1u);
-  EXPECT_EQ(found.count({14, 8}), 1u);
+  Found single = WalkFile(one);
+  auto at = [](Found &f, uint32_t type, uint32_t id) { return f[std::make_pair(type, id)]; };
+  EXPECT_EQ(at(found, 3, 1), at(single, 3, 1));
+  EXPECT_EQ(at(found, 3, 2), at(single, 3, 1));
+  EXPECT_EQ(at(found, 14, 7), at(single, 14, 7));
+  std::vector<uint8_t> group = at(single, 14, 7);
+  group.at(6 + 12) = 2;
+  EXPECT_EQ(at(found, 14, 8), group);
 }
 
 }  // namespace
