@@ -263,3 +263,35 @@ TEST_F(ResourceTest, Win32IconGroupsCountAsATypeOfTheirOwn) {
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// Damaged files of both targets end in a numbered error or bind; they
+// never crash or read beyond the file.
+TEST_F(ResourceTest, MutatedFilesNeverCrash) {
+  WriteAll(Path("B.BMP"), Bmp("0123456789"));
+  const char *script = "BITMAP Pic b.bmp\nMENU 5\nBEGIN\nMENUITEM \"Abcd\", 101\nEND\nBITMAP 3 b.bmp\n"
+                       "STRINGTABLE 1\nBEGIN\n17, \"Abcde\"\nEND\n";
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (bool win32 : {false, true}) {
+    std::vector<uint8_t> good = Compile("GOOD", script, win32);
+    Compile("BASE", "MENU 1\nBEGIN\nMENUITEM \"a\", 1\nEND\n", win32);
+    for (int round = 0; round < 400; ++round) {
+      std::vector<uint8_t> bytes = good;
+      for (int k = 1 + int(next() % 4); k > 0; --k) bytes[next() % bytes.size()] = uint8_t(next());
+      WriteAll(Path(win32 ? "BAD.KRW" : "BAD.KRF"), bytes);
+      res_ = {};
+      try {
+        Read("BASE", win32);
+        Read("BAD", win32);
+      } catch (const FatalErrorException &e) {
+        EXPECT_TRUE(e.number == 6 || e.number == 256) << e.number;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tv::test
