@@ -12,4 +12,21 @@ std::vector<lx::LxResourceFile> ToLxResourceFiles(const ModuleResources &res) {
   return out;
 }
 
+std::vector<pe::PeResourceFile> ToPeResourceFiles(const ModuleResources &res) {
+  std::vector<pe::PeResourceFile> out;
+  for (const ResourceFileRecord &f : res.files) {
+    pe::PeResourceFile &file = out.emplace_back();
+    file.hasRoot = f.hasRoot;
+    file.root = f.root;
+    for (const Win32TypeEntry &t : f.types) {
+      pe::PeResourceType &type = file.types.emplace_back();
+      type.entry = t.entry;
+      type.subdirectory = t.subdirectory;
+      for (const Win32ResourceLeaf &l : t.resources) type.resources.push_back({l.entry, l.parts});
+    }
+    file.data = f.data;
+  }
+  return out;
+}
+
 }  // namespace tv

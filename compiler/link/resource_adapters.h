@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/lx/lx_image.h"
+#include "formats/pe/pe_image.h"
 #include "link/resources.h"
 
 namespace tv {
@@ -12,30 +13,8 @@ namespace tv {
 // writer numbers the objects).
 std::vector<lx::LxResourceFile> ToLxResourceFiles(const ModuleResources &res);
 
-// The PE writer's records have the fields of ResourceFileRecord's Win32
-// part under the same names (hasRoot, root, types with entry, subdirectory
-// and resources of entry and parts, data); the template fills any such
-// record type, so this folder need not depend on the PE writer.
-template <class PeFile>
-std::vector<PeFile> ToPeResourceFiles(const ModuleResources &res) {
-  std::vector<PeFile> out;
-  for (const ResourceFileRecord &f : res.files) {
-    PeFile &pe = out.emplace_back();
-    pe.hasRoot = f.hasRoot;
-    pe.root = f.root;
-    for (const Win32TypeEntry &t : f.types) {
-      auto &type = pe.types.emplace_back();
-      type.entry = t.entry;
-      type.subdirectory = t.subdirectory;
-      for (const Win32ResourceLeaf &l : t.resources) {
-        auto &leaf = type.resources.emplace_back();
-        leaf.entry = l.entry;
-        leaf.parts = l.parts;
-      }
-    }
-    pe.data = f.data;
-  }
-  return out;
-}
+// The merged Win32 tree and each file's data, as the PE writer places
+// them in ".rsrc" (the first record holds the tree).
+std::vector<pe::PeResourceFile> ToPeResourceFiles(const ModuleResources &res);
 
 }  // namespace tv

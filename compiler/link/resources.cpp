@@ -107,9 +107,16 @@ bool ToDataOffsets(ResourceFileRecord &file, uint32_t rebase) {
 }
 
 // Lays the directory out again: every link offset from the root, data
-// offsets moved behind the directory.
+// offsets moved behind the directory.  The loader searches each level by
+// id, so the resources of a type are kept in ascending id order (files
+// merged later may bring lower ids).
 void LayOutWin32Directory(ResourceFileRecord &file) {
   file.dirSize = Win32DirectorySize(file);
+  for (Win32TypeEntry &type : file.types)
+    std::stable_sort(type.resources.begin(), type.resources.end(),
+                     [](const Win32ResourceLeaf &a, const Win32ResourceLeaf &b) {
+                       return Dword(a.entry.data()) < Dword(b.entry.data());
+                     });
   uint32_t t = uint32_t(file.types.size());
   PutWord(file.root.data() + 12, 0);
   PutWord(file.root.data() + 14, uint16_t(t));

@@ -150,39 +150,22 @@ Found WalkSection(const std::vector<uint8_t> &s) {
   return found;
 }
 
-// Mirrors the PE writer's records, which have the same field names.
-struct PeLeaf {
-  std::array<uint8_t, 8> entry;
-  std::array<uint8_t, 40> parts;
-};
-struct PeType {
-  std::array<uint8_t, 8> entry;
-  std::array<uint8_t, 16> subdirectory;
-  std::vector<PeLeaf> resources;
-};
-struct PeFile {
-  bool hasRoot;
-  std::array<uint8_t, 16> root;
-  std::vector<PeType> types;
-  std::vector<uint8_t> data;
-};
-
 // The section as the PE writer lays it out: the tree, each file's data at
 // the next multiple of 4.
 std::vector<uint8_t> Section(const ModuleResources &res) {
   std::vector<uint8_t> s;
   auto put = [&](const auto &a) { s.insert(s.end(), a.begin(), a.end()); };
-  std::vector<PeFile> files = ToPeResourceFiles<PeFile>(res);
-  for (const PeFile &f : files) {
+  std::vector<pe::PeResourceFile> files = ToPeResourceFiles(res);
+  for (const pe::PeResourceFile &f : files) {
     if (f.hasRoot) put(f.root);
-    for (const PeType &t : f.types) put(t.entry);
-    for (const PeType &t : f.types) {
+    for (const pe::PeResourceType &t : f.types) put(t.entry);
+    for (const pe::PeResourceType &t : f.types) {
       put(t.subdirectory);
-      for (const PeLeaf &l : t.resources) put(l.entry);
-      for (const PeLeaf &l : t.resources) put(l.parts);
+      for (const pe::PeResourceLeaf &l : t.resources) put(l.entry);
+      for (const pe::PeResourceLeaf &l : t.resources) put(l.parts);
     }
   }
-  for (const PeFile &f : files) {
+  for (const pe::PeResourceFile &f : files) {
     s.resize((s.size() + 3) / 4 * 4);
     put(f.data);
   }
