@@ -299,8 +299,10 @@ void ResourceBinder::LoadFormFile(const std::string &path) {
   if (const std::vector<uint8_t> *mem = env_.findMemoryFile ? env_.findMemoryFile(key) : nullptr) {
     form.bytes = *mem;
   } else {
-    std::optional<std::string> found =
-        env_.findResourceFile ? env_.findResourceFile(parts.dir + parts.name + parts.ext) : std::nullopt;
+    std::string file = parts.dir + parts.name + parts.ext;
+    std::optional<std::string> found = hostpath::IsAbsolute(file) ? hostpath::FindFile(file)
+                                       : env_.findResourceFile  ? env_.findResourceFile(file)
+                                                                : std::nullopt;
     if (!found) env_.diag->FatalError(kErrFileNotFound, path);
     std::string text;
     if (!hostpath::ReadFile(*found, text)) env_.diag->FatalError(kErrFileRead, *found);

@@ -66,6 +66,18 @@ TEST_F(ResourceTest, FormFileNamesGoToTheFormLoader) {
   EXPECT_EQ(std::string(res_.form.bytes.begin(), res_.form.bytes.end()), "form bytes");
   FatalErrorException e = FatalOf([&] { Read("OTHER.DFM"); });
   EXPECT_EQ(e.number, 32);
+  res_ = {};
+  WriteAll(Path("Other.dfm"), "other");
+  Read(Path("other.dfm"));
+  EXPECT_TRUE(res_.form.dfm);
+  EXPECT_EQ(res_.usedFiles, std::vector<std::string>{Path("Other.dfm")});
+  e = FatalOf([&] { res_ = {}, Read("missing.ufd"); });
+  EXPECT_EQ(e.number, 33);
+  EXPECT_NE(e.message.find("MISSING.UFD"), std::string::npos);
+  res_ = {};
+  Read("*.ufd");
+  e = FatalOf([&] { Read("OTHER.DFM"); });
+  EXPECT_EQ(e.number, 32);
   EXPECT_NE(e.message.find("UFD file already loaded"), std::string::npos);
 }
 
