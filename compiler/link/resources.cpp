@@ -208,7 +208,7 @@ std::optional<std::string> ResourceBinder::Locate(const std::string &name) const
 }
 
 void ResourceBinder::ReadResourceFile(const std::string &directive) {
-  std::string name = hostpath::ToUpper(Trim(directive));
+  std::string name = hostpath::UpperFileName(Trim(directive));
   if (Contains(name, ".UFD") || Contains(name, ".DFM")) return LoadFormFile(name);
   const char *ext = env_.win32 ? ".KRW" : ".KRF";
   if (!Contains(name, ext)) name += ext;
