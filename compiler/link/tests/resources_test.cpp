@@ -124,6 +124,29 @@ TEST_F(ResourceTest, DamagedFilesAreNumberedErrors) {
   }
 }
 
+TEST_F(ResourceTest, DamagedWin32TreesAreNumberedErrors) {
+  std::vector<uint8_t> good = Compile("RES", kMenuAndStrings, true);
+  // root 16, two type entries, then the first type's subdirectory, its
+  // entry and its 40 bytes (data entry at +24).
+  size_t firstType = kDirAt + 16 + 16, dataEntry = firstType + 16 + 8 + 24;
+  std::vector<DamageCase> cases = {
+      {"named root entries", [](auto &b) { b[kDirAt + 12] = 1; }, 6, "RES.KRW corrupted"},
+      {"named type entries", [&](auto &b) { b[firstType + 12] = 1; }, 6, "RES.KRW corrupted"},
+      {"data inside the directory", [&](auto &b) { b[dataEntry] = 8; }, 6, "RES.KRW corrupted"},
+      {"data beyond the data", [&](auto &b) { b[dataEntry + 5] = 0x10; }, 6, "RES.KRW corrupted"},
+      {"more types than written", [](auto &b) { b[kDirAt + 14] = 9; }, 6, "RES.KRW"},
+  };
+  for (const DamageCase &c : cases) {
+    std::vector<uint8_t> bytes = good;
+    c.damage(bytes);
+    WriteAll(Path("RES.KRW"), bytes);
+    res_ = {};
+    FatalErrorException e = FatalOf([&] { Read("RES", true); });
+    EXPECT_EQ(e.number, c.number) << c.what;
+    EXPECT_NE(e.message.find(c.text), std::string::npos) << c.what << ": " << e.message;
+  }
+}
+
 TEST_F(ResourceTest, MissingFileIsFileNotFound) {
   FatalErrorException e = FatalOf([&] { Read("NOPE"); });
   EXPECT_EQ(e.number, 33);
