@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
+#include "link/resource_serial.h"
 #include "support/bytes.h"
 #include "support/diag.h"
 #include "support/errors.h"
@@ -154,7 +156,11 @@ Win32TypeEntry *FindType(ResourceFileRecord &file, uint32_t id) {
 // the first file's images; its images are numbered on behind the ones
 // already bound, and its groups' entries (id: the last word of each 14-byte
 // entry behind the 6-byte header) follow.  Offsets are data-relative here.
-void RenumberIcons(ResourceFileRecord &first, ResourceFileRecord &file) {
+// `bytes(offset, size)` finds the data of the merged file's resources
+// (a unit's data can span its files), nullptr outside it.
+using DataLocator = std::function<uint8_t *(uint64_t, uint64_t)>;
+
+void RenumberIcons(ResourceFileRecord &first, ResourceFileRecord &file, const DataLocator &bytes) {
   Win32TypeEntry *bound = FindType(first, kRtIcon), *images = FindType(file, kRtIcon);
   if (!bound || !images) return;
   uint32_t shift = 0;
@@ -164,9 +170,9 @@ void RenumberIcons(ResourceFileRecord &first, ResourceFileRecord &file) {
   if (!groups) return;
   for (const Win32ResourceLeaf &l : groups->resources) {
     const uint8_t *d = l.parts.data() + kLeafDataEntry;
-    uint64_t at = Dword(d), size = Dword(d + 4);
-    if (size < 6) continue;
-    uint8_t *group = file.data.data() + at;
+    uint64_t size = Dword(d + 4);
+    uint8_t *group = size < 6 ? nullptr : bytes(Dword(d), size);
+    if (!group) continue;
     uint64_t n = std::min<uint64_t>(Word(group + 4), (size - 6) / 14);
     for (uint64_t k = 0; k < n; ++k) {
       uint8_t *id = group + 6 + 14 * k + 12;
@@ -248,25 +254,85 @@ void ResourceBinder::BindResourceBytes(const std::string &name, const std::vecto
     Corrupted(name);
   }
   file.name = name;
+  if (!env_.win32) return res_.files.push_back(std::move(file));
+  AppendWin32(std::move(file), DataBefore(res_.files.size()));
+}
+
+uint32_t ResourceBinder::DataBefore(size_t index) const {
+  uint32_t size = 0;
+  for (size_t i = 0; i < index; ++i) size += Align4(uint32_t(res_.files[i].data.size()));
+  return size;
+}
+
+// `file` has data-relative offsets, moved by `rebase` when merged; between
+// bindings the first record is laid out.
+void ResourceBinder::AppendWin32(ResourceFileRecord file, uint32_t rebase) {
   res_.files.push_back(std::move(file));
-  if (!env_.win32) return;
-  if (res_.files.size() > 1) MergeWin32Resources(res_.files.size() - 1);
+  if (res_.files.size() > 1) MergeAt(res_.files.size() - 1, rebase);
   LayOutWin32Directory(res_.files.front());
   res_.win32SectionSize = SectionSize(res_.files);
 }
 
-// Works on data-relative offsets (the first record's between bindings);
-// the caller lays the first record out again.
-void ResourceBinder::MergeWin32Resources(size_t index) {
+// A unit's records keep the unit's own layout: the tree in its first
+// record, data offsets counted over all its files' data.
+void ResourceBinder::BindStoredResourceFiles(const std::vector<std::vector<uint8_t>> &stored,
+                                             const std::string &unit) {
+  std::vector<ResourceFileRecord> records;
+  try {
+    for (const std::vector<uint8_t> &bytes : stored) {
+      ByteReader r(bytes, unit);
+      records.push_back(ReadStoredResourceFile(r, env_.win32));
+    }
+  } catch (const BytesError &) {
+    Corrupted(unit);
+  }
+  uint64_t unitData = 0;
+  for (const ResourceFileRecord &f : records) unitData = Align4(uint32_t(unitData)) + f.data.size();
+  if (!env_.win32) {
+    for (ResourceFileRecord &f : records) {
+      for (const TResDirEntry &e : f.entries)
+        if (uint64_t(e.offset) + e.size > f.data.size()) Corrupted(unit);
+      res_.files.push_back(std::move(f));
+    }
+    return;
+  }
+  size_t start = res_.files.size();
+  uint32_t rebase = DataBefore(start);
+  for (ResourceFileRecord &f : records) {
+    uint64_t ownData = f.data.size();
+    f.data.resize(unitData);  // bounds of the check only
+    bool inside = ToDataOffsets(f, 0);
+    f.data.resize(ownData);
+    if (!inside) Corrupted(unit);
+    res_.files.push_back(std::move(f));
+  }
+  if (start == 0 && !res_.files.empty()) LayOutWin32Directory(res_.files.front());
+  for (size_t i = std::max<size_t>(start, 1); i < res_.files.size(); ++i) {
+    MergeAt(i, rebase);
+    LayOutWin32Directory(res_.files.front());
+  }
+  res_.win32SectionSize = SectionSize(res_.files);
+}
+
+void ResourceBinder::MergeWin32Resources(size_t index) { MergeAt(index, DataBefore(index)); }
+
+// Works on data-relative offsets; the caller lays the first record out again.
+void ResourceBinder::MergeAt(size_t index, uint32_t rebase) {
   ResourceFileRecord &first = res_.files.front(), &file = res_.files[index];
-  uint32_t rebase = 0;
-  for (size_t i = 0; i < index; ++i) rebase += Align4(uint32_t(res_.files[i].data.size()));
   for (Win32TypeEntry &t : first.types)
     for (Win32ResourceLeaf &leaf : t.resources) {
       uint8_t *d = leaf.parts.data() + kLeafDataEntry;
       PutDword(d, Dword(d) - first.dirSize);
     }
-  RenumberIcons(first, file);
+  RenumberIcons(first, file, [&](uint64_t at, uint64_t size) -> uint8_t * {
+    uint64_t base = 0;
+    for (size_t k = index; k < res_.files.size(); ++k) {
+      std::vector<uint8_t> &data = res_.files[k].data;
+      if (at >= base && at + size <= base + data.size()) return data.data() + (at - base);
+      base = Align4(uint32_t(base + data.size()));
+    }
+    return nullptr;
+  });
   for (Win32TypeEntry &t : file.types)
     for (Win32ResourceLeaf &leaf : t.resources) {
       uint8_t *d = leaf.parts.data() + kLeafDataEntry;
@@ -284,6 +350,7 @@ void ResourceBinder::MergeWin32Resources(size_t index) {
     else
       first.types.insert(at, std::move(t));
   }
+  if (!first.types.empty()) first.hasRoot = true;
   file.types.clear();
   file.hasRoot = false;
   file.dirSize = 0;

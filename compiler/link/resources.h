@@ -110,10 +110,16 @@ class ResourceBinder {
   // Binds the bytes of a resource file already read (`name` upper case).
   void BindResourceBytes(const std::string &name, const std::vector<uint8_t> &bytes);
   void LoadFormFile(const std::string &path);
-  // Merges the last Win32 record into the first (more than one file).
+  // The resource files a used unit stored in its link section, in its
+  // order; `unit` names the unit in the error of a damaged run.
+  void BindStoredResourceFiles(const std::vector<std::vector<uint8_t>> &stored, const std::string &unit);
+  // Merges a further Win32 record into the first.
   void MergeWin32Resources(size_t file);
 
  private:
+  void MergeAt(size_t file, uint32_t rebase);
+  void AppendWin32(ResourceFileRecord file, uint32_t rebase);
+  uint32_t DataBefore(size_t file) const;
   std::optional<std::string> Locate(const std::string &name) const;
   [[noreturn]] void Corrupted(const std::string &name) const;
   ModuleResources &res_;

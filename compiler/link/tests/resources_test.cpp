@@ -12,9 +12,6 @@ const char kMenuAndStrings[] =
     "MENU 5\nBEGIN\n  MENUITEM \"Abcd\", 101\nEND\n"
     "STRINGTABLE 1\nBEGIN\n  17, \"Abcde\"\nEND\n";
 
-// header 8, three empty named lists 6, counts 16, total 4
-constexpr size_t kDirAt = 34;
-
 TEST_F(ResourceTest, Os2RecordHoldsCountsDirectoryAndData) {
   std::vector<uint8_t> file = Compile("RES", kMenuAndStrings);
   Read("res");
@@ -164,51 +161,6 @@ TEST_F(ResourceTest, LxWriterTakesTheRecordsThroughTheAdapter) {
   ASSERT_EQ(lx[0].entries.size(), 2u);
   EXPECT_EQ(lx[0].entries[1].type, res_.files[0].entries[1].type);
   EXPECT_EQ(lx[0].entries[1].offset, res_.files[0].entries[1].offset);
-}
-
-// The resources of a resource section, found the way a loader finds them:
-// root -> type -> id -> language -> data entry.
-using Found = std::map<std::pair<uint32_t, uint32_t>, std::vector<uint8_t>>;
-
-Found WalkSection(const std::vector<uint8_t> &s) {
-  Found found;
-  auto entries = [&](uint32_t dir) { return uint32_t(U16At(s, dir + 12)) + U16At(s, dir + 14); };
-  for (uint32_t i = 0; i < entries(0); ++i) {
-    uint32_t type = U32At(s, 16 + 8 * i), sub = U32At(s, 20 + 8 * i) & 0x7FFFFFFF;
-    for (uint32_t j = 0; j < entries(sub); ++j) {
-      uint32_t id = U32At(s, sub + 16 + 8 * j), lang = U32At(s, sub + 20 + 8 * j) & 0x7FFFFFFF;
-      EXPECT_EQ(entries(lang), 1u);
-      uint32_t dataEntry = U32At(s, lang + 20), at = U32At(s, dataEntry), size = U32At(s, dataEntry + 4);
-      found[{type, id}] = std::vector<uint8_t>(s.begin() + at, s.begin() + at + size);
-    }
-  }
-  return found;
-}
-
-// The section as the PE writer lays it out: the tree, each file's data at
-// the next multiple of 4.
-std::vector<uint8_t> Section(const ModuleResources &res) {
-  std::vector<uint8_t> s;
-  auto put = [&](const auto &a) { s.insert(s.end(), a.begin(), a.end()); };
-  std::vector<pe::PeResourceFile> files = ToPeResourceFiles(res);
-  for (const pe::PeResourceFile &f : files) {
-    if (f.hasRoot) put(f.root);
-    for (const pe::PeResourceType &t : f.types) put(t.entry);
-    for (const pe::PeResourceType &t : f.types) {
-      put(t.subdirectory);
-      for (const pe::PeResourceLeaf &l : t.resources) put(l.entry);
-      for (const pe::PeResourceLeaf &l : t.resources) put(l.parts);
-    }
-  }
-  for (const pe::PeResourceFile &f : files) {
-    s.resize((s.size() + 3) / 4 * 4);
-    put(f.data);
-  }
-  return s;
-}
-
-Found WalkFile(const std::vector<uint8_t> &krw) {
-  return WalkSection(std::vector<uint8_t>(krw.begin() + kDirAt, krw.end()));
 }
 
 TEST_F(ResourceTest, Win32SingleFileKeepsItsTree) {
