@@ -22,10 +22,10 @@ void ExportList::AddExport(Diagnostics &diag, const std::string &name, const std
   for (; at != entries_.end() && at->ordinal <= ordinal; ++at)
     if (at->ordinal == ordinal) diag.FatalError(kErrDuplicateExport);
   ExportRecord record;
-  record.name = name;
+  record.internalName = name;
   record.exportedName = exportedName;
   record.ordinal = ordinal;
-  record.object = object;
+  record.object = uint8_t(object);
   entries_.insert(at, std::move(record));
 }
 

@@ -6,24 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "link/linker.h"
+
 namespace tv {
 
 class Diagnostics;
-struct LabelRecord;
-struct DataSymbolRecord;
 
 enum class ExportObject : uint8_t { kProcedure = 1, kVariable = 2 };
 
-// Names are kept whole: an exported name longer than an identifier is
-// written to the executable as given.
-struct ExportRecord {
-  std::string name;          // internal
-  std::string exportedName;
-  uint16_t ordinal = 0;
-  ExportObject object = ExportObject::kProcedure;
-  LabelRecord *label = nullptr;         // filled by the link driver
-  DataSymbolRecord *dataSymbol = nullptr;
-};
+// An entry is the linker's own record: the list is handed to the link as
+// it is, which fills each entry's label or data symbol.  Names are kept
+// whole: an exported name longer than an identifier is written as given.
+using ExportRecord = link::LinkExport;
 
 class ExportList {
  public:

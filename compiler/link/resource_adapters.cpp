@@ -29,31 +29,4 @@ std::vector<pe::PeResourceFile> ToPeResourceFiles(const ModuleResources &res) {
   return out;
 }
 
-namespace {
-
-template <class Export>
-std::vector<Export> ToExports(const ExportList &list, const ExportPlacer &place) {
-  std::vector<Export> out;
-  for (const ExportRecord &e : list.Entries()) {
-    ExportPlace at = place(e);
-    Export &x = out.emplace_back();
-    x.name = e.exportedName;
-    x.ordinal = e.ordinal;
-    x.object = uint8_t(e.object);
-    x.offset = at.offset;
-    x.uninitialised = at.uninitialised;
-  }
-  return out;
-}
-
-}  // namespace
-
-std::vector<lx::LxExport> ToLxExports(const ExportList &list, const ExportPlacer &place) {
-  return ToExports<lx::LxExport>(list, place);
-}
-
-std::vector<pe::PeExport> ToPeExports(const ExportList &list, const ExportPlacer &place) {
-  return ToExports<pe::PeExport>(list, place);
-}
-
 }  // namespace tv

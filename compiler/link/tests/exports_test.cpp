@@ -20,9 +20,9 @@ TEST(Exports, EntriesWithoutOrdinalTakeTheFirstFreeOne) {
   list.AddExport(diag, "NONE", "None", 0, ExportObject::kVariable);
   list.AddExport(diag, "TWO", "Two", 2, ExportObject::kProcedure);
   EXPECT_EQ(Ordinals(list), (std::vector<uint16_t>{1, 2, 5}));
-  EXPECT_EQ(list.Entries()[0].name, "NONE");
+  EXPECT_EQ(list.Entries()[0].internalName, "NONE");
   EXPECT_EQ(list.Entries()[0].exportedName, "None");
-  EXPECT_EQ(list.Entries()[0].object, ExportObject::kVariable);
+  EXPECT_EQ(list.Entries()[0].object, uint8_t(ExportObject::kVariable));
   EXPECT_EQ(list.Entries()[0].label, nullptr);
   EXPECT_EQ(list.NextFreeOrdinal(), 3);
 }
