@@ -18,6 +18,11 @@
     segment-table entry, first or best fit, one mutex for all threads;
     Move, FillChar and the compare of fixed-size values;
   - TObject and virtual dispatch;
+  - language exceptions: SysException and the exception classes, SETJMP
+    and the long jump, RAISEEXCEPTION, RAISEEXCEPTIONAGAIN,
+    FREEEXCEPTINSTANCE, the OS/2 handler EXCPTHANDLER and the
+    unhandled-exception report EXCPTRUNERROR;
+  - the short-string routines !STRCOPY, !STRADD, !STRINGEQ, !STRINGCMP;
   - the console screen object over KVTIO32 (TScreenInOutClass) and the
     one of Presentation Manager programs (TPMScreenInOutClass);
   - Write and Read items of integers, characters, Booleans and short
@@ -68,9 +73,33 @@
     -32768..32767, Byte 0..255 and Word 0..65535, the Word pair of the
     16-bit form 0..32767 (the most a signed 16-bit pair holds).
 
+  Language exceptions, as this unit designs them:
+  - A raise announces itself to OS/2 (and a debugger) with exception
+    number $E0000000 and three counted information words: the raise
+    address, the message (FMESSAGE) and the class name.  The class-name
+    text and the "at CS:EIP" position text of processor exceptions are
+    thread variables, so threads raising at once keep their own texts.
+  - The landing copies the report, the frame (48 bytes), the exception
+    number, the faulting EIP and the context record into the object, then
+    unwinds the frames above its own with DosUnwindException and returns
+    from that frame's SETJMP with the object.
+  - SysException.SetMessage makes the new copy before it frees the old
+    one, so a message taken from the object's own text survives.
+  - An exception no frame takes shows "Exception occured: " and the
+    message (" at " and the raise address for a language exception), then
+    "Program is terminated.", in a message box in Presentation Manager
+    programs, on standard output otherwise; the program ends with exit
+    code 217 after the exit chain.
+  - !FREEOBJECTVARIANTANSI handles classes without managed fields (there
+    is nothing to release); fields of managed types come with AnsiString
+    release.
+  - The short-string routines keep every general register; !STRINGEQ
+    answers in ZF, !STRINGCMP with the flags of an unsigned comparison.
+
   Failures and exit codes:
   - A run-time error exits with its number (210 abstract method, 214 no
-    method table, 217 console library missing, 218 start-up, 203 out of
+    method table, 217 console library missing or an unhandled exception,
+    218 start-up, 203 out of
     memory, 204 invalid pointer or damaged heap, 106 bad number, 206 and 6
     text records, 219 failed AS), even when an exit procedure changes
     ExitCode.  Before the console object exists the report goes to
