@@ -2097,8 +2097,10 @@ begin
   end else if ConsoleReady then begin
     StrWrite(Text, 0);
     WriteLine;
-  end else
-    WriteHandle(StdOutHandle, Text + #13#10);
+  end else begin
+    WriteHandle(StdOutHandle, Text);
+    WriteHandle(StdOutHandle, #13#10);
+  end;
 end;
 
 { The report of an exception no frame took; the program ends with exit
