@@ -560,6 +560,7 @@ ParseNode *DesignatorParser::ParseVariableReference(bool allowProperty, bool all
     node = Selectors(node);
   } else if (env_.tok() == tkVariable) {
     node = ParseDesignator();
+    while (node->Code == tkProperty && IsSelector(env_.tok())) node = Selectors(ParsePropertyRead(node, false, false));
     if (outer && env_.tok() != tkRParen) return Selectors(CastOfExpression(castIdent, node));
   } else if (env_.tok() == tkProperty) {
     node = ParsePropertyRead(nullptr, false, false);

@@ -196,6 +196,8 @@ TEST(Designators, PointerCastsOfExpressionsAreVariables) {
       {"p := @PLongWord(lw + 4)^", "31(P,123(36(160(63(LW,#4),-),-),-))"},
       {"inc(PLongWord(lw - 4)^)", ""},
       {"with PRec(lw + 8)^ do A := 6", ""},
+      {"inc(PLongWord(pt.Y + 4)^)", ""},  // a property read begins the expression
+      {"PLongWord(pt.Y + 4)^ := 7", "31(36(160(63(80(99(GETX,91(PT,-)),-),#4),-),-),#7)"},
       // A plain variable inside the cast stays a variable cast.
       {"PRec(p)^.A := 2", "31(32(36(160(P,PREC),-),A),#2)"},
   };
