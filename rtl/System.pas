@@ -18,6 +18,11 @@
     segment-table entry, first or best fit, one mutex for all threads;
     Move, FillChar and the compare of fixed-size values;
   - TObject and virtual dispatch;
+  - language exceptions: SysException and the exception classes, SETJMP
+    and the long jump, RAISEEXCEPTION, RAISEEXCEPTIONAGAIN,
+    FREEEXCEPTINSTANCE, the OS/2 handler EXCPTHANDLER and the
+    unhandled-exception report EXCPTRUNERROR;
+  - the short-string routines !STRCOPY, !STRADD, !STRINGEQ, !STRINGCMP;
   - the console screen object over KVTIO32 (TScreenInOutClass) and the
     one of Presentation Manager programs (TPMScreenInOutClass);
   - Write and Read items of integers, characters, Booleans and short
@@ -68,9 +73,33 @@
     -32768..32767, Byte 0..255 and Word 0..65535, the Word pair of the
     16-bit form 0..32767 (the most a signed 16-bit pair holds).
 
+  Language exceptions, as this unit designs them:
+  - A raise announces itself to OS/2 (and a debugger) with exception
+    number $E0000000 and three counted information words: the raise
+    address, the message (FMESSAGE) and the class name.  The class-name
+    text and the "at CS:EIP" position text of processor exceptions are
+    thread variables, so threads raising at once keep their own texts.
+  - The landing copies the report, the frame (48 bytes), the exception
+    number, the faulting EIP and the context record into the object, then
+    unwinds the frames above its own with DosUnwindException and returns
+    from that frame's SETJMP with the object.
+  - SysException.SetMessage makes the new copy before it frees the old
+    one, so a message taken from the object's own text survives.
+  - An exception no frame takes shows "Exception occured: " and the
+    message (" at " and the raise address for a language exception), then
+    "Program is terminated.", in a message box in Presentation Manager
+    programs, on standard output otherwise; the program ends with exit
+    code 217 after the exit chain.
+  - !FREEOBJECTVARIANTANSI handles classes without managed fields (there
+    is nothing to release); fields of managed types come with AnsiString
+    release.
+  - The short-string routines keep every general register; !STRINGEQ
+    answers in ZF, !STRINGCMP with the flags of an unsigned comparison.
+
   Failures and exit codes:
   - A run-time error exits with its number (210 abstract method, 214 no
-    method table, 217 console library missing, 218 start-up, 203 out of
+    method table, 217 console library missing or an unhandled exception,
+    218 start-up, 203 out of
     memory, 204 invalid pointer or damaged heap, 106 bad number, 206 and 6
     text records, 219 failed AS), even when an exit procedure changes
     ExitCode.  Before the console object exists the report goes to
@@ -196,6 +225,68 @@ type
     LookAhead: Char;
     Reserved: LongWord;
   end;
+
+  { The OS/2 exception report record (40 bytes). }
+  PExceptionReportRecord = ^TExceptionReportRecord;
+  TExceptionReportRecord = record
+    ExceptionNum: LongWord;
+    HandlerFlags: LongWord;
+    NestedRecord: Pointer;
+    ExceptionAddress: LongWord;
+    ParameterCount: LongWord;
+    Info: array[0..4] of LongWord;
+  end;
+
+  { The OS/2 context record (176 bytes) as dwords: EIP at 39, CS at 40. }
+  PContextWords = ^TContextWords;
+  TContextWords = array[0..43] of LongWord;
+
+  { Root of every exception class.  The report, registration and context
+    records are copies taken when the exception landed. }
+  SysException = class(TObject)
+    FMessage: PString;
+    ReportRecord: TExceptionReportRecord;
+    ExcptNum: LongWord;
+    CameFromRtl: Boolean;
+    Nested: Boolean;
+    ExcptAddr: LongWord;
+    RtlExcptAddr: LongWord;
+    RegistrationRecord: array[0..47] of Byte;
+    ContextRecord: TContextWords;
+    constructor Create(const Msg: String);
+    destructor Destroy; override;
+    function GetMessage: String;
+    procedure SetMessage(const Msg: String);
+  end;
+
+  EAbort = class(SysException);
+  EVariantError = class(SysException);
+  EMathError = class(SysException);
+  EInvalidOp = class(EMathError);
+  EZeroDivide = class(EMathError);
+  EOverflow = class(EMathError);
+  EUnderflow = class(EMathError);
+  EIntError = class(SysException);
+  EDivByZero = class(EIntError);
+  ERangeError = class(EIntError);
+  EIntOverflow = class(EIntError);
+  EInOutError = class(SysException)
+    ErrorCode: Word;
+  end;
+  EInvalidFileName = class(EInOutError);
+  EFileNotFound = class(EInOutError);
+  EInvalidPointer = class(SysException);
+  EOutOfMemory = class(SysException);
+  EInvalidHeap = class(SysException);
+  EProcessorException = class(SysException);
+  ESingleStep = class(EProcessorException);
+  EBreakpoint = class(EProcessorException);
+  EFault = class(EProcessorException);
+  EInvalidOpCode = class(EFault);
+  EPageFault = class(EFault);
+  EStackFault = class(EFault);
+  EGPFault = class(EFault);
+  EProcessTerm = class(SysException);
 
 const
   vtInteger = 0;
@@ -354,6 +445,13 @@ function AnsiCopy(const S: AnsiString; Index, Count: LongInt): AnsiString;
 function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongInt): AnsiString;
 function AnsiPos(const S: AnsiString; const Substr: String): LongInt;
 function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt;
+
+{ Language exceptions. }
+procedure RaiseException(Instance: SysException; Address: LongWord);
+procedure RaiseExceptionAgain(Instance: SysException);
+procedure FreeExceptInstance(Instance: SysException);
+procedure ExcptRunError(E: SysException);
+function HexAddrStr(Value: LongWord): String;
 
 implementation
 
@@ -1616,6 +1714,15 @@ begin
   Halt(0);
 end;
 
+{ The end of a failed program: the exit chain, then the process ends with
+  Code even when an exit procedure changed ExitCode. }
+procedure EndProcess(Code: LongWord);
+begin
+  RunExitChain;
+  if (DllModule = 0) and not ExitProcDone then ProgramExitProc;
+  DosExit(ExitProcess, Code);
+end;
+
 procedure ReportRunError(Code: LongWord);
 var
   Text: String;
@@ -1640,15 +1747,410 @@ begin
     end;
 
   end;
-  RunExitChain;
-  if (DllModule = 0) and not ExitProcDone then ProgramExitProc;
-  DosExit(ExitProcess, Code);
+  EndProcess(Code);
 end;
 
 procedure RunError(Code: LongInt);
 begin
   ReportRunError(LongWord(Code));
 end;
+
+{ ---- language exceptions ---------------------------------------------------- }
+
+{ host-checked part begins }
+const
+  LanguageException = $E0000000;
+  UnhandledExitCode = 217;
+  { Results of FaultKind beside the class numbers 0 .. FaultClassCount - 1. }
+  FaultContinueExecution = -1;
+  FaultContinueSearch = -2;
+  FaultClassCount = 14;
+  FaultNumbers: array[0..16] of LongWord = (
+    $C0000005, $C0000006, $C000001C, $C000009D, $C0000027, $C0000093, $C0000094, $C0000095,
+    $C0000096, $C0000097, $C0000098, $C0000099, $C000009A, $C000009B, $C000009C, $C000009F,
+    $C00000A0);
+  { The class number of each exception number above (see FaultMessage). }
+  FaultClasses: array[0..16] of Byte = (0, 1, 2, 2, 3, 4, 5, 6, 5, 7, 8, 5, 9, 10, 11, 12, 13);
+  HexDigits: String[16] = '0123456789ABCDEF';
+
+{ "$" and eight upper-case hexadecimal digits. }
+function HexAddrStr(Value: LongWord): String;
+var
+  I: LongInt;
+begin
+  Result := '$00000000';
+  I := 9;
+  repeat
+    Result[I] := HexDigits[(Value and 15) + 1];
+    Value := Value shr 4;
+    Dec(I);
+  until Value = 0;
+end;
+
+{ The class number of a processor exception, or what the handler answers
+  for the others: a language exception continues (its object is on the
+  frame already when it should land), anything else goes on searching. }
+function FaultKind(Number: LongWord): LongInt;
+var
+  I: LongInt;
+begin
+  Result := FaultContinueSearch;
+  if Number = LanguageException then Result := FaultContinueExecution;
+  for I := 0 to 16 do
+    if FaultNumbers[I] = Number then Result := FaultClasses[I];
+end;
+
+function FaultMessage(Kind: LongInt): String;
+begin
+  case Kind of
+    0: Result := 'Access violation exception (EGPFault) occured';
+    1: Result := 'Page fault exception (EPageFault) occured';
+    2: Result := 'Invalid instruction exception (EInvalidOpCode) occured';
+    3: Result := 'Stack fault exception (EStackFault) occured';
+    4: Result := 'Range check error exception (ERangeError) occured';
+    5: Result := 'General float exception (EMathError) occured';
+    6: Result := 'Float zero divide exception (EZeroDivide) occured';
+    7: Result := 'Float invalid operation exception (EInvalidOp) occured';
+    8: Result := 'Float overflow exception (EOverFlow) occured';
+    9: Result := 'Float underflow exception (EUnderFlow) occured';
+    10: Result := 'Integer divide by zero exception (EDivByZero) occured';
+    11: Result := 'Integer overflow exception (EIntOverFlow) occured';
+    12: Result := 'Breakpoint exception (EBreakPoint) occured';
+    13: Result := 'Single step exception (ESingleStep) occured';
+  else
+    Result := '';
+  end;
+end;
+
+{ "at CS:EIP" text that ends the message of a processor exception. }
+function PositionOf(Cs, Eip: LongWord): String;
+begin
+  Result := #13#10'at CS:EIP  =' + HexAddrStr(Cs) + ':' + HexAddrStr(Eip);
+end;
+
+{ The unhandled-exception report, cut to 255 characters. }
+function UnhandledText(const Msg: String; Address: LongWord): String;
+begin
+  if Address <> 0 then
+    Result := 'Exception occured: ' + Msg + ' at ' + HexAddrStr(Address) + #13#10'Program is terminated.'
+  else
+    Result := 'Exception occured: ' + Msg + #13#10'Program is terminated.';
+end;
+
+{ ---- short strings ---------------------------------------------------------- }
+
+{ The workers of !STRCOPY, !STRADD, !STRINGEQ and !STRINGCMP, which keep the
+  registers around them.  Move copies four bytes at a time. }
+procedure ShortStrCopy(Source, Dest: PCharArray; MaxLen: LongWord);
+var
+  N: LongWord;
+begin
+  N := Ord(Source^[0]);
+  if N > (MaxLen and 255) then N := MaxLen and 255;
+  Move(Source^[1], Dest^[1], N);
+  Dest^[0] := Chr(N);
+end;
+
+procedure ShortStrAdd(Dest, Source: PCharArray);
+var
+  L, N: LongWord;
+begin
+  L := Ord(Dest^[0]);
+  N := Ord(Source^[0]);
+  if L + N > 255 then N := 255 - L;
+  Move(Source^[1], Dest^[L + 1], N);
+  Dest^[0] := Chr(L + N);
+end;
+
+function ShortStrEqual(Left, Right: PCharArray): Boolean;
+var
+  I, N: LongWord;
+begin
+  Result := False;
+  N := Ord(Left^[0]);
+  if N <> Ord(Right^[0]) then Exit;
+  for I := 1 to N do
+    if Left^[I] <> Right^[I] then Exit;
+  Result := True;
+end;
+
+{ 0 when Left is below Right, 1 when equal, 2 when above, so that a
+  comparison of the result with 1 sets the flags of the strings. }
+function ShortStrCompare(Left, Right: PCharArray): LongWord;
+var
+  I, M, A, B: LongWord;
+begin
+  A := Ord(Left^[0]);
+  B := Ord(Right^[0]);
+  M := A;
+  if B < M then M := B;
+  for I := 1 to M do
+    if Left^[I] <> Right^[I] then begin
+      A := Ord(Left^[I]);
+      B := Ord(Right^[I]);
+      Break;
+    end;
+  if A < B then Result := 0 else if A = B then Result := 1 else Result := 2;
+end;
+
+{ host-checked part ends }
+
+type
+  { SETJMP's buffer: the frame, resume address and stack pointer of the
+    caller, the chain head (the frame itself) and the FPU control word. }
+  PJumpBuffer = ^TJumpBuffer;
+  TJumpBuffer = record
+    SavedEbp: LongWord;
+    ResumeAt: LongWord;
+    SavedEsp: LongWord;
+    Unused: array[0..2] of LongWord;
+    ChainHead: LongWord;
+    ControlWord: Word;
+    Pad: Word;
+  end;
+
+  { The 44-byte frame compiled code installs; it starts with the OS/2
+    registration record. }
+  PExceptionFrame = ^TExceptionFrame;
+  TExceptionFrame = record
+    Previous: LongWord;
+    Handler: Pointer;
+    Instance: SysException;
+    Jump: TJumpBuffer;
+  end;
+
+const
+  ChainEnd = $FFFFFFFF;
+  ContextEip = 39;
+  ContextCs = 40;
+  ExceptionLayoutsFit: array[0..Ord((SizeOf(TExceptionFrame) = 44) and (SizeOf(TJumpBuffer) = 32) and
+    (SizeOf(TExceptionReportRecord) = 40) and (SizeOf(TContextWords) = 176)) - 1] of Byte = (0);
+
+{ The class-name text of a raise's report and the position text of a
+  processor exception belong to the thread that raised. }
+threadvar
+  ClassNameText: String;
+  PositionText: String;
+
+function DosRaiseException(var Report: TExceptionReportRecord): LongWord;
+  APIENTRY; external 'DOSCALLS' index 356;
+
+constructor SysException.Create(const Msg: String);
+begin
+  inherited Create;
+  SetMessage(Msg);
+end;
+
+destructor SysException.Destroy;
+begin
+  if FMessage <> nil then FreeMem(FMessage, Length(FMessage^) + 1);
+  FMessage := nil;
+  inherited Destroy;
+end;
+
+function SysException.GetMessage: String;
+begin
+  if FMessage = nil then Result := '' else Result := FMessage^;
+end;
+
+{ The new copy is made before the old one goes, so that a message taken
+  from the old block survives. }
+procedure SysException.SetMessage(const Msg: String);
+var
+  Old: PString;
+begin
+  Old := FMessage;
+  FMessage := nil;
+  GetMem(FMessage, Length(Msg) + 1);
+  Move(Msg, FMessage^, Length(Msg) + 1);
+  if Old <> nil then FreeMem(Old, Length(Old^) + 1);
+end;
+
+{ Head of the calling thread's registration chain (FS:0). }
+function ChainHead: PExceptionFrame; assembler;
+asm
+  DB 100,161,0,0,0,0
+end;
+
+{ Unwinds every frame installed after the one the buffer belongs to, puts
+  the FPU back as SETJMP found it and returns from that SETJMP call once
+  more, with Value (1 for nil) as its result. }
+procedure LongJmp(Value: Pointer; Buffer: PJumpBuffer); assembler;
+asm
+  MOV ESI,[EBP+8]
+  MOV EBX,[EBP+12]
+  PUSHL 0
+  PUSH *UNWOUND
+  PUSH DWORD PTR [ESI+24]
+  CALLDLL DOSCALLS,357
+UNWOUND:
+  FINIT
+  FLDCW [ESI+28]
+  MOV EAX,EBX
+  CMP EAX,0
+  JNE HAVEVALUE
+  MOV EAX,1
+HAVEVALUE:
+  MOV EBP,[ESI]
+  MOV ESP,[ESI+8]
+  JMP [ESI+4]
+end;
+
+function NewFault(Kind: LongInt): SysException;
+var
+  Msg: String;
+begin
+  Msg := FaultMessage(Kind) + PositionText;
+  case Kind of
+    0: Result := EGPFault.Create(Msg);
+    1: Result := EPageFault.Create(Msg);
+    2: Result := EInvalidOpCode.Create(Msg);
+    3: Result := EStackFault.Create(Msg);
+    4: Result := ERangeError.Create(Msg);
+    5: Result := EMathError.Create(Msg);
+    6: Result := EZeroDivide.Create(Msg);
+    7: Result := EInvalidOp.Create(Msg);
+    8: Result := EOverflow.Create(Msg);
+    9: Result := EUnderflow.Create(Msg);
+    10: Result := EDivByZero.Create(Msg);
+    11: Result := EIntOverflow.Create(Msg);
+    12: Result := EBreakpoint.Create(Msg);
+  else
+    Result := ESingleStep.Create(Msg);
+  end;
+end;
+
+{ The work of EXCPTHANDLER: a frame that holds an object (a raise put it
+  there) or a processor exception of a known kind lands; the records are
+  copied into the object first. }
+function HandleException(Report: PExceptionReportRecord; Registration: PExceptionFrame;
+  Context: PContextWords): LongWord;
+var
+  Kind: LongInt;
+  E: SysException;
+begin
+  Result := 0;
+  PositionText := PositionOf(Context^[ContextCs], Context^[ContextEip]);
+  if Registration^.Instance = nil then begin
+    Kind := FaultKind(Report^.ExceptionNum);
+    if Kind = FaultContinueExecution then Result := $FFFFFFFF;
+    if Kind < 0 then Exit;
+    Registration^.Instance := NewFault(Kind);
+  end;
+  E := Registration^.Instance;
+  Move(Report^, E.ReportRecord, SizeOf(TExceptionReportRecord));
+  Move(Registration^, E.RegistrationRecord, 48);
+  E.ExcptNum := Report^.ExceptionNum;
+  E.ExcptAddr := Context^[ContextEip];
+  Move(Context^, E.ContextRecord, SizeOf(TContextWords));
+  LongJmp(E, @Registration^.Jump);
+end;
+
+{ The language exception's report for a debugger: raise address, message
+  and class name; its three words are all counted. }
+procedure NotifyRaise(E: SysException);
+var
+  Report: TExceptionReportRecord;
+begin
+  ClassNameText := E.ClassName;
+  FillChar(Report, SizeOf(Report), 0);
+  Report.ExceptionNum := LanguageException;
+  Report.ParameterCount := 3;
+  Report.Info[0] := E.RtlExcptAddr;
+  Report.Info[1] := LongWord(E.FMessage);
+  Report.Info[2] := LongWord(@ClassNameText);
+  DosRaiseException(Report);
+end;
+
+procedure RaiseAt(Instance: SysException; Address: LongWord);
+var
+  H: PExceptionFrame;
+  Report: TExceptionReportRecord;
+  Context: TContextWords;
+begin
+  H := ChainHead;
+  if LongWord(H) = ChainEnd then ExcptRunError(Instance);
+  H^.Instance := Instance;
+  Instance.RtlExcptAddr := Address;
+  NotifyRaise(Instance);
+  { The handler let the raise go on: land without OS/2. }
+  FillChar(Report, SizeOf(Report), 0);
+  Report.ExceptionAddress := Address;
+  FillChar(Context, SizeOf(Context), 0);
+  HandleException(@Report, H, @Context);
+end;
+
+{ Address 0 stands for the address the call returns to. }
+procedure RaiseException(Instance: SysException; Address: LongWord); assembler;
+asm
+  MOV EAX,[EBP+8]
+  CMP EAX,0
+  JNE HAVEADDRESS
+  MOV EAX,[EBP+4]
+HAVEADDRESS:
+  PUSH DWORD PTR [EBP+12]
+  PUSH EAX
+  CALLN32 SYSTEM.RAISEAT
+end;
+
+{ Passes an object on to the next frame with its own records; nil and an
+  EAbort end here. }
+procedure RaiseExceptionAgain(Instance: SysException);
+var
+  H: PExceptionFrame;
+begin
+  if Instance = nil then Exit;
+  if Instance is EAbort then Exit;
+  H := ChainHead;
+  if LongWord(H) = ChainEnd then ExcptRunError(Instance);
+  H^.Instance := Instance;
+  HandleException(@Instance.ReportRecord, H, @Instance.ContextRecord);
+end;
+
+procedure FreeExceptInstance(Instance: SysException);
+begin
+  if Instance <> nil then Instance.Free;
+end;
+
+procedure ShowUnhandled(const Text: String);
+var
+  Box: array[0..256] of Char;
+begin
+  if ApplicationType = 1 then begin
+    Move(Text[1], Box, Length(Text));
+    Box[Length(Text)] := #0;
+    WinMessageBox(HwndDesktop, HwndDesktop, @Box, 'Exception occured', 0, MbBoxStyle);
+  end else if ConsoleReady then begin
+    StrWrite(Text, 0);
+    WriteLine;
+  end else begin
+    WriteHandle(StdOutHandle, Text);
+    WriteHandle(StdOutHandle, #13#10);
+  end;
+end;
+
+{ The report of an exception no frame took; the program ends with exit
+  code 217.  An object that came from the run-time library is announced
+  once more first, and an exception raised by that announcement travels
+  on in its place. }
+procedure ExcptRunError(E: SysException);
+begin
+  try
+    if E.CameFromRtl and not E.Nested then begin
+      E.Nested := True;
+      NotifyRaise(E);
+    end;
+  except
+    E.ExcptAddr := E.RtlExcptAddr;
+    raise;
+  end;
+  E.ExcptAddr := E.RtlExcptAddr;
+  ShowUnhandled(UnhandledText(E.GetMessage, E.ExcptAddr));
+  if RunErrorCode = 0 then RunErrorCode := UnhandledExitCode;
+  ExitCode := UnhandledExitCode;
+  EndProcess(UnhandledExitCode);
+end;
+
 
 { ---- the command line ------------------------------------------------------ }
 
@@ -2696,6 +3198,92 @@ HAVEBLOCK:
   POP EDX
   RETN32
 SYSTEM.!GETTLSVAR ENDP
+
+{ SETJMP (buffer): records the caller's frame pointer, the return address,
+  the stack pointer as it is once the argument is gone, the chain head and
+  the FPU control word; returns 0.  A landing returns here once more. }
+SYSTEM.SETJMP PROC NEAR32
+  MOV EAX,[ESP+4]
+  MOV [EAX],EBP
+  MOV EDX,[ESP]
+  MOV [EAX+4],EDX
+  LEA EDX,[ESP+8]
+  MOV [EAX+8],EDX
+  DB 100,139,21,0,0,0,0
+  MOV [EAX+24],EDX
+  FSTCW [EAX+28]
+  XOR EAX,EAX
+  RETN32 4
+SYSTEM.SETJMP ENDP
+
+{ The OS/2 handler of every frame: called with the system convention (the
+  caller removes the four arguments; EBX, ESI, EDI and EBP survive). }
+SYSTEM.EXCPTHANDLER PROC NEAR32
+  PUSH EBP
+  MOV EBP,ESP
+  PUSH EBX
+  PUSH ESI
+  PUSH EDI
+  CLD
+  PUSH DWORD PTR [EBP+8]
+  PUSH DWORD PTR [EBP+12]
+  PUSH DWORD PTR [EBP+16]
+  CALLN32 SYSTEM.HANDLEEXCEPTION
+  POP EDI
+  POP ESI
+  POP EBX
+  POP EBP
+  RETN32
+SYSTEM.EXCPTHANDLER ENDP
+
+{ Short strings: every general register survives. }
+SYSTEM.!STRCOPY PROC NEAR32
+  PUSHAD
+  PUSH DWORD PTR [ESP+44]
+  PUSH DWORD PTR [ESP+44]
+  PUSH DWORD PTR [ESP+44]
+  CALLN32 SYSTEM.SHORTSTRCOPY
+  POPAD
+  RETN32 12
+SYSTEM.!STRCOPY ENDP
+
+SYSTEM.!STRADD PROC NEAR32
+  PUSHAD
+  PUSH DWORD PTR [ESP+40]
+  PUSH DWORD PTR [ESP+40]
+  CALLN32 SYSTEM.SHORTSTRADD
+  POPAD
+  RETN32 8
+SYSTEM.!STRADD ENDP
+
+{ ZF set when the strings are equal. }
+SYSTEM.!STRINGEQ PROC NEAR32
+  PUSHAD
+  PUSH DWORD PTR [ESP+40]
+  PUSH DWORD PTR [ESP+40]
+  CALLN32 SYSTEM.SHORTSTREQUAL
+  CMP AL,1
+  POPAD
+  RETN32 8
+SYSTEM.!STRINGEQ ENDP
+
+{ The flags of an unsigned comparison of left with right. }
+SYSTEM.!STRINGCMP PROC NEAR32
+  PUSHAD
+  PUSH DWORD PTR [ESP+40]
+  PUSH DWORD PTR [ESP+40]
+  CALLN32 SYSTEM.SHORTSTRCOMPARE
+  CMP EAX,1
+  POPAD
+  RETN32 8
+SYSTEM.!STRINGCMP ENDP
+
+{ Release of an instance's managed fields before FREEMEM: EAX = its
+  method table, the instance stays on the stack for FREEMEM.  Classes
+  without managed fields (no description at offset 12) need nothing. }
+SYSTEM.!FREEOBJECTVARIANTANSI PROC NEAR32
+  RETN32
+SYSTEM.!FREEOBJECTVARIANTANSI ENDP
 
 SYSTEM.!SHORTINT_BOUNDS2 PROC NEAR32
   DW -128,127

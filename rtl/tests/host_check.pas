@@ -1,5 +1,5 @@
-{ Host check of unit System's heap, command-line scanner, number texts and
-  console input items.
+{ Host check of unit System's heap, command-line scanner, number texts,
+  console input items, exception texts and short-string workers.
   The parts of rtl/System.pas between the "host-checked part" comments are
   compiled here with Free Pascal, over stand-ins for the OS/2 calls they
   make (memory from mappings below 4 GB, so that addresses fit the heap's
@@ -493,6 +493,90 @@ begin
   CheckEqual(N, RtBadNumber, 'bad number with I/O checking is a run-time error');
 end;
 
+
+{ ---- exception texts and short strings -------------------------------------- }
+
+procedure CheckExceptionTexts;
+const
+  Kinds: array[0..6] of record Number: LongWord; Kind: LongInt; end = (
+    (Number: $C0000005; Kind: 0), (Number: $C000009D; Kind: 2), (Number: $C0000096; Kind: 5),
+    (Number: $C00000A0; Kind: 13), (Number: $E0000000; Kind: FaultContinueExecution),
+    (Number: $80000001; Kind: FaultContinueSearch), (Number: $C0010001; Kind: FaultContinueSearch));
+var
+  I: LongInt;
+  Long: String;
+begin
+  Check(HexAddrStr(0) = '$00000000', 'HexAddrStr(0)');
+  Check(HexAddrStr(10) = '$0000000A', 'HexAddrStr below 16');
+  Check(HexAddrStr($FEDCBA98) = '$FEDCBA98', 'HexAddrStr upper case');
+  for I := 0 to High(Kinds) do
+    CheckEqual(FaultKind(Kinds[I].Number), Kinds[I].Kind, 'FaultKind ' + HexAddrStr(Kinds[I].Number));
+  for I := 0 to FaultClassCount - 1 do
+    Check(Pos('exception (E', FaultMessage(I)) > 0, 'message of fault class ' + HexAddrStr(I));
+  Check(FaultMessage(FaultKind($C000009B)) = 'Integer divide by zero exception (EDivByZero) occured', 'EDivByZero message');
+  Check(PositionOf($5B, $1234) = #13#10'at CS:EIP  =$0000005B:$00001234', 'position text');
+  Check(UnhandledText('boom', $10020) = 'Exception occured: boom at $00010020'#13#10'Program is terminated.',
+    'report with address');
+  Check(UnhandledText('boom', 0) = 'Exception occured: boom'#13#10'Program is terminated.', 'report without address');
+  FillChar(Long[1], 255, 'x');
+  Long[0] := #250;
+  CheckEqual(Length(UnhandledText(Long, 0)), 255, 'report cut to 255');
+end;
+
+function Str255(C: Char; N: LongInt): String;
+begin
+  Result := '';
+  while Length(Result) < N do Result := Result + C;
+end;
+
+procedure CheckShortStrings;
+const
+  { Left, right, ShortStrCompare (0 below, 1 equal, 2 above). }
+  Pairs: array[0..9] of record L, R: String[8]; Want: LongWord; end = (
+    (L: ''; R: ''; Want: 1), (L: 'abc'; R: 'abd'; Want: 0), (L: 'ab'; R: 'abc'; Want: 0),
+    (L: 'abc'; R: 'ab'; Want: 2), (L: 'B'; R: 'ABC'; Want: 2), (L: 'a'#0; R: 'a'; Want: 2),
+    (L: #0; R: #255; Want: 0), (L: #255'a'; R: #0'z'; Want: 2), (L: 'abc'; R: 'abc'; Want: 1),
+    (L: ''; R: #0; Want: 0));
+var
+  I: LongInt;
+  A, B, Small: String;
+  Buffer: array[0..299] of Char;
+begin
+  for I := 0 to High(Pairs) do begin
+    A := Pairs[I].L;
+    B := Pairs[I].R;
+    CheckEqual(ShortStrCompare(@A, @B), Pairs[I].Want, 'compare case ' + HexAddrStr(I));
+    Check(ShortStrEqual(@A, @B) = (Pairs[I].Want = 1), 'equality case ' + HexAddrStr(I));
+  end;
+  { Copy: cut to the low byte of maxlen, never beyond the destination. }
+  A := 'hello world';
+  FillChar(Buffer, SizeOf(Buffer), '*');
+  ShortStrCopy(@A, @Buffer, 5);
+  Check((Buffer[0] = #5) and (PShortString(@Buffer)^ = 'hello') and (Buffer[6] = '*'), 'copy cut to maxlen');
+  ShortStrCopy(@A, @Small, $100 + 3);
+  Check(Small = 'hel', 'only the low byte of maxlen counts');
+  ShortStrCopy(@A, @Small, 255);
+  Check(Small = A, 'full copy');
+  ShortStrCopy(@A, @A, 4);
+  Check(A = 'hell', 'copy onto itself');
+  { Join: cut at 255 characters. }
+  A := Str255('a', 200);
+  B := Str255('b', 200);
+  ShortStrAdd(@A, @B);
+  Check((Length(A) = 255) and (A = Str255('a', 200) + Str255('b', 55)), '200 + 200 characters');
+  A := 'ab';
+  ShortStrAdd(@A, @A);
+  Check(A = 'abab', 'join with itself');
+  A := Str255('c', 255);
+  B := 'x';
+  ShortStrAdd(@A, @B);
+  Check(A = Str255('c', 255), 'join onto a full string');
+  A := '';
+  B := '';
+  ShortStrAdd(@A, @B);
+  Check(A = '', 'empty join');
+end;
+
 procedure Bench;
 const
   Slots = 4096;
@@ -553,6 +637,8 @@ begin
   CheckCommandLine;
   CheckTexts;
   CheckItems;
+  CheckExceptionTexts;
+  CheckShortStrings;
   if Failures > 0 then begin
     WriteLn(Failures, ' check(s) failed');
     System.Halt(1);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -73,8 +74,10 @@ inline uint32_t Dword(const std::vector<uint8_t> &bytes, size_t at) {
   return v;
 }
 
+// One folder per test process: ctest runs the cases of a test program in
+// parallel, and cases that write files of the same name must not meet.
 inline std::string WorkDir() {
-  std::string dir = PE_TEST_WORK;
+  std::string dir = std::string(PE_TEST_WORK) + "/p" + std::to_string(getpid());
   std::filesystem::create_directories(dir);
   return dir;
 }
