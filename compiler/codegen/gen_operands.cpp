@@ -616,6 +616,10 @@ int CodeGenerator::ShrinkReg(int reg, int size) {
     return FullReg(w) + 16;
   }
   if (size == 2) return RegSize(reg) == 4 ? reg + 8 : reg;
+  // The low byte is the value now: the high byte goes back, so that
+  // freeing the low byte later frees the whole register (unless another
+  // value lives in it).
+  if (RegSize(reg) > 1 && !HeldElsewhere(reg, nullptr)) as_.Registers().FreeReg(full + 20);
   return full + 16;
 }
 
