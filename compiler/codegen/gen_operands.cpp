@@ -691,7 +691,19 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
     as_.EmitR(mnPUSH, full);
     return 1;
   }
-  regs.MarkUsed(free);
+  // The new register is taken view by view as the old one was: a value
+  // in AL moves to BL without taking BH.
+  auto to = [&](int view) {
+    return view == full ? free : view == full + 8 ? free + 8 : view == full + 16 ? free + 16 : free + 20;
+  };
+  bool anyView = false;
+  for (int view : {full + 16, full + 20}) {
+    if (full <= rEBX && free <= rEBX && regs.IsUsed(view)) {
+      regs.MarkUsed(to(view));
+      anyView = true;
+    }
+  }
+  if (!anyView) regs.MarkUsed(free);
   as_.EmitRR(mnMOV, free, full);
   for (int view : {full, full + 8, full + 16, full + 20}) {
     if (view >= 24) continue;
