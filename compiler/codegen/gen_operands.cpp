@@ -191,7 +191,10 @@ bool CodeGenerator::ReuseShared(CodeNode *node, OperandRecord &out, bool lvalue)
   } else if (!lvalue) {
     MakeRegister(out, reg);
   } else {
+    // An addressable result is wanted: the value is made again, and its
+    // register is nobody's now.
     ReleaseNodeUse(node);
+    regs.FreeReg(reg);
     return false;
   }
   ReleaseNodeUse(node);
