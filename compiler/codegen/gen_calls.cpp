@@ -140,9 +140,9 @@ uint32_t CodeGenerator::SaveLiveRegisters() {
 void CodeGenerator::SetCallResultRegs(uint32_t mask, int resultReg, OperandRecord *result) {
   RegisterFile &regs = as_.Registers();
   regs.ReleaseRegsExcept(mask);
-  // The saved registers come back with their values: taken again.
-  for (int r = 0; r < 24; ++r)
-    if ((mask >> r) & 1) regs.MarkUsed(r);
+  // The saved registers come back with their values: taken again, view
+  // by view as they were.
+  regs.Remark(mask);
   if (mask == 0) {
     if (resultReg != rNone) regs.MarkUsed(resultReg);
     return;

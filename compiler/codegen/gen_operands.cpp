@@ -191,7 +191,10 @@ bool CodeGenerator::ReuseShared(CodeNode *node, OperandRecord &out, bool lvalue)
   } else if (!lvalue) {
     MakeRegister(out, reg);
   } else {
+    // An addressable result is wanted: the value is made again, and its
+    // register is nobody's now.
     ReleaseNodeUse(node);
+    regs.FreeReg(reg);
     return false;
   }
   ReleaseNodeUse(node);
@@ -616,6 +619,10 @@ int CodeGenerator::ShrinkReg(int reg, int size) {
     return FullReg(w) + 16;
   }
   if (size == 2) return RegSize(reg) == 4 ? reg + 8 : reg;
+  // The low byte is the value now: the high byte goes back, so that
+  // freeing the low byte later frees the whole register (unless another
+  // value lives in it).
+  if (RegSize(reg) > 1 && !HeldElsewhere(reg, nullptr)) as_.Registers().FreeReg(full + 20);
   return full + 16;
 }
 
@@ -687,7 +694,19 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
     as_.EmitR(mnPUSH, full);
     return 1;
   }
-  regs.MarkUsed(free);
+  // The new register is taken view by view as the old one was: a value
+  // in AL moves to BL without taking BH.
+  auto to = [&](int view) {
+    return view == full ? free : view == full + 8 ? free + 8 : view == full + 16 ? free + 16 : free + 20;
+  };
+  bool anyView = false;
+  for (int view : {full + 16, full + 20}) {
+    if (full <= rEBX && free <= rEBX && regs.IsUsed(view)) {
+      regs.MarkUsed(to(view));
+      anyView = true;
+    }
+  }
+  if (!anyView) regs.MarkUsed(free);
   as_.EmitRR(mnMOV, free, full);
   for (int view : {full, full + 8, full + 16, full + 20}) {
     if (view >= 24) continue;

@@ -492,6 +492,8 @@ void CodeGenerator::GenLoHi(CodeNode *arg, OperandRecord &out, bool hi) {
     r = out.Location.Reg;
     if (!hi) return MakeRegister(out, ShrinkReg(r, size / 2));
     int h = as_.HighReg(r);
+    // HI of a word register: its low byte goes back (see ShrinkReg).
+    if (size == 2 && h == r + 12 && !HeldElsewhere(r, nullptr)) as_.Registers().FreeReg(r + 8);
     return MakeRegister(out, h);
   }
   if (!IsMemory(out)) Internal("StdFuncStat Error 3");

@@ -29,6 +29,8 @@ class RegisterFile {
   // Gives registers back without touching their owners: their values were
   // pushed (a call saves them) and come back with their holders.
   void Unmark(uint32_t mask) { used_ &= ~mask; }
+  // Takes back exactly the registers of a mask Unmark gave back.
+  void Remark(uint32_t mask) { used_ |= mask; }
   void DropReg(int r);
   void ReleaseAllRegs();
   void ReleaseRegsExcept(uint32_t keep);

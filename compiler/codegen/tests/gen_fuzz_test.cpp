@@ -149,7 +149,9 @@ class Gen {
       Expr d = Divisor(depth);
       Eval df = d.eval;
       bool div = op == 7;
-      return {"(" + l.text + (div ? " div " : " mod ") + "(" + d.text + "))", [lf, df, div](const Env &v) {
+      // LongInt(...): the front end may type an operand like (2 AND c) as
+      // unsigned; the model's operators are LongInt's.
+      return {"(LongInt(" + l.text + ")" + (div ? " div " : " mod ") + "(" + d.text + "))", [lf, df, div](const Env &v) {
                 int32_t a = lf(v), b = df(v);
                 return div ? a / b : a % b;
               }};
@@ -187,7 +189,7 @@ class Gen {
     Eval lf = l.eval, rf = r.eval;
     static const char *kRel[] = {" < ", " > ", " <= ", " >= ", " = ", " <> "};
     int rel = Pick(6);
-    return {"(" + l.text + kRel[rel] + r.text + ")", [lf, rf, rel](const Env &v) {
+    return {"(LongInt(" + l.text + ")" + kRel[rel] + "LongInt(" + r.text + "))", [lf, rf, rel](const Env &v) {
               int32_t a = lf(v), b = rf(v);
               switch (rel) {
                 case 0: return a < b;
