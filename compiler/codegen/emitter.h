@@ -117,6 +117,9 @@ class Emitter : public AsmErrorSink {
   int EmitMISIB(MnemonicId mn, const MemOperand &mem, int32_t imm);
   int EmitS(MnemonicId mn);
   int EmitJMP(MnemonicId mn, int32_t label);
+  // One string instruction (CMPS INS LODS MOVS OUTS SCAS STOS XLAT) of 1,
+  // 2 or 4 bytes; a REP prefix is an EmitS of its own before it.
+  int EmitStrCommand(MnemonicId mn, int size);
 
   // ---- x87 instructions and page padding -------------------------------
   int EmitCopro(MnemonicId mn);

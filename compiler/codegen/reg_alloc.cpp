@@ -97,6 +97,10 @@ int RegisterFile::PeekFreeReg(int size) const {
   return rNone;
 }
 
+void RegisterFile::MarkUsed(int r) {
+  if (Valid(r)) used_ |= AliasMask(r);
+}
+
 void RegisterFile::FreeReg(int r) {
   if (!Valid(r) || Held(r)) return;
   int full = FullReg(r);
@@ -159,7 +163,11 @@ void RegisterFile::ResetRegisters() {
 void RegisterFile::ReleaseOwnedRegs() {
   for (int r = 0; r < rNone; ++r) {
     if (!owner_[size_t(r)]) continue;
+    // An operand parked in the register (a sibling still being generated)
+    // keeps it.
+    OperandRecord *parked = second_[size_t(r)];
     Detach(r);
+    second_[size_t(r)] = parked;
     FreeReg(r);
   }
 }

@@ -23,11 +23,20 @@ class RegisterFile {
   int AllocReg(int size);
   int PeekFreeReg(int size) const;
   void FreeReg(int r);
+  // Takes a given register and its views (a call's result, a register an
+  // instruction needs).
+  void MarkUsed(int r);
+  // Gives registers back without touching their owners: their values were
+  // pushed (a call saves them) and come back with their holders.
+  void Unmark(uint32_t mask) { used_ &= ~mask; }
+  // Takes back exactly the registers of a mask Unmark gave back.
+  void Remark(uint32_t mask) { used_ |= mask; }
   void DropReg(int r);
   void ReleaseAllRegs();
   void ReleaseRegsExcept(uint32_t keep);
   void ResetRegisters();
-  // At a join point: every owned register is detached and given back.
+  // At a join point: every owned register is detached and given back
+  // (unless an operand is parked in it).
   void ReleaseOwnedRegs();
 
   uint32_t UsedMask() const { return used_; }

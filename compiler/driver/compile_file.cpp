@@ -1,10 +1,13 @@
 // The phases of one source file, in order (CompileFile).  The module
 // parser reads and checks the file, using unit files for its USES
-// clauses, and hands its bodies to code generation; the summary and the
-// output follow while the file's symbol tables still exist.
+// clauses, and hands its bodies to the code generator in the order it
+// fixes; the summary and the output follow while the file's symbol tables
+// still exist.
 #include <functional>
 
+#include "codegen/gen.h"
 #include "driver/compile_loop.h"
+#include "driver/inline_asm.h"
 #include "frontend/parse/module_parser.h"
 #include "support/hostpath.h"
 #include "units/unit_loader_adapter.h"
@@ -43,18 +46,18 @@ void ReportFile(CompileContext &ctx) {
   if (ctx.diag.Errors() > 0) ctx.diag.FatalError(kErrThereAreErrors);
 }
 
-// Code generation is not built yet: a unit gets its interface written (so
-// that make, build and the programs using it work through the front end);
+// The code is generated, but the linker is not built yet: a unit gets its
+// interface written (so that make, build and the programs using it work);
 // a program or library gets nothing, and no file reports success.
 void WriteOutput(CompileContext &ctx, CompileLoopState &loop, const std::function<void()> &writeUnit) {
   loop.incomplete = true;
   if (loop.lastOutcome != kOutcomeUnit) {
-    ctx.diag.Info("Code generation is not built yet: nothing was written.");
+    ctx.diag.Info("Linking is not built yet: nothing was written.");
     throw CompilationIncomplete{};
   }
   ctx.diag.Info("Writing Unit...");
   writeUnit();
-  ctx.diag.Info("Code generation is not built yet: the unit file holds the interface only.");
+  ctx.diag.Info("Linking is not built yet: the unit file holds the interface only.");
 }
 
 }  // namespace
@@ -62,20 +65,27 @@ void WriteOutput(CompileContext &ctx, CompileLoopState &loop, const std::functio
 void CompileFile(CompileContext &ctx, CompileLoopState &loop) {
   StartFile(ctx);
 
-  // Parse and check; USES clauses read unit files (or restart the loop on
-  // a unit's source under make and build).
-  CodeGenHandover codegen;
+  // Parse, check and generate code body by body; USES clauses read unit
+  // files (or restart the loop on a unit's source under make and build).
+  Emitter emitter(ctx.diag, ctx.fileSettings, ctx.compilerHeap);
+  std::string outDir = ctx.outDir, unitDirs = ctx.libDir;
+  emitter.InitCodeStreams(ctx.currentFile, outDir, unitDirs);
+  emitter.ResetCodeGen();
+  CodeGenerator codegen(emitter, ctx.diag, ctx.fileSettings, ctx.compilerHeap);
   UnitLoader noUnits;
   ModuleCompilation mc(ctx, codegen, noUnits);
   ModuleState &module = mc.Parser().State();
+  codegen.SetModule({&module, &mc.Front().symbols, &mc.Front().trees, {}});
+  std::unique_ptr<InlineAssembler> assembler = MakeInlineAssembler(codegen, mc.Front().symbols, ctx, module);
+  codegen.SetInlineAssembler(assembler.get());
   unit::TvuUnitLoader units(ctx, loop, unit::ProcessUnitState(), mc.Front(), module);
   mc.SetUnitLoader(units);
   mc.Run(ctx.currentFile);
   loop.lastOutcome = mc.Outcome();
 
+  if (ctx.diag.Errors() == 0 && codegen.Complete()) emitter.WriteListing();
   ReportFile(ctx);
-  // Code generation and linking come here, between the check and the
-  // output.
+  // Linking comes here, between the check and the output.
   WriteOutput(ctx, loop, [&] {
     units.core().WriteUnitFile(
         {module.name, module.mixedName, mc.Front().symbols.ModuleScope()->Table, module.dllNames, nullptr});

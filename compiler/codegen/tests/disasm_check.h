@@ -352,7 +352,16 @@ class ListingChecker {
         break;
       }
       std::string why;
-      if (!SameInstruction(line, d->text, &labels_, &why)) faults.push_back(std::to_string(at) + ": " + why);
+      if (IsRepPrefix(line)) {
+        // The disassembler reads the prefix and the string instruction after it
+        // as one line.
+        if (d->text.rfind("rep", 0) != 0) faults.push_back(std::to_string(at) + ": " + line + "  vs  " + d->text);
+        repPending_ = true;
+        continue;
+      }
+      bool same = repPending_ ? SameStringInstruction(line, d->text) : SameInstruction(line, d->text, &labels_, &why);
+      if (!same) faults.push_back(std::to_string(at) + ": " + (why.empty() ? line + "  vs  " + d->text : why));
+      repPending_ = false;
       at += uint32_t(d->bytes.size());
     }
     if (at != size_) faults.push_back("listing covers " + std::to_string(at) + " of " + std::to_string(size_) + " bytes");
@@ -408,6 +417,19 @@ class ListingChecker {
     at += uint32_t(expect.size());
   }
 
+  static bool IsRepPrefix(const std::string &line) { return line == "REP" || line == "REPE" || line == "REPNE"; }
+
+  // "STOS DWORD PTR" against "rep stos DWORD PTR es:[edi],eax": the
+  // mnemonic and the operand size.
+  static bool SameStringInstruction(const std::string &line, const std::string &objdump) {
+    std::istringstream a(Lower(line)), b(Lower(objdump));
+    std::string mnA, sizeA, prefix, mnB, sizeB;
+    a >> mnA >> sizeA;
+    b >> prefix >> mnB >> sizeB;
+    return mnA == mnB && (sizeA.empty() || sizeA == sizeB);
+  }
+
+  bool repPending_ = false;
   const uint8_t *code_;
   size_t size_;
   std::map<int, uint32_t> labels_;

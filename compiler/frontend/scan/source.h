@@ -80,6 +80,8 @@ class SourceInput {
   // While the statement part of a module body is read, B, I, Q and R
   // items are also handed to DirectiveHooks::SwitchMarker.
   void SetStatementPartMarkers(bool on) { markers_ = on; }
+  DirectiveHooks *Hooks() const { return hooks_; }
+  void SetHooks(DirectiveHooks *hooks) { hooks_ = hooks; }
 
   // ---- positions and names for diagnostics ----
   int ErrorLine() const { return chPos_.line; }

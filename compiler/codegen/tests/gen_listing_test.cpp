@@ -1,0 +1,69 @@
+// Golden -A listings of the code generator: each fixture is a small
+// program, unit or library showing one edge case; its listing must equal
+// the stored .asm file and match its own bytes as the disassembler reads
+// them.  TV_UPDATE_GOLDEN=1 rewrites the stored listings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "codegen/tests/gen_harness.h"
+
+namespace tv::test {
+namespace {
+
+std::string FixturePath(const std::string &name) {
+  return (std::filesystem::path(__FILE__).parent_path() / "fixtures" / "gen" / name).string();
+}
+
+std::string ReadText(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Golden {
+  const char *name;     // fixtures/gen/<name>.pas and .asm
+  const char *options;  // beside -A
+};
+
+// One row per edge case; the fixture's first comment says what it shows.
+const Golden kGolden[] = {
+    {"frame_small", ""},        {"frame_large", ""},      {"open_array_copy", ""},
+    {"value_param_copy", ""},   {"compare_mirror", ""},   {"products", ""},
+    {"division", ""},           {"for_tails", ""},        {"case_forms", ""},
+    {"case_extremes", ""},      {"static_link", ""},      {"conventions", ""},
+    {"virtual_calls", ""},      {"ctor_dtor", ""},        {"startup_program", ""},
+    {"startup_unit", ""},       {"startup_library", ""},  {"bool_eval", ""},
+    {"io_check", ""},           {"checks", ""},           {"shared_nodes", "-O3"},
+    {"std_routines", ""},
+};
+
+class GoldenListing : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(GoldenListing, MatchesStoredListingAndBytes) {
+  const Golden &g = GetParam();
+  std::string source = ReadText(FixturePath(std::string(g.name) + ".pas"));
+  ASSERT_FALSE(source.empty()) << g.name;
+  std::string file = std::string(g.name) + ".PAS";
+  for (char &c : file) c = char(std::toupper(static_cast<unsigned char>(c)));
+  auto run = Generate(file, source, g.options);
+  ASSERT_EQ(run->fatal, "") << g.name;
+  std::string listing = run->ListingText();
+  std::string goldenPath = FixturePath(std::string(g.name) + ".asm");
+  if (std::getenv("TV_UPDATE_GOLDEN")) {
+    std::ofstream(goldenPath, std::ios::binary) << listing;
+  }
+  EXPECT_EQ(listing, ReadText(goldenPath)) << g.name;
+  std::vector<std::string> faults = CheckListing(*run);
+  EXPECT_TRUE(faults.empty()) << g.name << ": " << faults.size() << " faults, first: " << (faults.empty() ? "" : faults[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenListing, ::testing::ValuesIn(kGolden),
+                         [](const ::testing::TestParamInfo<Golden> &info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tv::test
