@@ -456,6 +456,22 @@ function HexAddrStr(Value: LongWord): String;
 implementation
 
 { host-checked part begins }
+{ Appends to a short string, cut at 255 characters. }
+procedure AppendChar(var S: String; C: Char);
+begin
+  if Length(S) < 255 then begin
+    S[0] := Chr(Length(S) + 1);
+    S[Length(S)] := C;
+  end;
+end;
+
+procedure AppendText(var S: String; const T: String);
+var
+  I: LongInt;
+begin
+  for I := 1 to Length(T) do AppendChar(S, T[I]);
+end;
+
 const
   HeapTag = $524E544C;                  { 'LTNR' }
   HeapSegmentUnit = 8192;
@@ -662,11 +678,11 @@ var
 begin
   Digits := '';
   repeat
-    Digits := Digits + Chr(Ord('0') + Value mod 10);
+    AppendChar(Digits, Chr(Ord('0') + Value mod 10));
     Value := Value div 10;
   until Value = 0;
   if Negative then Text := '-' else Text := '';
-  for I := Length(Digits) downto 1 do Text := Text + Digits[I];
+  for I := Length(Digits) downto 1 do AppendChar(Text, Digits[I]);
   Result := Text;
 end;
 
@@ -679,7 +695,7 @@ begin
   if Index < 1 then Index := 1;
   I := Index;
   while (I <= Length(S)) and (I < Index + Count) do begin
-    T := T + S[I];
+    AppendChar(T, S[I]);
     Inc(I);
   end;
   Result := T;
@@ -697,13 +713,15 @@ begin
     end;
 end;
 
-{ Position of the first CR LF pair in S, 0 when there is none. }
+{ Position of the first CR LF pair in S, 0 when there is none.  The bound
+  is a LongInt: Byte minus a constant stays unsigned, so an empty S would
+  run the loop to 65535. }
 function LineEndPos(const S: String): LongInt;
 var
   I: LongInt;
 begin
   Result := 0;
-  for I := 1 to Length(S) - 1 do
+  for I := 1 to LongInt(Length(S)) - 1 do
     if (S[I] = #13) and (S[I + 1] = #10) then begin
       Result := I;
       Exit;
@@ -718,8 +736,9 @@ var
 begin
   if Width > 255 then Width := 255;
   Text := '';
-  for I := Length(S) + 1 to Width do Text := Text + ' ';
-  Result := Text + S;
+  for I := Length(S) + 1 to Width do AppendChar(Text, ' ');
+  AppendText(Text, S);
+  Result := Text;
 end;
 
 function SignedText(Value: LongInt): String;
@@ -847,7 +866,7 @@ end;
 { Makes segment Index (its base in the table) the current one. }
 procedure HeapSelect(Index: LongWord);
 begin
-  HeapCurrent := EntryTable^[Index];
+  HeapCurrent := PEntryTable(HeapTable)^[Index];
   HeapCurrentEntry := LongWord(HeapTable) + Index * 4;
 end;
 
@@ -862,11 +881,11 @@ begin
   if Need > HeapLargeNeed then Need := Need + 32;
   Need := (Need + HeapSegmentUnit - 1) and $FFFFE000;
   I := 0;
-  while (I < HeapSearchEntries) and (EntryTable^[I] <> 0) do Inc(I);
+  while (I < HeapSearchEntries) and (PEntryTable(HeapTable)^[I] <> 0) do Inc(I);
   if I >= HeapSearchEntries then Exit;
   if DosAllocMem(Base, Need, PagCommitReadWrite) <> 0 then Exit;
   B := LongWord(Base);
-  EntryTable^[I] := B;
+  PEntryTable(HeapTable)^[I] := B;
   HeapSelect(I);
   Node(B)^.Tag := HeapTag;
   Node(B)^.Size := Need;
@@ -929,7 +948,7 @@ begin
     I := HeapScanIndex;
     HeapScanIndex := (HeapScanIndex + 1) mod HeapSearchEntries;
     Inc(Count);
-    if (EntryTable^[I] <> 0) and (EntryTable^[I] <> HeapCurrent) then begin
+    if (PEntryTable(HeapTable)^[I] <> 0) and (PEntryTable(HeapTable)^[I] <> HeapCurrent) then begin
       HeapSelect(I);
       if not HeapFindFit(HeapCurrent, Need, Found) then begin
         Result := 3;
@@ -986,7 +1005,7 @@ begin
   end;
   if HeapCurrent = 0 then begin
     I := 0;
-    while (I < HeapSearchEntries) and (EntryTable^[I] = 0) do Inc(I);
+    while (I < HeapSearchEntries) and (PEntryTable(HeapTable)^[I] = 0) do Inc(I);
     if I < HeapSearchEntries then HeapSelect(I);
   end;
   Need := (Size + 19) and $FFFFFFF0;
@@ -1712,14 +1731,21 @@ begin
   if Code <> 0 then begin
     if RunErrorCode = 0 then RunErrorCode := Code;
     if ApplicationType = 1 then begin
-      Text := RuntimeErrorText + DecimalText(Code, False) + #0;
+      Text := RuntimeErrorText;
+      AppendText(Text, DecimalText(Code, False));
+      AppendChar(Text, #0);
       WinMessageBox(HwndDesktop, HwndDesktop, @Text[1], 'Runtime error', 0, MbBoxStyle);
     end else if ConsoleReady then begin
       StrWrite(RuntimeErrorText, 0);
       LongWordWrite(Code, 0);
       WriteLine;
-    end else
-      WriteHandle(StdErrHandle, RuntimeErrorText + DecimalText(Code, False) + #13#10);
+    end else begin
+      Text := RuntimeErrorText;
+      AppendText(Text, DecimalText(Code, False));
+      AppendText(Text, #13#10);
+      WriteHandle(StdErrHandle, Text);
+    end;
+
   end;
   EndProcess(Code);
 end;
@@ -2140,7 +2166,7 @@ var
   I: LongWord;
 begin
   I := 0;
-  while ArgText^[I] <> #0 do Inc(I);
+  while PCharArray(ArgStart)^[I] <> #0 do Inc(I);
   Result := I + 1;
 end;
 
@@ -2234,7 +2260,7 @@ begin
   S := '';
   I := 0;
   while (I < 255) and (Buf[I] <> #0) do begin
-    S := S + Buf[I];
+    AppendChar(S, Buf[I]);
     Inc(I);
   end;
   Result := S;
@@ -2250,7 +2276,7 @@ begin
   S := '';
   if (Index = 0) and (ArgStart <> nil) then begin
     S := ModuleFileName;
-    if S <> '' then begin
+    if Length(S) <> 0 then begin
       Result := S;
       Exit;
     end;
@@ -2259,16 +2285,18 @@ begin
   if P <> nil then begin
     I := 0;
     while (I < 255) and (P^[I] <> ' ') and (P^[I] <> #0) do begin
-      S := S + P^[I];
+      AppendChar(S, P^[I]);
       Inc(I);
     end;
   end;
   if (Index = 0) and (P <> nil) then begin
-    if CharPos('.', S) = 0 then S := S + '.EXE';
+    if CharPos('.', S) = 0 then AppendText(S, '.EXE');
     if CharPos('\', S) = 0 then begin
       GetDir(0, Dir);
       if (Length(Dir) > 0) and (Dir[Length(Dir)] = '\') then Dir := SubStr(Dir, 1, Length(Dir) - 1);
-      S := Dir + '\' + S;
+      AppendChar(Dir, '\');
+      AppendText(Dir, S);
+      S := Dir;
     end;
   end;
   Result := S;
@@ -2284,12 +2312,15 @@ begin
   Disk := Drive;
   if Disk = 0 then
     if DosQueryCurrentDisk(Disk, Map) <> 0 then Disk := 3;
-  T := Chr(Disk + 64) + ':\';
+  T := 'C:\';
+  T[1] := Chr(Disk + 64);
+
   Len := 250;
   if DosQueryCurrentDir(Disk, @Buf, Len) = 0 then begin
     I := 0;
     while (I < Len) and (Buf[I] <> #0) and (Length(T) < 255) do begin
-      T := T + Buf[I];
+      AppendChar(T, Buf[I]);
+
       Inc(I);
     end;
   end;
@@ -2509,7 +2540,8 @@ begin
   S := '';
   I := 0;
   while A^[I] <> #0 do begin
-    S := S + A^[I];
+    AppendChar(S, A^[I]);
+
     Inc(I);
     if Length(S) = 255 then begin
       WriteStr(S);
@@ -2556,7 +2588,7 @@ begin
           F^.HasLookAhead := True;
         end;
       C := #10;
-    end else if (C <> #10) and (Length(T) < 255) then T := T + C;
+    end else if C <> #10 then AppendChar(T, C);
   until C = #10;
   S := T;
 end;
@@ -2693,9 +2725,14 @@ begin
 end;
 
 procedure CharWrite(Value: LongWord; Width: LongInt);
+var
+  T: String;
 begin
-  StrWrite(PadLeft(Chr(Value and $FF), Width), 0);
+  T := ' ';
+  T[1] := Chr(Value and $FF);
+  StrWrite(PadLeft(T, Width), 0);
 end;
+
 
 procedure WriteLine;
 begin
@@ -2724,7 +2761,9 @@ end;
   carriage return that stands for the line end. }
 function ItemLine(const S: String): String;
 begin
-  Result := SubStr(S, 1, 254) + #13;
+  Result := SubStr(S, 1, 254);
+  AppendChar(Result, #13);
+
 end;
 
 procedure ReadItemLine(var Line: String; FromConsole: Boolean);
@@ -2751,7 +2790,7 @@ begin
     Item := SubStr(Line, 1, I - 1);
     Line := SubStr(Line, I, 255);
   end else if ItemClass = 2 then begin
-    if Line = '' then Item := #13
+    if Length(Line) = 0 then Item := #13
     else begin
       Item := Line[1];
       Line := SubStr(Line, 2, 255);
@@ -2765,7 +2804,8 @@ begin
       while (I <= Length(Line)) and (IsBlank(Line[I]) or (Line[I] = #13)) do Inc(I);
     end;
     while (I <= Length(Line)) and not IsBlank(Line[I]) and (Line[I] <> #13) do begin
-      Item := Item + Line[I];
+      AppendChar(Item, Line[I]);
+
       Inc(I);
     end;
     Line := SubStr(Line, I, 255);
@@ -2774,7 +2814,8 @@ end;
 
 procedure GetNextStr(var Line: String; var Item: String; ItemClass: LongWord);
 begin
-  if Line = '' then ReadItemLine(Line, True);
+  if Length(Line) = 0 then ReadItemLine(Line, True);
+
   TakeItem(Line, Item, ItemClass, True);
 end;
 
@@ -2914,9 +2955,14 @@ end;
 
 { Write of a Char item: a one-character string through the string item. }
 procedure WriteCharText(Value: LongWord; Width: LongInt);
+var
+  T: String;
 begin
-  TextWriteStr(TextBelow(@Width, 8)^, PadLeft(Chr(Value and $FF), Width), 0);
+  T := ' ';
+  T[1] := Chr(Value and $FF);
+  TextWriteStr(TextBelow(@Width, 8)^, PadLeft(T, Width), 0);
 end;
+
 
 procedure WriteText(var F: Text);
 begin
@@ -2966,41 +3012,41 @@ begin
 end;
 
 { ---- AnsiString targets (declarations the front end redirects to) ---------- }
+{ Bodies in assembler until AnsiStrings are built: no reference counts
+  are taken or dropped, and the results stay empty or 0. }
 
-procedure AnsiSetLength(var S: AnsiString; NewLength: LongInt);
-begin
+procedure AnsiSetLength(var S: AnsiString; NewLength: LongInt); assembler;
+asm
 end;
 
-procedure AnsiDelete(var S: AnsiString; Index, Count: LongInt);
-begin
+procedure AnsiDelete(var S: AnsiString; Index, Count: LongInt); assembler;
+asm
 end;
 
-procedure AnsiSetString(var S: AnsiString; Buffer: PChar; Len: LongInt);
-begin
+procedure AnsiSetString(var S: AnsiString; Buffer: PChar; Len: LongInt); assembler;
+asm
 end;
 
-procedure AnsiInsertStr(const Source: AnsiString; var S: AnsiString; Index: LongInt);
-begin
+procedure AnsiInsertStr(const Source: AnsiString; var S: AnsiString; Index: LongInt); assembler;
+asm
 end;
 
-function AnsiCopy(const S: AnsiString; Index, Count: LongInt): AnsiString;
-begin
-  Result := '';
+function AnsiCopy(const S: AnsiString; Index, Count: LongInt): AnsiString; assembler;
+asm
 end;
 
-function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongInt): AnsiString;
-begin
-  Result := S;
+function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongInt): AnsiString; assembler;
+asm
 end;
 
-function AnsiPos(const S: AnsiString; const Substr: String): LongInt;
-begin
-  Result := 0;
+function AnsiPos(const S: AnsiString; const Substr: String): LongInt; assembler;
+asm
+  XOR EAX,EAX
 end;
 
-function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt;
-begin
-  Result := 0;
+function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt; assembler;
+asm
+  XOR EAX,EAX
 end;
 
 { Routines and data whose labels begin with "!". }
@@ -3026,6 +3072,88 @@ SYSTEM.!ABSTRACT PROC NEAR32
   PUSHL 210
   CALLN32 SYSTEM.RUNERROR
 SYSTEM.!ABSTRACT ENDP
+
+{ Short-string assignment: Source, Dest, MaxLen pushed in that order; at
+  most MaxLen characters are copied.  Every register survives. }
+SYSTEM.!STRCOPY PROC NEAR32
+  PUSH ESI
+  PUSH EDI
+  PUSH ECX
+  MOV ESI,[ESP+24]
+  MOV EDI,[ESP+20]
+  MOVZX ECX,BYTE PTR [ESI]
+  CMP ECX,[ESP+16]
+  JBE STRCOPYLEN
+  MOV ECX,[ESP+16]
+STRCOPYLEN:
+  MOV [EDI],CL
+  INC ESI
+  INC EDI
+  CLD
+  REP
+  MOVSB
+  POP ECX
+  POP EDI
+  POP ESI
+  RETN32 12
+SYSTEM.!STRCOPY ENDP
+
+{ The end of a function whose result is an AnsiString: the result pushed
+  comes back in EAX.  No AnsiString is made yet, so none has a count to
+  drop. }
+SYSTEM.!DECANSI PROC NEAR32
+  MOV EAX,[ESP+4]
+  RETN32 4
+SYSTEM.!DECANSI ENDP
+
+{ Saves EBX, ESI, EDI, EBP, the caller's ESP and the return address in
+
+  the 32-byte buffer whose address is pushed; returns EAX = 0. }
+SYSTEM.SETJMP PROC NEAR32
+  MOV EDX,[ESP+4]
+  MOV [EDX],EBX
+  MOV [EDX+4],ESI
+  MOV [EDX+8],EDI
+  MOV [EDX+12],EBP
+  LEA EAX,[ESP+8]
+  MOV [EDX+16],EAX
+  MOV EAX,[ESP]
+  MOV [EDX+20],EAX
+  XOR EAX,EAX
+  RETN32 4
+SYSTEM.SETJMP ENDP
+
+{ The main body's exception handler: every exception goes on to the
+  system's handling. }
+SYSTEM.EXCPTHANDLER PROC NEAR32
+  XOR EAX,EAX
+  RETN32
+SYSTEM.EXCPTHANDLER ENDP
+
+{ Until exceptions are raised and caught, every raise ends the program as
+  an unhandled exception does, and no instance reaches a handler that
+  would free it. }
+SYSTEM.RAISEEXCEPTION PROC NEAR32
+  PUSHL 217
+  CALLN32 SYSTEM.RUNERROR
+SYSTEM.RAISEEXCEPTION ENDP
+
+SYSTEM.RAISEEXCEPTIONAGAIN PROC NEAR32
+  PUSHL 217
+  CALLN32 SYSTEM.RUNERROR
+SYSTEM.RAISEEXCEPTIONAGAIN ENDP
+
+SYSTEM.FREEEXCEPTINSTANCE PROC NEAR32
+  RETN32 4
+SYSTEM.FREEEXCEPTINSTANCE ENDP
+
+{ An exception that reached the main body ends the program with 217. }
+
+SYSTEM.EXCPTRUNERROR PROC NEAR32
+  PUSHL 217
+  CALLN32 SYSTEM.RUNERROR
+SYSTEM.EXCPTRUNERROR ENDP
+
 
 { Compares Count bytes of Left and Right; the flags of the first pair that
   differs (unsigned), ZF when all are equal.  ECX, ESI and EDI survive. }

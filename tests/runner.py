@@ -17,7 +17,9 @@ Each test is a Pascal source whose first comment states what it expects:
   diag     a diagnostic line as tvc20 prints it; all of them, in order
   output   a line the program prints; all of them, in order
   exit     the program's exit code (default 0)
-  options  extra options for tvc20
+  options  extra options for tvc20 (without -T1, -T2 or -T3 a program is
+           built with -T2, as a text-window program writing to standard
+           output)
   args     the program's command-line arguments (split as a shell does, so
            quotes keep blanks: os2run joins the arguments with one blank)
   input    a line the program reads from standard input; all of them, in order
@@ -99,6 +101,8 @@ def main():
     for level in ('-O0', '-O3'):
         with tempfile.TemporaryDirectory() as outdir:
             options = (exp['options'] + ' ' + level).strip()
+            if not re.search(r'(^|\s)-T[123]\b', options.upper()):
+                options += ' -T2'
             code, diags, stdout = compile_source(a.tvc, a.source, outdir, a.units, options)
             want_ok = exp['compile'] == 'ok'
             if want_ok and code != 0 and NO_CODEGEN in stdout and not diags:

@@ -114,6 +114,9 @@ class InlineAssembler {
   virtual ~InlineAssembler() = default;
   virtual void Statement(const AsmRawBlock &block, IdentRecord *routine) = 0;
   virtual void AssemblerBody(const AsmRawBlock &block, IdentRecord *routine) = 0;
+  // A module-level ASSEMBLER section: its PROC ... ENDP pairs open and
+  // close procedures of their own.
+  virtual void Section(const AsmRawBlock &block) = 0;
 };
 
 class CodeGenerator : public CodeGenHandover {
@@ -147,11 +150,13 @@ class CodeGenerator : public CodeGenHandover {
   void EndProcBody() override { Guard([&] { EndProcBodyImpl(); }); }
   void GenUnitFinalization() override { Guard([&] { GenUnitFinalizationImpl(); }); }
   void EmitProcReturn() override { Guard([&] { EmitProcReturnImpl(); }); }
-  void AsmBlock() override { Guard([&] { AsmBlockImpl(); }); }
+  void AsmBlock(const AsmRawBlock &block) override { Guard([&] { AsmBlockImpl(block); }); }
 
   // False once a construct without code generation was met: nothing of
   // the file's code may be written then.
   bool Complete() const { return !disabled_; }
+  // Ends code generation for the file; the caller reports why.
+  void StopGeneration() { disabled_ = true; }
 
 
   // ---- expressions (gen_operands.cpp) ------------------------------------
@@ -205,7 +210,7 @@ class CodeGenerator : public CodeGenHandover {
   void EndProcBodyImpl();
   void GenUnitFinalizationImpl();
   void EmitProcReturnImpl();
-  void AsmBlockImpl();
+  void AsmBlockImpl(const AsmRawBlock &block);
   bool disabled_ = false;
   InlineAssembler *assembler_ = nullptr;
 

@@ -345,7 +345,11 @@ void CodeGenerator::AsmStat(CodeNode *node) {
   as_.Registers().ReleaseAllRegs();
 }
 
-// The hand-over of a module-level ASSEMBLER section carries no text yet.
-void CodeGenerator::AsmBlockImpl() { NotBuilt("module-level assembler sections"); }
+void CodeGenerator::AsmBlockImpl(const AsmRawBlock &block) {
+  if (!assembler_) NotBuilt("module-level assembler sections");
+  as_.Registers().ReleaseAllRegs();
+  assembler_->Section(block);
+  as_.Registers().ReleaseAllRegs();
+}
 
 }  // namespace tv

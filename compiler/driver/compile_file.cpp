@@ -8,6 +8,7 @@
 #include "codegen/gen.h"
 #include "driver/compile_loop.h"
 #include "driver/inline_asm.h"
+#include "driver/link_step.h"
 #include "frontend/parse/module_parser.h"
 #include "support/hostpath.h"
 #include "units/unit_loader_adapter.h"
@@ -46,18 +47,93 @@ void ReportFile(CompileContext &ctx) {
   if (ctx.diag.Errors() > 0) ctx.diag.FatalError(kErrThereAreErrors);
 }
 
-// The code is generated, but the linker is not built yet: a unit gets its
-// interface written (so that make, build and the programs using it work);
-// a program or library gets nothing, and no file reports success.
-void WriteOutput(CompileContext &ctx, CompileLoopState &loop, const std::function<void()> &writeUnit) {
-  loop.incomplete = true;
+// The code generator with the link step's part of the hand-over: the
+// class tables go to the link's tables, and at the module body the used
+// units are linked before the main body opens.  The link exists from the
+// first module body on, when the module's name and scope are known.
+class LinkingGenerator : public CodeGenerator {
+ public:
+  LinkingGenerator(CompileContext &ctx, Emitter &as, unit::UnitInfoList &infos)
+      : CodeGenerator(as, ctx.diag, ctx.fileSettings, ctx.compilerHeap), ctx_(ctx), as_(as), infos_(infos) {}
+
+  void SetLinkInputs(ModuleState &module, SymbolTable &symbols, const std::vector<unit::UsedUnitEntry> &uses) {
+    module_ = &module;
+    symbols_ = &symbols;
+    uses_ = &uses;
+  }
+  void GenAbstractStubs(const std::vector<IdentRecord *> &classes) override {
+    if (Complete() && module_) Link().Tables().GenAbstractStubs(classes);
+  }
+  void GenClassTables(const std::vector<IdentRecord *> &classes) override {
+    if (Complete() && module_) Link().Tables().GenClassTables(classes);
+  }
+  void LinkUsedUnits() override {
+    if (Complete() && module_)
+      for (const unit::UsedUnitEntry &u : *uses_) Link().LinkUsedUnit(u.name);
+    // A used unit whose file holds its interface only (its code could
+    // not be generated) leaves nothing to link against.
+    if (link_)
+      for (size_t i = 1; i <= link_->Linker().UnitCount(); ++i) {
+        const link::LinkedUnitRecord &u = link_->Linker().Units()[i];
+        if (u.Header.LabelCount == 0 && Complete()) {
+          noCode_ = u.Name;
+          StopGeneration();
+        }
+      }
+    CodeGenerator::LinkUsedUnits();
+  }
+  const std::string &UnitWithoutCode() const { return noCode_; }
+  // Null when no module body was reached.
+  ModuleLink *Linked() { return link_.get(); }
+
+ private:
+  ModuleLink &Link() {
+    if (!link_) link_ = std::make_unique<ModuleLink>(ctx_, as_, *module_, symbols_->ModuleScope()->Table, infos_);
+    return *link_;
+  }
+
+  CompileContext &ctx_;
+  Emitter &as_;
+  unit::UnitInfoList &infos_;
+  ModuleState *module_ = nullptr;
+  SymbolTable *symbols_ = nullptr;
+  const std::vector<unit::UsedUnitEntry> *uses_ = nullptr;
+  std::unique_ptr<ModuleLink> link_;
+  std::string noCode_;
+};
+
+// A program or library is linked and written; a unit gets its link
+// section in its unit file.  Without complete code a unit still gets its
+// interface (so that make, build and the programs using it work), and a
+// program or library gets nothing: no file reports success.  The listing
+// goes out after the link, which reads the code pool and adds its own
+// lines; writing it frees the pool.
+void WriteOutput(CompileContext &ctx, CompileLoopState &loop, LinkingGenerator &gen, Emitter &as,
+                 const std::function<void(const unit::LinkSection *)> &writeUnit) {
+  ModuleLink *link = gen.Complete() ? gen.Linked() : nullptr;
+  if (!gen.UnitWithoutCode().empty())
+    ctx.diag.Info("Code generation is not built yet for unit " + gen.UnitWithoutCode() + ": no code was made for this file.");
+  if (!link && gen.Complete()) as.WriteListing();
   if (loop.lastOutcome != kOutcomeUnit) {
-    ctx.diag.Info("Linking is not built yet: nothing was written.");
-    throw CompilationIncomplete{};
+    if (!link) {
+      loop.incomplete = true;
+      ctx.diag.Info("Linking is not built yet: nothing was written.");
+      throw CompilationIncomplete{};
+    }
+    link->WriteExecutable();
+    as.WriteListing();
+    return;
   }
   ctx.diag.Info("Writing Unit...");
-  writeUnit();
-  ctx.diag.Info("Linking is not built yet: the unit file holds the interface only.");
+  if (!link) {
+    loop.incomplete = true;
+    writeUnit(nullptr);
+    ctx.diag.Info("Linking is not built yet: the unit file holds the interface only.");
+    return;
+  }
+  unit::LinkSection section = link->UnitSection();
+  as.WriteListing();
+  writeUnit(&section);
 }
 
 }  // namespace
@@ -71,7 +147,7 @@ void CompileFile(CompileContext &ctx, CompileLoopState &loop) {
   std::string outDir = ctx.outDir, unitDirs = ctx.libDir;
   emitter.InitCodeStreams(ctx.currentFile, outDir, unitDirs);
   emitter.ResetCodeGen();
-  CodeGenerator codegen(emitter, ctx.diag, ctx.fileSettings, ctx.compilerHeap);
+  LinkingGenerator codegen(ctx, emitter, unit::ProcessUnitState().infos);
   UnitLoader noUnits;
   ModuleCompilation mc(ctx, codegen, noUnits);
   ModuleState &module = mc.Parser().State();
@@ -80,15 +156,15 @@ void CompileFile(CompileContext &ctx, CompileLoopState &loop) {
   codegen.SetInlineAssembler(assembler.get());
   unit::TvuUnitLoader units(ctx, loop, unit::ProcessUnitState(), mc.Front(), module);
   mc.SetUnitLoader(units);
+  codegen.SetLinkInputs(module, mc.Front().symbols, units.core().Uses());
   mc.Run(ctx.currentFile);
   loop.lastOutcome = mc.Outcome();
 
-  if (ctx.diag.Errors() == 0 && codegen.Complete()) emitter.WriteListing();
   ReportFile(ctx);
   // Linking comes here, between the check and the output.
-  WriteOutput(ctx, loop, [&] {
+  WriteOutput(ctx, loop, codegen, emitter, [&](const unit::LinkSection *section) {
     units.core().WriteUnitFile(
-        {module.name, module.mixedName, mc.Front().symbols.ModuleScope()->Table, module.dllNames, nullptr});
+        {module.name, module.mixedName, mc.Front().symbols.ModuleScope()->Table, module.dllNames, section});
   });
 }
 

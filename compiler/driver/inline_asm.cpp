@@ -37,6 +37,10 @@ class ConnectedAssembler : public InlineAssembler {
     AsmBlockContext c = Context(routine);
     EmitAssemblerBody(c, block);
   }
+  void Section(const AsmRawBlock &block) override {
+    AsmBlockContext c = Context(nullptr);
+    EmitAsmSection(c, block);
+  }
 
  private:
   AsmBlockContext Context(IdentRecord *routine) {

@@ -1,5 +1,5 @@
 { EXPECT
-  compile: fail
+  exit: 0
   diag: Warning at [11,5] in WARNINGS.PAS  "Function should return a value in NoResult"
   diag: Warning at [15,9] in WARNINGS.PAS  "Possible use of variable before definition (I)"
 }

@@ -80,8 +80,9 @@ TEST_F(InvokeTest, BannerAnnouncementAndSummary) {
   bool summary = false;
   for (auto &m : g_messages) summary |= m.text == "0 Warnings   0 Errors";
   EXPECT_TRUE(summary);
-  // Nothing was compiled into output: the call must not report success.
-  EXPECT_EQ(result.Status, 1);
+  // The program is linked with unit System and written.
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "PROG.EXE"));
 }
 
 TEST_F(InvokeTest, MissingSourceIsFatal77) {

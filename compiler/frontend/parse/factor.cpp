@@ -314,6 +314,12 @@ ParseNode *ExprParser::CastOperand(IdentRecord *typeIdent, ParseNode *operand) {
     operand->Aux = typeIdent;
     return operand;
   }
+  // An untyped VAR or CONST parameter's slot holds the argument's address:
+  // the cast reads the variable there, as a cast of a variable reference does.
+  if (ok == tyInternal && (IsVarNodeCode(operand->Code) || operand->Code == tkNestedVariable)) {
+    operand = Node(tkCaret, operand, nullptr, target);
+    ok = tk;
+  }
   if (ok == tyVariant) {
     IdentRecord *temp = pc_.trees.AllocTemp(target->Size, target);
     operand = Node(tkTempVariantAssign, pc_.trees.NewVarNode(temp), Pair(tkConst, TypeOperand(target), operand), target);

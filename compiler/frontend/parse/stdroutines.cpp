@@ -95,7 +95,16 @@ ParseNode *StdRoutineParser::HighCall(ParseNode *openArray) {
 
 // ---- dispatch ---------------------------------------------------------------------
 
+// A standard routine inside another's arguments (WriteLn(Hi(W))) must
+// leave the outer routine in place for the outer node.
 ParseNode *StdRoutineParser::ParseStandardRoutine() {
+  IdentRecord *outer = routine_;
+  ParseNode *n = ParseOneStandardRoutine();
+  routine_ = outer;
+  return n;
+}
+
+ParseNode *StdRoutineParser::ParseOneStandardRoutine() {
   routine_ = env_.sym();
   int32_t id = static_cast<int32_t>(routine_->Value);
   if (id >= kStdSin && id <= kStdLb) return ParseMathFunction(id);

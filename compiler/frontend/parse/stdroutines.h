@@ -72,6 +72,7 @@ class StdRoutineParser {
   ParseNode *ParseFail();
   ParseNode *TempString();
   ParseNode *ToLongIfNeeded(ParseNode *n);
+  ParseNode *ParseOneStandardRoutine();
 
   StmtEnv &env_;
   IdentRecord *routine_ = nullptr;
