@@ -106,8 +106,11 @@ void CheckHeaderFields(LxReadContext &ctx) {
   if (std::memcmp(h.signature, "LX", 2) != 0) FailRead(LxField("signature", 0x00) + ": not \"LX\"");
   if (h.byteOrder != 0 || h.wordOrder != 0) FailRead(LxField("byte/word order", 0x02) + ": not little-endian");
   if (h.formatLevel != 0) FailRead(LxField("formatLevel", 0x04) + ": " + std::to_string(h.formatLevel));
-  if (h.cpuType < 1 || h.cpuType > 3) FailRead(LxField("cpuType", 0x08) + ": " + std::to_string(h.cpuType));
-  if (h.osType > 4) FailRead(LxField("osType", 0x0A) + ": " + std::to_string(h.osType));
+  // 2 = 80386, 3 = 80486: the processors the format's 32-bit objects need.
+  if (h.cpuType < 2 || h.cpuType > 3)
+    FailRead(LxField("cpuType", 0x08) + ": " + std::to_string(h.cpuType) + " is not a 32-bit x86 processor");
+  // 0 = unknown, 1 = OS/2; the others are modules of other systems.
+  if (h.osType > 1) FailRead(LxField("osType", 0x0A) + ": " + std::to_string(h.osType) + " is not OS/2");
   if (h.pageSize != kPageSize) FailRead(LxField("pageSize", 0x28) + ": " + std::to_string(h.pageSize) + ", not 4096");
   if (h.pageOffsetShift > 15)
     FailRead(LxField("pageOffsetShift", 0x2C) + ": " + std::to_string(h.pageOffsetShift));
@@ -115,6 +118,7 @@ void CheckHeaderFields(LxReadContext &ctx) {
     ctx.Convention(LxField("pageOffsetShift", 0x2C) + ": " + std::to_string(h.pageOffsetShift) + ", not 9");
   if (h.objectCount && !h.objectTable) FailRead(LxField("objectTable", 0x40) + ": 0 with objects");
   if (h.pageCount && !h.objectPageTable) FailRead(LxField("objectPageTable", 0x48) + ": 0 with pages");
+  CheckLoaderHeader(ctx);
   CheckObjectRef(h.eipObject, h.objectCount, LxField("eipObject", 0x18), true);
   CheckObjectRef(h.espObject, h.objectCount, LxField("espObject", 0x20), true);
   CheckObjectRef(h.autoDataObject, h.objectCount, LxField("autoDataObject", 0x94), true);
@@ -158,9 +162,11 @@ void CheckPage(LxReadContext &ctx, uint32_t number) {
   const LxPageEntry &p = v.pages[number - 1];
   std::string what = "object page table entry " + std::to_string(number);
   if (p.flags > kPageCompressed) FailRead(what + " field flags: " + std::to_string(p.flags));
+  // Invalid and zero-filled pages have no data in the file: their size is unused.
+  bool stored = p.flags == kPagePlain || p.flags == kPageIterated || p.flags == kPageRange || p.flags == kPageCompressed;
+  if (!stored) return;
   if (p.dataSize > kPageSize) FailRead(what + " field dataSize: " + std::to_string(p.dataSize));
-  bool stored = p.flags == kPagePlain || p.flags == kPageIterated || p.flags == kPageCompressed;
-  if (!stored || p.dataSize == 0) return;
+  if (p.dataSize == 0) return;
   uint64_t at = v.PageFileOffset(number);
   ctx.RequireInFile(at, p.dataSize, what + " (page data)");
   if (at % kStrictAlign != 0) ctx.Convention(what + " field dataOffset: page data at " + Hex(at) + ", not at a multiple of 512");
@@ -209,6 +215,7 @@ bool ReadLxFile(const uint8_t *data, size_t size, const LxReadOptions &options, 
   try {
     ReadHeaderPart(ctx);
     ReadObjectsAndPages(ctx);
+    CheckLoaderObjects(ctx);
     ReadResourceTable(ctx);
     ReadImportTables(ctx);
     ReadEntryTable(ctx);

@@ -9,7 +9,11 @@
 //  - strict: also the conventions of this compiler's writer (LX header at
 //    0xA0 with the stub's SS pointing at it, MZ block counts that describe
 //    the whole file, pages at 512-byte boundaries, no fixup field at a page
-//    offset of 4090 or more).  Without strict, deviations become notes.
+//    offset of 4090 or more).  Without strict, deviations become notes;
+//  - loader: what os2run can load besides (a program or library, 1 to 255
+//    objects inside its arena, no compressed pages).  os2run reads with
+//    this profile and turns the view into its module record, so a file
+//    lxdump accepts and the loader refuses can only fail these limits.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +28,11 @@ namespace tv::lx {
 
 struct LxReadOptions {
   bool strict = false;
+  // Not 0: the loader profile, for an arena of this many bytes.
+  uint32_t loaderArena = 0;
 };
+
+constexpr uint32_t kLoaderMaxObjects = 255;
 
 struct LxNameView {
   std::string name;
@@ -95,6 +103,10 @@ struct LxFileView {
   // The entry with `ordinal`, or nullptr when the ordinal is unused.
   const LxEntryView *FindEntry(uint32_t ordinal) const;
 };
+
+// Size of the field a fixup of this source type (low nibble) patches; 0
+// for an unknown type.
+uint32_t LxSourceFieldSize(uint8_t kind);
 
 // False with `error` naming the bad field when the file is malformed.
 bool ReadLxFile(const uint8_t *data, size_t size, const LxReadOptions &options, LxFileView &view,
