@@ -79,7 +79,8 @@ bool ReadLxModule(std::vector<uint8_t> file, LxModule *module, std::string *erro
   *module = LxModule{};
   module->file = std::move(file);
   LxReadOptions options;
-  options.loaderArena = kArenaLimit - kArenaBase;
+  options.loader = true;
+  static_assert(kLxArenaSize == kArenaLimit - kArenaBase);
   LxFileView view;
   if (!ReadLxFile(module->file.data(), module->file.size(), options, view, *error)) return false;
   module->lxOffset = view.headerOffset;

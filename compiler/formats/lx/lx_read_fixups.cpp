@@ -85,7 +85,7 @@ void CheckSource(RecordContext &rc, const LxFixupView &f, int16_t offset) {
   uint64_t end = (uint64_t(o.virtualSize) + kPageSize - 1) / kPageSize * kPageSize;
   // One that starts before the object's first page is a note below, but a
   // loader would patch bytes that are not the object's.
-  bool before = at < 0 && rc.ctx.options.loaderArena;
+  bool before = at < 0 && rc.ctx.options.loader;
   if (before || (at >= 0 && uint64_t(at) + size > end))
     FailRead(rc.What() + " field source offset: " + std::to_string(offset) + ", a field outside object " +
              std::to_string(object));

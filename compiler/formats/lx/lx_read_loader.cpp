@@ -1,12 +1,13 @@
-// LX reader: the loader profile.  What os2run cannot load although the
-// file is well formed: a device driver, no objects or more than it tracks,
-// objects or pages beyond its arena, bases off a page boundary, and
+// LX reader: the loader profile.  What os2run cannot run although the file
+// is well formed: a device driver, no objects or more than it tracks, and
 // compressed pages (it has no decompressor).
 #include "formats/lx/lx_read_context.h"
 
 namespace tv::lx {
 
 namespace {
+
+constexpr uint32_t kLoaderMaxObjects = 255;
 
 std::string Field(const char *name, unsigned offset) {
   return std::string("LX header field ") + name + " (" + Hex(offset) + ")";
@@ -15,8 +16,7 @@ std::string Field(const char *name, unsigned offset) {
 }  // namespace
 
 void CheckLoaderHeader(LxReadContext &ctx) {
-  uint32_t arena = ctx.options.loaderArena;
-  if (!arena) return;
+  if (!ctx.options.loader) return;
   const LxHeader &h = ctx.view.header;
   uint32_t type = h.moduleFlags & kModTypeMask;
   if (type != 0 && type != kModLibrary)
@@ -24,20 +24,11 @@ void CheckLoaderHeader(LxReadContext &ctx) {
   if (h.objectCount == 0 || h.objectCount > kLoaderMaxObjects)
     FailRead(Field("objectCount", 0x44) + ": " + std::to_string(h.objectCount) + " objects (1 to " +
              std::to_string(kLoaderMaxObjects) + " supported)");
-  if (h.pageCount > arena / kPageSize)
-    FailRead(Field("pageCount", 0x14) + ": " + std::to_string(h.pageCount) + " pages is too many");
 }
 
 void CheckLoaderObjects(LxReadContext &ctx) {
-  uint32_t arena = ctx.options.loaderArena;
-  if (!arena) return;
+  if (!ctx.options.loader) return;
   const LxFileView &v = ctx.view;
-  for (uint32_t i = 0; i < v.objects.size(); ++i) {
-    const LxObjectEntry &o = v.objects[i];
-    std::string what = "object table entry " + std::to_string(i + 1) + " field ";
-    if (o.virtualSize > arena) FailRead(what + "virtualSize: " + Hex(o.virtualSize) + " is too large");
-    if (o.baseAddress % kPageSize) FailRead(what + "baseAddress: " + Hex(o.baseAddress) + " is not page aligned");
-  }
   for (uint32_t page = 1; page <= v.pages.size(); ++page)
     if (v.pages[page - 1].flags == kPageCompressed)
       FailRead("object page table entry " + std::to_string(page) + " field flags: compressed pages are not supported");

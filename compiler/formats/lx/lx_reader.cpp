@@ -114,6 +114,11 @@ void CheckHeaderFields(LxReadContext &ctx) {
   if (h.pageSize != kPageSize) FailRead(LxField("pageSize", 0x28) + ": " + std::to_string(h.pageSize) + ", not 4096");
   if (h.pageOffsetShift > 15)
     FailRead(LxField("pageOffsetShift", 0x2C) + ": " + std::to_string(h.pageOffsetShift));
+  uint32_t type = h.moduleFlags & kModTypeMask;
+  if (type != 0 && type != kModLibrary && type != kModPhysicalDriver && type != kModVirtualDriver)
+    FailRead(LxField("moduleFlags", 0x10) + ": module type " + Hex(type) + " is not defined");
+  if (h.pageCount > kLxArenaSize / kPageSize)
+    FailRead(LxField("pageCount", 0x14) + ": " + std::to_string(h.pageCount) + " pages do not fit a process");
   if (h.pageOffsetShift != 9)
     ctx.Convention(LxField("pageOffsetShift", 0x2C) + ": " + std::to_string(h.pageOffsetShift) + ", not 9");
   if (h.objectCount && !h.objectTable) FailRead(LxField("objectTable", 0x40) + ": 0 with objects");
@@ -138,6 +143,10 @@ void CheckObjectPages(const LxFileView &v) {
   std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first page, object number
   for (uint32_t i = 0; i < v.objects.size(); ++i) {
     const LxObjectEntry &o = v.objects[i];
+    if (o.virtualSize > kLxArenaSize)
+      FailRead(ObjectField(i + 1, "virtualSize") + ": " + Hex(o.virtualSize) + " does not fit a process");
+    if (o.baseAddress % kPageSize)
+      FailRead(ObjectField(i + 1, "baseAddress") + ": " + Hex(o.baseAddress) + " is not page aligned");
     if (!o.pageCount) continue;
     if (o.firstPage == 0 || o.firstPage - 1 + uint64_t(o.pageCount) > v.header.pageCount)
       FailRead(ObjectField(i + 1, "firstPage/pageCount") + ": pages " + std::to_string(o.firstPage) + ".." +

@@ -10,10 +10,11 @@
 //    0xA0 with the stub's SS pointing at it, MZ block counts that describe
 //    the whole file, pages at 512-byte boundaries, no fixup field at a page
 //    offset of 4090 or more).  Without strict, deviations become notes;
-//  - loader: what os2run can load besides (a program or library, 1 to 255
-//    objects inside its arena, no compressed pages).  os2run reads with
-//    this profile and turns the view into its module record, so a file
-//    lxdump accepts and the loader refuses can only fail these limits.
+//  - loader: what os2run cannot run although the file is well formed (a
+//    device driver, no objects or more than 255, compressed pages, a fixup
+//    field that starts before its object).  os2run reads with this
+//    profile and turns the view into its module record, so a file lxdump
+//    accepts and the loader refuses can only fail these limits.
 #pragma once
 
 #include <cstddef>
@@ -28,11 +29,12 @@ namespace tv::lx {
 
 struct LxReadOptions {
   bool strict = false;
-  // Not 0: the loader profile, for an arena of this many bytes.
-  uint32_t loaderArena = 0;
+  bool loader = false;  // the loader profile
 };
 
-constexpr uint32_t kLoaderMaxObjects = 255;
+// The private address space of an OS/2 process (64 KB to 512 MB): no
+// object of a module and no module's pages may need more.
+constexpr uint32_t kLxArenaSize = 0x20000000 - 0x10000;
 
 struct LxNameView {
   std::string name;
