@@ -145,11 +145,7 @@ TEST(LxFileCheck, ConventionsAreStrictOnly) {
 
 // The loader profile also refuses well-formed files os2run cannot run.
 TEST(LxFileCheck, LoaderProfileRefusesWhatCannotRun) {
-  struct Case {
-    const char *what;
-    void (*apply)(Bytes &);
-    const char *expected;
-  } cases[] = {
+  const Mutation cases[] = {
       {"device driver", [](Bytes &b) { Put32(b, 0xA0 + 0x10, (Dword(b, 0xA0 + 0x10) & ~0x38000u) | 0x18000); },
        "moduleFlags (0x10): 0x40018306 is a device driver"},
       {"compressed page", [](Bytes &b) { Put16(b, TableAt(b, 0x48) + 6, 5); },
@@ -163,7 +159,7 @@ TEST(LxFileCheck, LoaderProfileRefusesWhatCannotRun) {
   LxFileView view;
   std::string error;
   ASSERT_TRUE(ReadLxFile(good.data(), good.size(), loader, view, error)) << error;
-  for (const Case &c : cases) {
+  for (const Mutation &c : cases) {
     Bytes b = good;
     c.apply(b);
     EXPECT_TRUE(ReadLxFile(b.data(), b.size(), LxReadOptions{}, view, error)) << c.what << ": " << error;
