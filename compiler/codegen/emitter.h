@@ -185,6 +185,7 @@ class Emitter : public AsmErrorSink {
   void CacheRegisterForm(MnemonicId mn, RegNo reg);
   void CacheNoOperand(MnemonicId mn);
   void CacheMulDiv();
+  RegNo MoveToByteReg(RegNo r);
   bool CacheOperandIndependent(MnemonicId mn);
   void CacheStackChange() { cache_.ClearAddressedBy(rESP); }
   void CacheKeptCall(std::string_view name);
