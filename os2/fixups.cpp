@@ -36,11 +36,12 @@ struct PageContext {
   LoadError *error;
 };
 
-bool Bad(PageContext &c, const char *what, uint32_t value = 0) {
+bool Bad(PageContext &c, const char *what, uint32_t value = 0, int exitCode = kExitBadFormat,
+         uint32_t os2Error = kErrorBadExeFormat) {
   char text[200];
   snprintf(text, sizeof text, "fixup record of page %u: %s (0x%X)", c.page, what, value);
-  c.error->exitCode = kExitBadFormat;
-  c.error->os2Error = kErrorBadExeFormat;
+  c.error->exitCode = exitCode;
+  c.error->os2Error = os2Error;
   c.error->module = c.m.name;
   c.error->message = c.m.lx.moduleName.empty() ? text : c.m.name + ": " + text;
   return false;
@@ -56,7 +57,15 @@ bool ResolveTarget(PageContext &c, const LxFixupView &f, Target *t) {
     t->flat = (o.flags & kObjBig) && !(o.flags & 0x1000);
   } else if (kind == kTgtInternalEntry) {
     t->address = OwnEntryAddress(m, f.objectOrModule);
-    if (!t->address) return Bad(c, "target entry ordinal is not in the entry table", f.objectOrModule);
+    if (!t->address) {
+      // The reader has checked that the entry exists: a forwarder whose
+      // import cannot be found is a missing import, not a bad file.
+      auto entry = m.lx.entries.find(f.objectOrModule);
+      if (entry != m.lx.entries.end() && entry->second.kind == EntryKind::kForwarder)
+        return Bad(c, "target entry forwards to an import that cannot be found", f.objectOrModule,
+                   kExitMissingImport, ERROR_PROC_NOT_FOUND);
+      return Bad(c, "target entry ordinal is not in the entry table", f.objectOrModule);
+    }
     t->code = true;
   } else {
     t->address = ResolveImport(m, f.objectOrModule, kind == kTgtImportName, f.target, c.error);

@@ -80,7 +80,7 @@ bool ReadLxModule(std::vector<uint8_t> file, LxModule *module, std::string *erro
   module->file = std::move(file);
   LxReadOptions options;
   options.loader = true;
-  static_assert(kLxArenaSize == kArenaLimit - kArenaBase);
+  static_assert(kLxArenaBase == kArenaBase && kLxArenaSize == kArenaLimit - kArenaBase);
   LxFileView view;
   if (!ReadLxFile(module->file.data(), module->file.size(), options, view, *error)) return false;
   module->lxOffset = view.headerOffset;

@@ -33,46 +33,11 @@ namespace {
 using lxfuzz::Mutate;
 using lxfuzz::ReadAll;
 using lxfuzz::WriteAll;
+using lxfuzz::BaseName;
+using lxfuzz::Run;
 
 constexpr int kInternalError = 244;
 constexpr int kHostFaultAfterGuest = 247;
-constexpr int kTimeoutMs = 3000;
-
-std::string BaseName(const std::string &path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Runs os2run on the program; returns the exit code, -signal, or 1000 for
-// a timeout.
-int Run(const std::string &os2run, const std::string &program, bool loadOnly) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);
-    FILE *null = fopen("/dev/null", "w");
-    dup2(fileno(null), 1);
-    dup2(fileno(null), 2);
-    if (loadOnly)
-      execl(os2run.c_str(), os2run.c_str(), "--load-only", program.c_str(), static_cast<char *>(nullptr));
-    else
-      execl(os2run.c_str(), os2run.c_str(), program.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  auto start = std::chrono::steady_clock::now();
-  int status = 0;
-  while (true) {
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kTimeoutMs)) {
-      kill(-pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return 1000;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {

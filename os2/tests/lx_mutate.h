@@ -1,8 +1,16 @@
 // The mutations of the LX fuzz corpora: the loader and fixup sections of
 // a file (everything in front of its pages) get a few random bytes, and
 // one file in ten is cut short.  A seed and a count name a corpus, so the
-// fuzz run of os2run and the verdict check of the reader see the same files.
+// fuzz run of os2run and the verdict check of the reader see the same files;
+// Run starts os2run on one of them.
 #pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdint>
 #include <cstring>
@@ -54,6 +62,43 @@ inline void Mutate(std::vector<uint8_t> &f, std::mt19937 &rng) {
     }
   }
   if (rng() % 10 == 0) f.resize(rng() % (f.size() + 1));
+}
+
+constexpr int kTimeoutMs = 3000;
+
+inline std::string BaseName(const std::string &path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Runs os2run on the program; returns the exit code, -signal, or 1000 for
+// a timeout.
+inline int Run(const std::string &os2run, const std::string &program, bool loadOnly) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    FILE *null = fopen("/dev/null", "w");
+    dup2(fileno(null), 1);
+    dup2(fileno(null), 2);
+    if (loadOnly)
+      execl(os2run.c_str(), os2run.c_str(), "--load-only", program.c_str(), static_cast<char *>(nullptr));
+    else
+      execl(os2run.c_str(), os2run.c_str(), program.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  while (true) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kTimeoutMs)) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return 1000;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }
 
 }  // namespace lxfuzz

@@ -101,6 +101,9 @@ const Damage kDamages[] = {
     {"first object's pages", 0xC4 + 16, 4, 100, "object table entry 1 field firstPage/pageCount"},
     {"first object's base", 0xC4 + 4, 4, 0x10001, "object table entry 1 field baseAddress"},
     {"first page", 0xC4 + 12, 4, 9, "object table entry 1 field firstPage"},
+    // A program is loaded at its bases.
+    {"objects overlap", 0xC4, 4, 0x18000, "object table entry 2 field baseAddress: 0x20000 lies inside object 1"},
+    {"object beyond the arena", 0xC4 + 4, 4, 0x1FFFF000, "lies outside the address space of a process"},
     {"LX header offset", kFile + 0x3C, 4, 0x7FFFFFF0, "LX header: "},
 };
 

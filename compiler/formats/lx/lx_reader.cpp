@@ -166,6 +166,31 @@ void CheckObjectPages(const LxFileView &v) {
   }
 }
 
+// A program, or a library without internal fixups, is loaded at its
+// bases: those objects must lie in a process's address space and must not
+// overlap.  Resource objects and objects with base 0 may go anywhere.
+void CheckFixedBases(const LxFileView &v) {
+  uint32_t flags = v.header.moduleFlags;
+  if ((flags & kModTypeMask) != 0 && !(flags & kModInternalFixupsRemoved)) return;
+  std::vector<std::pair<uint64_t, uint32_t>> starts;  // base, object number
+  for (uint32_t i = 0; i < v.objects.size(); ++i) {
+    const LxObjectEntry &o = v.objects[i];
+    if (!o.virtualSize || !o.baseAddress || (o.flags & kObjResource)) continue;
+    uint64_t end = uint64_t(o.baseAddress) + (uint64_t(o.virtualSize) + kPageSize - 1) / kPageSize * kPageSize;
+    if (o.baseAddress < kLxArenaBase || end > uint64_t(kLxArenaBase) + kLxArenaSize)
+      FailRead(ObjectField(i + 1, "baseAddress") + ": " + Hex(o.baseAddress) + ".." + Hex(end) +
+               " lies outside the address space of a process");
+    starts.push_back({o.baseAddress, i + 1});
+  }
+  std::sort(starts.begin(), starts.end());
+  for (size_t k = 1; k < starts.size(); ++k) {
+    const LxObjectEntry &prev = v.objects[starts[k - 1].second - 1];
+    if (starts[k - 1].first + (uint64_t(prev.virtualSize) + kPageSize - 1) / kPageSize * kPageSize > starts[k].first)
+      FailRead(ObjectField(starts[k].second, "baseAddress") + ": " + Hex(starts[k].first) +
+               " lies inside object " + std::to_string(starts[k - 1].second));
+  }
+}
+
 void CheckPage(LxReadContext &ctx, uint32_t number) {
   const LxFileView &v = ctx.view;
   const LxPageEntry &p = v.pages[number - 1];
@@ -198,6 +223,7 @@ void ReadObjectsAndPages(LxReadContext &ctx) {
   v.pages.resize(h.pageCount);
   if (h.pageCount) std::memcpy(v.pages.data(), ctx.data + ctx.Rel(h.objectPageTable), h.pageCount * sizeof(LxPageEntry));
   CheckObjectPages(v);
+  CheckFixedBases(v);
   if (h.eipObject && h.eip >= v.objects[h.eipObject - 1].virtualSize)
     FailRead(LxField("eip", 0x1C) + ": " + Hex(h.eip) + " outside object " + std::to_string(h.eipObject));
   if (h.espObject && h.esp > v.objects[h.espObject - 1].virtualSize)

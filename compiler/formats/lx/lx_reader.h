@@ -33,8 +33,10 @@ struct LxReadOptions {
 };
 
 // The private address space of an OS/2 process (64 KB to 512 MB): no
-// object of a module and no module's pages may need more.
-constexpr uint32_t kLxArenaSize = 0x20000000 - 0x10000;
+// object of a module and no module's pages may need more, and a module
+// loaded at its bases must lie inside it.
+constexpr uint32_t kLxArenaBase = 0x10000;
+constexpr uint32_t kLxArenaSize = 0x20000000 - kLxArenaBase;
 
 struct LxNameView {
   std::string name;
