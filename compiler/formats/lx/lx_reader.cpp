@@ -191,6 +191,23 @@ void CheckFixedBases(const LxFileView &v) {
   }
 }
 
+// Iterated page data: records of a repeat count, a data length and the
+// data to repeat, up to a zero count or the end of the data; together
+// they fill at most one page.
+void CheckIteratedData(const uint8_t *data, uint32_t size, const std::string &what) {
+  uint32_t in = 0;
+  uint64_t out = 0;
+  while (in + 4 <= size) {
+    uint32_t repeat = data[in] | data[in + 1] << 8;
+    uint32_t length = data[in + 2] | data[in + 3] << 8;
+    if (repeat == 0) return;
+    if (length > size - in - 4 || out + uint64_t(repeat) * length > kPageSize)
+      FailRead(what + " (iterated data): the record at +" + Hex(in) + " expands beyond the page");
+    out += uint64_t(repeat) * length;
+    in += 4 + length;
+  }
+}
+
 void CheckPage(LxReadContext &ctx, uint32_t number) {
   const LxFileView &v = ctx.view;
   const LxPageEntry &p = v.pages[number - 1];
@@ -203,6 +220,7 @@ void CheckPage(LxReadContext &ctx, uint32_t number) {
   if (p.dataSize == 0) return;
   uint64_t at = v.PageFileOffset(number);
   ctx.RequireInFile(at, p.dataSize, what + " (page data)");
+  if (p.flags == kPageIterated) CheckIteratedData(ctx.data + at, p.dataSize, what);
   if (at % kStrictAlign != 0) ctx.Convention(what + " field dataOffset: page data at " + Hex(at) + ", not at a multiple of 512");
 }
 

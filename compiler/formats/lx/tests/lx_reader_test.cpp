@@ -72,6 +72,7 @@ const Mutation kMutations[] = {
      "object table entry 2 field firstPage/pageCount"},
     {"overlapping objects", [](Bytes &b) { Put32(b, 0x164 + 24 + 12, 3); }, "its pages overlap those of object 1"},
     {"page flags", [](Bytes &b) { Put16(b, TableAt(b, 0x48) + 6, 9); }, "object page table entry 1 field flags"},
+    {"iterated data", [](Bytes &b) { Put16(b, TableAt(b, 0x48) + 6, 1); }, "object page table entry 1 (iterated data)"},
     {"page beyond the file", [](Bytes &b) { Put32(b, TableAt(b, 0x48) + 8 * 3, 0x100); },
      "object page table entry 4 (page data)"},
     {"resource object", [](Bytes &b) { Put16(b, 0xA0 + Dword(b, 0xA0 + 0x50) + 8, 7); },
