@@ -3,9 +3,11 @@
 // Each OS/2 entry point is a plain 32-bit C function with the system
 // calling convention of OS/2 (arguments pushed right to left, the caller
 // removes them, result in EAX, EBX/ESI/EDI/EBP preserved), so guest code
-// calls it directly through its import fixup.  Every service file lists its
+// calls it with the arguments as it pushed them, through a gate stub that
+// sets up the host state first (host_gate.h).  Every service file lists its
 // entries in a table and registers it with a static ApiRegistrar; the
-// loader resolves imports by module name and ordinal (or by name).
+// loader resolves imports by module name and ordinal (or by name).  An
+// entry with ordinal 0 is imported by name only.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +30,9 @@ const ApiExport *FindExport(std::string_view module, uint16_t ordinal);
 const ApiExport *FindExportByName(std::string_view module, std::string_view name);
 // True when some service file provides the module at all.
 bool IsBuiltinModule(std::string_view module);
+// Every registered export, in registration order.
+size_t ExportCount();
+const ApiExport &ExportAt(size_t index);
 
 struct ApiRegistrar {
   ApiRegistrar(const ApiExport *table, size_t count) { RegisterExports(table, count); }

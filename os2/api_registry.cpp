@@ -40,6 +40,9 @@ const ApiExport *FindExportByName(std::string_view module, std::string_view name
   return nullptr;
 }
 
+size_t ExportCount() { return Registry().size(); }
+const ApiExport &ExportAt(size_t index) { return Registry()[index]; }
+
 bool IsBuiltinModule(std::string_view module) {
   for (const ApiExport &e : Registry())
     if (SameName(e.module, module)) return true;

@@ -674,7 +674,9 @@ OS2API uint32_t DosRead(uint32_t hf, void *pBuffer, uint32_t cbRead, uint32_t *p
   if (!CanReadMode(h->mode & kAccessMask)) return ERROR_ACCESS_DENIED;
   if (cbRead == 0) return NO_ERROR;
   auto *buf = static_cast<char *>(pBuffer);
-  if (reinterpret_cast<uintptr_t>(buf) < 0x1000) return ERROR_INVALID_ADDRESS;
+  // The buffer goes to read() itself, which refuses unmapped pages but not
+  // os2run's own memory.
+  if (!guest::InGuestRange(buf, cbRead)) return ERROR_INVALID_ADDRESS;
   uint32_t got = 0;
   uint32_t rc = isatty(h->fd) ? ReadTerminal(*h, buf, cbRead, got) : ReadFile(*h, buf, cbRead, got);
   guest::Store(pcbActual, got);

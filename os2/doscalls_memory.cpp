@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -220,6 +222,15 @@ void QueryOtherPages(MemoryState &s, uint32_t address, uint64_t limit, uint32_t 
 
 }  // namespace
 
+// With OS2RUN_LOG set, allocations and frees are noted on standard error,
+// so a test can watch how a program's heap grows.
+namespace {
+bool LogAllocations() {
+  static const bool on = getenv("OS2RUN_LOG") && *getenv("OS2RUN_LOG");
+  return on;
+}
+}  // namespace
+
 OS2API uint32_t DosAllocMem(void **ppb, uint32_t cb, uint32_t flag) {
   if (!guest::Store(ppb, static_cast<void *>(nullptr))) return ERROR_INVALID_ADDRESS;
   if (cb == 0) return ERROR_INVALID_PARAMETER;
@@ -230,6 +241,7 @@ OS2API uint32_t DosAllocMem(void **ppb, uint32_t cb, uint32_t flag) {
   uint32_t base;
   if (uint32_t rc = NewObject(s, cb, flag, false, base)) return rc;
   guest::Store(ppb, ArenaPointer(base));
+  if (LogAllocations()) fprintf(stderr, "os2run: DosAllocMem %u bytes, flags 0x%X at 0x%08X\n", cb, flag, base);
   return NO_ERROR;
 }
 
@@ -242,6 +254,7 @@ OS2API uint32_t DosFreeMem(void *pb) {
   for (auto h = s.heaps.lower_bound(base); h != s.heaps.end() && h->first < end;) h = s.heaps.erase(h);
   s.objects.erase(it);
   FreeArenaRange(base);
+  if (LogAllocations()) fprintf(stderr, "os2run: DosFreeMem 0x%08X\n", base);
   return NO_ERROR;
 }
 

@@ -6,6 +6,7 @@
 
 #include "api.h"
 #include "arena.h"
+#include "guestmem.h"
 #include "loader.h"
 #include "os2_types.h"
 #include "process.h"
@@ -13,14 +14,21 @@
 namespace os2 {
 namespace {
 
+// A module or procedure name; false for a bad pointer (or one too long).
+bool ReadName(const char *p, std::string &out) {
+  return guest::ReadString(p, 260, out) == guest::StrResult::Ok;
+}
+
 bool Writable(const void *p, uint32_t size) {
   return PagesAccessible(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)), size, kProtRead | kProtWrite);
 }
 
 OS2API uint32_t DosLoadModule(char *failName, uint32_t failSize, const char *name, uint32_t *handle) {
+  std::string module;
   if (!name || !handle || !Writable(handle, 4)) return ERROR_INVALID_PARAMETER;
+  if (!ReadName(name, module)) return ERROR_INVALID_ADDRESS;
   LoadError error;
-  uint32_t loaded = LoadLibrary(name, &error);
+  uint32_t loaded = LoadLibrary(module, &error);
   if (loaded) {
     *handle = loaded;
     return NO_ERROR;
@@ -35,11 +43,12 @@ OS2API uint32_t DosLoadModule(char *failName, uint32_t failSize, const char *nam
 OS2API uint32_t DosFreeModule(uint32_t handle) { return FreeModule(handle); }
 
 OS2API uint32_t DosQueryModuleHandle(const char *name, uint32_t *handle) {
+  std::string module;
   if (!name || !handle) return ERROR_INVALID_PARAMETER;
-  uint32_t found = FindModule(name);
+  if (!ReadName(name, module)) return ERROR_INVALID_ADDRESS;
+  uint32_t found = FindModule(module);
   if (!found) return ERROR_MOD_NOT_FOUND;
-  *handle = found;
-  return NO_ERROR;
+  return guest::Store(handle, found) ? NO_ERROR : ERROR_INVALID_ADDRESS;
 }
 
 OS2API uint32_t DosQueryModuleName(uint32_t handle, uint32_t size, char *buffer) {
@@ -51,19 +60,19 @@ OS2API uint32_t DosQueryModuleName(uint32_t handle, uint32_t size, char *buffer)
     path = r->path[0] ? Os2PathOfHostFile(r->path) : r->name;
   }
   if (!buffer || path.size() + 1 > size) return ERROR_BAD_LENGTH;
-  memcpy(buffer, path.c_str(), path.size() + 1);
-  return NO_ERROR;
+  return guest::Write(buffer, path.c_str(), path.size() + 1) ? NO_ERROR : ERROR_INVALID_ADDRESS;
 }
 
 OS2API uint32_t DosQueryProcAddr(uint32_t handle, uint32_t ordinal, const char *name, uint32_t *address) {
   if (!address) return ERROR_INVALID_PARAMETER;
+  std::string procedure;
+  if (!ordinal && name && !ReadName(name, procedure)) return ERROR_INVALID_ADDRESS;
   uint32_t os2Error;
   uint32_t found = ordinal ? EntryByOrdinal(handle, ordinal, &os2Error)
-                   : name  ? EntryByName(handle, name, &os2Error)
+                   : name  ? EntryByName(handle, procedure, &os2Error)
                            : (os2Error = ERROR_INVALID_PARAMETER, 0);
   if (!found) return os2Error;
-  *address = found;
-  return NO_ERROR;
+  return guest::Store(address, found) ? NO_ERROR : ERROR_INVALID_ADDRESS;
 }
 
 constexpr uint32_t PT_32BIT = 1;
@@ -71,7 +80,7 @@ constexpr uint32_t PT_32BIT = 1;
 OS2API uint32_t DosQueryProcType(uint32_t handle, uint32_t ordinal, const char *name, uint32_t *type) {
   uint32_t address;
   uint32_t rc = DosQueryProcAddr(handle, ordinal, name, &address);
-  if (rc == NO_ERROR && type) *type = PT_32BIT;
+  if (rc == NO_ERROR && type && !guest::Store(type, PT_32BIT)) return ERROR_INVALID_ADDRESS;
   return rc;
 }
 

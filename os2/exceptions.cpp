@@ -13,6 +13,8 @@
 #include "api.h"
 #include "arena.h"
 #include "exit_codes.h"
+#include "guestmem.h"
+#include "host_gate.h"
 #include "loader.h"
 #include "process_info.h"
 #include "threads.h"
@@ -22,7 +24,7 @@ namespace {
 
 // Registers as the entry stubs of DosRaiseException and DosUnwindException
 // leave them on the stack: PUSHFD then PUSHAD, with the caller's return
-// address and arguments above.
+// address and arguments above and the caller's GS, DS and ES below.
 struct CapturedRegisters {
   uint32_t edi, esi, ebp, espAtPushad, ebx, edx, ecx, eax, eflags;
   uint32_t returnAddress;
@@ -50,6 +52,8 @@ void ContextFromCapture(const CapturedRegisters *r, ContextRecord *c) {
   asm volatile("fnsave %0; frstor %0" : "=m"(fpu));
   memcpy(c->fpuEnvironment, fpu, sizeof fpu);
   CaptureSegments(c);
+  const uint32_t *guestSegments = reinterpret_cast<const uint32_t *>(r) - 3;  // es, ds, gs
+  c->es = guestSegments[0] & 0xFFFF, c->ds = guestSegments[1] & 0xFFFF, c->gs = guestSegments[2] & 0xFFFF;
   c->edi = r->edi, c->esi = r->esi, c->ebp = r->ebp, c->ebx = r->ebx;
   c->edx = r->edx, c->ecx = r->ecx, c->eax = r->eax, c->eflags = r->eflags;
   c->eip = r->returnAddress;
@@ -110,6 +114,7 @@ constexpr ExceptionName kExceptionNames[] = {
     {XCPT_ACCESS_VIOLATION, "access violation"},
     {XCPT_ILLEGAL_INSTRUCTION, "illegal instruction"},
     {XCPT_PRIVILEGED_INSTRUCTION, "privileged instruction"},
+    {XCPT_DATATYPE_MISALIGNMENT, "datatype misalignment"},
     {XCPT_INTEGER_DIVIDE_BY_ZERO, "integer divide by zero"},
     {XCPT_INTEGER_OVERFLOW, "integer overflow"},
     {XCPT_ARRAY_BOUNDS_EXCEEDED, "array bounds exceeded"},
@@ -236,35 +241,42 @@ extern "C" uint32_t os2_unwind_exception(CapturedRegisters *regs) {
   return NO_ERROR;
 }
 
+// The two entries capture the guest's registers before anything changes
+// them, so they bypass the service gate and set up the host state
+// themselves: DF and AC cleared, the host's GS, DS and ES, the guest's
+// given back on return.
 asm(R"(
+    .macro CAPTURING_ENTRY name, service
     .text
-    .globl os2_DosRaiseException
-    .type os2_DosRaiseException, @function
-os2_DosRaiseException:
+    .globl \name
+    .type \name, @function
+\name:
     pushfl
     pushal
-    pushl %esp
-    call os2_raise_exception
+    xorl %eax, %eax
+    movw %gs, %ax
+    pushl %eax
+    movw %ds, %ax
+    pushl %eax
+    movw %es, %ax
+    pushl %eax
+    call os2_enter_host
+    leal 12(%esp), %eax
+    pushl %eax
+    call \service
     addl $4, %esp
-    movl %eax, 28(%esp)
+    movl %eax, 40(%esp)
+    popl %es
+    popl %ds
+    popl %gs
     popal
     popfl
     ret
-    .size os2_DosRaiseException, .-os2_DosRaiseException
+    .size \name, .-\name
+    .endm
 
-    .globl os2_DosUnwindException
-    .type os2_DosUnwindException, @function
-os2_DosUnwindException:
-    pushfl
-    pushal
-    pushl %esp
-    call os2_unwind_exception
-    addl $4, %esp
-    movl %eax, 28(%esp)
-    popal
-    popfl
-    ret
-    .size os2_DosUnwindException, .-os2_DosUnwindException
+    CAPTURING_ENTRY os2_DosRaiseException, os2_raise_exception
+    CAPTURING_ENTRY os2_DosUnwindException, os2_unwind_exception
 )");
 
 extern "C" void os2_DosRaiseException();
@@ -276,17 +288,14 @@ namespace {
 // Signal exceptions: the stand-in sends none, so focus and acknowledgement
 // only succeed.
 OS2API uint32_t DosSetSignalExceptionFocus(uint32_t, uint32_t *times) {
-  if (times) *times = 0;
-  return NO_ERROR;
+  return !times || guest::Store(times, uint32_t(0)) ? NO_ERROR : ERROR_INVALID_ADDRESS;
 }
 OS2API uint32_t DosAcknowledgeSignalException(uint32_t) { return NO_ERROR; }
 OS2API uint32_t DosEnterMustComplete(uint32_t *nesting) {
-  if (nesting) *nesting = 1;
-  return NO_ERROR;
+  return !nesting || guest::Store(nesting, uint32_t(1)) ? NO_ERROR : ERROR_INVALID_ADDRESS;
 }
 OS2API uint32_t DosExitMustComplete(uint32_t *nesting) {
-  if (nesting) *nesting = 0;
-  return NO_ERROR;
+  return !nesting || guest::Store(nesting, uint32_t(0)) ? NO_ERROR : ERROR_INVALID_ADDRESS;
 }
 
 #define ENTRY(ordinal, name, fn) {"DOSCALLS", ordinal, name, reinterpret_cast<void *>(&fn)}
@@ -302,6 +311,13 @@ const ApiExport kExports[] = {
 };
 #undef ENTRY
 ApiRegistrar g_registrar(kExports, sizeof kExports / sizeof kExports[0]);
+
+struct Ungated {
+  Ungated() {
+    KeepUngated(reinterpret_cast<void *>(&os2_DosRaiseException));
+    KeepUngated(reinterpret_cast<void *>(&os2_DosUnwindException));
+  }
+} g_ungated;
 
 }  // namespace
 }  // namespace os2

@@ -13,6 +13,7 @@
 #include "arena.h"
 #include "exceptions.h"
 #include "exit_codes.h"
+#include "host_gate.h"
 #include "ldt.h"
 #include "process_info.h"
 #include "threads.h"
@@ -22,7 +23,8 @@ namespace {
 
 constexpr uint32_t kTrapDivide = 0, kTrapSingleStep = 1, kTrapBreakpoint = 3, kTrapOverflow = 4,
                    kTrapBound = 5, kTrapInvalidOpcode = 6, kTrapGeneralProtection = 13, kTrapPageFault = 14,
-                   kTrapFpu = 16;
+                   kTrapFpu = 16, kTrapAlignment = 17;
+constexpr uint32_t kFlagsDirection = 0x400, kFlagsTrap = 0x100, kFlagsAlignment = 0x40000;
 constexpr uint32_t kDispatchGap = 512;  // left untouched below the faulting ESP
 
 struct FaultFrame {
@@ -84,6 +86,15 @@ void AccessViolation(ExceptionReport *r, uint32_t trap, uint32_t error, uint32_t
   }
 }
 
+// The processor names neither the address nor the access of an
+// alignment-check fault.
+void Misalignment(ExceptionReport *r) {
+  r->number = XCPT_DATATYPE_MISALIGNMENT;
+  r->parameterCount = 2;
+  r->info[0] = XCPT_UNKNOWN_ACCESS;
+  r->info[1] = XCPT_DATA_UNKNOWN;
+}
+
 // Fills the report from the signal; may move the context's EIP (a
 // breakpoint reports the INT 3 itself and continues behind it).
 void ReportFromSignal(int signal, const siginfo_t *info, const ucontext_t *uc, ExceptionReport *r,
@@ -115,6 +126,8 @@ void ReportFromSignal(int signal, const siginfo_t *info, const ucontext_t *uc, E
         r->number = XCPT_ARRAY_BOUNDS_EXCEEDED;
       else if (trap == kTrapInvalidOpcode)
         r->number = XCPT_ILLEGAL_INSTRUCTION;
+      else if (trap == kTrapAlignment)
+        Misalignment(r);
       else if (trap == kTrapGeneralProtection && PrivilegedOpcode(c->eip))
         r->number = XCPT_PRIVILEGED_INSTRUCTION;
       else
@@ -164,10 +177,11 @@ void OnFault(int signal, siginfo_t *info, void *raw) {
   g[REG_UESP] = sp;
   g[REG_ESP] = sp;
   g[REG_EIP] = ArenaAddressOf(reinterpret_cast<void *>(&os2_dispatch_fault));
-  g[REG_EFL] &= ~0x500;  // clear the trap and direction flags
-  // The dispatcher is host code: flat segments whatever the guest loaded
-  // (the context record keeps the guest's).
+  g[REG_EFL] &= ~(kFlagsTrap | kFlagsDirection | kFlagsAlignment);
+  // The dispatcher is host code: flat segments and the host's GS whatever
+  // the guest loaded (the context record keeps the guest's).
   g[REG_FS] = t->selector;
+  g[REG_GS] = HostGs();
   g[REG_CS] = FlatCodeSelector();
   g[REG_SS] = g[REG_DS] = g[REG_ES] = FlatDataSelector();
   if (uc->uc_mcontext.fpregs) uc->uc_mcontext.fpregs->sw &= ~0x80FF;  // no pending x87 exception
@@ -184,11 +198,7 @@ void PushDispatch(GuestThread *t, uint32_t esp) {
 }  // namespace
 
 void InstallFaultHandlers() {
-  struct sigaction sa {};
-  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_sigaction = OnFault;
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) sigaction(s, &sa, nullptr);
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) InstallGatedHandler(s, OnFault, SA_ONSTACK);
 }
 
 extern "C" void os2_dispatch_fault(ExceptionReport *report, ContextRecord *context) {
@@ -209,7 +219,7 @@ extern "C" void os2_dispatch_fault(ExceptionReport *report, ContextRecord *conte
   r.eax = context->eax, r.ecx = context->ecx, r.edx = context->edx, r.ebx = context->ebx;
   r.esi = context->esi, r.edi = context->edi, r.ebp = context->ebp, r.esp = context->esp;
   r.eip = context->eip, r.eflags = context->eflags;
-  r.es = context->es, r.ds = context->ds;
+  r.es = context->es, r.ds = context->ds, r.gs = context->gs;
   ResumeAt(&r);
 }
 

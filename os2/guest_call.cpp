@@ -1,6 +1,8 @@
 // The stack switches between host and guest code (see guest_call.h).
 #include "guest_call.h"
 
+#include "host_gate.h"
+
 // The host stack pointer of the innermost CallGuest of this thread; each
 // CallGuest frame keeps the previous value, the outermost one keeps 0.
 __thread uint32_t os2_host_esp __attribute__((tls_model("local-exec"))) = 0;
@@ -18,12 +20,13 @@ os2_call_guest:
     pushl %ebx
     pushl %esi
     pushl %edi
+    pushl %gs:os2_gate_depth@ntpoff
     pushl %gs:os2_host_esp@ntpoff
     movl %esp, %gs:os2_host_esp@ntpoff
-    movl 24(%esp), %eax          # entry
-    movl 28(%esp), %edx          # stack top
-    movl 32(%esp), %esi          # arguments
-    movl 36(%esp), %ecx          # count
+    movl 28(%esp), %eax          # entry
+    movl 32(%esp), %edx          # stack top
+    movl 36(%esp), %esi          # arguments
+    movl 40(%esp), %ecx          # count
     testl %edx, %edx
     jnz 1f
     leal -256(%esp), %edx        # continue below the current frame
@@ -46,6 +49,7 @@ os2_call_guest:
     call *%eax
     movl %gs:os2_host_esp@ntpoff, %esp
     popl %gs:os2_host_esp@ntpoff
+    popl %gs:os2_gate_depth@ntpoff
     popl %edi
     popl %esi
     popl %ebx
@@ -65,6 +69,7 @@ os2_leave_guest:
     jmp 1b
 2:  movl %ecx, %esp
     popl %gs:os2_host_esp@ntpoff
+    popl %gs:os2_gate_depth@ntpoff
     popl %edi
     popl %esi
     popl %ebx
@@ -83,19 +88,21 @@ os2_leave_guest_entry:
 os2_resume:
     movl 4(%esp), %ebx
     movl 28(%ebx), %ecx          # target esp
-    subl $24, %ecx
+    subl $28, %ecx
     movl 40(%ebx), %eax
     movl %eax, (%ecx)            # es
     movl 44(%ebx), %eax
     movl %eax, 4(%ecx)           # ds
+    movl 48(%ebx), %eax
+    movl %eax, 8(%ecx)           # gs
     movl 12(%ebx), %eax
-    movl %eax, 8(%ecx)           # ebx
+    movl %eax, 12(%ecx)          # ebx
     movl 4(%ebx), %eax
-    movl %eax, 12(%ecx)          # ecx
+    movl %eax, 16(%ecx)          # ecx
     movl 36(%ebx), %eax
-    movl %eax, 16(%ecx)          # eflags
+    movl %eax, 20(%ecx)          # eflags
     movl 32(%ebx), %eax
-    movl %eax, 20(%ecx)          # eip
+    movl %eax, 24(%ecx)          # eip
     movl 0(%ebx), %eax
     movl 8(%ebx), %edx
     movl 16(%ebx), %esi
@@ -104,6 +111,7 @@ os2_resume:
     movl %ecx, %esp
     popl %es
     popl %ds
+    popl %gs
     popl %ebx
     popl %ecx
     popfl

@@ -25,9 +25,9 @@ bool GuestCodeRan();
 
 // Registers of a context to continue at.
 struct ResumeRegisters {
-  uint32_t eax, ecx, edx, ebx, esi, edi, ebp, esp, eip, eflags, es, ds;
+  uint32_t eax, ecx, edx, ebx, esi, edi, ebp, esp, eip, eflags, es, ds, gs;
 };
-// Loads the registers and continues there (writes 24 bytes below esp).
+// Loads the registers and continues there (writes 28 bytes below esp).
 [[noreturn]] void ResumeAt(const ResumeRegisters *regs);
 
 }  // namespace os2

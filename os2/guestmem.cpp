@@ -76,12 +76,22 @@ bool Transfer(void *local, const void *remote, size_t n, bool toGuest) {
   return true;
 }
 
+std::atomic<uintptr_t> gBase{0x1000}, gLimit{UINTPTR_MAX};
+
 bool PlausibleRange(const void *p, size_t n) {
   auto a = reinterpret_cast<uintptr_t>(p);
-  return a >= 0x1000 && a + n >= a;
+  return a >= gBase.load(std::memory_order_relaxed) && a + n >= a &&
+         a + n <= gLimit.load(std::memory_order_relaxed);
 }
 
 }  // namespace
+
+void SetGuestRange(uintptr_t base, uintptr_t limit) {
+  gBase = base < 0x1000 ? 0x1000 : base;
+  gLimit = limit;
+}
+
+bool InGuestRange(const void *p, size_t n) { return PlausibleRange(p, n); }
 
 void UsePipeProbeForTests(bool on) { gUsePipe = on; }
 

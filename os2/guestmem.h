@@ -30,6 +30,14 @@ uint32_t ReadObjectName(const char *p, const char *prefix, std::string &name);
 
 // True when the whole range is readable (resp. writable without changing it).
 bool CanRead(const void *p, size_t n);
+// True when [p, p + n) lies inside the guest's address range; for buffers
+// that services hand to host calls themselves.
+bool InGuestRange(const void *p, size_t n);
+
+// Confines guest pointers to [base, limit): os2run sets the OS/2 arena, so
+// a pointer into os2run's own memory (its code, heap or stacks) is refused
+// like an unmapped one.  Until then every address counts.
+void SetGuestRange(uintptr_t base, uintptr_t limit);
 
 // Forces the fallback probe that does without process_vm_readv (tests only).
 void UsePipeProbeForTests(bool on);

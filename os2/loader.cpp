@@ -1,5 +1,6 @@
 // The module loader: files, objects, pages, imports and the module table.
 #include "loader.h"
+#include "host_gate.h"
 
 #include <dirent.h>
 #include <limits.h>
@@ -351,7 +352,7 @@ uint32_t NamedEntryAddress(LoadedModule &m, const std::string &name, int depth, 
   if (m.builtin) {
     const ApiExport *e = FindExportByName(m.name, name);
     *os2Error = e ? NO_ERROR : ERROR_PROC_NOT_FOUND;
-    return e ? ArenaAddressOf(e->entry) : 0;
+    return e ? GuestEntryOf(e) : 0;
   }
   auto it = m.lx.exportNames.find(name);
   if (it == m.lx.exportNames.end()) {
@@ -366,7 +367,7 @@ uint32_t EntryAddress(LoadedModule &m, uint32_t ordinal, int depth, uint32_t *os
   if (m.builtin) {
     const ApiExport *e = ordinal <= 0xFFFF ? FindExport(m.name, static_cast<uint16_t>(ordinal)) : nullptr;
     if (e) *os2Error = NO_ERROR;
-    return e ? ArenaAddressOf(e->entry) : 0;
+    return e ? GuestEntryOf(e) : 0;
   }
   auto it = m.lx.entries.find(ordinal);
   if (it == m.lx.entries.end() || it->second.kind == EntryKind::kUnused || depth > 8) return 0;

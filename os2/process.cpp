@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api.h"
+#include "guestmem.h"
 #include "loader.h"
 #include "process_info.h"
 #include "threads.h"
@@ -121,8 +122,8 @@ OS2API uint32_t DosExit(uint32_t action, uint32_t result) {
 
 OS2API uint32_t DosGetInfoBlocks(uint32_t *tib, uint32_t *pib) {
   GuestThread *t = CurrentThread();
-  if (tib) *tib = t ? ArenaAddressOf(t->tib) : 0;
-  if (pib) *pib = ArenaAddressOf(g_pib);
+  if (tib && !guest::Store(tib, t ? ArenaAddressOf(t->tib) : 0)) return ERROR_INVALID_ADDRESS;
+  if (pib && !guest::Store(pib, ArenaAddressOf(g_pib))) return ERROR_INVALID_ADDRESS;
   return NO_ERROR;
 }
 

@@ -13,6 +13,8 @@
 #include "exceptions.h"
 #include "exit_codes.h"
 #include "guest_call.h"
+#include "guestmem.h"
+#include "host_gate.h"
 #include "loaded_module.h"
 #include "loader.h"
 #include "process.h"
@@ -114,6 +116,8 @@ int RunProgram(const StartRequest &request) {
   }
   Tables().processId = static_cast<uint32_t>(getpid());
   signal(SIGPIPE, SIG_IGN);  // a write to a closed pipe fails with ERROR_BROKEN_PIPE instead
+  CaptureHostSelectors();
+  guest::SetGuestRange(kArenaBase, kArenaLimit);
   InstallFaultHandlers();
   SetLoaderSettings({Directory(request.programPath), request.libraryPath});
   LoadError loadError;

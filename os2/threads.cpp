@@ -17,6 +17,8 @@
 
 #include "api.h"
 #include "arena.h"
+#include "guestmem.h"
+#include "host_gate.h"
 #include "ldt.h"
 #include "process_info.h"
 
@@ -155,6 +157,8 @@ void RedirectToExit(GuestThread *t, ucontext_t *uc) {
   uc->uc_mcontext.gregs[REG_EIP] = Addr(reinterpret_cast<void *>(&os2_leave_guest_entry));
   uc->uc_mcontext.gregs[REG_CS] = FlatCodeSelector();
   uc->uc_mcontext.gregs[REG_SS] = uc->uc_mcontext.gregs[REG_DS] = uc->uc_mcontext.gregs[REG_ES] = FlatDataSelector();
+  uc->uc_mcontext.gregs[REG_GS] = HostGs();
+  uc->uc_mcontext.gregs[REG_EFL] &= ~0x40400;  // DF and AC: host code runs there
 }
 
 bool InGuestCode(ucontext_t *uc) {
@@ -227,13 +231,8 @@ void InstallAltStack(GuestThread *thread) {
 }
 
 void InstallThreadSignals() {
-  struct sigaction sa {};
-  sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_sigaction = OnKillSignal;
-  sigaction(kKillSignal, &sa, nullptr);
-  sa.sa_sigaction = OnSuspendSignal;
-  sigaction(kSuspendSignal, &sa, nullptr);
+  InstallGatedHandler(kKillSignal, OnKillSignal, SA_ONSTACK | SA_RESTART);
+  InstallGatedHandler(kSuspendSignal, OnSuspendSignal, SA_ONSTACK | SA_RESTART);
 }
 
 bool StartMainThread(uint32_t stackBase, uint32_t stackTop, std::string *error) {
@@ -267,6 +266,7 @@ namespace {
 OS2API uint32_t DosCreateThread(uint32_t *ptid, uint32_t entry, uint32_t argument, uint32_t flags,
                                 uint32_t stackSize) {
   if (!ptid || !entry || stackSize == 0 || (flags & ~3u)) return ERROR_INVALID_PARAMETER;
+  if (!guest::Store(ptid, uint32_t(0))) return ERROR_INVALID_ADDRESS;
   uint32_t size = (stackSize + kPageSize - 1) / kPageSize * kPageSize + kHostStackReserve;
   uint32_t stack = AllocateArenaRange(size, true);
   if (!stack) return ERROR_NOT_ENOUGH_MEMORY;
@@ -308,7 +308,7 @@ OS2API uint32_t DosCreateThread(uint32_t *ptid, uint32_t entry, uint32_t argumen
     return ERROR_MAX_THRDS_REACHED;
   }
   t->hostThread = host;
-  *ptid = tid;
+  guest::Store(ptid, tid);
   if (!suspended) sem_post(&t->startGate);
   return NO_ERROR;
 }
@@ -333,12 +333,13 @@ OS2API uint32_t DosWaitThread(uint32_t *ptid, uint32_t option) {
   uint32_t self = CurrentThreadId();
   std::unique_lock<std::mutex> lock(ProcessLock());
   while (true) {
-    uint32_t tid = *ptid;
+    uint32_t tid;
+    if (!guest::Load(ptid, tid)) return ERROR_INVALID_ADDRESS;
     if (tid == 0) {
       bool others;
       uint32_t done = FinishedThread(self, &others);
       if (done) {
-        *ptid = done;
+        if (!guest::Store(ptid, done)) return ERROR_INVALID_ADDRESS;
         Reap(done);
         return NO_ERROR;
       }
@@ -362,13 +363,24 @@ GuestThread *LiveThread(uint32_t tid) {
   return g_threads[tid - 1];
 }
 
+// A finished thread that a kill request ended (or that ended while one was
+// pending).  ProcessLock held.
+bool KilledAlready(uint32_t tid) {
+  ThreadRecord *r = FindThread(tid);
+  GuestThread *t = r && r->state == kThreadFinished ? g_threads[tid - 1] : nullptr;
+  return t && t->killRequested;
+}
+
 OS2API uint32_t DosKillThread(uint32_t tid) {
   std::lock_guard<std::mutex> control(g_controlLock);
   GuestThread *t;
   {
     std::lock_guard<std::mutex> guard(ProcessLock());
+    if (tid == 1 || tid == CurrentThreadId()) return ERROR_INVALID_THREADID;
     t = LiveThread(tid);
-    if (!t || tid == 1 || tid == CurrentThreadId()) return ERROR_INVALID_THREADID;
+    // A kill answered ERROR_BUSY stays pending and may end the thread before
+    // the caller tries again: that try has succeeded.
+    if (!t) return KilledAlready(tid) ? NO_ERROR : ERROR_INVALID_THREADID;
     t->killRequested = true;
     if (!t->started) {
       sem_post(&t->startGate);

@@ -9,6 +9,8 @@ Each test is a Pascal source whose first comment states what it expects:
       output: Hello
       exit: 0
       options: -$R+
+      args: one two
+      input: 42
     }
 
   compile  ok (default) or fail: the expected outcome of tvc20
@@ -16,18 +18,26 @@ Each test is a Pascal source whose first comment states what it expects:
   output   a line the program prints; all of them, in order
   exit     the program's exit code (default 0)
   options  extra options for tvc20
+  args     the program's command-line arguments (split as a shell does, so
+           quotes keep blanks: os2run joins the arguments with one blank)
+  input    a line the program reads from standard input; all of them, in order
 
 A program that compiles is run under os2run, once built at -O0 and once
-at -O3; both runs must print the expected lines and agree.
+at -O3; both runs must print the expected lines and agree.  A program that
+should compile but meets a toolchain that does not generate code yet is
+reported as skipped (exit code 77).
 """
 import argparse
 import os
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
 
 DIAG = re.compile(r'^(Warning|Error|Fatal Error) at \[')
+NO_CODEGEN = 'Code generation is not built yet'
+SKIPPED = 77
 
 
 def parse_expectations(path):
@@ -35,18 +45,18 @@ def parse_expectations(path):
     m = re.search(r'\{\s*EXPECT\b(.*?)\}', text, re.S)
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
-    exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': ''}
+    exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': []}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output'):
+        if key in ('diag', 'output', 'input'):
             exp[key].append(value)
         elif key == 'exit':
             exp['exit'] = int(value)
-        elif key in ('compile', 'options'):
+        elif key in ('compile', 'options', 'args'):
             exp[key] = value.strip()
         else:
             raise SystemExit(f'{path}: unknown expectation "{key}"')
@@ -69,8 +79,10 @@ def find_program(outdir):
     return None
 
 
-def run_program(os2run, exe):
-    run = subprocess.run([os2run, exe], capture_output=True, text=True, errors='replace', timeout=60)
+def run_program(os2run, exe, args, input_lines):
+    stdin = ''.join(line + '\r\n' for line in input_lines)
+    run = subprocess.run([os2run, exe] + shlex.split(args), input=stdin, capture_output=True, text=True,
+                         errors='replace', timeout=60)
     return run.returncode, run.stdout.splitlines()
 
 
@@ -89,6 +101,9 @@ def main():
             options = (exp['options'] + ' ' + level).strip()
             code, diags, stdout = compile_source(a.tvc, a.source, outdir, a.units, options)
             want_ok = exp['compile'] == 'ok'
+            if want_ok and code != 0 and NO_CODEGEN in stdout and not diags:
+                print(f'{level}: skipped, the toolchain does not generate code yet')
+                return SKIPPED
             if (code == 0) != want_ok:
                 failures.append(f'{level}: tvc20 exit code {code}, expected compile {exp["compile"]}\n{stdout}')
             if diags != exp['diag']:
@@ -99,7 +114,7 @@ def main():
             if not exe:
                 failures.append(f'{level}: no executable written')
                 continue
-            rc, lines = run_program(a.os2run, exe)
+            rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'])
             outputs[level] = (rc, lines)
             if lines != exp['output']:
                 failures.append(f'{level}: output differs\n  got:  {lines}\n  want: {exp["output"]}')

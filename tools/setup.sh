@@ -3,7 +3,7 @@
 # and quick when everything is there already.
 set -e
 PACKAGES="cmake ninja-build g++ gcc-multilib g++-multilib libgtest-dev libgmock-dev \
-libbenchmark-dev nasm binutils llvm fpc python3 binutils-mingw-w64-i686 gcc-mingw-w64-i686 g++-mingw-w64-i686"
+libbenchmark-dev nasm binutils llvm fpc python3 binutils-mingw-w64-i686 gcc-mingw-w64-i686 g++-mingw-w64-i686 wine wine32:i386"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -12,5 +12,7 @@ done
 echo "Installing:$missing"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
+# Wine's 32-bit loader (wine32) is a package of the i386 architecture.
+dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing >/dev/null

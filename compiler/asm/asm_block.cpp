@@ -90,9 +90,10 @@ struct AsmReader {
                ctx.routine ? NameText(ctx.routine->Name) : std::string_view()) {}
 };
 
-// Registers are given back after a block: the code that follows
-// assumes nothing about them.
+// The block goes out as written, the register cache bypassed; the code
+// that follows assumes nothing about the registers it changed.
 void EmitItems(AsmBlockContext &ctx, const std::vector<AsmItem> &items) {
+  AsmCacheBypass bypass(ctx.as);
   AsmProcedureHooks &hooks = HooksOf(ctx);
   for (const AsmItem &item : items) EmitAsmItem(ctx.as, hooks, ctx.diag, item);
 }

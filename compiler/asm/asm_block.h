@@ -57,7 +57,22 @@ void EmitAsmSection(AsmBlockContext &ctx, const AsmRawBlock &block);
 // The items of a statement block without emitting them (for tests and tools).
 std::vector<AsmItem> ParseAsmStatement(AsmBlockContext &ctx, const AsmRawBlock &block);
 
-// Emits one item by its kind.
+// The emitter's register cache bypassed while a block is emitted (the
+// block goes out as written) and emptied when the outermost bypass ends,
+// so that generated code after the block trusts no register it changed.
+class AsmCacheBypass {
+ public:
+  explicit AsmCacheBypass(Emitter &as);
+  ~AsmCacheBypass();
+  AsmCacheBypass(const AsmCacheBypass &) = delete;
+  AsmCacheBypass &operator=(const AsmCacheBypass &) = delete;
+
+ private:
+  Emitter &as_;
+  bool outer_;
+};
+
+// Emits one item by its kind, bypassing the register cache.
 void EmitAsmItem(Emitter &as, AsmProcedureHooks &hooks, Diagnostics &diag, const AsmItem &item);
 
 }  // namespace tv

@@ -84,12 +84,18 @@ bool IsLabelForm(AsmItemKind k) { return k == akLabel || (k >= akRLabel && k <= 
 
 }  // namespace
 
-// The item's line is the one the emitter's errors name.
-// Data in the code may be instructions the register cache cannot see, so
-// nothing it holds survives them.
+AsmCacheBypass::AsmCacheBypass(Emitter &as) : as_(as), outer_(as.RegCacheBypassed()) { as.BypassRegCache(true); }
+
+AsmCacheBypass::~AsmCacheBypass() {
+  if (!outer_) as_.BypassRegCache(false);
+}
+
+// The item's line is the one the emitter's errors name.  The item goes
+// out exactly as written, and the register cache holds nothing afterwards.
 void EmitAsmItem(Emitter &as, AsmProcedureHooks &hooks, Diagnostics &diag, const AsmItem &item) {
+  AsmCacheBypass bypass(as);
   as.SetSourceLine(item.line);
-  if (IsDataKind(item.kind)) EmitData(as, item), as.ClearRegCache();
+  if (IsDataKind(item.kind)) EmitData(as, item);
   else if (IsLabelForm(item.kind)) EmitLabelForm(as, item);
   else EmitInstruction(as, hooks, diag, item);
   as.SetSourceLine(0);

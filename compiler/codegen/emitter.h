@@ -72,8 +72,16 @@ class Emitter : public AsmErrorSink {
   const SymbolTables &Symbols() const { return symbols_; }
   RegisterFile &Registers() { return regs_; }
   RegCache &Cache() { return cache_; }
-  bool CacheActive() const { return settings_.UsesRegisterCache(); }
+  bool CacheActive() const { return !cacheBypassed_ && settings_.UsesRegisterCache(); }
   void ClearRegCache() { cache_.Clear(); }
+  // Code written by hand goes out as written: while the cache is bypassed
+  // it neither replaces nor drops an instruction and learns nothing; it is
+  // emptied when the bypass ends, since it saw none of what was emitted.
+  void BypassRegCache(bool on) {
+    cacheBypassed_ = on;
+    if (!on) cache_.Clear();
+  }
+  bool RegCacheBypassed() const { return cacheBypassed_; }
   AddressMode Mode() const;
   void SetModule(bool unit, bool library, Target target);
   void SetSegment(SegmentState state) { streams_.segment = state; }
@@ -221,6 +229,7 @@ class Emitter : public AsmErrorSink {
   RegCache cache_;
   Encoder encoder_;
   int sourceLine_ = 0;
+  bool cacheBypassed_ = false;
 };
 
 }  // namespace tv

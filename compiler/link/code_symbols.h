@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/asm_errors.h"
 #include "support/memory.h"
@@ -148,21 +149,23 @@ constexpr int kMaxDllNames = 99;
 // accepts) and a zero.
 constexpr int kDllNameSlot = 11;
 
-// One hash table of named records: 256 buckets and the declaration order.
+// One hash table of named records and their declaration order.  The
+// buckets double when there are more records than buckets, so that a
+// lookup stays short in modules that link thousands of procedures.
 template <class Record>
 struct NamedTable {
-  std::array<Record *, 256> bucket{};
+  std::vector<Record *> bucket = std::vector<Record *>(256);
   Record *first = nullptr;
   Record *last = nullptr;
   uint32_t count = 0;
 
-  static unsigned BucketOf(std::string_view name) {
+  static unsigned HashOf(std::string_view name) {
     unsigned h = 0;
     for (unsigned char c : name) h = h * 31 + c;
-    return h & 0xFF;
+    return h;
   }
   Record *Find(std::string_view name) const {
-    for (Record *r = bucket[BucketOf(name)]; r; r = r->nextInBucket)
+    for (Record *r = bucket[HashOf(name) & (bucket.size() - 1)]; r; r = r->nextInBucket)
       if (name == r->Name) return r;
     return nullptr;
   }
@@ -176,12 +179,22 @@ struct NamedTable {
     r->Name = heap.CopyText(name);
     r->Serial = ++count;
     r->Offset = -1;
-    Record **link = &bucket[BucketOf(name)];
-    while (*link) link = &(*link)->nextInBucket;
-    *link = r;
     (last ? last->nextInOrder : first) = r;
     last = r;
+    if (count > bucket.size()) Rehash(bucket.size() * 2);
+    else Link(r);
     return r;
+  }
+
+ private:
+  void Link(Record *r) {
+    Record *&head = bucket[HashOf(r->Name) & (bucket.size() - 1)];
+    r->nextInBucket = head;
+    head = r;
+  }
+  void Rehash(size_t buckets) {
+    bucket.assign(buckets, nullptr);
+    for (Record *r = first; r; r = r->nextInOrder) Link(r);
   }
 };
 

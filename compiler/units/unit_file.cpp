@@ -1,6 +1,9 @@
 // Unit file images: assembly, the atomic write and the checked reader.
 #include "units/unit_file.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "support/hostpath.h"
 #include "support/bytes.h"
 #include "units/unit_format.h"
@@ -75,7 +78,9 @@ std::vector<uint8_t> BuildUnitFileImage(const UnitFileParts &parts, Diagnostics 
   h.NamePoolSize = uint32_t(pools.names.size());
   h.TypePoolSize = uint32_t(pools.types.size());
   h.DeclPoolSize = uint32_t(pools.decls.size());
-  h.Checksum = InterfaceChecksum(pools.names, pools.types, pools.decls);
+  std::span<const uint8_t> link;
+  if (parts.link) link = parts.link->bytes;
+  h.Checksum = InterfaceChecksum(pools.names, pools.types, pools.decls, link);
   PlaceLinkSection(h, parts.link, w.Position());
   if (parts.link) w.Raw(parts.link->bytes.data(), parts.link->bytes.size());
   h.SymbolInfoPos = w.Position();
@@ -131,9 +136,13 @@ void CheckPoolShape(const std::vector<uint8_t> &pool, const char *what) {
 bool ReadFilePrefix(const std::string &path, size_t limit, std::vector<uint8_t> &out) {
   std::FILE *file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  out.resize(limit);
-  size_t n = std::fread(out.data(), 1, limit, file);
-  bool failed = std::ferror(file) != 0;
+  // As much as the file holds, never the whole limit up front.
+  long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+  bool failed = size < 0 || std::fseek(file, 0, SEEK_SET) != 0;
+  size_t want = failed ? 0 : std::min(limit, size_t(size));
+  out.resize(want);
+  size_t n = want ? std::fread(out.data(), 1, want, file) : 0;
+  failed = failed || std::ferror(file) != 0;
   std::fclose(file);
   out.resize(n);
   return !failed;
@@ -180,11 +189,12 @@ ParsedUnitFile ParseUnitFile(const std::vector<uint8_t> &image, Target target) {
     throw UnitFormatError("damaged name pool");
   CheckPoolShape(f.pools.types, "type pool");
   CheckPoolShape(f.pools.decls, "declaration pool");
-  if (InterfaceChecksum(f.pools.names, f.pools.types, f.pools.decls) != h.Checksum)
-    throw UnitFormatError("interface checksum mismatch");
   if (h.LinkPos != r.Position() || uint64_t(h.LinkPos) + h.LinkLength > image.size() ||
       h.SymbolInfoPos < h.LinkPos + uint64_t(h.LinkLength) || h.SymbolInfoPos > image.size())
     throw UnitFormatError("damaged section positions");
+  std::span<const uint8_t> link(image.data() + h.LinkPos, h.LinkLength);
+  if (InterfaceChecksum(f.pools.names, f.pools.types, f.pools.decls, link) != h.Checksum)
+    throw UnitFormatError("interface checksum mismatch");
   return f;
 }
 

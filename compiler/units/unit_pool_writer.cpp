@@ -3,21 +3,21 @@
 
 #include "frontend/parse/module_state.h"
 #include "support/bytes.h"
+#include "support/crc32.h"
 #include "units/unit_format.h"
 #include "units/unit_pools.h"
 
 namespace tv::unit {
 
-uint32_t InterfaceChecksum(const std::vector<uint8_t> &names, const std::vector<uint8_t> &types,
-                           const std::vector<uint8_t> &decls) {
+uint32_t InterfaceChecksum(std::span<const uint8_t> names, std::span<const uint8_t> types,
+                           std::span<const uint8_t> decls, std::span<const uint8_t> link) {
   uint32_t c = 0;
-  for (const std::vector<uint8_t> *pool : {&names, &types, &decls}) {
-    c += uint32_t(pool->size());
-    for (size_t at = 0, k = 0; at < pool->size(); at += 4, ++k) {
-      uint32_t w = 0;
-      std::memcpy(&w, pool->data() + at, std::min<size_t>(4, pool->size() - at));
-      c += w * uint32_t(k % 64 + 1);
-    }
+  for (std::span<const uint8_t> part : {names, types, decls, link}) {
+    // The length first: bytes cannot move from one part to the next.
+    uint8_t size[4] = {uint8_t(part.size()), uint8_t(part.size() >> 8), uint8_t(part.size() >> 16),
+                       uint8_t(part.size() >> 24)};
+    c = Crc32(size, sizeof size, c);
+    c = Crc32(part.data(), part.size(), c);
   }
   return c;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,11 @@ struct InterfacePools {
   std::vector<uint8_t> decls;  // state byte, records, 0xFFFFFFFF
 };
 
-// Checksum over every word of the three pools: each pool adds its size
-// and its words weighted by their position (1..64, repeating); a trailing
-// part shorter than a word counts as a word padded with zero bytes.
-uint32_t InterfaceChecksum(const std::vector<uint8_t> &names, const std::vector<uint8_t> &types,
-                           const std::vector<uint8_t> &decls);
+// The header's checksum: CRC-32 over the three pools and the link
+// section, each preceded by its length; any single-bit change and any
+// burst of up to 32 bits changes it.
+uint32_t InterfaceChecksum(std::span<const uint8_t> names, std::span<const uint8_t> types,
+                           std::span<const uint8_t> decls, std::span<const uint8_t> link);
 
 // What the writer asks about identifiers that are not its own.
 struct PoolWriterEnv {

@@ -12,6 +12,7 @@
 
 #include "system_unit.h"
 #include "tvdll20.h"
+#include "driver/link_unit_source.h"
 
 namespace {
 
@@ -275,3 +276,19 @@ TEST_F(MakeTest, BreakNamesOnlyTheCompletedFiles) {
 }
 
 }  // namespace
+
+// The linker finds a unit only when its file was found and its header
+// checked.
+TEST(LinkUnitSource, NeedsUnitFileAndHeader) {
+  tv::unit::UnitInfoList infos;
+  tv::UnitInfoLinkSource source(infos);
+  EXPECT_EQ(source.FindUnit("A"), nullptr);
+  tv::unit::UnitInfoRecord *a = infos.New("A", "/units/A.TVU");
+  EXPECT_EQ(source.FindUnit("A"), nullptr);  // header not read yet
+  a->headerCopy = tv::unit::HeaderBytes{};
+  a->usedNames = {"SYSTEM"};
+  const tv::link::LinkUnitInfo *found = source.FindUnit("A");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->unitPath, "/units/A.TVU");
+  EXPECT_EQ(found->usedNames, std::vector<std::string>{"SYSTEM"});
+}

@@ -196,23 +196,29 @@ ParseNode *AssignmentParser::CastLeft() {
   TypeRecord *t = typeIdent->Type;
   if (env_.tok() == tkString) t = env_.std().string;
   if (env_.tok() == tkCString) t = env_.std().cstring;
+  IdentRecord *castIdent = env_.tok() == tkTypDesc ? typeIdent : nullptr;
   env_.next();
   env_.Expect(tkLParen);
   ParseNode *x;
   if (env_.tok() == tkVariable) {
     x = env_.des->ParseDesignator();
+    if (env_.tok() != tkRParen) return ContinueCast(env_.des->CastOfExpression(castIdent, x));
   } else if (env_.tok() == tkProperty) {
     x = env_.des->ParsePropertyRead(nullptr, false, false);
     if (!DesignatorParser::IsSelector(env_.tok()) && env_.tok() != tkRParen) env_.Fatal(kErrInvalidVarRef);
     if (env_.tok() == tkRParen && !DesignatorParser::IsSelector(env_.PeekChar() == '.' ? tkPeriod : 0))
       env_.Fatal(kErrInvalidVarRef);
   } else {
-    env_.Fatal(kErrInvalidVarRef);
+    return ContinueCast(env_.des->CastOfExpression(castIdent, nullptr));
   }
   env_.Expect(tkRParen);
   if (KindOf(x) == tyInternal) x = env_.Node(tkCaret, x, nullptr, t);
   ParseNode *cast = env_.Node(tkTypeCast, x, env_.Var(typeIdent), t);
   cast->Aux = typeIdent;
+  return ContinueCast(cast);
+}
+
+ParseNode *AssignmentParser::ContinueCast(ParseNode *cast) {
   env_.st.pendingBase = cast;
   return env_.des->ParseDesignator();
 }

@@ -35,6 +35,7 @@ class AssignmentParser {
   ParseNode *ParseLeftSide(bool &addressOperator);
   ParseNode *ClassNamedLeft();
   ParseNode *CastLeft();
+  ParseNode *ContinueCast(ParseNode *cast);
   void FinishDesignator(ParseNode *designator, bool addressOperator);
   ParseNode *ParseRightSide(TypeRecord *target);
   void CheckAssignTypes(ParseNode *target, ParseNode *&value);

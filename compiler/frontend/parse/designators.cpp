@@ -522,13 +522,26 @@ ParseNode *DesignatorParser::ParseValue() {
   return ContinueValue(ParseDesignator());
 }
 
+ParseNode *DesignatorParser::CastOfExpression(IdentRecord *typeIdent, ParseNode *first) {
+  ParseNode *operand = first ? env_.expr.ParseExpressionAfter(ContinueValue(first)) : env_.expr.ParseExpression();
+  env_.Expect(tkRParen);
+  TypeRecord *type = typeIdent ? typeIdent->Type : nullptr;
+  if (!type || type->Kind != tyPointer) env_.Fatal(env_.tok() == tkCaret ? kErrPointerExpected : kErrInvalidVarRef);
+  if (!IsSelector(env_.tok())) env_.Fatal(kErrInvalidVarRef);
+  return env_.expr.CastOperand(typeIdent, operand);
+}
+
 // variable-reference = [T "("] ( variable | "(" [T2 "("] variable [")"] ")" ) [")"] {selector}
+//                    | T "(" expression ")" selector {selector}     (T a pointer type)
 ParseNode *DesignatorParser::ParseVariableReference(bool allowProperty, bool allowMethod) {
-  IdentRecord *outer = nullptr;
+  IdentRecord *outer = nullptr, *castIdent = nullptr;
   if (env_.tok() == tkTypDesc || env_.tok() == tkString || env_.tok() == tkCString) {
     outer = env_.sym();
+    if (env_.tok() == tkTypDesc) castIdent = outer;
     env_.next();
     env_.Expect(tkLParen);
+    int t = env_.tok();
+    if (t != tkLParen && t != tkVariable && t != tkProperty) return Selectors(CastOfExpression(castIdent, nullptr));
   }
   ParseNode *node;
   if (env_.tok() == tkLParen) {
@@ -552,6 +565,8 @@ ParseNode *DesignatorParser::ParseVariableReference(bool allowProperty, bool all
     node = Selectors(node);
   } else if (env_.tok() == tkVariable) {
     node = ParseDesignator();
+    while (node->Code == tkProperty && IsSelector(env_.tok())) node = Selectors(ParsePropertyRead(node, false, false));
+    if (outer && env_.tok() != tkRParen) return Selectors(CastOfExpression(castIdent, node));
   } else if (env_.tok() == tkProperty) {
     node = ParsePropertyRead(nullptr, false, false);
     if (!allowProperty && !IsSelector(env_.tok())) env_.Fatal(kErrInvalidVarRef);
@@ -600,6 +615,8 @@ ParseNode *DesignatorParser::ParseAddressOf() {
     operand = ParsePropertyRead(nullptr, false, false);
     if (!IsSelector(env_.tok())) env_.Fatal(kErrInvalidVarRef);
     operand = Selectors(operand);
+  } else if ((t == tkTypDesc || t == tkString || t == tkCString) && env_.PeekChar() == '(') {
+    operand = ParseVariableReference(false);
   } else {
     env_.Fatal(kErrInvalidVarRef);
   }

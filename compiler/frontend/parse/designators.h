@@ -50,6 +50,12 @@ class DesignatorParser {
   ParseNode *ContinueValue(ParseNode *base);
   // allowMethod: a statement such as (x as T).M may end in a method to call.
   ParseNode *ParseVariableReference(bool allowProperty, bool allowMethod = false);
+  // The rest of T(expression) after "T(" when the operand is no plain
+  // variable: `first` is the designator read already (nullptr: none).
+  // The cast designates memory only through a selector after a pointer
+  // type T, so one must follow (else error 79; '^' after another T is
+  // error 15).  Returns the cast; the caller parses the selectors.
+  ParseNode *CastOfExpression(IdentRecord *typeIdent, ParseNode *first);
   ParseNode *ParsePropertyRead(ParseNode *designator, bool prepared, bool asStatic);
   void GetPropertyInstance(ParseNode *designator, IdentRecord *&property, ParseNode *&instance);
   ParseNode *FindWithInstance(IdentRecord *member);

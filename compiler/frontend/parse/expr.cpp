@@ -182,6 +182,10 @@ ParseNode *ExprParser::BuildOperatorCall(IdentRecord *routine, ParseNode *left, 
 // ---- term -------------------------------------------------------------------
 
 ParseNode *ExprParser::ParseSignedFactor() {
+  if (ParseNode *first = firstFactor_) {
+    firstFactor_ = nullptr;
+    return first;
+  }
   if (pc_.tok() == tkPlus) {
     pc_.next();
     return ParseFactor();
@@ -424,6 +428,11 @@ ParseNode *ExprParser::ApplyAddOperator(int32_t op, ParseNode *left, ParseNode *
 }
 
 // ---- expression -------------------------------------------------------------
+
+ParseNode *ExprParser::ParseExpressionAfter(ParseNode *first) {
+  firstFactor_ = first;
+  return ParseExpression();
+}
 
 ParseNode *ExprParser::ParseExpression() {
   NestingGuard guard(*this);

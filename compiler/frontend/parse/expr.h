@@ -85,6 +85,11 @@ class ExprParser {
   ParseNode *ParseSimpleExpression();
   ParseNode *ParseTerm();
   ParseNode *ParseFactor();
+  // An expression whose first factor was read already: a designator that
+  // turned out to begin an expression, as in T(v + 4)^.
+  ParseNode *ParseExpressionAfter(ParseNode *first);
+  // The value cast T(operand) of a parsed operand (`typeIdent` is T).
+  ParseNode *CastOperand(IdentRecord *typeIdent, ParseNode *operand);
   // An expression that must fold to a constant (Constant, String Text,
   // Float number or a set constant without variable elements); otherwise
   // fatal error `error`.
@@ -155,6 +160,7 @@ class ExprParser {
 
   ParserContext &pc_;
   int depth_ = 0;
+  ParseNode *firstFactor_ = nullptr;  // taken by the next ParseSignedFactor
 };
 
 }  // namespace tv

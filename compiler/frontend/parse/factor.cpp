@@ -296,6 +296,11 @@ ParseNode *ExprParser::FactorCast(IdentRecord *typeIdent) {
   pc_.scanner.ExpectToken(tkLParen);
   ParseNode *operand = ParseExpression();
   pc_.scanner.ExpectToken(tkRParen);
+  return CastOperand(typeIdent, operand);
+}
+
+ParseNode *ExprParser::CastOperand(IdentRecord *typeIdent, ParseNode *operand) {
+  TypeRecord *target = typeIdent->Type;
   if (!operand->Type) pc_.Fatal(kErrTypeConflict);
   int tk = target->Kind, ok = KindOf(operand);
   if (IsConstLeaf(operand) || operand->Code == tkSetConstant) {

@@ -1,4 +1,5 @@
 // Designators: variables, selectors, instances, Self and properties.
+#include "frontend/trees/tree_dump.h"
 #include "stmt_harness.h"
 
 using namespace stmttest;
@@ -174,4 +175,62 @@ TEST(Designators, MembersFromARoutineNestedInAMethod) {
   std::vector<std::string> a = Assignments(t);
   ASSERT_EQ(a.size(), 1u);
   EXPECT_EQ(a[0], "32(36(135(SELF,-),-),FX) := #1");
+}
+
+// A cast of an expression to a pointer type, followed by selectors,
+// designates memory wherever a variable may stand.
+constexpr const char *kPointerCasts = "type PLongWord = ^LongWord; PRec = ^TRec;\nvar lw: LongWord;\n";
+
+TEST(Designators, PointerCastsOfExpressionsAreVariables) {
+  struct Case {
+    const char *statement;
+    const char *tree;
+  } cases[] = {
+      {"PLongWord(lw + 4)^ := 0", "31(36(160(63(LW,#4),-),-),#0)"},
+      {"FillChar(Pointer(lw + 4)^, 4, 0)", "46(FILLCHAR,92(#0,91(#4,28(36(160(63(LW,#4),-),-),-))))"},
+      {"FillChar(PLongWord(@lw)^, 4, 0)", "46(FILLCHAR,92(#0,91(#4,28(36(160(123(LW,-),-),-),-))))"},
+      {"PRec(lw + 8)^.B := 1", "31(32(36(160(63(LW,#8),-),-),B),#1)"},
+      {"PLongWord(LongWord(p) + 4)^ := 3", "31(36(160(63(160(P,-),#4),-),-),#3)"},
+      {"PLongWord($1000)^ := 4", "31(36(#4096,-),#4)"},
+      {"PLongWord(Pointer(lw))^ := 5", "31(36(160(160(LW,-),-),-),#5)"},
+      {"p := @PLongWord(lw + 4)^", "31(P,123(36(160(63(LW,#4),-),-),-))"},
+      {"inc(PLongWord(lw - 4)^)", ""},
+      {"with PRec(lw + 8)^ do A := 6", ""},
+      {"inc(PLongWord(pt.Y + 4)^)", ""},  // a property read begins the expression
+      {"PLongWord(pt.Y + 4)^ := 7", "31(36(160(63(80(99(GETX,91(PT,-)),-),#4),-),-),#7)"},
+      // A plain variable inside the cast stays a variable cast.
+      {"PRec(p)^.A := 2", "31(32(36(160(P,PREC),-),A),#2)"},
+  };
+  for (const Case &c : cases) {
+    Tree t = Parse(c.statement, kPointerCasts);
+    ASSERT_EQ(t.outcome.fatal, 0) << c.statement << " " << t.outcome.Describe();
+    if (!*c.tree) continue;
+    ASSERT_EQ(t.list.size(), 1u) << c.statement;
+    EXPECT_EQ(Dump(t.list[0]), c.tree) << c.statement;
+  }
+  Tree t = Parse("PLongWord(lw + 4)^ := 0", kPointerCasts);
+  ASSERT_EQ(t.list.size(), 1u);
+  EXPECT_EQ(DumpTree(t.list[0]), ":=\n  ^\n    Type cast\n      +\n        Variable LW\n        Constant 4\n  Constant 0\n");
+}
+
+TEST(Designators, CastsOfExpressionsThatDesignateNothing) {
+  struct Case {
+    const char *statement;
+    int fatal;
+  } cases[] = {
+      {"LongWord(lw + 4)^ := 0", 15},           // not a pointer type
+      {"FillChar(LongWord(lw + 4)^, 4, 0)", 15},
+      {"PLongWord(lw + 4) := nil", 79},         // a value, no selector
+      {"FillChar(PLongWord(lw + 4), 4, 0)", 79},
+      {"inc(PLongWord(lw + 4))", 79},
+      {"TRec(lw).A := 0", 0},                   // a variable cast, as before
+      {"TRec(lw + 4).A := 0", 79},
+      {"p := @LongWord(lw + 4)", 79},
+      {"with TRec(lw + 4) do A := 0", 79},
+      {"PRec(lw + 8).A := 1", 25},              // '.' does not dereference a pointer
+  };
+  for (const Case &c : cases) {
+    Tree t = Parse(c.statement, kPointerCasts);
+    EXPECT_EQ(t.outcome.fatal, c.fatal) << c.statement << " " << t.outcome.Describe();
+  }
 }

@@ -335,7 +335,8 @@ void TreeBuilder::WithdrawStore(ParseNode *target, bool requireVariable) {
     }
   }
   bool isVariable = n && IsVarNodeCode(n->Code) && n->Ident && n->Ident->Kind == tkVariable;
-  if (requireVariable && !isVariable) diag_.FatalError(kErrInternal256, "Inc/Dec expects variable");
+  // A dereference reaches memory whatever its base: PLongWord(b + 4)^.
+  if (requireVariable && !isVariable && !throughPointer) diag_.FatalError(kErrInternal256, "Inc/Dec expects variable");
   if (!isVariable) {
     ClearSharing();
     return;

@@ -6,20 +6,29 @@
 using namespace tv;
 using namespace tv::unit;
 
-TEST(UnitFormat, ChecksumSeesEveryWordAndTrailingBytes) {
-  std::vector<uint8_t> names(300, 0), types(9, 1), decls(5, 2);
-  uint32_t base = InterfaceChecksum(names, types, decls);
-  // Word 0, word 64 (a multiple of 64) and the last partial word all count.
-  for (size_t at : {size_t(0), size_t(64 * 4), size_t(298)}) {
-    std::vector<uint8_t> changed = names;
-    changed[at] ^= 0x40;
-    EXPECT_NE(InterfaceChecksum(changed, types, decls), base) << "byte " << at;
-  }
-  std::vector<uint8_t> t2 = types;
-  t2[8] = 7;  // the byte after the last complete word
-  EXPECT_NE(InterfaceChecksum(names, t2, decls), base);
-  // Moving bytes between pools changes it too (the sizes count).
-  EXPECT_NE(InterfaceChecksum(std::vector<uint8_t>(301, 0), types, std::vector<uint8_t>(4, 2)), base);
+TEST(UnitFormat, ChecksumSeesEverySingleBitAndShortBursts) {
+  std::vector<uint8_t> parts[4] = {std::vector<uint8_t>(300, 0), std::vector<uint8_t>(9, 1),
+                                   std::vector<uint8_t>(5, 2), std::vector<uint8_t>(40, 3)};
+  auto sum = [&] { return InterfaceChecksum(parts[0], parts[1], parts[2], parts[3]); };
+  uint32_t base = sum();
+  for (auto &part : parts)
+    for (size_t at = 0; at < part.size(); ++at)
+      for (int bit = 0; bit < 8; ++bit) {
+        part[at] ^= uint8_t(1 << bit);
+        EXPECT_NE(sum(), base) << "byte " << at << " bit " << bit;
+        part[at] ^= uint8_t(1 << bit);
+      }
+  // The top bit of a word's high byte at an even weight: a plain sum of
+  // weighted words loses it (2 * 2^31 wraps to 0).
+  parts[0][4 * 1 + 3] ^= 0x80;
+  EXPECT_NE(sum(), base);
+  parts[0][4 * 1 + 3] ^= 0x80;
+  // A burst of 32 bits.
+  for (size_t at = 0; at < 4; ++at) parts[3][10 + at] ^= 0xFF;
+  EXPECT_NE(sum(), base);
+  for (size_t at = 0; at < 4; ++at) parts[3][10 + at] ^= 0xFF;
+  // Moving a byte from one part to the next changes it too.
+  EXPECT_NE(InterfaceChecksum(std::vector<uint8_t>(301, 0), parts[1], std::vector<uint8_t>(4, 2), parts[3]), base);
 }
 
 TEST(UnitFormat, HeadersEqualComparesInterfaceFieldsNotNames) {

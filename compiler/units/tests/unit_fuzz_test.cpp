@@ -51,7 +51,10 @@ class UnitFuzz : public ::testing::Test {
       return std::vector<uint8_t>(image.begin() + long(from), image.begin() + long(from + n));
     };
     size_t types = names + h.NamePoolSize, decls = types + h.TypePoolSize;
-    h.Checksum = InterfaceChecksum(at(names, h.NamePoolSize), at(types, h.TypePoolSize), at(decls, h.DeclPoolSize));
+    std::vector<uint8_t> link;
+    if (uint64_t(h.LinkPos) + h.LinkLength <= image.size()) link = at(h.LinkPos, h.LinkLength);
+    h.Checksum =
+        InterfaceChecksum(at(names, h.NamePoolSize), at(types, h.TypePoolSize), at(decls, h.DeclPoolSize), link);
     std::memcpy(image.data(), &h, kHeaderSize);
   }
 };

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "arena.h"
+#include "guestmem.h"
 #include "services_test.h"
 
 namespace {
@@ -57,6 +59,25 @@ TEST(BadPointers, EveryEntryRefusesThem) {
       {"KvtGetCurPos", [&] { return KvtGetCurPos(Bad<uint16_t>(), Bad<uint16_t>(), 0); }},
       {"KvtSetMode", [&] { return KvtSetMode(bad, 0); }},
       {"KvtWrtNCell", [&] { return KvtWrtNCell(Bad<uint8_t>(), 1, 0, 0, 0); }},
+      // Window manager and profiles answer failure (FALSE, 0, MBID_ERROR).
+      {"WinMessageBox text", [&] { return WinMessageBox(1, 1, str, "c", 0, 0) == 0xFFFF ? 487u : 0u; }},
+      {"WinMessageBox caption", [&] { return WinMessageBox(1, 1, "t", str, 0, 0) == 0xFFFF ? 487u : 0u; }},
+      {"PrfOpenProfile", [&] { return PrfOpenProfile(0, str) ? 0u : 487u; }},
+      {"PrfQueryProfileString app", [&] { return PrfQueryProfileString(0, str, "k", "d", Bad<char>() + 100, 8) ? 0u : 487u; }},
+      {"PrfQueryProfileString buffer", [&] { return PrfQueryProfileString(0, "a", "k", "d", Bad<char>(), 8) ? 0u : 487u; }},
+      {"PrfQueryProfileString default", [&] {
+         char b[8];
+         return PrfQueryProfileString(0, "a", "k", str, b, 8) ? 0u : 487u;
+       }},
+      {"PrfQueryProfileSize", [&] {
+         PrfWriteProfileString(0xFFFFFFFF, "a", "k", "v");
+         uint32_t rc = PrfQueryProfileSize(0xFFFFFFFF, "a", "k", u32) ? 0u : 487u;
+         PrfWriteProfileString(0xFFFFFFFF, "a", nullptr, nullptr);
+         return rc;
+       }},
+      {"PrfQueryProfileInt", [&] { return PrfQueryProfileInt(0, str, "k", 487) == 487 ? 487u : 0u; }},
+      {"PrfWriteProfileString key", [&] { return PrfWriteProfileString(0, "a", str, "v") ? 0u : 487u; }},
+      {"PrfWriteProfileString value", [&] { return PrfWriteProfileString(0, "a", "k", str) ? 0u : 487u; }},
   };
   for (const Case &c : cases) {
     uint32_t rc = c.call();
@@ -65,6 +86,40 @@ TEST(BadPointers, EveryEntryRefusesThem) {
   DosCloseMutexSem(mutex);
   DosCloseEventSem(event);
   DosSubUnsetMem(mem);
+  DosFreeMem(mem);
+}
+
+}  // namespace
+
+namespace {
+
+// Confined to the arena, as os2run runs them, the services refuse a
+// pointer into host memory (mapped and readable, but not the program's)
+// as they refuse an unmapped one, also where the buffer goes straight to
+// a host call.
+TEST(BadPointers, HostMemoryOnceConfinedToTheArena) {
+  using namespace os2;
+  void *mem;
+  ASSERT_EQ(DosAllocMem(&mem, 4096, 3 | 0x10), NO_ERROR);
+  auto *arena = static_cast<uint32_t *>(mem);
+  static char host[64] = "host memory";
+  arena[2] = sizeof host;  // the length DosQueryCurrentDir may fill
+  guest::SetGuestRange(kArenaBase, kArenaLimit);
+  struct Case {
+    const char *what;
+    uint32_t rc;
+  } cases[] = {
+      {"DosWrite buffer", DosWrite(2, host, 4, arena)},
+      {"DosWrite count", DosWrite(2, "", 0, reinterpret_cast<uint32_t *>(host))},
+      {"DosRead buffer", DosRead(0, host, 4, arena)},
+      {"DosQueryCurrentDir", DosQueryCurrentDir(0, host, arena + 2)},
+      {"DosQueryCurrentDisk", DosQueryCurrentDisk(reinterpret_cast<uint32_t *>(host), arena + 1)},
+      {"PrfQueryProfileString", PrfQueryProfileString(0xFFFFFFFF, "a", "b", "c", host, 8) ? 1u : 487u},
+      {"WinMessageBox", WinMessageBox(1, 1, host, host, 0, 0) == 0xFFFF ? 487u : 0u},
+  };
+  guest::SetGuestRange(0, UINTPTR_MAX);
+  for (const Case &c : cases) EXPECT_EQ(c.rc, ERROR_INVALID_ADDRESS) << c.what;
+  EXPECT_STREQ(host, "host memory");
   DosFreeMem(mem);
 }
 

@@ -157,3 +157,29 @@ TEST_F(Eas, BadListsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file system without extended attributes (procfs here): queries and
+// enumerations answer "none", writes answer ERROR_EAS_NOT_SUPPORTED.
+TEST(EasUnsupported, QueriesAnswerNone) {
+  path::ResetForTests();
+  ASSERT_TRUE(path::SetDriveRoot('P', "/proc/self"));
+  uint8_t st4[28] = {};
+  ASSERT_EQ(DosQueryPathInfo("P:\\status", 2, st4, sizeof st4), NO_ERROR);
+  uint32_t cbList;
+  memcpy(&cbList, st4 + 24, 4);
+  EXPECT_EQ(cbList, 4u);
+  char buf[64];
+  uint32_t count = 10;
+  ASSERT_EQ(DosEnumAttribute(1, "P:\\status", 1, buf, sizeof buf, &count, 1), NO_ERROR);
+  EXPECT_EQ(count, 0u);
+  uint32_t rc;
+  EXPECT_EQ(QueryOne("P:\\status", "ANY", &rc), "");
+  EXPECT_EQ(rc, NO_ERROR);
+  FeaList set{{"KEY", "value"}};
+  EXPECT_EQ(DosSetPathInfo("P:\\status", 2, set.eaop, sizeof set.eaop, 0), 282u);  // ERROR_EAS_NOT_SUPPORTED
+  path::ResetForTests();
+}
+
+}  // namespace

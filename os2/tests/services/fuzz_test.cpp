@@ -60,10 +60,10 @@ void Fuzz() {
   // OS2SVC_FUZZ_LOG names a file that records every call before it is made.
   FILE *log = getenv("OS2SVC_FUZZ_LOG") ? fopen(getenv("OS2SVC_FUZZ_LOG"), "w") : nullptr;
   auto pick = [&](const std::vector<uint32_t> &v) { return v[rng() % v.size()]; };
-  static const char *kModules[] = {"DOSCALLS", "NLS", "KVTIO32"};
+  static const char *kModules[] = {"DOSCALLS", "NLS", "KVTIO32", "PMWIN", "PMSHAPI"};
   for (int round = 0; round < 300; ++round)
     for (const char *module : kModules)
-      for (uint16_t ordinal = 1; ordinal < 600; ++ordinal) {
+      for (uint16_t ordinal = 0; ordinal < 1000; ++ordinal) {
         const ApiExport *e = FindExport(module, ordinal);
         if (!e) continue;
         uint32_t args[8];

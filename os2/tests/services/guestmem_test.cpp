@@ -56,3 +56,38 @@ TEST_P(Probe, RefusesUnmappedAndReadOnlyMemory) {
 INSTANTIATE_TEST_SUITE_P(BothProbes, Probe, ::testing::Values(false, true));
 
 }  // namespace
+
+namespace {
+
+// Confined to a range, every probe refuses what lies outside it, also a
+// transfer that starts inside and runs past its end.
+TEST(GuestRange, RefusesMemoryOutsideTheRange) {
+  using namespace os2;
+  auto *pages = static_cast<char *>(mmap(nullptr, 3 * 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(pages, MAP_FAILED);
+  auto base = reinterpret_cast<uintptr_t>(pages + 4096), limit = base + 4096;
+  guest::SetGuestRange(base, limit);
+  uint32_t v = 7;
+  std::string s;
+  struct Case {
+    const char *what;
+    bool got, want;
+  } cases[] = {
+      {"inside", guest::Store(pages + 4096, v), true},
+      {"the last dword", guest::Store(pages + 8192 - 4, v), true},
+      {"below", guest::Store(pages + 4092, v), false},
+      {"straddles the limit", guest::Store(pages + 8192 - 2, v), false},
+      {"above", guest::Load(pages + 8192, v), false},
+      {"read below", guest::CanRead(pages, 8), false},
+      {"string below", guest::ReadString(pages, 10, s) == guest::StrResult::Ok, false},
+      {"range check inside", guest::InGuestRange(pages + 4096, 4096), true},
+      {"range check past the end", guest::InGuestRange(pages + 4096, 4097), false},
+      {"range check wrapping", guest::InGuestRange(pages + 4096, SIZE_MAX), false},
+  };
+  guest::SetGuestRange(0, UINTPTR_MAX);
+  for (const Case &c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  EXPECT_TRUE(guest::Store(pages, v)) << "open again";
+  munmap(pages, 3 * 4096);
+}
+
+}  // namespace

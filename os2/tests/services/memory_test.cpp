@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "services_test.h"
@@ -134,6 +136,27 @@ TEST(Memory, SharedMemoryByNameAndAddress) {
   EXPECT_EQ(DosGetNamedSharedMem(&q, "\\SHAREMEM\\OS2SVC.TEST", fRW), ERROR_FILE_NOT_FOUND);
   DosFreeMem(g);
   DosFreeMem(priv);
+}
+
+}  // namespace
+
+namespace {
+
+// OS2RUN_LOG notes every allocation and free on standard error (read once,
+// so the test runs in a child that sets it first).
+TEST(MemoryDeathTest, AllocationLog) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("OS2RUN_LOG", "1", 1);
+        void *p;
+        if (DosAllocMem(&p, 8192, 0x13) != 0) exit(1);
+        fprintf(stderr, "freeing %p\n", p);
+        DosFreeMem(p);
+        exit(0);
+      },
+      ::testing::ExitedWithCode(0),
+      "os2run: DosAllocMem 8192 bytes, flags 0x13 at 0x([0-9A-F]{8})\nfreeing (0x)?0*([0-9a-f]+)\nos2run: DosFreeMem 0x");
 }
 
 }  // namespace

@@ -83,6 +83,24 @@ OS2API uint32_t KvtReadCellStr(char *, uint16_t *, uint32_t, uint32_t, uint32_t)
 OS2API uint32_t KvtScrollUp(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, const uint8_t *, uint32_t);
 OS2API uint32_t KvtWrtNCell(const uint8_t *, uint32_t, uint32_t, uint32_t, uint32_t);
 
+OS2API uint32_t WinInitialize(uint32_t);
+OS2API uint32_t WinTerminate(uint32_t);
+OS2API uint32_t WinCreateMsgQueue(uint32_t, int32_t);
+OS2API uint32_t WinDestroyMsgQueue(uint32_t);
+OS2API uint32_t WinQueueFromID(uint32_t, uint32_t, uint32_t);
+OS2API uint32_t WinQueryAnchorBlock(uint32_t);
+OS2API uint32_t WinQueryActiveWindow(uint32_t);
+OS2API uint32_t WinPostMsg(uint32_t, uint32_t, uint32_t, uint32_t);
+OS2API uint32_t WinMessageBox(uint32_t, uint32_t, const char *, const char *, uint32_t, uint32_t);
+OS2API int32_t WinQuerySysValue(uint32_t, int32_t);
+OS2API uint32_t WinAlarm(uint32_t, uint32_t);
+OS2API uint32_t PrfOpenProfile(uint32_t, const char *);
+OS2API uint32_t PrfCloseProfile(uint32_t);
+OS2API uint32_t PrfQueryProfileString(uint32_t, const char *, const char *, const char *, char *, uint32_t);
+OS2API int32_t PrfQueryProfileInt(uint32_t, const char *, const char *, int32_t);
+OS2API uint32_t PrfQueryProfileSize(uint32_t, const char *, const char *, uint32_t *);
+OS2API uint32_t PrfWriteProfileString(uint32_t, const char *, const char *, const char *);
+
 // An address no program may use: every service must refuse it.
 inline void *BadPointer() { return reinterpret_cast<void *>(16); }
 template <class T> T *Bad() { return static_cast<T *>(BadPointer()); }

@@ -10,15 +10,6 @@ PROCS
 bss_size equ 16
 stack_size equ 0x8000
 
-; CHECK expected: compares EAX (a return code) and fails with the line number.
-%macro CHECK 1
-  cmp eax, %1
-  je %%ok
-  push dword __LINE__
-  jmp fail
-%%ok:
-%endmacro
-
 entry:
   ; --- memory
   push dword 0x13              ; PAG_READ | PAG_WRITE | PAG_COMMIT
@@ -235,26 +226,7 @@ entry:
   push dword __LINE__
   jmp fail
 
-fail:                          ; [esp] = source line
-  WRITE {"failed at line "}
-  pop eax
-  mov edi, digits + 5
-  mov ecx, 10
-.digit:
-  xor edx, edx
-  div ecx
-  add dl, '0'
-  dec edi
-  mov [edi], dl
-  test eax, eax
-  jnz .digit
-  mov eax, digits + 5
-  sub eax, edi
-  push eax
-  push edi
-  call write
-  WRITE {13, 10}
-  EXIT 1
+FAIL_HELPER
 
 WRITE_HELPER
 
@@ -267,7 +239,6 @@ missing_path: db "no-such-dir\x.txt", 0
 pattern: db "SVCDIR\*.TXT", 0
 env_name: db "PATH", 0
 text: db "data"
-digits: db "00000"
 mem_ptr: dd 0
 handle: dd 0
 action: dd 0

@@ -1,0 +1,51 @@
+// The link step of one compiled file, after its code is generated: the
+// used units were linked while it was compiled (LinkUnit); here the
+// linker runs, and a program or library is written as an LX executable
+// or DLL, a unit gets the link section its unit file carries.
+//
+//   ModuleLink link(ctx, emitter, module, fe, units);
+//   link.LinkUsedUnit(name)              for each used unit, at the module body
+//   link.WriteExecutable()  or  link.UnitSection()
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "codegen/class_tables.h"
+#include "codegen/link_hooks.h"
+#include "driver/link_unit_source.h"
+#include "frontend/parse/module_state.h"
+#include "link/link_output.h"
+#include "support/context.h"
+
+namespace tv {
+
+class ModuleLink {
+ public:
+  ModuleLink(CompileContext &ctx, Emitter &as, ModuleState &module, ScopeTable *moduleScope,
+             unit::UnitInfoList &units);
+
+  void LinkUsedUnit(const std::string &name) { linker_.LinkUnit(name, hooks_); }
+  ClassTables &Tables() { return tables_; }
+  link::Linker &Linker() { return linker_; }
+
+  // Program or library: links and writes "<dir>/<NAME>.EXE" or ".DLL"
+  // (the library output directory first for a library); the entry point
+  // is the main body "<MODULE>.!MAIN!".  Returns the path written.
+  std::string WriteExecutable();
+  // Unit: links and returns the link section for the unit file.
+  unit::LinkSection UnitSection();
+
+ private:
+  std::vector<link::LinkExport> Exports() const;
+
+  CompileContext &ctx_;
+  Emitter &as_;
+  ModuleState &module_;
+  UnitInfoLinkSource source_;
+  ClassTables tables_;
+  EmitterLinkHooks hooks_;
+  link::Linker linker_;
+};
+
+}  // namespace tv

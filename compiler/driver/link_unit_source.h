@@ -1,0 +1,23 @@
+// The unit information of one library call as the linker sees it: a unit
+// can be linked when its unit file was found and its header checked.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "link/linker.h"
+#include "units/unit_search.h"
+
+namespace tv {
+
+class UnitInfoLinkSource : public link::LinkUnitSource {
+ public:
+  explicit UnitInfoLinkSource(unit::UnitInfoList &infos) : infos_(infos) {}
+  const link::LinkUnitInfo *FindUnit(const std::string &name) override;
+
+ private:
+  unit::UnitInfoList &infos_;
+  std::map<std::string, link::LinkUnitInfo> seen_;
+};
+
+}  // namespace tv

@@ -1,0 +1,221 @@
+// Linking a used unit: its link section is read from its unit file and its
+// labels and data symbols enter the module's tables.
+#include <cstdio>
+#include <memory>
+
+#include "link/linker.h"
+#include "support/context.h"
+#include "units/unit_file.h"
+
+namespace tv::link {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE *f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool ReadAt(std::FILE *f, uint64_t pos, void *out, size_t n) {
+  return std::fseek(f, long(pos), SEEK_SET) == 0 && std::fread(out, 1, n, f) == n;
+}
+
+}  // namespace
+
+void Linker::CheckBreak() {
+  if (g_breakFlag.load(std::memory_order_relaxed)) diag_.FatalError(113);
+}
+
+int Linker::LinkedNumber(const std::string &name) const {
+  for (size_t i = 1; i < units1_.size(); ++i)
+    if (units1_[i].Name == name) return int(i);
+  return 0;
+}
+
+void Linker::LinkUnit(const std::string &name, LinkModuleHooks &hooks) {
+  hooks_ = &hooks;
+  const LinkUnitInfo *info = units_.FindUnit(name);
+  if (!info) errors_.AsmError(3, "Linker Unit not found:" + name);
+  // A unit on the way (used in a cycle of implementation parts) is linked
+  // when its own turn comes.
+  if (LinkedNumber(name) || !inProgress_.insert(name).second) return;
+  LinkUnitInfo copy = *info;  // the source may move its records
+  for (const std::string &used : copy.usedNames) {
+    CheckBreak();
+    if (!LinkedNumber(used)) LinkUnit(used, hooks);
+  }
+  inProgress_.erase(name);
+  LoadUnitLinkSection(copy);
+}
+
+void Linker::LoadUnitLinkSection(const LinkUnitInfo &info) {
+  if (LinkedNumber(info.name)) return;
+  File file(std::fopen(info.unitPath.c_str(), "rb"));
+  if (!file) errors_.AsmError(3, "Import Unit not found !");
+  uint8_t headerBytes[unit::kHeaderSize];
+  bool read = ReadAt(file.get(), 0, headerBytes, sizeof headerBytes);
+  unit::UnitHeaderRecord h{};
+  unit::LinkSectionData data;
+  std::vector<uint8_t> tables;
+  try {
+    h = unit::CheckHeaderBytes(headerBytes, read ? sizeof headerBytes : 0, s_.target);
+    // Everything up to the code image; procedures are read from the file
+    // one by one when they are copied.
+    if (h.LinkLength && h.CodeImagePos < h.LinkPos) throw unit::UnitFormatError("damaged link section positions");
+    tables.resize(h.LinkLength ? h.CodeImagePos - h.LinkPos : 0);
+    read = tables.empty() || ReadAt(file.get(), h.LinkPos, tables.data(), tables.size());
+    if (read) data = unit::ParseLinkSection(tables.data(), tables.size(), h, s_.target, false);
+  } catch (const unit::UnitFormatError &e) {
+    file.reset();
+    unit::ReportBadUnitFile(diag_, info.unitPath, e.what());
+  }
+  file.reset();
+  if (!read) errors_.AsmError(2, info.name);
+  ReadLinkSection(info, data, h);
+  hooks_->ListLine(" IMPORT " + info.name);
+}
+
+size_t Linker::InsertPosition(const std::string &name) const {
+  for (size_t i = 1; i < units1_.size(); ++i)
+    for (size_t k = 1; k < units1_[i].LinkedNames.size(); ++k)
+      if (units1_[i].LinkedNames[k] == name) return i;
+  return units1_.size();
+}
+
+// Records of units behind `position` move up by one.
+void Linker::RenumberFrom(size_t position) {
+  if (position == units1_.size()) return;  // appended: nothing moves
+  SymbolTables &t = t_;
+  for (LabelRecord *l = t.labels.first; l; l = l->nextInOrder) {
+    if (l->UnitNo >= position) ++l->UnitNo;
+    if (l->CodeUnitNo >= position) ++l->CodeUnitNo;
+  }
+  for (auto *table : {&t.initVars, &t.uninitVars})
+    for (DataSymbolRecord *s = table->first; s; s = s->nextInOrder)
+      if (s->UnitNo >= position) ++s->UnitNo;
+}
+
+namespace {
+
+// ".NAME" stands for "<defining unit>.NAME".
+std::string FullName(const LinkedUnitRecord &definer, const std::string &stored) {
+  return stored[0] == '.' ? definer.Name + stored : stored;
+}
+
+}  // namespace
+
+LabelRecord *Linker::ExternalLabel(const LinkedUnitRecord &u, const unit::StoredLabel &l) {
+  const std::string &unitName = u.LinkedNames[l.unitIndex];
+  int definer = LinkedNumber(unitName);
+  if (!definer) errors_.AsmError(3, "Internal unit not found:" + unitName);
+  std::string full = FullName(units1_[size_t(definer)], l.name);
+  LabelRecord *record = t_.FindLabel(full);
+  if (!record || record->UnitNo != definer)
+    errors_.AsmError(3, "Internal procedure not found for " + u.Name + ":" + full);
+  return record;
+}
+
+void Linker::ReadOwnLabel(LinkedUnitRecord &u, int number, const unit::StoredLabel &l, LabelRecord *record) {
+  int owner = number;
+  if (l.storedUnit > 0) {
+    owner = LinkedNumber(u.LinkedNames[l.storedUnit]);
+    if (!owner) errors_.AsmError(3, "Illegal descriptor in LIB:" + u.Name);
+  }
+  record->CodeUnitNo = uint8_t(number);
+  record->FilePos = l.offset;
+  record->StoredUnitNo = l.storedUnit;
+  record->Size = l.size;
+  record->UnitNo = uint8_t(owner);
+  if (s_.unitMode) return;  // references matter only where code is copied
+  // Prepending oldest first rebuilds the stored order (newest first).
+  for (auto r = l.refs.rbegin(); r != l.refs.rend(); ++r) t_.AddProcRef(record, r->kind, r->offset, r->target, r->flag);
+}
+
+void Linker::ReadLabels(LinkedUnitRecord &u, int number, unit::LinkSectionData &data) {
+  u.Labels.assign(data.labels.size() + 1, nullptr);
+  for (size_t i = 0; i < data.labels.size(); ++i) {
+    const unit::StoredLabel &l = data.labels[i];
+    if (l.entry == unit::LinkEntry::kAbsent) continue;
+    if (l.entry == unit::LinkEntry::kExternal) {
+      u.Labels[i + 1] = ExternalLabel(u, l);
+      continue;
+    }
+    LabelRecord *record = t_.DefineLabel(l.name, -1);
+    u.Labels[i + 1] = record;
+    if (record->UnitNo == 0) ReadOwnLabel(u, number, l, record);  // else another unit's file supplied it
+  }
+  // The labels of the units a unit linked, which it never referenced,
+  // follow its own (they were entered when it linked them): no reference
+  // can name them, so the array ends at the last present entry.
+  while (u.Labels.size() > 1 && !u.Labels.back()) u.Labels.pop_back();
+  u.Labels.shrink_to_fit();
+}
+
+void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit::StoredSymbol> &stored,
+                         bool initialised) {
+  std::vector<DataSymbolRecord *> &table = initialised ? u.InitSymbols : u.UninitSymbols;
+  table.assign(stored.size() + 1, nullptr);
+  for (size_t i = 0; i < stored.size(); ++i) {
+    const unit::StoredSymbol &s = stored[i];
+    if (s.entry == unit::LinkEntry::kAbsent) continue;
+    if (s.entry == unit::LinkEntry::kOwn) {
+      DataSymbolRecord *record = initialised ? t_.DefineInitVar(s.name, 0) : t_.DefineUninitVar(s.name, 0);
+      table[i + 1] = record;
+      if (record->UnitNo != 0) continue;
+      record->UnitNo = uint8_t(number);
+      record->UnitOffset = s.offset;
+      record->Flags = s.flags;
+      record->Offset = -1;
+      continue;
+    }
+    const std::string &unitName = u.LinkedNames[s.unitIndex];
+    int definer = LinkedNumber(unitName);
+    if (!definer)
+      errors_.AsmError(3, initialised ? "Internal init data unit not found:" + unitName
+                                  : std::string("Internal uninit data unit not found"));
+    std::string full = FullName(units1_[size_t(definer)], s.name);
+    DataSymbolRecord *record = initialised ? t_.FindInitVar(full) : t_.FindUninitVar(full);
+    if (!record || record->UnitNo != definer)
+      errors_.AsmError(3, (initialised ? "Internal init data not found:" : "Internal uninit data not found:") + full);
+    table[i + 1] = record;
+  }
+}
+
+int Linker::ReadLinkSection(const LinkUnitInfo &info, unit::LinkSectionData &data, const unit::UnitHeaderRecord &h) {
+  if (UnitCount() >= kMaxLinkedUnits) errors_.AsmError(3, "Too many linked units:" + info.name);
+  size_t position = InsertPosition(info.name);
+  RenumberFrom(position);
+  units1_.insert(units1_.begin() + std::ptrdiff_t(position), LinkedUnitRecord{});
+  LinkedUnitRecord &u = units1_[position];
+  int number = int(position);
+  u.Name = info.name;
+  u.InitBase = h.InitDataOffset;
+  u.UninitBase = h.InitDataOffset + h.InitDataSize;
+  u.InitSize = h.InitDataSize;
+  u.UninitSize = h.UninitDataSize;
+  u.TlsSize = h.ThreadVarSize;
+  u.codeImagePos = h.CodeImagePos;
+  u.LinkedNames.push_back("");
+  for (const std::string &n : data.linkedNames) {
+    if (!units_.FindUnit(n)) errors_.AsmError(3, "Fatal unit import error");
+    u.LinkedNames.push_back(n);
+  }
+  bool compilingUnit = s_.unitMode;
+  if (!compilingUnit) u.resourceFiles = std::move(data.resourceFiles);
+  ReadLabels(u, number, data);
+  ReadSymbols(u, number, data.uninitSymbols, false);
+  ReadSymbols(u, number, data.initSymbols, true);
+  if (!compilingUnit) {
+    u.DllNames.push_back("");
+    u.DllNames.insert(u.DllNames.end(), data.dllNames.begin(), data.dllNames.end());
+    u.ImportNames.push_back("");
+    u.ImportNames.insert(u.ImportNames.end(), data.importNames.begin(), data.importNames.end());
+    u.Fixups = std::move(data.fixups);
+  }
+  u.hasDebugInfo = data.hasDebugInfo && !compilingUnit;
+  if (u.hasDebugInfo) u.debugInfo = std::move(data.debugInfo);
+  u.Header = h;
+  return number;
+}
+
+}  // namespace tv::link

@@ -1,0 +1,189 @@
+// The smart linker: puts the reachable procedures and all data of the
+// linked units behind the module's own code, completes every reference
+// and leaves an image that the executable writers take as it is.
+//
+//   while the module is compiled:  linker.LinkUnit(name)  per used unit
+//   after the module:              linker.Run(exports, hooks)
+//   then, a unit:                  UnitLinkSection(...) for its unit file
+//         a program or library:    WriteLxExecutable(...)
+//
+// Units are numbered 1..n in link order (used units first); a label's
+// UnitNo is that number, 0 for the module's own.  A label's Offset is the
+// linker's mark: -1 unmarked, -2 reached and not yet placed, else placed.
+// The linker works on the code symbol tables and the code pool only; what
+// the module itself adds at link time (type information, its variables,
+// form data) comes through LinkModuleHooks.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "link/code_symbols.h"
+#include "support/diag.h"
+#include "support/memory.h"
+#include "support/settings.h"
+#include "units/link_section.h"
+
+namespace tv::link {
+
+// What the linker knows of a unit it may link: the unit file found for it
+// and the units it uses, in the order of its used-unit list.
+struct LinkUnitInfo {
+  std::string name;
+  std::string unitPath;
+  std::vector<std::string> usedNames;
+};
+
+class LinkUnitSource {
+ public:
+  virtual ~LinkUnitSource() = default;
+  // nullptr when there is no unit information with a unit file.
+  virtual const LinkUnitInfo *FindUnit(const std::string &name) = 0;
+};
+
+// Unit information kept in a map (tools, tests and benchmarks).
+class MapUnitSource : public LinkUnitSource {
+ public:
+  std::map<std::string, LinkUnitInfo> units;
+  const LinkUnitInfo *FindUnit(const std::string &name) override {
+    auto it = units.find(name);
+    return it == units.end() ? nullptr : &it->second;
+  }
+};
+
+// One linked unit.  Arrays are 1-based (entry 0 unused) in the unit's own
+// serial numbering; an entry is the unit's own record, the defining unit's
+// record for an external one, or null.
+struct LinkedUnitRecord {
+  std::string Name;
+  unit::UnitHeaderRecord Header{};
+  uint32_t CodeStart = 0;
+  uint32_t UninitBase = 0;
+  uint32_t InitBase = 0;  // read: offset in the code image; placed: base in the data
+  std::vector<std::string> LinkedNames;
+  std::vector<LabelRecord *> Labels;
+  std::vector<DataSymbolRecord *> UninitSymbols;
+  std::vector<DataSymbolRecord *> InitSymbols;
+  uint32_t UninitSize = 0;
+  uint32_t InitSize = 0;
+  std::vector<std::string> DllNames;
+  std::vector<std::string> ImportNames;  // entry 1 has the key 0x10000
+  std::vector<unit::StoredFixup> Fixups;
+  uint32_t TlsSize = 0;
+  uint32_t codeImagePos = 0;  // file position of the code image
+  std::vector<std::vector<uint8_t>> resourceFiles;  // for the resource binder
+  bool hasDebugInfo = false;
+  std::vector<uint8_t> debugInfo;  // for the debug information writer
+};
+
+// Link numbers are a byte; 0 is the module itself.
+constexpr size_t kMaxLinkedUnits = 250;
+
+// An EXPORTS entry as the link resolves it.
+struct LinkExport {
+  std::string internalName;
+  std::string exportedName;
+  uint16_t ordinal = 0;
+  uint8_t object = 1;  // 1 procedure, 2 variable
+  LabelRecord *label = nullptr;
+  DataSymbolRecord *symbol = nullptr;
+};
+
+// The module's own steps inside the link, supplied by the code generator.
+class LinkModuleHooks {
+ public:
+  virtual ~LinkModuleHooks() = default;
+  virtual void ListLine(std::string_view text) {}
+  // Type information of the module's managed variables and types.
+  virtual void CreateModuleTypeInfo() {}
+  // Switches the emitter to the initialised data.
+  virtual void OpenDataSegment() {}
+  // The module's variables; thread variables grow `tlsSize`, and
+  // `unitsTlsSize` is what the linked units add (".!TLSSIZE!").
+  virtual void EmitModuleVariables(uint32_t &tlsSize, uint32_t unitsTlsSize) {}
+  virtual void EmitFormData() {}
+  virtual void CloseDataSegment() {}
+};
+
+// The emitter's state that the linker moves forward.
+struct LinkStreams {
+  MemoryPool &code;       // code, then the initialised data
+  uint32_t &codeOffset;   // end of the code
+  uint32_t &dataBase;     // load address of the data object (fixed programs)
+  bool unitMode = false;  // a unit is being compiled: nothing is copied
+  bool library = false;
+  Target target = Target::OS2;
+  uint32_t stackSize = 65535;
+};
+
+class Linker {
+ public:
+  Linker(SymbolTables &tables, LinkStreams streams, AsmErrorSink &errors, Diagnostics &diag, LinkUnitSource &units)
+      : t_(tables), s_(streams), errors_(errors), diag_(diag), units_(units) {}
+
+  // Links the unit and, before it, the units it uses.
+  void LinkUnit(const std::string &name, LinkModuleHooks &hooks);
+  // The whole link step of the module just compiled, phase by phase.
+  void Run(std::vector<LinkExport> &exports, LinkModuleHooks &hooks);
+
+  const std::vector<LinkedUnitRecord> &Units() const { return units1_; }  // 1-based
+  size_t UnitCount() const { return units1_.size() - 1; }
+  // Code offset where each unit's code begins; entry n+1 ends the unit code.
+  const std::vector<uint32_t> &UnitCodeStart() const { return unitCodeStart_; }
+  uint32_t OwnCodeSize() const { return ownCodeSize_; }
+  uint32_t TlsSize() const { return tlsSize_; }
+  uint32_t UnitsTlsSize() const;
+  AddressMode Mode() const;
+
+  // The phases of Run, in order.
+  void ResolveExports(std::vector<LinkExport> &exports);
+  void PlaceUnits();
+  void BuildImportThunks();
+  void PlaceUnitData();
+  void CloseDataSegment();
+  void ResolveReferences();
+  void ApplyWin32Relocations();
+  // The 4 KB page rule: where a procedure that would start at `start` goes.
+  uint32_t AvoidPageEnd(const LabelRecord &label, uint32_t start);
+
+ private:
+  // reading link sections (link_units.cpp)
+  void LoadUnitLinkSection(const LinkUnitInfo &info);
+  int ReadLinkSection(const LinkUnitInfo &info, unit::LinkSectionData &data, const unit::UnitHeaderRecord &h);
+  size_t InsertPosition(const std::string &name) const;
+  void RenumberFrom(size_t position);
+  void ReadLabels(LinkedUnitRecord &u, int number, unit::LinkSectionData &data);
+  void ReadOwnLabel(LinkedUnitRecord &u, int number, const unit::StoredLabel &l, LabelRecord *record);
+  LabelRecord *ExternalLabel(const LinkedUnitRecord &u, const unit::StoredLabel &l);
+  void ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit::StoredSymbol> &stored, bool initialised);
+  int LinkedNumber(const std::string &name) const;
+  void CheckBreak();
+
+  // placing code (link_place.cpp)
+  void MarkReached(LabelRecord *label);
+  void PlaceUnitProcedures(int unit);
+  void CopyUnitProcedures(int unit);
+  void PatchProcedure(std::vector<uint8_t> &bytes, LabelRecord *label);
+  void PatchDllReference(const LinkedUnitRecord &u, const ProcRefRecord &r, uint32_t at);
+  LabelRecord *RefLabel(const LinkedUnitRecord &u, uint32_t serial);
+  const std::string &UnitPathForCopy(const LinkedUnitRecord &u);
+  void PlaceUnitInitData(LinkedUnitRecord &u, size_t number);
+
+  SymbolTables &t_;
+  LinkStreams s_;
+  AsmErrorSink &errors_;
+  Diagnostics &diag_;
+  LinkUnitSource &units_;
+  LinkModuleHooks *hooks_ = nullptr;
+  std::vector<LinkedUnitRecord> units1_ = std::vector<LinkedUnitRecord>(1);
+  std::unordered_set<std::string> inProgress_;
+  std::vector<uint32_t> unitCodeStart_;
+  uint32_t ownCodeSize_ = 0;
+  uint32_t tlsSize_ = 0;
+};
+
+}  // namespace tv::link
