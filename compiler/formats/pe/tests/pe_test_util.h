@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +103,8 @@ inline bool HaveObjdump() { return std::string(PE_OBJDUMP).find("NOTFOUND") == s
 // objdump parses the file whole: exit 0 and no complaint.
 inline void ExpectObjdumpParses(const std::vector<uint8_t> &bytes, const std::string &name) {
   if (!HaveObjdump()) return;
-  std::string path = WorkDir() + "/" + name;
+  // ctest runs the cases as parallel processes sharing the work folder.
+  std::string path = WorkDir() + "/" + std::to_string(getpid()) + "_" + name;
   SaveFile(path, bytes);
   int status = 0;
   std::string out = RunCapture(std::string(PE_OBJDUMP) + " -p '" + path + "'", status);
