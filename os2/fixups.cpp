@@ -1,14 +1,15 @@
-// Fixup records: every source type (byte, selector, 16:16, 16-bit offset,
-// 16:32, 32-bit offset, 32-bit self-relative) and every target kind
+// Applying fixup records: every source type (byte, selector, 16:16, 16-bit
+// offset, 16:32, 32-bit offset, 32-bit self-relative) and every target kind
 // (internal, import by ordinal, import by name, entry table), with source
-// lists and additive values.
+// lists and additive values.  The LX reader has parsed and checked the
+// records (objects, modules and ordinals exist, fields lie in their
+// object); here they are resolved and stored.
 #include "fixups.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "arena.h"
-#include "checked_reader.h"
 #include "exit_codes.h"
 #include "ldt.h"
 #include "os2_types.h"
@@ -35,52 +36,44 @@ struct PageContext {
   LoadError *error;
 };
 
-bool Bad(PageContext &c, const char *what, uint32_t value = 0) {
+bool Bad(PageContext &c, const char *what, uint32_t value = 0, int exitCode = kExitBadFormat,
+         uint32_t os2Error = kErrorBadExeFormat) {
   char text[200];
   snprintf(text, sizeof text, "fixup record of page %u: %s (0x%X)", c.page, what, value);
-  c.error->exitCode = kExitBadFormat;
-  c.error->os2Error = kErrorBadExeFormat;
+  c.error->exitCode = exitCode;
+  c.error->os2Error = os2Error;
   c.error->module = c.m.name;
   c.error->message = c.m.lx.moduleName.empty() ? text : c.m.name + ": " + text;
   return false;
 }
 
-int FieldWidth(uint8_t type) {
-  switch (type) {
-    case kSrcByte: return 1;
-    case kSrcSelector: case kSrcOffset16: return 2;
-    case kSrcFar16: case kSrcOffset32: case kSrcRelative32: return 4;
-    case kSrcFar32: return 6;
-    default: return 0;
-  }
-}
-
-bool ReadTarget(PageContext &c, CheckedReader &r, uint8_t type, uint8_t flags, Target *t) {
+bool ResolveTarget(PageContext &c, const LxFixupView &f, Target *t) {
   LoadedModule &m = c.m;
-  uint8_t kind = flags & kTgtKindMask;
-  uint32_t number = r.Take(flags & kTgtObject16 ? 2 : 1);
+  uint8_t kind = f.TargetKind();
   if (kind == kTgtInternal) {
-    uint32_t offset = type == kSrcSelector ? 0 : r.Take(flags & kTgtOffset32 ? 4 : 2);
-    if (!r.ok) return Bad(c, "record runs past the end of the page's records", r.pos());
-    if (number == 0 || number > m.lx.objects.size()) return Bad(c, "target object does not exist", number);
-    const LxObject &o = m.lx.objects[number - 1];
-    t->address = m.bases[number - 1] + offset;
+    const LxObject &o = m.lx.objects[f.objectOrModule - 1];
+    t->address = m.bases[f.objectOrModule - 1] + f.target;
     t->code = o.flags & kObjExecute;
     t->flat = (o.flags & kObjBig) && !(o.flags & 0x1000);
   } else if (kind == kTgtInternalEntry) {
-    if (!r.ok) return Bad(c, "record runs past the end of the page's records", r.pos());
-    t->address = OwnEntryAddress(m, number);
-    if (!t->address) return Bad(c, "target entry ordinal is not in the entry table", number);
+    t->address = OwnEntryAddress(m, f.objectOrModule);
+    if (!t->address) {
+      // The reader has checked that the entry exists: a forwarder whose
+      // import cannot be found is a missing import, not a bad file.
+      auto entry = m.lx.entries.find(f.objectOrModule);
+      if (entry != m.lx.entries.end() && entry->second.kind == EntryKind::kForwarder)
+        return Bad(c, "target entry forwards to an import that cannot be found", f.objectOrModule,
+                   kExitMissingImport, ERROR_PROC_NOT_FOUND);
+      return Bad(c, "target entry ordinal is not in the entry table", f.objectOrModule);
+    }
     t->code = true;
   } else {
-    uint32_t value = kind == kTgtImportOrdinal && (flags & kTgtOrdinal8) ? r.Take(1) : r.Take(flags & kTgtOffset32 ? 4 : 2);
-    if (!r.ok) return Bad(c, "record runs past the end of the page's records", r.pos());
-    t->address = ResolveImport(m, number, kind == kTgtImportName, value, c.error);
+    t->address = ResolveImport(m, f.objectOrModule, kind == kTgtImportName, f.target, c.error);
     if (!t->address) return false;
     t->code = true;
   }
-  if (flags & kTgtAdditive) t->address += r.Take(flags & kTgtAdditive32 ? 4 : 2);
-  return r.ok || Bad(c, "record runs past the end of the page's records", r.pos());
+  if (f.hasAdditive) t->address += f.additive;
+  return true;
 }
 
 bool SelectorOf(PageContext &c, const Target &t, bool forceTile, uint16_t *selector) {
@@ -97,7 +90,7 @@ bool Store(PageContext &c, uint8_t type, int16_t offset, const Target &t) {
   uint32_t objectBase = c.m.bases[c.objectIndex];
   uint32_t objectEnd = objectBase + (o.virtualSize + kPageSize - 1) / kPageSize * kPageSize;
   uint32_t at = c.pageBase + offset;
-  int width = FieldWidth(type);
+  int width = static_cast<int>(LxSourceFieldSize(type));
   if (width == 0) return Bad(c, "unknown source type", type);
   if (at < objectBase || at + width > objectEnd || at + width < at) return Bad(c, "field lies outside its object", offset & 0xFFFF);
   uint8_t *p = static_cast<uint8_t *>(ArenaPointer(at));
@@ -126,45 +119,33 @@ bool Store(PageContext &c, uint8_t type, int16_t offset, const Target &t) {
   }
 }
 
-bool ApplyRecord(PageContext &c, CheckedReader &r) {
-  uint8_t source = static_cast<uint8_t>(r.Take(1));
-  uint8_t flags = static_cast<uint8_t>(r.Take(1));
-  uint8_t type = source & kSrcTypeMask;
-  bool list = source & kSrcList;
-  uint32_t count = 1;
-  int16_t first = 0;
-  if (list)
-    count = r.Take(1);
-  else
-    first = static_cast<int16_t>(r.Take(2));
-  if (!r.ok) return Bad(c, "record runs past the end of the page's records", r.pos());
-  if (FieldWidth(type) == 0) return Bad(c, "unknown source type", source);
+bool ApplyRecord(PageContext &c, const LxFixupView &f) {
   Target target;
-  if (!ReadTarget(c, r, type, flags, &target)) return false;
-  if (!list) return Store(c, type, first, target);
-  for (uint32_t i = 0; i < count; ++i) {
-    int16_t offset = static_cast<int16_t>(r.Take(2));
-    if (!r.ok) return Bad(c, "source list runs past the end of the page's records", r.pos());
-    if (!Store(c, type, offset, target)) return false;
-  }
+  if (!ResolveTarget(c, f, &target)) return false;
+  for (int16_t offset : f.sources)
+    if (!Store(c, f.SourceKind(), offset, target)) return false;
   return true;
+}
+
+// The object (0-based) that owns a 1-based page; the reader has checked
+// that every page with records has one.
+uint32_t ObjectOfPage(const LxModule &lx, uint32_t page) {
+  for (uint32_t i = 0; i < lx.objects.size(); ++i) {
+    const LxObject &o = lx.objects[i];
+    if (o.pageCount && page >= o.firstPage && page - o.firstPage < o.pageCount) return i;
+  }
+  return 0;
 }
 
 }  // namespace
 
 bool ApplyFixups(LoadedModule &m, LoadError *error) {
   const LxModule &lx = m.lx;
-  if (lx.fixupPageTable.empty()) return true;
-  for (uint32_t i = 0; i < lx.objects.size(); ++i) {
+  for (const LxFixupView &f : lx.fixups) {
+    uint32_t i = ObjectOfPage(lx, f.page);
     const LxObject &o = lx.objects[i];
-    for (uint32_t p = 0; p < o.pageCount; ++p) {
-      uint32_t page = o.firstPage + p;
-      uint32_t begin = lx.fixupPageTable[page - 1], end = lx.fixupPageTable[page];
-      CheckedReader r(lx.file, uint64_t(lx.fixupRecords) + begin, uint64_t(lx.fixupRecords) + end);
-      PageContext c{m, i, m.bases[i] + p * kPageSize, page, error};
-      while (!r.AtEnd())
-        if (!ApplyRecord(c, r)) return false;
-    }
+    PageContext c{m, i, m.bases[i] + (f.page - o.firstPage) * kPageSize, f.page, error};
+    if (!ApplyRecord(c, f)) return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
-// Reading and checking an LX module file.  Every table the loader uses is
-// checked against the file's bounds here, before anything is mapped, and a
-// failure names the field that is wrong.
+// The loader's record of an LX module file.  The file is read and checked
+// by the one LX reader (formats/lx, loader profile) before anything is
+// mapped; a failure names the field that is wrong.  ReadLxModule adapts the
+// reader's view into the record the loader works from.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "formats/lx/lx_format.h"
+#include "formats/lx/lx_reader.h"
 
 namespace os2 {
 
@@ -53,6 +55,7 @@ struct LxModule {
   uint32_t importProcEnd = 0;     // end of the bytes it may use
   std::vector<uint32_t> fixupPageTable;  // pages + 1 offsets into the record table
   uint32_t fixupRecords = 0;      // absolute file offset of the record table
+  std::vector<tv::lx::LxFixupView> fixups;  // every record, page by page, checked by the reader
 
   bool IsLibrary() const { return (header.moduleFlags & tv::lx::kModTypeMask) == tv::lx::kModLibrary; }
   // Name of the import procedure at offset; false when it runs off the table.

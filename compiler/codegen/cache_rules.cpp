@@ -89,41 +89,34 @@ void Emitter::CacheMulDiv() {
   cache_.ClearAddressedBy(rEDX);
 }
 
-void Emitter::CacheMemoryForm(MnemonicId mn, const MemOperand &mem) {
+// What MUL, DIV, PUSH and POP do whatever their operand; true when the
+// operand itself keeps its cached contents (it was only read).
+bool Emitter::CacheOperandIndependent(MnemonicId mn) {
   switch (mn) {
-    case mnCALLN32: case mnJMP:
-      cache_.Clear();
-      return;
     case mnDIV: case mnIDIV: case mnIMUL: case mnMUL:
       CacheMulDiv();
-      return;
+      return true;
     case mnPUSH:
       CacheStackChange();
-      return;
+      return true;
     case mnPOP:
       CacheStackChange();
-      break;
+      return false;
     default:
-      break;
+      return false;
   }
-  cache_.OnMemoryWrite(mem, false);
+}
+
+void Emitter::CacheMemoryForm(MnemonicId mn, const MemOperand &mem) {
+  if (mn == mnCALLN32 || mn == mnJMP) {
+    cache_.Clear();
+    return;
+  }
+  if (!CacheOperandIndependent(mn)) cache_.OnMemoryWrite(mem, false);
 }
 
 void Emitter::CacheRegisterForm(MnemonicId mn, RegNo reg) {
-  switch (mn) {
-    case mnDIV: case mnIDIV: case mnIMUL: case mnMUL:
-      CacheMulDiv();
-      return;
-    case mnPUSH:
-      CacheStackChange();
-      return;
-    case mnPOP:
-      CacheStackChange();
-      cache_.Invalidate(reg);
-      return;
-    default:
-      cache_.Invalidate(reg);
-  }
+  if (!CacheOperandIndependent(mn)) cache_.Invalidate(reg);
 }
 
 void Emitter::CacheNoOperand(MnemonicId mn) {

@@ -240,15 +240,21 @@ int Emitter::EmitJMP(MnemonicId mn, int32_t label) {
 
 // ---- register views that emit code -------------------------------------
 
-RegNo Emitter::LowReg(RegNo r) {
-  if (r >= rEAX && r <= rEDI && r != rESP && r != rEBP) return RegNo(r + 8);
-  if (r >= rAX && r <= rBX) return RegNo(r + 8);
-  if (r != rSI && r != rDI) return r;
-  // SI and DI have no byte register: move into one that has.
+// SI and DI have no byte registers: the value moves into a word register
+// that has them.
+RegNo Emitter::MoveToByteReg(RegNo r) {
   regs_.FreeReg(r);
   RegNo a = RegNo(regs_.AllocReg(2));
   if (a == rSI || a == rDI) diag_.FatalError(kErrInternal256, "Illegal LowReg");
   EmitRR(mnMOV, a, r);
+  return a;
+}
+
+RegNo Emitter::LowReg(RegNo r) {
+  if (r >= rEAX && r <= rEDI && r != rESP && r != rEBP) return RegNo(r + 8);
+  if (r >= rAX && r <= rBX) return RegNo(r + 8);
+  if (r != rSI && r != rDI) return r;
+  RegNo a = MoveToByteReg(r);
   regs_.FreeReg(a + 12);  // its high byte
   return RegNo(a + 8);
 }
@@ -256,10 +262,7 @@ RegNo Emitter::LowReg(RegNo r) {
 RegNo Emitter::HighReg(RegNo r) {
   if (r >= rAX && r <= rBX) return RegNo(r + 12);
   if (r == rSI || r == rDI) {
-    regs_.FreeReg(r);
-    RegNo a = RegNo(regs_.AllocReg(2));
-    if (a == rSI || a == rDI) diag_.FatalError(kErrInternal256, "Illegal LowReg");
-    EmitRR(mnMOV, a, r);
+    RegNo a = MoveToByteReg(r);
     regs_.FreeReg(a + 8);  // its low byte
     return RegNo(a + 12);
   }

@@ -196,6 +196,8 @@ class Emitter : public AsmErrorSink {
   void CacheRegisterForm(MnemonicId mn, RegNo reg);
   void CacheNoOperand(MnemonicId mn);
   void CacheMulDiv();
+  RegNo MoveToByteReg(RegNo r);
+  bool CacheOperandIndependent(MnemonicId mn);
   void CacheStackChange() { cache_.ClearAddressedBy(rESP); }
   void CacheKeptCall(std::string_view name);
   void CacheFpuStore(MnemonicId mn, const MemOperand &mem);
@@ -215,6 +217,10 @@ class Emitter : public AsmErrorSink {
   void ListDataValues(std::string_view name, const char *word, const int64_t *values, uint32_t count);
   void ListDSValues(std::string_view name, const uint8_t *bytes, uint32_t count);
   int ModuleNumber(std::string_view module);
+  // The CALL rel32 of a call into a DLL (the cache forgets everything, the
+  // call does not straddle a page end); returns the rel32 field's offset
+  // and the import module's number.
+  uint32_t EmitDllCallSite(std::string_view module, int &number);
   int CurrentLine() const;
 
   Diagnostics &diag_;

@@ -236,14 +236,20 @@ int Emitter::EmitCallLabelKeep(std::string_view name) {
   return EmitCall(name);
 }
 
-int Emitter::EmitCallDll(std::string_view module, uint32_t ordinal) {
+uint32_t Emitter::EmitDllCallSite(std::string_view module, int &number) {
   if (CacheActive()) cache_.Clear();
   RequireProcedure();
-  int number = ModuleNumber(module);
+  number = ModuleNumber(module);
   PadAbove(4089);
   encoder_.CallRel32(0);
   uint32_t field = streams_.codeOffset + 1;
   Commit();
+  return field;
+}
+
+int Emitter::EmitCallDll(std::string_view module, uint32_t ordinal) {
+  int number = 0;
+  uint32_t field = EmitDllCallSite(module, number);
   symbols_.AddFixup(ordinal, field, uint16_t(number), fxImportCall, "");
   if (streams_.unitMode)
     symbols_.AddProcRef(streams_.currentProc, prDllCall, field - streams_.procStart, ordinal, uint8_t(number));
@@ -252,13 +258,8 @@ int Emitter::EmitCallDll(std::string_view module, uint32_t ordinal) {
 }
 
 int Emitter::EmitCallDllByName(std::string_view module, std::string_view entry) {
-  if (CacheActive()) cache_.Clear();
-  RequireProcedure();
-  int number = ModuleNumber(module);
-  PadAbove(4089);
-  encoder_.CallRel32(0);
-  uint32_t field = streams_.codeOffset + 1;
-  Commit();
+  int number = 0;
+  uint32_t field = EmitDllCallSite(module, number);
   uint32_t importNumber = symbols_.AddFixup(kImportByName, field, uint16_t(number), fxImportCall, entry);
   if (streams_.unitMode)
     symbols_.AddProcRef(streams_.currentProc, prDllByName, field - streams_.procStart, importNumber, uint8_t(number));

@@ -25,20 +25,7 @@ std::string MainSourcePath(CompileContext &ctx, std::string_view given) {
 }
 
 void RunCompileLoop(CompileContext &ctx, CompileLoopState &loop) {
-  ctx.currentFile = ctx.mainPath;
-  for (;;) {
-    try {
-      CompileFile(ctx, loop);
-    } catch (const MakeRestart &restart) {
-      loop.pending.push_back({hostpath::NameExtOf(ctx.currentFile), ctx.currentFile});
-      ctx.currentFile = restart.unitSource;
-      continue;
-    }
-    loop.completed.push_back(ctx.currentFile);
-    if (loop.pending.empty() || !(ctx.settings.make || ctx.settings.build)) break;
-    ctx.currentFile = hostpath::UpperFileName(loop.pending.back().path);
-    loop.pending.pop_back();
-  }
+  RunFileLoop(ctx, loop, [&] { CompileFile(ctx, loop); });
   loop.pending.clear();
   if (loop.incomplete) throw CompilationIncomplete{};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/context.h"
+#include "support/hostpath.h"
 #include "units/compile_records.h"
 
 namespace tv {
@@ -13,6 +14,27 @@ namespace tv {
 // and check (reading the units it uses), the summary, then the output.
 // Defined in compile_file.cpp.
 void CompileFile(CompileContext &ctx, CompileLoopState &loop);
+
+// The loop itself: `compileFile` compiles ctx.currentFile, and a unit it
+// finds out of date restarts the loop with that unit's source, the file
+// waiting in loop.pending; under make or build the waiting files follow.
+template <class CompileOne>
+void RunFileLoop(CompileContext &ctx, CompileLoopState &loop, CompileOne compileFile) {
+  ctx.currentFile = ctx.mainPath;
+  for (;;) {
+    try {
+      compileFile();
+    } catch (const MakeRestart &restart) {
+      loop.pending.push_back({hostpath::NameExtOf(ctx.currentFile), ctx.currentFile});
+      ctx.currentFile = restart.unitSource;
+      continue;
+    }
+    loop.completed.push_back(ctx.currentFile);
+    if (loop.pending.empty() || !(ctx.settings.make || ctx.settings.build)) break;
+    ctx.currentFile = hostpath::UpperFileName(loop.pending.back().path);
+    loop.pending.pop_back();
+  }
+}
 
 // Runs the loop over the main file and the units that make/build need.
 void RunCompileLoop(CompileContext &ctx, CompileLoopState &loop);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "codegen/tests/gen_harness.h"
@@ -23,6 +25,24 @@ std::string ReadText(const std::string &path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Label serials count every declaration before them, unit System's too, so
+// they move whenever System grows: compare them by order of first use
+// (STATICLINK.C!583 and STATICLINK.C!483 both read as STATICLINK.C!#1).
+std::string WithoutSerials(const std::string &text) {
+  static const std::regex kSerial("!O?([0-9]+)");
+  std::map<std::string, int> order;
+  std::string out;
+  auto last = text.cbegin();
+  for (std::sregex_iterator it(text.begin(), text.end(), kSerial), end; it != end; ++it) {
+    out.append(last, (*it)[0].first);
+    auto [slot, added] = order.emplace((*it)[1].str(), int(order.size()) + 1);
+    out += "!#" + std::to_string(slot->second);
+    last = (*it)[0].second;
+  }
+  out.append(last, text.cend());
+  return out;
 }
 
 struct Golden {
@@ -57,7 +77,7 @@ TEST_P(GoldenListing, MatchesStoredListingAndBytes) {
   if (std::getenv("TV_UPDATE_GOLDEN")) {
     std::ofstream(goldenPath, std::ios::binary) << listing;
   }
-  EXPECT_EQ(listing, ReadText(goldenPath)) << g.name;
+  EXPECT_EQ(WithoutSerials(listing), WithoutSerials(ReadText(goldenPath))) << g.name;
   std::vector<std::string> faults = CheckListing(*run);
   EXPECT_TRUE(faults.empty()) << g.name << ": " << faults.size() << " faults, first: " << (faults.empty() ? "" : faults[0]);
 }

@@ -110,6 +110,8 @@ constexpr uint32_t kModInternalFixupsRemoved = 0x10;
 constexpr uint32_t kModExternalFixupsRemoved = 0x20;
 constexpr uint32_t kModAppTypeMask = 0x700;
 constexpr uint32_t kModLibrary = 0x8000;
+constexpr uint32_t kModPhysicalDriver = 0x18000;
+constexpr uint32_t kModVirtualDriver = 0x28000;
 constexpr uint32_t kModTypeMask = 0x38000;
 constexpr uint32_t kModLibraryTermPerProcess = 0x40000000;
 

@@ -41,7 +41,9 @@ struct LxReadContext {
 
 // The passes, in the order ReadLxFile runs them.
 void ReadHeaderPart(LxReadContext &ctx);
+void CheckLoaderHeader(LxReadContext &ctx);  // loader profile only
 void ReadObjectsAndPages(LxReadContext &ctx);
+void CheckLoaderObjects(LxReadContext &ctx);  // loader profile only
 void ReadResourceTable(LxReadContext &ctx);
 void ReadImportTables(LxReadContext &ctx);
 void ReadEntryTable(LxReadContext &ctx);

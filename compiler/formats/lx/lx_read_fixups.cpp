@@ -3,10 +3,7 @@
 
 namespace tv::lx {
 
-namespace {
-
-// Size of the field each source type patches (0 = unknown type).
-uint32_t FieldSize(uint8_t kind) {
+uint32_t LxSourceFieldSize(uint8_t kind) {
   switch (kind) {
     case 0: return 1;  // byte
     case 2: return 2;  // 16-bit selector
@@ -18,6 +15,8 @@ uint32_t FieldSize(uint8_t kind) {
     default: return 0;
   }
 }
+
+namespace {
 
 struct RecordContext {
   LxReadContext &ctx;
@@ -75,9 +74,21 @@ void ReadEntryTarget(ByteReader &in, RecordContext &rc, LxFixupView &f) {
 }
 
 void CheckSource(RecordContext &rc, const LxFixupView &f, int16_t offset) {
-  int32_t size = int32_t(FieldSize(f.SourceKind()));
+  int32_t size = int32_t(LxSourceFieldSize(f.SourceKind()));
   if (offset < 1 - size || offset >= int32_t(kPageSize))
     FailRead(rc.What() + " field source offset: " + std::to_string(offset) + " outside the page");
+  // The field must lie in its object's pages: a loader patches nothing else.
+  const LxFileView &v = rc.ctx.view;
+  uint32_t object = v.ObjectOfPage(rc.page);
+  const LxObjectEntry &o = v.objects[object - 1];
+  int64_t at = int64_t(rc.page - o.firstPage) * kPageSize + offset;
+  uint64_t end = (uint64_t(o.virtualSize) + kPageSize - 1) / kPageSize * kPageSize;
+  // One that starts before the object's first page is a note below, but a
+  // loader would patch bytes that are not the object's.
+  bool before = at < 0 && rc.ctx.options.loader;
+  if (before || (at >= 0 && uint64_t(at) + size > end))
+    FailRead(rc.What() + " field source offset: " + std::to_string(offset) + ", a field outside object " +
+             std::to_string(object));
   if (offset < 0)
     rc.ctx.Convention(rc.What() + " field source offset: page offset " + std::to_string(offset) +
                       ", a field that starts on the previous page");
@@ -91,7 +102,7 @@ LxFixupView ReadRecord(ByteReader &in, RecordContext &rc) {
   f.page = rc.page;
   f.sourceType = in.U8();
   f.targetFlags = in.U8();
-  if (!FieldSize(f.SourceKind()) || (f.sourceType & 0xC0))
+  if (!LxSourceFieldSize(f.SourceKind()) || (f.sourceType & 0xC0))
     FailRead(rc.What() + " field source type: " + Hex(f.sourceType));
   uint8_t count = 1;
   if (f.sourceType & kSrcList)

@@ -115,6 +115,9 @@ void ReadImportTables(LxReadContext &ctx) {
     if (!h.importModuleTable) FailRead("LX header field importModuleTable (0x70): 0 with import modules");
     ByteReader in = ctx.At(ctx.Rel(h.importModuleTable), "import module name table");
     for (uint32_t i = 0; i < h.importModuleCount; ++i) v.importModules.push_back(in.PText());
+    for (uint32_t i = 0; i < h.importModuleCount; ++i)
+      if (v.importModules[i].empty())
+        FailRead("import module name table: module " + std::to_string(i + 1) + " has an empty name");
   }
   if (!h.importProcTable) return;
   if (!h.fixupPageTable || !h.fixupSectionSize) return;  // extent unknown: names are read where used

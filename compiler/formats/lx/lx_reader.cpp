@@ -106,15 +106,24 @@ void CheckHeaderFields(LxReadContext &ctx) {
   if (std::memcmp(h.signature, "LX", 2) != 0) FailRead(LxField("signature", 0x00) + ": not \"LX\"");
   if (h.byteOrder != 0 || h.wordOrder != 0) FailRead(LxField("byte/word order", 0x02) + ": not little-endian");
   if (h.formatLevel != 0) FailRead(LxField("formatLevel", 0x04) + ": " + std::to_string(h.formatLevel));
-  if (h.cpuType < 1 || h.cpuType > 3) FailRead(LxField("cpuType", 0x08) + ": " + std::to_string(h.cpuType));
-  if (h.osType > 4) FailRead(LxField("osType", 0x0A) + ": " + std::to_string(h.osType));
+  // 2 = 80386, 3 = 80486: the processors the format's 32-bit objects need.
+  if (h.cpuType < 2 || h.cpuType > 3)
+    FailRead(LxField("cpuType", 0x08) + ": " + std::to_string(h.cpuType) + " is not a 32-bit x86 processor");
+  // 0 = unknown, 1 = OS/2; the others are modules of other systems.
+  if (h.osType > 1) FailRead(LxField("osType", 0x0A) + ": " + std::to_string(h.osType) + " is not OS/2");
   if (h.pageSize != kPageSize) FailRead(LxField("pageSize", 0x28) + ": " + std::to_string(h.pageSize) + ", not 4096");
   if (h.pageOffsetShift > 15)
     FailRead(LxField("pageOffsetShift", 0x2C) + ": " + std::to_string(h.pageOffsetShift));
+  uint32_t type = h.moduleFlags & kModTypeMask;
+  if (type != 0 && type != kModLibrary && type != kModPhysicalDriver && type != kModVirtualDriver)
+    FailRead(LxField("moduleFlags", 0x10) + ": module type " + Hex(type) + " is not defined");
+  if (h.pageCount > kLxArenaSize / kPageSize)
+    FailRead(LxField("pageCount", 0x14) + ": " + std::to_string(h.pageCount) + " pages do not fit a process");
   if (h.pageOffsetShift != 9)
     ctx.Convention(LxField("pageOffsetShift", 0x2C) + ": " + std::to_string(h.pageOffsetShift) + ", not 9");
   if (h.objectCount && !h.objectTable) FailRead(LxField("objectTable", 0x40) + ": 0 with objects");
   if (h.pageCount && !h.objectPageTable) FailRead(LxField("objectPageTable", 0x48) + ": 0 with pages");
+  CheckLoaderHeader(ctx);
   CheckObjectRef(h.eipObject, h.objectCount, LxField("eipObject", 0x18), true);
   CheckObjectRef(h.espObject, h.objectCount, LxField("espObject", 0x20), true);
   CheckObjectRef(h.autoDataObject, h.objectCount, LxField("autoDataObject", 0x94), true);
@@ -134,6 +143,10 @@ void CheckObjectPages(const LxFileView &v) {
   std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first page, object number
   for (uint32_t i = 0; i < v.objects.size(); ++i) {
     const LxObjectEntry &o = v.objects[i];
+    if (o.virtualSize > kLxArenaSize)
+      FailRead(ObjectField(i + 1, "virtualSize") + ": " + Hex(o.virtualSize) + " does not fit a process");
+    if (o.baseAddress % kPageSize)
+      FailRead(ObjectField(i + 1, "baseAddress") + ": " + Hex(o.baseAddress) + " is not page aligned");
     if (!o.pageCount) continue;
     if (o.firstPage == 0 || o.firstPage - 1 + uint64_t(o.pageCount) > v.header.pageCount)
       FailRead(ObjectField(i + 1, "firstPage/pageCount") + ": pages " + std::to_string(o.firstPage) + ".." +
@@ -153,16 +166,61 @@ void CheckObjectPages(const LxFileView &v) {
   }
 }
 
+// A program, or a library without internal fixups, is loaded at its
+// bases: those objects must lie in a process's address space and must not
+// overlap.  Resource objects and objects with base 0 may go anywhere.
+void CheckFixedBases(const LxFileView &v) {
+  uint32_t flags = v.header.moduleFlags;
+  if ((flags & kModTypeMask) != 0 && !(flags & kModInternalFixupsRemoved)) return;
+  std::vector<std::pair<uint64_t, uint32_t>> starts;  // base, object number
+  for (uint32_t i = 0; i < v.objects.size(); ++i) {
+    const LxObjectEntry &o = v.objects[i];
+    if (!o.virtualSize || !o.baseAddress || (o.flags & kObjResource)) continue;
+    uint64_t end = uint64_t(o.baseAddress) + (uint64_t(o.virtualSize) + kPageSize - 1) / kPageSize * kPageSize;
+    if (o.baseAddress < kLxArenaBase || end > uint64_t(kLxArenaBase) + kLxArenaSize)
+      FailRead(ObjectField(i + 1, "baseAddress") + ": " + Hex(o.baseAddress) + ".." + Hex(end) +
+               " lies outside the address space of a process");
+    starts.push_back({o.baseAddress, i + 1});
+  }
+  std::sort(starts.begin(), starts.end());
+  for (size_t k = 1; k < starts.size(); ++k) {
+    const LxObjectEntry &prev = v.objects[starts[k - 1].second - 1];
+    if (starts[k - 1].first + (uint64_t(prev.virtualSize) + kPageSize - 1) / kPageSize * kPageSize > starts[k].first)
+      FailRead(ObjectField(starts[k].second, "baseAddress") + ": " + Hex(starts[k].first) +
+               " lies inside object " + std::to_string(starts[k - 1].second));
+  }
+}
+
+// Iterated page data: records of a repeat count, a data length and the
+// data to repeat, up to a zero count or the end of the data; together
+// they fill at most one page.
+void CheckIteratedData(const uint8_t *data, uint32_t size, const std::string &what) {
+  uint32_t in = 0;
+  uint64_t out = 0;
+  while (in + 4 <= size) {
+    uint32_t repeat = data[in] | data[in + 1] << 8;
+    uint32_t length = data[in + 2] | data[in + 3] << 8;
+    if (repeat == 0) return;
+    if (length > size - in - 4 || out + uint64_t(repeat) * length > kPageSize)
+      FailRead(what + " (iterated data): the record at +" + Hex(in) + " expands beyond the page");
+    out += uint64_t(repeat) * length;
+    in += 4 + length;
+  }
+}
+
 void CheckPage(LxReadContext &ctx, uint32_t number) {
   const LxFileView &v = ctx.view;
   const LxPageEntry &p = v.pages[number - 1];
   std::string what = "object page table entry " + std::to_string(number);
   if (p.flags > kPageCompressed) FailRead(what + " field flags: " + std::to_string(p.flags));
+  // Invalid and zero-filled pages have no data in the file: their size is unused.
+  bool stored = p.flags == kPagePlain || p.flags == kPageIterated || p.flags == kPageRange || p.flags == kPageCompressed;
+  if (!stored) return;
   if (p.dataSize > kPageSize) FailRead(what + " field dataSize: " + std::to_string(p.dataSize));
-  bool stored = p.flags == kPagePlain || p.flags == kPageIterated || p.flags == kPageCompressed;
-  if (!stored || p.dataSize == 0) return;
+  if (p.dataSize == 0) return;
   uint64_t at = v.PageFileOffset(number);
   ctx.RequireInFile(at, p.dataSize, what + " (page data)");
+  if (p.flags == kPageIterated) CheckIteratedData(ctx.data + at, p.dataSize, what);
   if (at % kStrictAlign != 0) ctx.Convention(what + " field dataOffset: page data at " + Hex(at) + ", not at a multiple of 512");
 }
 
@@ -183,6 +241,7 @@ void ReadObjectsAndPages(LxReadContext &ctx) {
   v.pages.resize(h.pageCount);
   if (h.pageCount) std::memcpy(v.pages.data(), ctx.data + ctx.Rel(h.objectPageTable), h.pageCount * sizeof(LxPageEntry));
   CheckObjectPages(v);
+  CheckFixedBases(v);
   if (h.eipObject && h.eip >= v.objects[h.eipObject - 1].virtualSize)
     FailRead(LxField("eip", 0x1C) + ": " + Hex(h.eip) + " outside object " + std::to_string(h.eipObject));
   if (h.espObject && h.esp > v.objects[h.espObject - 1].virtualSize)
@@ -209,6 +268,7 @@ bool ReadLxFile(const uint8_t *data, size_t size, const LxReadOptions &options, 
   try {
     ReadHeaderPart(ctx);
     ReadObjectsAndPages(ctx);
+    CheckLoaderObjects(ctx);
     ReadResourceTable(ctx);
     ReadImportTables(ctx);
     ReadEntryTable(ctx);

@@ -9,7 +9,12 @@
 //  - strict: also the conventions of this compiler's writer (LX header at
 //    0xA0 with the stub's SS pointing at it, MZ block counts that describe
 //    the whole file, pages at 512-byte boundaries, no fixup field at a page
-//    offset of 4090 or more).  Without strict, deviations become notes.
+//    offset of 4090 or more).  Without strict, deviations become notes;
+//  - loader: what os2run cannot run although the file is well formed (a
+//    device driver, no objects or more than 255, compressed pages, a fixup
+//    field that starts before its object).  os2run reads with this
+//    profile and turns the view into its module record, so a file lxdump
+//    accepts and the loader refuses can only fail these limits.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +29,14 @@ namespace tv::lx {
 
 struct LxReadOptions {
   bool strict = false;
+  bool loader = false;  // the loader profile
 };
+
+// The private address space of an OS/2 process (64 KB to 512 MB): no
+// object of a module and no module's pages may need more, and a module
+// loaded at its bases must lie inside it.
+constexpr uint32_t kLxArenaBase = 0x10000;
+constexpr uint32_t kLxArenaSize = 0x20000000 - kLxArenaBase;
 
 struct LxNameView {
   std::string name;
@@ -95,6 +107,10 @@ struct LxFileView {
   // The entry with `ordinal`, or nullptr when the ordinal is unused.
   const LxEntryView *FindEntry(uint32_t ordinal) const;
 };
+
+// Size of the field a fixup of this source type (low nibble) patches; 0
+// for an unknown type.
+uint32_t LxSourceFieldSize(uint8_t kind);
 
 // False with `error` naming the bad field when the file is malformed.
 bool ReadLxFile(const uint8_t *data, size_t size, const LxReadOptions &options, LxFileView &view,

@@ -439,15 +439,7 @@ void AssignmentParser::WritePropertySetter(ParseNode *instance, IdentRecord *pro
   }
   ParseNode *list = env_.Node(mode, value, args);
   if (!instance && !env_.routine().nesting.empty()) instance = env_.des->MakeSelfReference(property);
-  CallSetup &call = env_.st.call;
-  call = CallSetup{};
-  call.callee = setter;
-  call.instance = instance;
-  call.prepared = true;
-  call.arguments = list;
-  ParseNode *result = env_.calls->ParseCall();
-  if (isStatic) result = env_.Node(tkInherited, result, nullptr, result->Type);
-  env_.Append(result);
+  env_.Append(env_.des->CallAccessor(setter, instance, list, isStatic));
 }
 
 // o.P.M, o.P^ := v and o.Items[i].M: a property without index parameters

@@ -36,18 +36,7 @@ void ClassParser::ReadPropertyType(TypeRecord *&type, IdentRecord *&typeIdent) {
 void ClassParser::ParseIndexParams(IdentRecord *prop, PropertyRecord &pr) {
   prop->Locals.table = env_.symbols().NewScopeTable();
   env_.symbols().PushScope(prop->Locals.table, prop);
-  for (;;) {
-    env_.NextIn(LookupMode::Declare);
-    uint32_t mode = pmValue;
-    if (env_.tok() == tkConst || env_.tok() == tkVar) {
-      mode = env_.tok() == tkVar ? pmVar : pmConst;
-      env_.NextIn(LookupMode::Declare);
-    }
-    if (env_.tok() != tkName) env_.Fatal(kErrSyntax);
-    env_.sym()->MixedName = env_.Intern(env_.scanner().WrittenName());
-    procs_.ParseParamGroup(mode);
-    if (env_.tok() != tkSemicolon) break;
-  }
+  procs_.ParseParamGroups(kErrSyntax, false);
   env_.symbols().PopScope();
   pr.IndexParams = prop->Locals.table->FirstDecl();
   for (IdentRecord *v = pr.IndexParams; v; v = v->NextDecl) ++pr.IndexParamCount;

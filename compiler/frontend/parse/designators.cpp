@@ -428,9 +428,14 @@ ParseNode *DesignatorParser::ParsePropertyRead(ParseNode *designator, bool prepa
   if (!IsFunctionKind(reader->Kind)) env_.Fatal(kErrWriteOnly, NameText(property->Name));
   if (info->index != -32768)
     args = env_.Node(tkConst4, env_.Const(info->index, env_.std().longInt), args);
+  return CallAccessor(reader, instance, args, asStatic);
+}
+
+ParseNode *DesignatorParser::CallAccessor(IdentRecord *accessor, ParseNode *instance, ParseNode *args,
+                                          bool asStatic) {
   CallSetup &call = env_.st.call;
   call = CallSetup{};
-  call.callee = reader;
+  call.callee = accessor;
   call.instance = instance;
   call.prepared = true;
   call.arguments = args;

@@ -60,6 +60,9 @@ class DesignatorParser {
   void GetPropertyInstance(ParseNode *designator, IdentRecord *&property, ParseNode *&instance);
   ParseNode *FindWithInstance(IdentRecord *member);
   ParseNode *MakeSelfReference(IdentRecord *member);
+  // The call of a property's reader or writer with its prepared arguments;
+  // `asStatic`: wrapped as an inherited call.
+  ParseNode *CallAccessor(IdentRecord *accessor, ParseNode *instance, ParseNode *args, bool asStatic);
   ParseNode *ParseAddressOf();
   // A routine's address typed with a new procedural type.
   ParseNode *RoutineAddress(IdentRecord *routine, ParseNode *instance);

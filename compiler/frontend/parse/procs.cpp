@@ -149,7 +149,7 @@ ScopeTable *ProcParser::ScratchTable() {
 
 // ---- parameters ----------------------------------------------------------------
 
-int ProcParser::ParseParameterList() {
+int ProcParser::ParseParamGroups(int noName, bool routine) {
   int count = 0;
   for (;;) {
     env_.NextIn(LookupMode::Declare);
@@ -158,11 +158,18 @@ int ProcParser::ParseParameterList() {
       mode = env_.tok() == tkVar ? pmVar : pmConst;
       env_.NextIn(LookupMode::Declare);
     }
-    if (env_.tok() != tkName) env_.Fatal(kErrIdentifierExpected);
-    FinishName(env_.sym());
+    if (env_.tok() != tkName) env_.Fatal(noName);
+    if (routine)
+      FinishName(env_.sym());
+    else
+      env_.sym()->MixedName = env_.Intern(env_.scanner().WrittenName());
     for (IdentRecord *v = ParseParamGroup(mode); v && v->Kind == tkVariable; v = v->NextDecl) ++count;
-    if (env_.tok() != tkSemicolon) break;
+    if (env_.tok() != tkSemicolon) return count;
   }
+}
+
+int ProcParser::ParseParameterList() {
+  int count = ParseParamGroups(kErrIdentifierExpected, true);
   env_.Expect(tkRParen);
   return count;
 }

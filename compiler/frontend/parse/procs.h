@@ -33,6 +33,12 @@ class ProcParser {
   IdentRecord *ParseParamGroup(uint32_t mode, IdentRecord *first = nullptr);
   // "(" groups ")" into the scope on top (the routine's table).
   int ParseParameterList();
+  // The groups "[CONST|VAR] a, b: T" separated by ";", into the scope on
+  // top, up to the token after the last group; the count of variables
+  // declared.  `noName`: the error when a group has no name; `routine`:
+  // the names are a routine's parameters (line, interface and published
+  // marks), otherwise only their written spelling is kept.
+  int ParseParamGroups(int noName, bool routine);
   // SYSTEM.TVarRec (internal error 256 when missing).
   IdentRecord *FindTVarRec();
   // Storage of the module's variables declared so far.

@@ -18,6 +18,7 @@
 #include "driver/options.h"
 #include "support/context.h"
 #include "message_log.h"
+#include "test_compile.h"
 #include "frontend/parse/module_parser.h"
 
 namespace parsetest {
@@ -86,28 +87,11 @@ struct Parsed {
 // line.
 inline std::unique_ptr<Parsed> Parse(const std::string &text, const std::string &options = "",
                                      const std::string &fileName = "TEST.PAS") {
-  Messages().clear();
   auto p = std::make_unique<Parsed>();
-  p->ctx.diag.Configure(Collect, TV_MODE_EXTENDED, tv::MessageTable());
-  p->ctx.settings = options.empty() ? tv::DefaultSettings() : tv::ParseOptions(options);
-  p->ctx.fileSettings = p->ctx.settings;
-  p->ctx.diag.SetLimits(p->ctx.settings.warningLimit, p->ctx.settings.errorLimit);
-  p->source = text;
-  std::snprintf(p->mem.Name, sizeof p->mem.Name, "%s", fileName.c_str());
-  p->mem.Data = p->source.data();
-  p->mem.Size = static_cast<uint32_t>(p->source.size());
-  p->ctx.memFiles = &p->mem;
-  p->ctx.mainDir = FixtureDir();
-  tv::g_breakFlag.store(0);
-  p->ctx.currentFile = fileName;
+  testcompile::PrepareSource(*p, text, fileName, options, FixtureDir());
   p->mc = std::make_unique<tv::ModuleCompilation>(p->ctx, p->codegen, p->units);
   p->fe = &p->mc->Front();
-  try {
-    p->mc->Run(fileName);
-  } catch (const tv::FatalErrorException &e) {
-    p->stopped = true;
-    p->fatal = e;
-  }
+  testcompile::RunModule(*p, fileName);
   return p;
 }
 

@@ -14,6 +14,7 @@
 
 #include <sstream>
 
+#include "driver/compile_loop.h"
 #include "support/hostpath.h"
 #include "unit_test_util.h"
 
@@ -97,23 +98,13 @@ class FakeProject {
   }
 
  private:
+  // The driver's loop, with this fake compilation of one file.
   void RunLoop(CompileContext &ctx, CompileLoopState &loop, CallResult &result) {
-    ctx.currentFile = ctx.mainPath;
-    for (;;) {
-      try {
-        result.started.push_back(hostpath::Split(ctx.currentFile).name);
-        state.cache.ClearUnitSlots();
-        CompileFile(ctx, loop, result);
-      } catch (const MakeRestart &restart) {
-        loop.pending.push_back({hostpath::NameExtOf(ctx.currentFile), ctx.currentFile});
-        ctx.currentFile = restart.unitSource;
-        continue;
-      }
-      loop.completed.push_back(ctx.currentFile);
-      if (loop.pending.empty() || !(ctx.settings.make || ctx.settings.build)) break;
-      ctx.currentFile = loop.pending.back().path;
-      loop.pending.pop_back();
-    }
+    RunFileLoop(ctx, loop, [&] {
+      result.started.push_back(hostpath::Split(ctx.currentFile).name);
+      state.cache.ClearUnitSlots();
+      CompileFile(ctx, loop, result);
+    });
   }
 
   std::string Text(const CompileContext &ctx) {

@@ -58,6 +58,12 @@ const Mutation kMutations[] = {
     {"LE signature", [](Bytes &b) { b[0xA1] = 'E'; }, "LX header field signature (0x0)"},
     {"big-endian", [](Bytes &b) { b[0xA2] = 1; }, "LX header field byte/word order (0x2)"},
     {"cpu 7", [](Bytes &b) { Put16(b, 0xA0 + 0x08, 7); }, "LX header field cpuType (0x8)"},
+    {"cpu 4", [](Bytes &b) { Put16(b, 0xA0 + 0x08, 4); }, "LX header field cpuType (0x8): 4"},
+    {"os 2", [](Bytes &b) { Put16(b, 0xA0 + 0x0A, 2); }, "LX header field osType (0xA): 2 is not OS/2"},
+    {"module type", [](Bytes &b) { Put32(b, 0xA0 + 0x10, Dword(b, 0xA0 + 0x10) | 0x38000); },
+     "LX header field moduleFlags (0x10): module type 0x38000"},
+    {"object base", [](Bytes &b) { Put32(b, 0x164 + 4, 0x10010); }, "object table entry 1 field baseAddress"},
+    {"object size", [](Bytes &b) { Put32(b, 0x164, 0x30000000); }, "object table entry 1 field virtualSize"},
     {"page size", [](Bytes &b) { Put32(b, 0xA0 + 0x28, 8192); }, "LX header field pageSize (0x28)"},
     {"eip object", [](Bytes &b) { Put32(b, 0xA0 + 0x18, 9); }, "LX header field eipObject (0x18)"},
     {"eip outside", [](Bytes &b) { Put32(b, 0xA0 + 0x1C, 0x9000); }, "LX header field eip (0x1C)"},
@@ -66,6 +72,7 @@ const Mutation kMutations[] = {
      "object table entry 2 field firstPage/pageCount"},
     {"overlapping objects", [](Bytes &b) { Put32(b, 0x164 + 24 + 12, 3); }, "its pages overlap those of object 1"},
     {"page flags", [](Bytes &b) { Put16(b, TableAt(b, 0x48) + 6, 9); }, "object page table entry 1 field flags"},
+    {"iterated data", [](Bytes &b) { Put16(b, TableAt(b, 0x48) + 6, 1); }, "object page table entry 1 (iterated data)"},
     {"page beyond the file", [](Bytes &b) { Put32(b, TableAt(b, 0x48) + 8 * 3, 0x100); },
      "object page table entry 4 (page data)"},
     {"resource object", [](Bytes &b) { Put16(b, 0xA0 + Dword(b, 0xA0 + 0x50) + 8, 7); },
@@ -134,6 +141,31 @@ TEST(LxFileCheck, ConventionsAreStrictOnly) {
     for (const std::string &note : view.notes) noted |= note.find(c.expected) != std::string::npos;
     EXPECT_TRUE(noted) << c.what;
     EXPECT_NE(ReadError(b, true).find(c.expected), std::string::npos) << c.what;
+  }
+}
+
+// The loader profile also refuses well-formed files os2run cannot run.
+TEST(LxFileCheck, LoaderProfileRefusesWhatCannotRun) {
+  const Mutation cases[] = {
+      {"device driver", [](Bytes &b) { Put32(b, 0xA0 + 0x10, (Dword(b, 0xA0 + 0x10) & ~0x38000u) | 0x18000); },
+       "moduleFlags (0x10): 0x40018306 is a device driver"},
+      {"compressed page", [](Bytes &b) { Put16(b, TableAt(b, 0x48) + 6, 5); },
+       "object page table entry 1 field flags: compressed pages"},
+      {"fixup before the object", [](Bytes &b) { Put16(b, TableAt(b, 0x6C) + 2, 0xFFFE); },
+       "source offset: -2, a field outside object 1"},
+  };
+  const Bytes good = Build(RichLibrary());
+  LxReadOptions loader;
+  loader.loader = true;
+  LxFileView view;
+  std::string error;
+  ASSERT_TRUE(ReadLxFile(good.data(), good.size(), loader, view, error)) << error;
+  for (const Mutation &c : cases) {
+    Bytes b = good;
+    c.apply(b);
+    EXPECT_TRUE(ReadLxFile(b.data(), b.size(), LxReadOptions{}, view, error)) << c.what << ": " << error;
+    EXPECT_FALSE(ReadLxFile(b.data(), b.size(), loader, view, error)) << c.what;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
   }
 }
 
