@@ -650,10 +650,10 @@ void CodeGenerator::GenRangeCheck(CodeNode *node, OperandRecord &out) {
     case tyWord: name = "SYSTEM.!WORD_BOUNDS"; break;
     default: return;
   }
-  // The bounds are a pair of words or dwords in the run-time's data.
+  // The bounds are a pair of words or dwords that the run-time library
+  // keeps under a code label.
   std::string label = std::string(name) + (size == 2 ? "2" : "4");
-  MemOperand bounds{heap_.CopyText(label), size, rNone, 0};
-  as_.EmitRM(mnBOUND, out.Location.Reg, bounds);
+  as_.Raw().EmitRRNamedLabel(mnBOUND, static_cast<RegNo>(out.Location.Reg), label);
 }
 
 }  // namespace tv
