@@ -17,6 +17,14 @@ int32_t JumpIfFalse(int32_t code);
 
 namespace {
 
+// Whether the two operands are addressed through a common 32-bit register.
+bool SharesAddressRegister(const MemOperand &a, const MemOperand &b) {
+  for (int x : {a.Reg, a.BaseReg})
+    for (int y : {b.Reg, b.BaseReg})
+      if (x != rNone && y != rNone && FullReg(x) == FullReg(y)) return true;
+  return false;
+}
+
 bool IsMemory(const OperandRecord &op) { return op.ValueKind >= okMemory && op.ValueKind <= okCompMemory; }
 
 bool IsCallStatement(int32_t c) {
@@ -160,7 +168,11 @@ void CodeGenerator::StoreValue(OperandRecord &target, OperandRecord &source) {
       if (source.ValueKind == okCStringMemory && target.ValueSize != 1) Internal("Assign error 5");
       int size = target.ValueSize;
       if (size == 1 || size == 2 || size == 4) {
-        FreeOperand(source);
+        // The source's address registers may be handed out for the value
+        // only when the target is not addressed through them (A := B in a
+        // method: both through Self's register).
+        bool shared = SharesAddressRegister(source.Location, target.Location);
+        if (!shared) FreeOperand(source);
         int r;
         {
           Protect keep(as_.Registers(), target);
@@ -171,6 +183,7 @@ void CodeGenerator::StoreValue(OperandRecord &target, OperandRecord &source) {
         as_.EmitRM(mnMOV, r, s);
         as_.EmitMR(mnMOV, t, r);
         as_.Registers().FreeReg(r);
+        if (shared) FreeOperand(source);
       } else {
         EmitBlockCopy(source.Location, false, target.Location, false, uint32_t(size));
         FreeOperand(source);
