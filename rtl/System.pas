@@ -1977,6 +1977,7 @@ end;
 function ChainHead: PExceptionFrame; assembler;
 asm
   DB 100,161,0,0,0,0
+  MOV Result,EAX
 end;
 
 { Unwinds every frame installed after the one the buffer belongs to, puts
@@ -3023,7 +3024,8 @@ end;
 
 { ---- AnsiString targets (declarations the front end redirects to) ---------- }
 { Bodies in assembler until AnsiStrings are built: no reference counts
-  are taken or dropped, and the results stay empty or 0. }
+  are taken or dropped, and the results stay empty or 0 (the epilogue
+  returns what Result holds). }
 
 procedure AnsiSetLength(var S: AnsiString; NewLength: LongInt); assembler;
 asm
@@ -3051,12 +3053,12 @@ end;
 
 function AnsiPos(const S: AnsiString; const Substr: String): LongInt; assembler;
 asm
-  XOR EAX,EAX
+  MOV Result,0
 end;
 
 function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt; assembler;
 asm
-  XOR EAX,EAX
+  MOV Result,0
 end;
 
 { Routines and data whose labels begin with "!". }
