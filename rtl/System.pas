@@ -601,33 +601,7 @@ var
 { ---- Win32 entries ------------------------------------------------------ }
 
 {$IFDEF WIN32}
-function GetStdHandle(Which: LongWord): LongWord; APIENTRY; external 'KERNEL32' name 'GetStdHandle';
-function WriteFile(Handle: LongWord; Buffer: Pointer; Count: LongWord; var Actual: LongWord;
-  Overlapped: Pointer): LongWord; APIENTRY; external 'KERNEL32' name 'WriteFile';
-function ReadFile(Handle: LongWord; Buffer: Pointer; Count: LongWord; var Actual: LongWord;
-  Overlapped: Pointer): LongWord; APIENTRY; external 'KERNEL32' name 'ReadFile';
-procedure Win32ExitProcess(Code: LongWord); APIENTRY; external 'KERNEL32' name 'ExitProcess';
-function GetCommandLineA: PChar; APIENTRY; external 'KERNEL32' name 'GetCommandLineA';
-function GetModuleFileNameA(Module: LongWord; Buffer: Pointer; Size: LongWord): LongWord;
-  APIENTRY; external 'KERNEL32' name 'GetModuleFileNameA';
-function GetCurrentDirectoryA(Size: LongWord; Buffer: Pointer): LongWord;
-  APIENTRY; external 'KERNEL32' name 'GetCurrentDirectoryA';
-function VirtualAlloc(Address: Pointer; Size, AllocationType, Protect: LongWord): Pointer;
-  APIENTRY; external 'KERNEL32' name 'VirtualAlloc';
-function VirtualFree(Address: Pointer; Size, FreeType: LongWord): LongWord;
-  APIENTRY; external 'KERNEL32' name 'VirtualFree';
-procedure InitializeCriticalSection(Section: Pointer); APIENTRY; external 'KERNEL32' name 'InitializeCriticalSection';
-procedure EnterCriticalSection(Section: Pointer); APIENTRY; external 'KERNEL32' name 'EnterCriticalSection';
-procedure LeaveCriticalSection(Section: Pointer); APIENTRY; external 'KERNEL32' name 'LeaveCriticalSection';
-function TlsAlloc: LongWord; APIENTRY; external 'KERNEL32' name 'TlsAlloc';
-function TlsSetValue(Index: LongWord; Value: Pointer): LongWord; APIENTRY; external 'KERNEL32' name 'TlsSetValue';
-function TlsGetValue(Index: LongWord): Pointer; APIENTRY; external 'KERNEL32' name 'TlsGetValue';
-function GetCurrentThreadId: LongWord; APIENTRY; external 'KERNEL32' name 'GetCurrentThreadId';
-function Win32Beep(Frequency, Duration: LongWord): LongWord; APIENTRY; external 'KERNEL32' name 'Beep';
-procedure Win32RaiseException(Code, Flags, Count: LongWord; Info: Pointer);
-  APIENTRY; external 'KERNEL32' name 'RaiseException';
-function MessageBoxA(Owner: LongWord; Text, Caption: PChar; Style: LongWord): LongWord;
-  APIENTRY; external 'USER32' name 'MessageBoxA';
+{$I Win32Entries.inc}
 
 const
   StdHandleNumbers: array[0..2] of LongWord = ($FFFFFFF6, $FFFFFFF5, $FFFFFFF4);
