@@ -2167,13 +2167,16 @@ end;
   the FPU back as SETJMP found it and returns from that SETJMP call once
   more, with Value (1 for nil) as its result. }
 {$IFDEF WIN32}
-{ Unwinds every frame installed after Frame and resumes at its handler
-  label with Value (1 for nil) in EAX, on the frame and stack pointer the
-  frame was installed with and the FPU as it was then. }
+{ Unwinds every frame installed after Frame (RtlUnwind: target frame,
+  target address, no record, result 0; EBP is kept on the stack across
+  it) and resumes at its handler label with Value (1 for nil) in EAX, on
+  the frame and stack pointer the frame was installed with and the FPU as
+  it was then. }
 procedure LongJmp(Value: Pointer; Frame: PFilterFrame); assembler;
 asm
   MOV ESI,[EBP+8]
   PUSH EBP
+  PUSHL 0
   PUSHL 0
   PUSH *UNWOUND
   LEA EAX,[ESI+8]
