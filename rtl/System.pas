@@ -2271,6 +2271,21 @@ begin
   Move(Context^, E.ContextRecord, SizeOf(TContextWords));
 end;
 
+{ Whether a frame lands: it holds the object a raise put there, or gets a
+  new one for a processor exception of a known kind.  When it does not,
+  a language exception answers Continue, anything else leaves Answer. }
+function FrameLands(var Instance: SysException; Number, Continue: LongWord; var Answer: LongWord): Boolean;
+var
+  Kind: LongInt;
+begin
+  Result := True;
+  if Instance <> nil then Exit;
+  Kind := FaultKind(Number);
+  Result := Kind >= 0;
+  if Kind = FaultContinueExecution then Answer := Continue;
+  if Result then Instance := NewFault(Kind);
+end;
+
 {$IFDEF WIN32}
 { The work of EXCPTHANDLER on Win32, for the registration record at offset
   8 of a frame: as on OS/2, but unwinding passes and the answers are
@@ -2278,19 +2293,13 @@ end;
 function HandleException(Report: PExceptionReportRecord; Registration: PExceptionFrame;
   Context: PContextWords): LongWord;
 var
-  Kind: LongInt;
   Frame: PFilterFrame;
 begin
   Result := DispositionContinueSearch;
   if (Report^.HandlerFlags and ExceptionUnwinding) <> 0 then Exit;
   Frame := PFilterFrame(LongWord(Registration) - 8);
   PositionText := PositionOf(Context^[ContextCs], Context^[ContextEip]);
-  if Frame^.Instance = nil then begin
-    Kind := FaultKind(Report^.ExceptionNum);
-    if Kind = FaultContinueExecution then Result := DispositionContinueExecution;
-    if Kind < 0 then Exit;
-    Frame^.Instance := NewFault(Kind);
-  end;
+  if not FrameLands(Frame^.Instance, Report^.ExceptionNum, DispositionContinueExecution, Result) then Exit;
   TakeRecords(Frame^.Instance, Report, Frame, Context);
   LongJmp(Frame^.Instance, Frame);
 end;
@@ -2301,17 +2310,11 @@ end;
 function HandleException(Report: PExceptionReportRecord; Registration: PExceptionFrame;
   Context: PContextWords): LongWord;
 var
-  Kind: LongInt;
   E: SysException;
 begin
   Result := 0;
   PositionText := PositionOf(Context^[ContextCs], Context^[ContextEip]);
-  if Registration^.Instance = nil then begin
-    Kind := FaultKind(Report^.ExceptionNum);
-    if Kind = FaultContinueExecution then Result := $FFFFFFFF;
-    if Kind < 0 then Exit;
-    Registration^.Instance := NewFault(Kind);
-  end;
+  if not FrameLands(Registration^.Instance, Report^.ExceptionNum, $FFFFFFFF, Result) then Exit;
   E := Registration^.Instance;
   TakeRecords(E, Report, Registration, Context);
   LongJmp(E, @Registration^.Jump);
@@ -3471,36 +3474,23 @@ SYSTEM.!COMPAREMEM ENDP
 
 { EAX = address of a thread variable's offset cell; returns EAX = the
   variable's address for the calling thread.  Thread ids beyond the table
-  and threads without a block use the first thread's block. }
-{$IFDEF WIN32}
-{ Win32: the block is the value of the run-time's TLS slot, read from the
-  thread's slot array (FS:0E10h); slots beyond the first 64 and threads
-  without a block use the first thread's block. }
+  and threads without a block use the first thread's block.  On Win32 the
+  block is the value of the run-time's TLS slot, read from the thread's
+  slot array (FS:0E10h); slots beyond the first 64 use the first thread's
+  block too. }
 SYSTEM.!GETTLSVAR PROC NEAR32
   PUSH EDX
   PUSH EBX
   MOV EDX,[EAX]
+{$IFDEF WIN32}
   MOV EBX,TlsIndex
   XOR EAX,EAX
   CMP EBX,64
   JAE NOSLOT
   DB 100,139,4,157,16,14,0,0
 NOSLOT:
-  CMP EAX,0
-  JNE HAVEBLOCK
   MOV EBX,ThreadBlockTable
-  MOV EAX,[EBX]
-HAVEBLOCK:
-  ADD EAX,EDX
-  POP EBX
-  POP EDX
-  RETN32
-SYSTEM.!GETTLSVAR ENDP
 {$ELSE}
-SYSTEM.!GETTLSVAR PROC NEAR32
-  PUSH EDX
-  PUSH EBX
-  MOV EDX,[EAX]
   DB 100,161,12,0,0,0
   MOV EAX,[EAX]
   DEC EAX
@@ -3510,6 +3500,7 @@ SYSTEM.!GETTLSVAR PROC NEAR32
 INTABLE:
   MOV EBX,ThreadBlockTable
   MOV EAX,[EBX+EAX*4]
+{$ENDIF}
   CMP EAX,0
   JNE HAVEBLOCK
   MOV EAX,[EBX]
@@ -3519,7 +3510,6 @@ HAVEBLOCK:
   POP EDX
   RETN32
 SYSTEM.!GETTLSVAR ENDP
-{$ENDIF}
 
 { SETJMP (buffer): records the caller's frame pointer, the return address,
   the stack pointer as it is once the argument is gone, the chain head and
