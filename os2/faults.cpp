@@ -76,12 +76,12 @@ uint32_t FloatException(int code) {
 
 // x87 status word bits, in the order the exceptions are reported when
 // several are pending: a stack fault is an invalid operation with SF set.
-struct X87Exception {
+struct X87Flag {
   uint16_t flag;
   uint32_t number;
 };
 constexpr uint16_t kX87StackFault = 0x40, kX87Invalid = 0x01, kX87Flags = 0x3F;
-constexpr X87Exception kX87Exceptions[] = {
+constexpr X87Flag kX87Order[] = {
     {kX87Invalid, XCPT_FLOAT_INVALID_OPERATION}, {0x02, XCPT_FLOAT_DENORMAL_OPERAND},
     {0x04, XCPT_FLOAT_DIVIDE_BY_ZERO},          {0x08, XCPT_FLOAT_OVERFLOW},
     {0x10, XCPT_FLOAT_UNDERFLOW},               {0x20, XCPT_FLOAT_INEXACT_RESULT},
@@ -94,7 +94,7 @@ constexpr X87Exception kX87Exceptions[] = {
 uint32_t X87Exception(uint16_t control, uint16_t status) {
   uint16_t pending = status & ~control & kX87Flags;
   if ((pending & kX87Invalid) && (status & kX87StackFault)) return XCPT_FLOAT_STACK_CHECK;
-  for (const auto &e : kX87Exceptions)
+  for (const X87Flag &e : kX87Order)
     if (pending & e.flag) return e.number;
   return 0;
 }
