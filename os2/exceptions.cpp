@@ -128,6 +128,8 @@ constexpr ExceptionName kExceptionNames[] = {
     {XCPT_FLOAT_STACK_CHECK, "float stack check"},
     {XCPT_FLOAT_UNDERFLOW, "float underflow"},
     {XCPT_BAD_STACK, "bad stack"},
+    {XCPT_GUARD_PAGE_VIOLATION, "guard page violation"},
+    {XCPT_UNABLE_TO_GROW_STACK, "unable to grow stack"},
     {XCPT_NONCONTINUABLE_EXCEPTION, "noncontinuable exception"},
     {0xE0000000, "language exception"},
 };

@@ -74,6 +74,42 @@ uint32_t FloatException(int code) {
   }
 }
 
+// x87 status word bits, in the order the exceptions are reported when
+// several are pending: a stack fault is an invalid operation with SF set.
+struct X87Flag {
+  uint16_t flag;
+  uint32_t number;
+};
+constexpr uint16_t kX87StackFault = 0x40, kX87Invalid = 0x01, kX87Flags = 0x3F;
+constexpr X87Flag kX87Order[] = {
+    {kX87Invalid, XCPT_FLOAT_INVALID_OPERATION}, {0x02, XCPT_FLOAT_DENORMAL_OPERAND},
+    {0x04, XCPT_FLOAT_DIVIDE_BY_ZERO},          {0x08, XCPT_FLOAT_OVERFLOW},
+    {0x10, XCPT_FLOAT_UNDERFLOW},               {0x20, XCPT_FLOAT_INEXACT_RESULT},
+};
+
+// The exception of an x87 fault, told from the status and control words
+// saved at the fault (the signal's code cannot tell a denormal operand from
+// an underflow, nor a stack fault from an invalid operation).  0 when no
+// unmasked exception is pending.
+uint32_t X87Exception(uint16_t control, uint16_t status) {
+  uint16_t pending = status & ~control & kX87Flags;
+  if ((pending & kX87Invalid) && (status & kX87StackFault)) return XCPT_FLOAT_STACK_CHECK;
+  for (const X87Flag &e : kX87Order)
+    if (pending & e.flag) return e.number;
+  return 0;
+}
+
+uint32_t FpuFault(uint32_t trap, const siginfo_t *info, const ucontext_t *uc) {
+  if (trap == kTrapDivide) return XCPT_INTEGER_DIVIDE_BY_ZERO;
+  if (trap == kTrapFpu && uc->uc_mcontext.fpregs) {
+    const auto *fp = uc->uc_mcontext.fpregs;
+    // The kernel keeps the status word of the fault in status as well.
+    uint32_t number = X87Exception(fp->cw, fp->sw | fp->status);
+    if (number) return number;
+  }
+  return FloatException(info->si_code);
+}
+
 void AccessViolation(ExceptionReport *r, uint32_t trap, uint32_t error, uint32_t address) {
   r->number = XCPT_ACCESS_VIOLATION;
   r->parameterCount = 2;
@@ -105,8 +141,7 @@ void ReportFromSignal(int signal, const siginfo_t *info, const ucontext_t *uc, E
   r->address = c->eip;
   switch (signal) {
     case SIGFPE:
-      r->number = trap == kTrapDivide ? XCPT_INTEGER_DIVIDE_BY_ZERO : FloatException(info->si_code);
-      if (trap == kTrapFpu && (c->fpuEnvironment[1] & 0x40)) r->number = XCPT_FLOAT_STACK_CHECK;
+      r->number = FpuFault(trap, info, uc);
       break;
     case SIGILL:
       r->number = info->si_code == ILL_PRVOPC ? XCPT_PRIVILEGED_INSTRUCTION : XCPT_ILLEGAL_INSTRUCTION;
@@ -149,6 +184,22 @@ void ReportFromSignal(int signal, const siginfo_t *info, const ucontext_t *uc, E
 
 extern "C" void os2_dispatch_fault(ExceptionReport *report, ContextRecord *context);
 
+uint32_t FrameBelow(uint32_t esp, uint32_t gap) { return ((esp - gap - sizeof(FaultFrame)) & ~15u) - 4; }
+
+// Where the dispatch of a fault runs: below the faulting ESP when the stack
+// has room there, else at the top of the thread's overflow reserve, where
+// a page fault (the stack could not grow) is reported as a guard-page
+// violation.  0 when neither can take it: the reserve itself overflowed.
+uint32_t DispatchStack(const GuestThread *t, ExceptionReport *report, uint32_t esp) {
+  uint32_t sp = FrameBelow(esp, kDispatchGap);
+  // Any committed writable memory will do: a program may run on a stack of
+  // its own making.
+  if (sp < esp && PagesAccessibleUnlocked(sp, esp - sp, kProtRead | kProtWrite)) return sp;
+  if (!t->reserveTop || InStackReserve(t, esp)) return 0;
+  if (report->number == XCPT_ACCESS_VIOLATION) report->number = XCPT_GUARD_PAGE_VIOLATION;
+  return FrameBelow(t->reserveTop, 0);
+}
+
 void OnFault(int signal, siginfo_t *info, void *raw) {
   ucontext_t *uc = static_cast<ucontext_t *>(raw);
   GuestThread *t = CurrentThread();
@@ -157,11 +208,8 @@ void OnFault(int signal, siginfo_t *info, void *raw) {
   ContextFromSignal(uc, &frame.context);
   ReportFromSignal(signal, info, uc, &frame.report, &frame.context);
   if (frame.report.number == XCPT_BREAKPOINT) frame.context.eip = uc->uc_mcontext.gregs[REG_EIP];
-  uint32_t esp = frame.context.esp;
-  uint32_t sp = ((esp - kDispatchGap - sizeof(FaultFrame)) & ~15u) - 4;
-  // Any committed writable memory will do: a program may run on a stack of
-  // its own making.
-  if (sp > esp || !PagesAccessibleUnlocked(sp, esp - sp, kProtRead | kProtWrite)) {
+  uint32_t sp = DispatchStack(t, &frame.report, frame.context.esp);
+  if (!sp) {
     // No room to run handlers: report from the signal stack and end
     // without running guest code.
     frame.report.handlerFlags |= EH_STACK_INVALID;
@@ -187,12 +235,47 @@ void OnFault(int signal, siginfo_t *info, void *raw) {
   if (uc->uc_mcontext.fpregs) uc->uc_mcontext.fpregs->sw &= ~0x80FF;  // no pending x87 exception
 }
 
-// Drops dispatches whose frames lie below esp: their stack was unwound by
-// a handler that jumped out of them.
-void PushDispatch(GuestThread *t, uint32_t esp) {
-  while (t->dispatchDepth && t->dispatchEsp[t->dispatchDepth - 1] < esp) --t->dispatchDepth;
+// A dispatch entry is stale when a handler jumped out of it: its frame
+// lies below the faulting ESP on the same stack, or in the overflow reserve
+// while the fault happened outside it (the reserve is only entered afresh).
+bool StaleDispatch(const GuestThread *t, uint32_t entry, uint32_t faultEsp) {
+  bool entryInReserve = InStackReserve(t, entry), faultInReserve = InStackReserve(t, faultEsp);
+  if (entryInReserve != faultInReserve) return entryInReserve;
+  return entry < faultEsp;
+}
+
+void PushDispatch(GuestThread *t, uint32_t esp, uint32_t faultEsp) {
+  while (t->dispatchDepth && StaleDispatch(t, t->dispatchEsp[t->dispatchDepth - 1], faultEsp)) --t->dispatchDepth;
   if (t->dispatchDepth < kMaxNestedDispatch) t->dispatchEsp[t->dispatchDepth] = esp;
   ++t->dispatchDepth;
+}
+
+// A stack that cannot grow is reported in steps, each one only when no
+// handler took the one before: the guard-page violation, then "unable to
+// grow the stack", then the bad stack that language run-times turn into
+// their stack-fault exception.
+struct OverflowStep {
+  uint32_t number, next;
+};
+constexpr OverflowStep kOverflowSteps[] = {
+    {XCPT_GUARD_PAGE_VIOLATION, XCPT_UNABLE_TO_GROW_STACK},
+    {XCPT_UNABLE_TO_GROW_STACK, XCPT_BAD_STACK},
+};
+
+bool NextOverflowStep(ExceptionReport *report) {
+  for (const OverflowStep &step : kOverflowSteps)
+    if (report->number == step.number) {
+      report->number = step.next;
+      return true;
+    }
+  return false;
+}
+
+bool DispatchFaultSteps(ExceptionReport *report, ContextRecord *context) {
+  bool overflow = report->number == XCPT_GUARD_PAGE_VIOLATION;
+  while (!DispatchException(report, context))
+    if (!overflow || !NextOverflowStep(report)) return false;
+  return true;
 }
 
 }  // namespace
@@ -203,11 +286,10 @@ void InstallFaultHandlers() {
 
 extern "C" void os2_dispatch_fault(ExceptionReport *report, ContextRecord *context) {
   GuestThread *t = CurrentThread();
-  uint32_t esp = ArenaAddressOf(report);
-  PushDispatch(t, esp);
+  PushDispatch(t, ArenaAddressOf(report), context->esp);
   if (t->dispatchDepth > kMaxNestedDispatch)
     UnhandledException(report, context, "exceptions nested too deeply in exception handlers");
-  bool resume = DispatchException(report, context);
+  bool resume = DispatchFaultSteps(report, context);
   --t->dispatchDepth;
   if (!resume) UnhandledException(report, context, nullptr);
   if (context->contextFlags & CONTEXT_FLOATING_POINT) {

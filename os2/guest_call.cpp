@@ -1,6 +1,7 @@
 // The stack switches between host and guest code (see guest_call.h).
 #include "guest_call.h"
 
+#include "arena.h"
 #include "host_gate.h"
 
 // The host stack pointer of the innermost CallGuest of this thread; each
@@ -39,7 +40,16 @@ os2_call_guest:
     pushl (%esi)
     decl %ecx
     jmp 2b
-3:  xorl %ebp, %ebp
+3:  movl %eax, %ebx               # entry (ebx is cleared below)
+    movl %esp, %eax               # the guest's stack at the call
+    movl %gs:os2_host_esp@ntpoff, %edx
+    pushl 40(%edx)                # count
+    pushl %eax
+    pushl %edx
+    call os2_guest_entering
+    addl $12, %esp
+    movl %ebx, %eax
+    xorl %ebp, %ebp
     xorl %ebx, %ebx
     xorl %esi, %esi
     xorl %edi, %edi
@@ -47,7 +57,12 @@ os2_call_guest:
     xorl %edx, %edx
     cld
     call *%eax
-    movl %gs:os2_host_esp@ntpoff, %esp
+    movl %eax, %edi               # the result (edi is restored from the frame)
+    cld
+    pushl %esp
+    call os2_guest_returned       # the frame this return belongs to
+    movl %eax, %esp
+    movl %edi, %eax
     popl %gs:os2_host_esp@ntpoff
     popl %gs:os2_gate_depth@ntpoff
     popl %edi
@@ -123,6 +138,44 @@ namespace os2 {
 
 namespace {
 volatile bool g_guestCodeRan = false;
+
+// The live CallGuest frames of this thread, kept in host memory: a guest
+// routine that never returns (an exception handler that jumps to a frame
+// of its own) leaves its frame behind, and a later return of an outer
+// routine must find its own frame instead of that one.
+struct CallRecord {
+  uint32_t hostEsp;   // the frame os2_host_esp pointed at
+  uint32_t guestEsp;  // stack pointer at the call, the first argument
+  uint32_t window;    // bytes of arguments the routine may remove
+};
+constexpr uint32_t kMaxCallRecords = 64;
+__thread CallRecord t_calls[kMaxCallRecords];
+__thread uint32_t t_callDepth = 0;
+
+// The stack a frame lives on: its arena range, or the host's stack.
+uint32_t StackRegion(uint32_t address) {
+  uint32_t start = 0, size = 0;
+  return FindArenaRange(address, &start, &size) ? start : 0;
+}
+}  // namespace
+
+extern "C" void os2_guest_entering(uint32_t hostEsp, uint32_t guestEsp, uint32_t count) {
+  // Frames below the new one on the same stack were left for good.
+  uint32_t region = StackRegion(hostEsp);
+  while (t_callDepth && t_calls[t_callDepth - 1].hostEsp <= hostEsp &&
+         StackRegion(t_calls[t_callDepth - 1].hostEsp) == region)
+    --t_callDepth;
+  if (t_callDepth < kMaxCallRecords) t_calls[t_callDepth++] = {hostEsp, guestEsp, count * 4};
+}
+
+extern "C" uint32_t os2_guest_returned(uint32_t guestEsp) {
+  for (uint32_t i = t_callDepth; i-- > 0;)
+    if (guestEsp - t_calls[i].guestEsp <= t_calls[i].window) {
+      t_callDepth = i;
+      os2_host_esp = t_calls[i].hostEsp;
+      return t_calls[i].hostEsp;
+    }
+  return os2_host_esp;  // not recorded (nested too deeply)
 }
 
 uint32_t CallGuest(uint32_t entry, uint32_t stackTop, const uint32_t *args, uint32_t count) {
@@ -132,7 +185,10 @@ uint32_t CallGuest(uint32_t entry, uint32_t stackTop, const uint32_t *args, uint
 
 bool GuestCodeRan() { return g_guestCodeRan; }
 
-void LeaveGuest(uint32_t result) { os2_leave_guest(result); }
+void LeaveGuest(uint32_t result) {
+  t_callDepth = 0;
+  os2_leave_guest(result);
+}
 
 void ResumeAt(const ResumeRegisters *regs) { os2_resume(regs); }
 

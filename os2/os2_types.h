@@ -91,6 +91,7 @@ constexpr uint32_t CONTEXT_FULL = 0xF;
 
 // Exception numbers.
 constexpr uint32_t XCPT_GUARD_PAGE_VIOLATION = 0x80000001;
+constexpr uint32_t XCPT_UNABLE_TO_GROW_STACK = 0x80010001;
 constexpr uint32_t XCPT_ACCESS_VIOLATION = 0xC0000005;
 constexpr uint32_t XCPT_ILLEGAL_INSTRUCTION = 0xC000001C;
 constexpr uint32_t XCPT_NONCONTINUABLE_EXCEPTION = 0xC0000024;

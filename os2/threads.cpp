@@ -28,6 +28,9 @@ namespace {
 constexpr uint32_t CREATE_SUSPENDED = 1;
 constexpr uint32_t kHostStackReserve = 64 * 1024;  // room for services below the guest's own stack
 constexpr size_t kAltStackSize = 64 * 1024;
+// The overflow reserve takes one allocation granule: a page kept
+// inaccessible below it and two above it (the rest of the granule).
+constexpr uint32_t kReserveClaim = 60 * 1024, kReserveSize = 52 * 1024;
 constexpr size_t kHostThreadStack = 256 * 1024;
 constexpr int kKillSignal = SIGUSR1;
 constexpr int kSuspendSignal = SIGUSR2;
@@ -62,6 +65,29 @@ bool CreateTib(GuestThread *t, uint32_t stackBase, uint32_t stackTop) {
   t->tib2->priority = 0x0200;  // regular class, level 0
   t->tib2->version = 20;
   return true;
+}
+
+bool CreateStackReserve(GuestThread *t) {
+  uint32_t range = AllocateArenaRange(kReserveClaim, false);
+  if (!range) return false;
+  if (!CommitPages(range + kPageSize, kReserveSize, kProtRead | kProtWrite)) {
+    FreeArenaRange(range);
+    return false;
+  }
+  t->reserveBase = range + kPageSize;
+  t->reserveTop = t->reserveBase + kReserveSize;
+  return true;
+}
+
+// The thread information block and the overflow reserve.
+bool CreateThreadBlocks(GuestThread *t, uint32_t stackBase, uint32_t stackTop) {
+  if (!CreateTib(t, stackBase, stackTop)) return false;
+  if (CreateStackReserve(t)) return true;
+  FreeArenaRange(t->tibRange);
+  t->tibRange = 0;
+  t->tib = nullptr;
+  t->tib2 = nullptr;
+  return false;
 }
 
 void InitRecord(GuestThread *t, uint32_t tid, uint32_t stackBase, uint32_t stackTop) {
@@ -111,7 +137,9 @@ void ReleaseThreadMemory(GuestThread *t) {
   }
   if (t->stackRange) FreeArenaRange(t->stackRange);
   if (t->tibRange) FreeArenaRange(t->tibRange);
+  if (t->reserveBase) FreeArenaRange(t->reserveBase - kPageSize);
   t->stackRange = t->tibRange = 0;
+  t->reserveBase = t->reserveTop = 0;
   t->tib = nullptr;
   t->tib2 = nullptr;
 }
@@ -237,7 +265,7 @@ void InstallThreadSignals() {
 
 bool StartMainThread(uint32_t stackBase, uint32_t stackTop, std::string *error) {
   GuestThread *t = NewGuestThread(1);
-  if (!CreateTib(t, stackBase, stackTop)) {
+  if (!CreateThreadBlocks(t, stackBase, stackTop)) {
     *error = "cannot create the thread information block of thread 1";
     return false;
   }
@@ -285,7 +313,7 @@ OS2API uint32_t DosCreateThread(uint32_t *ptid, uint32_t entry, uint32_t argumen
   t->stackTop = stack + size;
   t->entry = entry;
   t->argument = argument;
-  if (!CreateTib(t, stack, stack + size)) {
+  if (!CreateThreadBlocks(t, stack, stack + size)) {
     FreeArenaRange(stack);
     delete t;
     return ERROR_NOT_ENOUGH_MEMORY;

@@ -24,6 +24,10 @@ struct GuestThread {
   uint16_t selector = 0;
   uint32_t stackRange = 0;   // arena range of the guest stack (0: the data object's stack)
   uint32_t tibRange = 0;
+  // Where exceptions are dispatched when the guest stack has no room left
+  // (a runaway recursion): [reserveBase, reserveTop), committed, with
+  // inaccessible pages on both sides so that no stack runs into it.
+  uint32_t reserveBase = 0, reserveTop = 0;
   uint32_t entry = 0, argument = 0, stackTop = 0;
   unsigned long hostThread = 0;  // pthread_t
   void *altStack = nullptr;
@@ -44,6 +48,10 @@ GuestThread *CurrentThread();
 // Sets up thread 1 on the calling host thread: TIB, selector, the stack of
 // the data object.  False with a message when that fails.
 bool StartMainThread(uint32_t stackBase, uint32_t stackTop, std::string *error);
+// True when a guest stack address lies in the thread's overflow reserve.
+inline bool InStackReserve(const GuestThread *t, uint32_t address) {
+  return address >= t->reserveBase && address < t->reserveTop;
+}
 // Installs the alternate signal stack for the calling host thread.
 void InstallAltStack(GuestThread *thread);
 // Ends the calling guest thread (not thread 1) with its exit code.

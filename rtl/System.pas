@@ -124,6 +124,25 @@
     twelve KVTIO32 entries of KbdVioTable; KvtQuery, ScrollWindowUp and
     CellAttribute serve the text-screen unit as well.
 
+  The Win32 branch (the source parts compiled when WIN32 is defined):
+  - The OS services the shared code calls by their OS/2 names are small
+    adapters over KERNEL32 and USER32 (imported by name); handle numbers
+    0, 1 and 2 stand for the standard handles.
+  - The command line of GetCommandLineA is put into OS/2's form (program
+    name without quotes, zero byte, arguments, two zero bytes); no
+    redirections are stripped (the command processor has taken them).
+  - Thread variables: the calling thread's block is the value of a TLS
+    slot; threads without one use the first thread's block.
+  - Libraries: SYSTEMINIT runs at process attach (DllTerminating = 1) and
+    takes the module handle from AppHandleIntern as DllModule.
+  - NEWEXCEPTIONFILTER (frame) chains the registration record at offset 8
+    of the 44-byte frame at FS:0 and records the caller's EBP and ESP and
+    the FPU control word; RELEASEEXCEPTIONFILTER takes it off.  A landing
+    unwinds the frames above with RtlUnwind and resumes at the frame's
+    handler label with EAX = the object.  A raise lands on the innermost
+    frame of this run-time (marked 'TVFF'); foreign registrations are
+    passed over.
+
   The routines whose labels begin with "!" live in the module-level
   assembler section at the end of the implementation. }
 unit System;
@@ -237,9 +256,15 @@ type
     Info: array[0..4] of LongWord;
   end;
 
-  { The OS/2 context record (176 bytes) as dwords: EIP at 39, CS at 40. }
+  { The context record as dwords: OS/2's (176 bytes) has EIP at 39 and CS
+    at 40; of the Win32 one the 204 bytes up to SS are kept, EIP at 46 and
+    CS at 47. }
   PContextWords = ^TContextWords;
+{$IFDEF WIN32}
+  TContextWords = array[0..50] of LongWord;
+{$ELSE}
   TContextWords = array[0..43] of LongWord;
+{$ENDIF}
 
   { Root of every exception class.  The report, registration and context
     records are copies taken when the exception landed. }
@@ -393,6 +418,7 @@ function GetAnchorBlock: LongWord;
 function GetThreadMsgQueue: LongWord;
 function PMInitialize(Options: LongWord): LongWord;
 function PMCreateMsgQueue(AnchorBlock, QueueSize: LongWord): LongWord;
+
 procedure SysBeep(Frequency, Duration: LongWord);
 procedure GetDir(Drive: Byte; var S: String);
 
@@ -588,6 +614,92 @@ var
   ConsoleReady: Boolean;
   ExitProcDone: Boolean;
 
+{ ---- Win32 entries ------------------------------------------------------ }
+
+{$IFDEF WIN32}
+{$I Win32Entries.inc}
+
+const
+  StdHandleNumbers: array[0..2] of LongWord = ($FFFFFFF6, $FFFFFFF5, $FFFFFFF4);
+  MemCommitReserve = $3000;
+  MemRelease = $8000;
+  PageReadWrite = 4;
+  TlsOutOfIndexes = $FFFFFFFF;
+  MbOkQuery = $20;                      { one OK button, question icon }
+
+var
+  HeapSection: array[0..5] of LongWord; { the heap's critical section }
+  TlsIndex: LongWord;
+
+{ The code shared with OS/2 calls the OS/2 names of these services; here
+  they are given over KERNEL32.  Results follow OS/2: 0 is success.  The
+  standard handle numbers 0, 1 and 2 stand for the process's standard
+  input, output and error (no Win32 handle has those values). }
+function SystemHandle(Handle: LongWord): LongWord;
+begin
+  if Handle <= 2 then Result := GetStdHandle(StdHandleNumbers[Handle]) else Result := Handle;
+end;
+
+function DosWrite(Handle: LongWord; Buffer: Pointer; Count: LongWord; var Actual: LongWord): LongWord;
+begin
+  Actual := 0;
+  if WriteFile(SystemHandle(Handle), Buffer, Count, Actual, nil) <> 0 then Result := 0 else Result := 1;
+end;
+
+function DosRead(Handle: LongWord; Buffer: Pointer; Count: LongWord; var Actual: LongWord): LongWord;
+begin
+  Actual := 0;
+  if ReadFile(SystemHandle(Handle), Buffer, Count, Actual, nil) <> 0 then Result := 0 else Result := 1;
+end;
+
+procedure DosExit(Action, Result: LongWord);
+begin
+  Win32ExitProcess(Result);
+end;
+
+function DosAllocMem(var Base: Pointer; Size, Flags: LongWord): LongWord;
+begin
+  Base := VirtualAlloc(nil, Size, MemCommitReserve, PageReadWrite);
+  if Base = nil then Result := 8 else Result := 0;
+end;
+
+function DosFreeMem(Base: Pointer): LongWord;
+begin
+  if VirtualFree(Base, 0, MemRelease) <> 0 then Result := 0 else Result := 5;
+end;
+
+{ The one mutex System needs is the heap's: a critical section. }
+function DosCreateMutexSem(Name: PChar; var Handle: LongWord; Attributes, State: LongWord): LongWord;
+begin
+  InitializeCriticalSection(@HeapSection);
+  Handle := LongWord(@HeapSection);
+  Result := 0;
+end;
+
+function DosRequestMutexSem(Handle, Timeout: LongWord): LongWord;
+begin
+  EnterCriticalSection(Pointer(Handle));
+  Result := 0;
+end;
+
+function DosReleaseMutexSem(Handle: LongWord): LongWord;
+begin
+  LeaveCriticalSection(Pointer(Handle));
+  Result := 0;
+end;
+
+function DosBeep(Frequency, Duration: LongWord): LongWord;
+begin
+  Win32Beep(Frequency, Duration);
+  Result := 0;
+end;
+
+function WinMessageBox(Parent, Owner: LongWord; Text, Caption: PChar; Id, Style: LongWord): LongWord;
+begin
+  Result := MessageBoxA(0, Text, Caption, MbOkQuery);
+end;
+
+{$ELSE}
 { ---- OS/2 entries ------------------------------------------------------- }
 
 function DosWrite(Handle: LongWord; Buffer: Pointer; Count: LongWord; var Actual: LongWord): LongWord;
@@ -625,6 +737,8 @@ function WinQueryActiveWindow(Desktop: LongWord): LongWord; APIENTRY; external '
 function WinMessageBox(Parent, Owner: LongWord; Text, Caption: PChar; Id, Style: LongWord): LongWord;
   APIENTRY; external 'PMWIN' index 789;
 
+{$ENDIF}
+
 { ---- small helpers ------------------------------------------------------ }
 
 { Calls a procedure without arguments through its address; the callee may
@@ -658,6 +772,12 @@ begin
   if Length(S) > 0 then DosWrite(Handle, @S[1], Length(S), Actual);
 end;
 
+{$IFDEF WIN32}
+function CurrentThreadId: LongWord;
+begin
+  Result := GetCurrentThreadId;
+end;
+{$ELSE}
 function CurrentThreadId: LongWord;
 var
   Tib: PThreadInfo;
@@ -667,6 +787,7 @@ begin
   if DosGetInfoBlocks(Tib, Pib) = 0 then
     if (Tib <> nil) and (Tib^.Tib2 <> nil) then Result := Tib^.Tib2^;
 end;
+{$ENDIF}
 
 { host-checked part begins }
 { Decimal text of Value, with a minus sign when Negative. }
@@ -1588,6 +1709,24 @@ end;
 
 { ---- thread variables ------------------------------------------------------ }
 
+{$IFDEF WIN32}
+{ Win32 thread ids are no small ordinals: the calling thread's block lives
+  in a TLS slot (read by !GETTLSVAR straight from the thread's slot
+  array), and entry 0 of the table keeps the first thread's block, which
+  threads without a block of their own share. }
+procedure SetThreadLocalBlock(Index: LongWord; Block: Pointer);
+var
+  Table: Pointer;
+begin
+  if ThreadBlockTable = nil then begin
+    if DosAllocMem(Table, ThreadTableEntries * 4, PagCommitReadWrite) <> 0 then Exit;
+    FillChar(Table^, ThreadTableEntries * 4, 0);
+    ThreadBlockTable := Table;
+  end;
+  if Index = 0 then PThreadTable(ThreadBlockTable)^[0] := Block;
+  if TlsIndex <> TlsOutOfIndexes then TlsSetValue(TlsIndex, Block);
+end;
+{$ELSE}
 { Entries beyond the table (thread ids above 1024) are refused: such a
   thread shares the first thread's block. }
 procedure SetThreadLocalBlock(Index: LongWord; Block: Pointer);
@@ -1602,9 +1741,38 @@ begin
   end;
   PThreadTable(ThreadBlockTable)^[Index] := Block;
 end;
+{$ENDIF}
 
 { ---- Presentation Manager handles ----------------------------------------- }
 
+{$IFDEF WIN32}
+{ Win32 programs have no anchor blocks or message queues of the run-time's
+  own: the handles are 0. }
+function PMInitialize(Options: LongWord): LongWord;
+begin
+  Result := 0;
+end;
+
+function PMCreateMsgQueue(AnchorBlock, QueueSize: LongWord): LongWord;
+begin
+  Result := 0;
+end;
+
+function GetThreadAnchorBlock: LongWord;
+begin
+  Result := 0;
+end;
+
+function GetAnchorBlock: LongWord;
+begin
+  Result := 0;
+end;
+
+function GetThreadMsgQueue: LongWord;
+begin
+  Result := 0;
+end;
+{$ELSE}
 function PMInitialize(Options: LongWord): LongWord;
 begin
   if CurrentThreadId > 1 then begin
@@ -1659,6 +1827,7 @@ begin
   Q := WinQueueFromID(GetThreadAnchorBlock, Pib^.Pid, Tib^.Tib2^);
   if Q <> 0 then Result := Q;
 end;
+{$ENDIF}
 
 procedure SysBeep(Frequency, Duration: LongWord);
 begin
@@ -1669,10 +1838,12 @@ end;
 
 procedure PMCleanUp;
 begin
+{$IFNDEF WIN32}
   if ApplicationType = 1 then begin
     WinDestroyMsgQueue(GetThreadMsgQueue);
     WinTerminate(GetAnchorBlock);
   end;
+{$ENDIF}
 end;
 
 procedure ProgramExitProc;
@@ -1765,10 +1936,17 @@ const
   FaultContinueExecution = -1;
   FaultContinueSearch = -2;
   FaultClassCount = 14;
+{$IFDEF WIN32}
+  FaultNumbers: array[0..16] of LongWord = (
+    $C0000005, $C0000006, $C000001D, $C0000096, $C00000FD, $C000008C, $C000008D, $C000008E,
+    $C000008F, $C0000090, $C0000091, $C0000092, $C0000093, $C0000094, $C0000095, $80000003,
+    $80000004);
+{$ELSE}
   FaultNumbers: array[0..16] of LongWord = (
     $C0000005, $C0000006, $C000001C, $C000009D, $C0000027, $C0000093, $C0000094, $C0000095,
     $C0000096, $C0000097, $C0000098, $C0000099, $C000009A, $C000009B, $C000009C, $C000009F,
     $C00000A0);
+{$ENDIF}
   { The class number of each exception number above (see FaultMessage). }
   FaultClasses: array[0..16] of Byte = (0, 1, 2, 2, 3, 4, 5, 6, 5, 7, 8, 5, 9, 10, 11, 12, 13);
   HexDigits: String[16] = '0123456789ABCDEF';
@@ -1926,12 +2104,42 @@ type
     Jump: TJumpBuffer;
   end;
 
+  { The Win32 frame (44 bytes): compiled code fills in the resume and
+    handler addresses and the thread id; NEWEXCEPTIONFILTER the rest.  The
+    registration record chained at FS:0 sits at offset 8. }
+  PFilterFrame = ^TFilterFrame;
+  TFilterFrame = record
+    ResumeAt: LongWord;
+    HandlerLabel: LongWord;
+    Next: LongWord;
+    SehHandler: Pointer;
+    SavedEbp: LongWord;
+    SavedEsp: LongWord;
+    ThreadId: LongWord;
+    Instance: SysException;
+    ControlWord: LongWord;
+    Mark: LongWord;
+    Unused: LongWord;
+  end;
+
 const
   ChainEnd = $FFFFFFFF;
+{$IFDEF WIN32}
+  ContextEip = 46;
+  ContextCs = 47;
+  ContextSize = 204;
+{$ELSE}
   ContextEip = 39;
   ContextCs = 40;
-  ExceptionLayoutsFit: array[0..Ord((SizeOf(TExceptionFrame) = 44) and (SizeOf(TJumpBuffer) = 32) and
-    (SizeOf(TExceptionReportRecord) = 40) and (SizeOf(TContextWords) = 176)) - 1] of Byte = (0);
+  ContextSize = 176;
+{$ENDIF}
+  FilterFrameMark = $46465654;         { 'TVFF' }
+  DispositionContinueExecution = 0;
+  DispositionContinueSearch = 1;
+  ExceptionUnwinding = 6;               { unwinding, exit unwind }
+  ExceptionLayoutsFit: array[0..Ord((SizeOf(TExceptionFrame) = 44) and (SizeOf(TFilterFrame) = 44) and
+    (SizeOf(TJumpBuffer) = 32) and
+    (SizeOf(TExceptionReportRecord) = 40) and (SizeOf(TContextWords) = ContextSize)) - 1] of Byte = (0);
 
 { The class-name text of a raise's report and the position text of a
   processor exception belong to the thread that raised. }
@@ -1939,8 +2147,17 @@ threadvar
   ClassNameText: String;
   PositionText: String;
 
+{$IFDEF WIN32}
+{ A raise is announced with the report's information words. }
+function DosRaiseException(var Report: TExceptionReportRecord): LongWord;
+begin
+  Win32RaiseException(Report.ExceptionNum, 0, Report.ParameterCount, @Report.Info);
+  Result := 0;
+end;
+{$ELSE}
 function DosRaiseException(var Report: TExceptionReportRecord): LongWord;
   APIENTRY; external 'DOSCALLS' index 356;
+{$ENDIF}
 
 constructor SysException.Create(const Msg: String);
 begin
@@ -1983,6 +2200,55 @@ end;
 { Unwinds every frame installed after the one the buffer belongs to, puts
   the FPU back as SETJMP found it and returns from that SETJMP call once
   more, with Value (1 for nil) as its result. }
+{$IFDEF WIN32}
+{ Unwinds every frame installed after Frame (RtlUnwind: target frame,
+  target address, no record, result 0; EBP is kept on the stack across
+  it) and resumes at its handler label with Value (1 for nil) in EAX, on
+  the frame and stack pointer the frame was installed with and the FPU as
+  it was then. }
+procedure LongJmp(Value: Pointer; Frame: PFilterFrame); assembler;
+asm
+  MOV ESI,[EBP+8]
+  PUSH EBP
+  PUSHL 0
+  PUSHL 0
+  PUSH *UNWOUND
+  LEA EAX,[ESI+8]
+  PUSH EAX
+  CALLDLL KERNEL32,'RtlUnwind'
+UNWOUND:
+  POP EBP
+  MOV ESI,[EBP+8]
+  MOV EBX,[EBP+12]
+  FINIT
+  FLDCW [ESI+32]
+  MOV EAX,EBX
+  CMP EAX,0
+  JNE HAVEVALUE
+  MOV EAX,1
+HAVEVALUE:
+  MOV EBP,[ESI+16]
+  MOV ESP,[ESI+20]
+  JMP [ESI+4]
+end;
+
+{ The innermost frame of this run-time on the calling thread's chain, or
+  nil; foreign registrations between are passed over. }
+function OwnFrame: PFilterFrame;
+var
+  P: LongWord;
+begin
+  Result := nil;
+  P := LongWord(ChainHead);
+  while (P <> ChainEnd) and (P <> 0) do begin
+    if PFilterFrame(P - 8)^.Mark = FilterFrameMark then begin
+      Result := PFilterFrame(P - 8);
+      Exit;
+    end;
+    P := PLongWord(P)^;
+  end;
+end;
+{$ELSE}
 procedure LongJmp(Value: Pointer; Buffer: PJumpBuffer); assembler;
 asm
   MOV ESI,[EBP+8]
@@ -2003,6 +2269,7 @@ HAVEVALUE:
   MOV ESP,[ESI+8]
   JMP [ESI+4]
 end;
+{$ENDIF}
 
 function NewFault(Kind: LongInt): SysException;
 var
@@ -2030,31 +2297,65 @@ begin
   end;
 end;
 
+{ The records of a landing, copied into the object. }
+procedure TakeRecords(E: SysException; Report: PExceptionReportRecord; Frame: Pointer; Context: PContextWords);
+begin
+  Move(Report^, E.ReportRecord, SizeOf(TExceptionReportRecord));
+  Move(Frame^, E.RegistrationRecord, 48);
+  E.ExcptNum := Report^.ExceptionNum;
+  E.ExcptAddr := Context^[ContextEip];
+  Move(Context^, E.ContextRecord, SizeOf(TContextWords));
+end;
+
+{ Whether a frame lands: it holds the object a raise put there, or gets a
+  new one for a processor exception of a known kind.  When it does not,
+  a language exception answers Continue, anything else leaves Answer. }
+function FrameLands(var Instance: SysException; Number, Continue: LongWord; var Answer: LongWord): Boolean;
+var
+  Kind: LongInt;
+begin
+  Result := True;
+  if Instance <> nil then Exit;
+  Kind := FaultKind(Number);
+  Result := Kind >= 0;
+  if Kind = FaultContinueExecution then Answer := Continue;
+  if Result then Instance := NewFault(Kind);
+end;
+
+{$IFDEF WIN32}
+{ The work of EXCPTHANDLER on Win32, for the registration record at offset
+  8 of a frame: as on OS/2, but unwinding passes and the answers are
+  Win32's (0 continue execution, 1 continue search). }
+function HandleException(Report: PExceptionReportRecord; Registration: PExceptionFrame;
+  Context: PContextWords): LongWord;
+var
+  Frame: PFilterFrame;
+begin
+  Result := DispositionContinueSearch;
+  if (Report^.HandlerFlags and ExceptionUnwinding) <> 0 then Exit;
+  Frame := PFilterFrame(LongWord(Registration) - 8);
+  PositionText := PositionOf(Context^[ContextCs], Context^[ContextEip]);
+  if not FrameLands(Frame^.Instance, Report^.ExceptionNum, DispositionContinueExecution, Result) then Exit;
+  TakeRecords(Frame^.Instance, Report, Frame, Context);
+  LongJmp(Frame^.Instance, Frame);
+end;
+{$ELSE}
 { The work of EXCPTHANDLER: a frame that holds an object (a raise put it
   there) or a processor exception of a known kind lands; the records are
   copied into the object first. }
 function HandleException(Report: PExceptionReportRecord; Registration: PExceptionFrame;
   Context: PContextWords): LongWord;
 var
-  Kind: LongInt;
   E: SysException;
 begin
   Result := 0;
   PositionText := PositionOf(Context^[ContextCs], Context^[ContextEip]);
-  if Registration^.Instance = nil then begin
-    Kind := FaultKind(Report^.ExceptionNum);
-    if Kind = FaultContinueExecution then Result := $FFFFFFFF;
-    if Kind < 0 then Exit;
-    Registration^.Instance := NewFault(Kind);
-  end;
+  if not FrameLands(Registration^.Instance, Report^.ExceptionNum, $FFFFFFFF, Result) then Exit;
   E := Registration^.Instance;
-  Move(Report^, E.ReportRecord, SizeOf(TExceptionReportRecord));
-  Move(Registration^, E.RegistrationRecord, 48);
-  E.ExcptNum := Report^.ExceptionNum;
-  E.ExcptAddr := Context^[ContextEip];
-  Move(Context^, E.ContextRecord, SizeOf(TContextWords));
+  TakeRecords(E, Report, Registration, Context);
   LongJmp(E, @Registration^.Jump);
 end;
+{$ENDIF}
 
 { The language exception's report for a debugger: raise address, message
   and class name; its three words are all counted. }
@@ -2072,15 +2373,33 @@ begin
   DosRaiseException(Report);
 end;
 
+{ The registration a raise lands on, with the object put on its frame;
+  without one the program ends with the unhandled-exception report. }
+function LandingFrame(Instance: SysException): PExceptionFrame;
+{$IFDEF WIN32}
+var
+  F: PFilterFrame;
+begin
+  F := OwnFrame;
+  if F = nil then ExcptRunError(Instance);
+  F^.Instance := Instance;
+  Result := PExceptionFrame(@F^.Next);
+end;
+{$ELSE}
+begin
+  Result := ChainHead;
+  if LongWord(Result) = ChainEnd then ExcptRunError(Instance);
+  Result^.Instance := Instance;
+end;
+{$ENDIF}
+
 procedure RaiseAt(Instance: SysException; Address: LongWord);
 var
   H: PExceptionFrame;
   Report: TExceptionReportRecord;
   Context: TContextWords;
 begin
-  H := ChainHead;
-  if LongWord(H) = ChainEnd then ExcptRunError(Instance);
-  H^.Instance := Instance;
+  H := LandingFrame(Instance);
   Instance.RtlExcptAddr := Address;
   NotifyRaise(Instance);
   { The handler let the raise go on: land without OS/2. }
@@ -2111,10 +2430,7 @@ var
 begin
   if Instance = nil then Exit;
   if Instance.InheritsFrom(EAbort) then Exit;
-  H := ChainHead;
-
-  if LongWord(H) = ChainEnd then ExcptRunError(Instance);
-  H^.Instance := Instance;
+  H := LandingFrame(Instance);
   HandleException(@Instance.ReportRecord, H, @Instance.ContextRecord);
 end;
 
@@ -2252,22 +2568,70 @@ begin
   Result := Reached;
 end;
 
+{ A Win32 command line in the form OS/2 hands it over, which the argument
+  scanner reads: the program name (its quotes removed), a zero byte, the
+  arguments behind it (leading blanks dropped) and two zero bytes.  nil
+  when no memory is left. }
+function ArgumentBlock(Line: PCharArray): Pointer;
+var
+  Block: PCharArray;
+  Base: Pointer;
+  I, J, N: LongWord;
+  Quoted: Boolean;
+begin
+  Result := nil;
+  N := 0;
+  if Line <> nil then
+    while Line^[N] <> #0 do Inc(N);
+  if DosAllocMem(Base, N + 3, PagCommitReadWrite) <> 0 then Exit;
+  Block := PCharArray(Base);
+  I := 0;
+  J := 0;
+  Quoted := False;
+  while (I < N) and (Quoted or (Line^[I] <> ' ')) do begin
+    if Line^[I] = '"' then Quoted := not Quoted
+    else begin
+      Block^[J] := Line^[I];
+      Inc(J);
+    end;
+    Inc(I);
+  end;
+  Block^[J] := #0;
+  Inc(J);
+  while (I < N) and (Line^[I] = ' ') do Inc(I);
+  while I < N do begin
+    Block^[J] := Line^[I];
+    Inc(I);
+    Inc(J);
+  end;
+  Block^[J] := #0;
+  Block^[J + 1] := #0;
+  Result := Base;
+end;
+
 { host-checked part ends }
 
 { The program's own file name, from its module handle ('' when OS/2 does
   not give it). }
 function ModuleFileName: String;
 var
+{$IFNDEF WIN32}
   Tib: PThreadInfo;
   Pib: PProcessInfo;
+{$ENDIF}
   Buf: array[0..259] of Char;
   S: String;
   I: LongInt;
 begin
   Result := '';
+{$IFDEF WIN32}
+  if GetModuleFileNameA(0, @Buf, SizeOf(Buf)) = 0 then Exit;
+  Buf[259] := #0;
+{$ELSE}
   if DosGetInfoBlocks(Tib, Pib) <> 0 then Exit;
   if Pib = nil then Exit;
   if DosQueryModuleName(Pib^.ModuleHandle, SizeOf(Buf), @Buf) <> 0 then Exit;
+{$ENDIF}
   S := '';
   I := 0;
   while (I < 255) and (Buf[I] <> #0) do begin
@@ -2313,6 +2677,28 @@ begin
   Result := S;
 end;
 
+{$IFDEF WIN32}
+{ The current directory of the process (Win32 keeps one per process; the
+  drive asked for is not consulted). }
+procedure GetDir(Drive: Byte; var S: String);
+var
+  Buf: array[0..260] of Char;
+  T: String;
+  I, Len: LongWord;
+begin
+  T := '';
+  Len := GetCurrentDirectoryA(SizeOf(Buf), @Buf);
+  if Len < SizeOf(Buf) then begin
+    I := 0;
+    while (I < Len) and (Length(T) < 255) do begin
+      T := T + Buf[I];
+      Inc(I);
+    end;
+  end;
+  if T = '' then T := 'C:\';
+  S := T;
+end;
+{$ELSE}
 procedure GetDir(Drive: Byte; var S: String);
 var
   Disk, Map, Len: LongWord;
@@ -2337,6 +2723,7 @@ begin
   end;
   S := T;
 end;
+{$ENDIF}
 
 { ---- start-up ----------------------------------------------------------------- }
 
@@ -2362,6 +2749,15 @@ var
   Block: Pointer;
 begin
   TlsSize := ATlsSize;
+{$IFDEF WIN32}
+  { A Win32 library's entry leaves its module handle in AppHandleIntern
+    and calls this only at process attach (reason 1); a program's entry
+    never sets DllTerminating. }
+  if DllTerminating = 1 then DllModule := AppHandleIntern;
+  TlsIndex := TlsAlloc;
+  if TlsIndex = TlsOutOfIndexes then RunError(RtStartUp);
+  if DllModule = 0 then ArgStart := ArgumentBlock(PCharArray(GetCommandLineA));
+{$ENDIF}
   Block := nil;
   if ATlsSize > 0 then DosAllocMem(Block, ATlsSize, PagCommitReadWrite);
   SetThreadLocalBlock(0, Block);
@@ -2371,10 +2767,19 @@ begin
   OutputRedirected := False;
   InputRedirected := False;
   ResetFpu;
+{$IFNDEF WIN32}
+  { The Win32 command processor takes redirections off the line itself;
+    what is left are the program's arguments. }
   StripRedirection;
+{$ENDIF}
   FileBufferSize := 32760;
+{$IFDEF WIN32}
+  InitStandardRecord(PFileRec(@Input), SystemHandle(StdInHandle));
+  InitStandardRecord(PFileRec(@Output), SystemHandle(StdOutHandle));
+{$ELSE}
   InitStandardRecord(PFileRec(@Input), StdInHandle);
   InitStandardRecord(PFileRec(@Output), StdOutHandle);
+{$ENDIF}
   if DosCreateMutexSem(nil, HeapMutex, DcMutexShared, 0) <> 0 then begin
     HeapMutex := 0;
     RunError(RtStartUp);
@@ -2622,6 +3027,10 @@ procedure TScreenInOutClass.GotoXY(X, Y: LongInt);
 var
   Column, Row: Byte;
 begin
+{$IFDEF WIN32}
+  { A stream has no cursor to move. }
+  Exit;
+{$ENDIF}
   Column := Byte(X - 1 + Lo(WindowMin));
   Row := Byte(Y - 1 + Hi(WindowMin));
   if (Column <= Lo(WindowMax)) and (Row <= Hi(WindowMax)) then SetCursor(Row, Column);
@@ -2629,6 +3038,22 @@ end;
 
 { Fails with run-time error 217 when KVTIO32 or one of its entries is
   missing; the report then goes to standard error. }
+{$IFDEF WIN32}
+{ The Win32 console is a stream: the screen object writes standard output
+  as a redirected OS/2 one does, on a window of 80 by 25 cells. }
+procedure InitScreenInOut;
+begin
+  ScreenInOut := TScreenInOutClass.Create;
+  OutputRedirected := True;
+  VideoMode := 3;
+  WindowMin := 0;
+  WindowMax := $184F;
+  ScreenMin := WindowMin;
+  ScreenMax := WindowMax;
+  TextAttr := 7;
+  ConsoleReady := True;
+end;
+{$ELSE}
 procedure InitScreenInOut;
 var
   Screen: TScreenInOutClass;
@@ -2658,6 +3083,7 @@ begin
   ScreenInOut := Screen;
   ConsoleReady := True;
 end;
+{$ENDIF}
 
 { ---- the Presentation Manager screen object ----------------------------------- }
 
@@ -3113,11 +3539,23 @@ SYSTEM.!COMPAREMEM ENDP
 
 { EAX = address of a thread variable's offset cell; returns EAX = the
   variable's address for the calling thread.  Thread ids beyond the table
-  and threads without a block use the first thread's block. }
+  and threads without a block use the first thread's block.  On Win32 the
+  block is the value of the run-time's TLS slot, read from the thread's
+  slot array (FS:0E10h); slots beyond the first 64 use the first thread's
+  block too. }
 SYSTEM.!GETTLSVAR PROC NEAR32
   PUSH EDX
   PUSH EBX
   MOV EDX,[EAX]
+{$IFDEF WIN32}
+  MOV EBX,TlsIndex
+  XOR EAX,EAX
+  CMP EBX,64
+  JAE NOSLOT
+  DB 100,139,4,157,16,14,0,0
+NOSLOT:
+  MOV EBX,ThreadBlockTable
+{$ELSE}
   DB 100,161,12,0,0,0
   MOV EAX,[EAX]
   DEC EAX
@@ -3127,6 +3565,7 @@ SYSTEM.!GETTLSVAR PROC NEAR32
 INTABLE:
   MOV EBX,ThreadBlockTable
   MOV EAX,[EBX+EAX*4]
+{$ENDIF}
   CMP EAX,0
   JNE HAVEBLOCK
   MOV EAX,[EBX]
@@ -3173,6 +3612,46 @@ SYSTEM.EXCPTHANDLER PROC NEAR32
   POP EBP
   RETN32
 SYSTEM.EXCPTHANDLER ENDP
+
+{$IFDEF WIN32}
+{ NEWEXCEPTIONFILTER (frame): compiled code has put the resume address,
+  the handler label and the thread id into the frame; this records the
+  caller's frame and stack pointer (as they are once the argument is
+  gone) and the FPU control word, clears the object, marks the frame as
+  this run-time's and chains its registration record (offset 8, handler
+  EXCPTHANDLER) at FS:0.  Every register but EAX survives. }
+SYSTEM.NEWEXCEPTIONFILTER PROC NEAR32
+  PUSH EDX
+  MOV EAX,[ESP+8]
+  MOV [EAX+16],EBP
+  LEA EDX,[ESP+12]
+  MOV [EAX+20],EDX
+  MOV DWORD PTR [EAX+28],0
+  FSTCW [EAX+32]
+  MOV DWORD PTR [EAX+36],$46465654
+  MOV EDX,@SYSTEM.EXCPTHANDLER
+  MOV [EAX+12],EDX
+  DB 100,139,21,0,0,0,0
+  MOV [EAX+8],EDX
+  LEA EDX,[EAX+8]
+  DB 100,137,21,0,0,0,0
+  POP EDX
+  RETN32 4
+SYSTEM.NEWEXCEPTIONFILTER ENDP
+
+{ RELEASEEXCEPTIONFILTER (frame): the frame's registration leaves the
+  chain (the frame is the innermost one).  Every register but EAX
+  survives. }
+SYSTEM.RELEASEEXCEPTIONFILTER PROC NEAR32
+  PUSH EDX
+  MOV EAX,[ESP+8]
+  MOV DWORD PTR [EAX+36],0
+  MOV EDX,[EAX+8]
+  DB 100,137,21,0,0,0,0
+  POP EDX
+  RETN32 4
+SYSTEM.RELEASEEXCEPTIONFILTER ENDP
+{$ENDIF}
 
 { Short strings: every general register survives. }
 SYSTEM.!STRCOPY PROC NEAR32

@@ -4,7 +4,8 @@
 # file decides.
 file(MAKE_DIRECTORY ${OUTDIR})
 file(REMOVE ${OUTDIR}/${UNITFILE})
-execute_process(COMMAND ${TVC} ${SOURCE} ${OUTDIR}/ ${OUTDIR}/
+# TARGET_OPTION is -W32 for a Win32 unit file, else empty.
+execute_process(COMMAND ${TVC} ${SOURCE} ${OUTDIR}/ ${OUTDIR}/ ${TARGET_OPTION}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT EXISTS ${OUTDIR}/${UNITFILE})
   message(FATAL_ERROR "tvc20 did not write ${UNITFILE} (exit code ${rc}):\n${out}${err}")

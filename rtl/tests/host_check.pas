@@ -357,6 +357,33 @@ begin
   CheckEqual(UsedSegments, 0, 'every segment released at the end');
 end;
 
+{ Win32 command lines turned into the OS/2 form: name, zero, arguments,
+  two zeros ('|' stands for a zero byte below). }
+procedure CheckArgumentBlocks;
+const
+  Lines: array[0..5] of String = ('prog.exe a b', '"C:\My Dir\p.exe"  x "y z"', 'p', '',
+    'p   ', '"a"b c');
+  Blocks: array[0..5] of String = ('prog.exe|a b||', 'C:\My Dir\p.exe|x "y z"||', 'p|||', '|||',
+    'p|||', 'ab|c||');
+var
+  I, K: LongInt;
+  Line: array[0..99] of Char;
+  Block: PChar;
+  S: String;
+begin
+  for I := 0 to 5 do begin
+    FillChar(Line, SizeOf(Line), 0);
+    if Length(Lines[I]) > 0 then Move(Lines[I][1], Line, Length(Lines[I]));
+    Block := PChar(ArgumentBlock(@Line));
+    S := '';
+    for K := 0 to Length(Blocks[I]) - 1 do
+      if Block[K] = #0 then S := S + '|' else S := S + Block[K];
+    Check(S = Blocks[I], 'argument block of "' + Lines[I] + '"');
+    DosFreeMem(Block);
+  end;
+  Check(ArgumentBlock(nil) <> nil, 'argument block without a command line');
+end;
+
 procedure CheckCommandLine;
 var
   Buf: array[0..99] of Char;
@@ -412,6 +439,7 @@ begin
   SetLine('PROG', '');
   ScanArgument(1, 0, Reached);
   CheckEqual(Reached, 0, 'no arguments');
+  CheckArgumentBlocks;
 end;
 
 procedure CheckTexts;
