@@ -1,6 +1,7 @@
 // The statement dispatcher and the structured statements.
 #include "frontend/parse/statements.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frontend/parse/assignments.h"
@@ -606,6 +607,18 @@ AsmRawBlock *CollectAsmText(SourceInput &src, Arena &heap) {
     unsigned char c = src.Ch();
     if (c == '\'' || c == '"') {
       CopyQuoted(src, text);
+    } else if (c == '{' && src.Next() == '$') {
+      // A directive runs as it does outside the block: a conditional
+      // leaves out the text of its inactive branch.  Line ends and blanks
+      // keep the assembler's lines and columns those of the source.
+      int line = src.ErrorLine();
+      src.SkipBlanks();
+      if (src.ErrorLine() > line) {
+        text.append(size_t(src.ErrorLine() - line), '\n');
+        text.append(size_t(std::max(src.ErrorColumn() - 1, 0)), ' ');
+      } else {
+        text += ' ';
+      }
     } else if (c == '{') {
       BlankComment(src, text, 1, "}");
     } else if (c == '(' && src.Next() == '*') {
