@@ -3073,31 +3073,6 @@ SYSTEM.!ABSTRACT PROC NEAR32
   CALLN32 SYSTEM.RUNERROR
 SYSTEM.!ABSTRACT ENDP
 
-{ Short-string assignment: Source, Dest, MaxLen pushed in that order; at
-  most MaxLen characters are copied.  Every register survives. }
-SYSTEM.!STRCOPY PROC NEAR32
-  PUSH ESI
-  PUSH EDI
-  PUSH ECX
-  MOV ESI,[ESP+24]
-  MOV EDI,[ESP+20]
-  MOVZX ECX,BYTE PTR [ESI]
-  CMP ECX,[ESP+16]
-  JBE STRCOPYLEN
-  MOV ECX,[ESP+16]
-STRCOPYLEN:
-  MOV [EDI],CL
-  INC ESI
-  INC EDI
-  CLD
-  REP
-  MOVSB
-  POP ECX
-  POP EDI
-  POP ESI
-  RETN32 12
-SYSTEM.!STRCOPY ENDP
-
 { The end of a function whose result is an AnsiString: the result pushed
   comes back in EAX.  No AnsiString is made yet, so none has a count to
   drop. }
@@ -3105,54 +3080,6 @@ SYSTEM.!DECANSI PROC NEAR32
   MOV EAX,[ESP+4]
   RETN32 4
 SYSTEM.!DECANSI ENDP
-
-{ Saves EBX, ESI, EDI, EBP, the caller's ESP and the return address in
-
-  the 32-byte buffer whose address is pushed; returns EAX = 0. }
-SYSTEM.SETJMP PROC NEAR32
-  MOV EDX,[ESP+4]
-  MOV [EDX],EBX
-  MOV [EDX+4],ESI
-  MOV [EDX+8],EDI
-  MOV [EDX+12],EBP
-  LEA EAX,[ESP+8]
-  MOV [EDX+16],EAX
-  MOV EAX,[ESP]
-  MOV [EDX+20],EAX
-  XOR EAX,EAX
-  RETN32 4
-SYSTEM.SETJMP ENDP
-
-{ The main body's exception handler: every exception goes on to the
-  system's handling. }
-SYSTEM.EXCPTHANDLER PROC NEAR32
-  XOR EAX,EAX
-  RETN32
-SYSTEM.EXCPTHANDLER ENDP
-
-{ Until exceptions are raised and caught, every raise ends the program as
-  an unhandled exception does, and no instance reaches a handler that
-  would free it. }
-SYSTEM.RAISEEXCEPTION PROC NEAR32
-  PUSHL 217
-  CALLN32 SYSTEM.RUNERROR
-SYSTEM.RAISEEXCEPTION ENDP
-
-SYSTEM.RAISEEXCEPTIONAGAIN PROC NEAR32
-  PUSHL 217
-  CALLN32 SYSTEM.RUNERROR
-SYSTEM.RAISEEXCEPTIONAGAIN ENDP
-
-SYSTEM.FREEEXCEPTINSTANCE PROC NEAR32
-  RETN32 4
-SYSTEM.FREEEXCEPTINSTANCE ENDP
-
-{ An exception that reached the main body ends the program with 217. }
-
-SYSTEM.EXCPTRUNERROR PROC NEAR32
-  PUSHL 217
-  CALLN32 SYSTEM.RUNERROR
-SYSTEM.EXCPTRUNERROR ENDP
 
 
 { Compares Count bytes of Left and Right; the flags of the first pair that
