@@ -1,6 +1,6 @@
 // String assignment call sites: the source and the destination are
 // pushed and one run-time routine, chosen by the two string forms, copies
-// (the rest of string code generation comes with the string issue).
+// (joins, comparisons and temporaries are in gen_shortstrings.cpp).
 #include <string>
 
 #include "codegen/gen.h"
