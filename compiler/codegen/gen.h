@@ -298,7 +298,19 @@ class CodeGenerator : public CodeGenHandover {
   std::string VmtLabel(const IdentRecord *cls);
   void Assign_Strings(OperandRecord &dest, OperandRecord &source, bool initialising);
   bool IsEmptyString(const OperandRecord &op);
+  int BuildCharSlot(OperandRecord &source);
   void PushCharString(OperandRecord &source);
+  // -- string concatenation, comparison and temporaries (gen_shortstrings.cpp)
+  void PushString(OperandRecord &op);
+  void PushPCharString(OperandRecord &op);
+  void PushFirstChar(OperandRecord &op);
+  void GenTempStringAssign(CodeNode *node, OperandRecord &out);
+  void GenStrAdd(CodeNode *node, OperandRecord &out);
+  void CompareFixed(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk, uint32_t size);
+  void GenStrCompare(CodeNode *node, OperandRecord &out);
+  // -- IS and AS (gen_isas.cpp)
+  void PushClassOperand(OperandRecord &op, const char *error);
+  void GenISAS(CodeNode *node, OperandRecord &out);
   [[noreturn]] void Internal(std::string_view text);
   bool IsLeafOrCompare(const CodeNode *node) const;
   void MaterialiseBoolean(CodeNode *node, OperandRecord &out, int size);

@@ -61,12 +61,11 @@ const char *LaterConcern(int32_t c) {
   switch (c) {
     case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: case tkFloatNegate: case tkTempFloatAssign:
     case tkLoadFloatValue: return "floating-point expressions";
-    case tkStringAdd: case tkTempStringAssign: case tkStringCompare: case tkAnsiStringCopyClear: return "string expressions";
+    case tkAnsiStringCopyClear: return "string expressions";
     case tkTempVariantAssign: case tkVariantOp: case tkVariantCompare: case tkVariantAssign: return "Variants";
     case tkIn: case tkSetConstant: case tkSetAdd: case tkSetMul: case tkSetMinus: case tkSetCompare: case tkSetTemporary:
     case tkSetInclude: case tkSetExclude: case tkSetAssign: return "sets";
     case tkOpenArrayConstructor: return "open-array constructors";
-    case tkIs: case tkAs: return "IS and AS";
     case tkTempObjProcAssign: return "method pointers";
     default: break;
   }
@@ -919,6 +918,10 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkNegate: return GenNegate(node, out);
     case tkTypeCast: return GenTypeCast(node, out);
     case tkRangeCheck: return GenRangeCheck(node, out);
+    case tkStringAdd: return GenStrAdd(node, out);
+    case tkTempStringAssign: return GenTempStringAssign(node, out);
+    case tkStringCompare: return GenStrCompare(node, out);
+    case tkIs: case tkAs: return GenISAS(node, out);
     default: break;
   }
   if (c >= tkLess && c <= tkGreaterEqualUnsigned) return GenCompare(node, out);

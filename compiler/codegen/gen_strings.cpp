@@ -1,6 +1,6 @@
 // String assignment call sites: the source and the destination are
 // pushed and one run-time routine, chosen by the two string forms, copies
-// (the rest of string code generation comes with the string issue).
+// (joins, comparisons and temporaries are in gen_shortstrings.cpp).
 #include <string>
 
 #include "codegen/gen.h"
@@ -27,9 +27,9 @@ bool CodeGenerator::IsEmptyString(const OperandRecord &op) {
   return op.ValueKind == okStringConst && op.Location.Symbol && NameLength(op.Location.Symbol) == 0;
 }
 
-// A Char value as a one-character ShortString on the stack; its address
-// is pushed.
-void CodeGenerator::PushCharString(OperandRecord &source) {
+// A Char value as a one-character ShortString in a new stack slot; the
+// register returned holds the slot's address.
+int CodeGenerator::BuildCharSlot(OperandRecord &source) {
   RegisterFile &regs = as_.Registers();
   int c = rNone;
   if (source.ValueKind == okRegister) {
@@ -48,9 +48,15 @@ void CodeGenerator::PushCharString(OperandRecord &source) {
   as_.EmitMI(mnMOV, MemOperand{nullptr, 1, a, 0}, 1);
   if (c == rNone) as_.EmitMI(mnMOV, MemOperand{nullptr, 1, a, 1}, source.Location.Reg & 0xFF);
   else as_.EmitMR(mnMOV, MemOperand{nullptr, 1, a, 1}, c);
-  as_.EmitR(mnPUSH, a);
-  regs.FreeReg(a);
   if (c != rNone) regs.FreeReg(c);
+  return a;
+}
+
+// As BuildCharSlot, with the slot's address pushed.
+void CodeGenerator::PushCharString(OperandRecord &source) {
+  int a = BuildCharSlot(source);
+  as_.EmitR(mnPUSH, a);
+  as_.Registers().FreeReg(a);
 }
 
 void CodeGenerator::Assign_Strings(OperandRecord &dest, OperandRecord &source, bool initialising) {

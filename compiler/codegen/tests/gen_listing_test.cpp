@@ -59,7 +59,8 @@ const Golden kGolden[] = {
     {"virtual_calls", ""},      {"ctor_dtor", ""},        {"startup_program", ""},
     {"startup_unit", ""},       {"startup_library", ""},  {"bool_eval", ""},
     {"io_check", ""},           {"checks", ""},           {"shared_nodes", "-O3"},
-    {"std_routines", ""},
+    {"std_routines", ""},       {"string_concat", ""},    {"string_compare", ""},
+    {"string_mixed", ""},
 };
 
 class GoldenListing : public ::testing::TestWithParam<Golden> {};
