@@ -4,6 +4,10 @@
 
 #include <map>
 
+#include "formats/debug/debug_blocks.h"
+#include "formats/debug/debug_error.h"
+#include "link/pe_output.h"
+
 namespace tv::link {
 
 namespace {
@@ -55,7 +59,8 @@ unit::StoredSymbol StoreSymbol(const DataSymbolRecord &s) {
 }  // namespace
 
 unit::LinkSectionData UnitLinkSection(const SymbolTables &t, const MemoryPool &code, uint32_t codeSize,
-                                      const Linker &linker, AsmErrorSink &errors) {
+                                      const Linker &linker, AsmErrorSink &errors,
+                                      const std::vector<uint8_t> *debugPart) {
   unit::LinkSectionData d;
   for (size_t i = 1; i <= linker.UnitCount(); ++i) d.linkedNames.push_back(linker.Units()[i].Name);
   for (const LabelRecord *l = t.labels.first; l; l = l->nextInOrder) d.labels.push_back(StoreLabel(*l, errors));
@@ -73,13 +78,18 @@ unit::LinkSectionData UnitLinkSection(const SymbolTables &t, const MemoryPool &c
   d.initDataSize = t.initSize;
   d.uninitDataSize = t.uninitSize;
   d.threadVarSize = linker.TlsSize();
+  if (debugPart) {
+    d.hasDebugInfo = true;
+    d.debugInfo = *debugPart;
+  }
   return d;
 }
 
 unit::LinkSection BuildUnitLinkSection(const SymbolTables &tables, const MemoryPool &code, uint32_t codeSize,
-                                       const Linker &linker, AsmErrorSink &errors) {
+                                       const Linker &linker, AsmErrorSink &errors,
+                                       const std::vector<uint8_t> *debugPart) {
   try {
-    return unit::BuildLinkSection(UnitLinkSection(tables, code, codeSize, linker, errors));
+    return unit::BuildLinkSection(UnitLinkSection(tables, code, codeSize, linker, errors, debugPart));
   } catch (const unit::LinkFormatLimit &e) {
     errors.AsmError(3, e.what());
   }
@@ -168,15 +178,29 @@ lx::LxImage BuildLxImage(const SymbolTables &t, const LinkStreams &s, const Exec
     image.exports.push_back(std::move(x));
   }
   image.debugBlock = in.debugBlock;
+  // The block refers to itself by offsets from its start only; the writer
+  // puts it at a 512-byte boundary.
+  if (in.debug) image.debugBlock = debug::WriteNb04Block(*in.debug, 0);
   return image;
 }
 
 std::string WriteLxExecutable(const SymbolTables &tables, const LinkStreams &streams, const ExecutableInputs &in,
                               AsmErrorSink &errors, Diagnostics &diag) {
-  lx::LxImage image = BuildLxImage(tables, streams, in, errors);
+  lx::LxImage image;
+  try {
+    image = BuildLxImage(tables, streams, in, errors);
+  } catch (const debug::DebugError &e) {
+    diag.FatalError(e.number, e.what());
+  }
   std::string path = lx::LxOutputPath(image.kind, in.outputDir, in.libraryOutputDir, in.baseName);
   lx::WriteLxFile(image, path, diag);
   return path;
+}
+
+std::string WriteExecutable(const SymbolTables &tables, const LinkStreams &streams, const ExecutableInputs &in,
+                            AsmErrorSink &errors, Diagnostics &diag) {
+  if (streams.target == Target::Win32) return WritePeExecutable(tables, streams, in, errors, diag);
+  return WriteLxExecutable(tables, streams, in, errors, diag);
 }
 
 }  // namespace tv::link
