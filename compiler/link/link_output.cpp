@@ -6,6 +6,7 @@
 
 #include "formats/debug/debug_blocks.h"
 #include "formats/debug/debug_error.h"
+#include "link/image_parts.h"
 #include "link/pe_output.h"
 
 namespace tv::link {
@@ -150,14 +151,9 @@ lx::LxImage BuildLxImage(const SymbolTables &t, const LinkStreams &s, const Exec
   image.appType = in.appType;
   image.sharedData = in.sharedData;
   image.moduleName = in.moduleName;
-  uint32_t codeSize = s.codeOffset;
-  if (s.code.Position() != codeSize + t.initSize) errors.AsmError(3, "Link Phase lost");
-  image.code.assign(s.code.Data(), s.code.Data() + codeSize);
-  image.data.assign(s.code.Data() + codeSize, s.code.Data() + codeSize + t.initSize);
-  image.uninitSize = t.uninitSize;
-  image.stackSize = in.stackSize;
+  CopyLinkedImage(t, s, in, errors, image);
   image.dataBase = s.dataBase;
-  image.entryOffset = in.entryOffset;
+  uint32_t codeSize = s.codeOffset;
   for (const FixupRecord *f = t.fixupFirst; f; f = f->next) {
     if (f->Kind != fxInternal && !IsImportFixup(f->Kind)) errors.AsmError(255, "Illegal fixup type");
     AddLxFixups(*f, codeSize, image.fixups);
@@ -169,12 +165,7 @@ lx::LxImage BuildLxImage(const SymbolTables &t, const LinkStreams &s, const Exec
     x.name = e.exportedName;
     x.ordinal = e.ordinal;
     x.object = e.object;
-    if (e.object == 1) {
-      x.offset = e.label && e.label->Offset >= 0 ? uint32_t(e.label->Offset) : 0;
-    } else if (e.symbol) {
-      x.offset = uint32_t(e.symbol->Offset);
-      x.uninitialised = t.FindUninitVar(e.symbol->Name) == e.symbol;
-    }
+    x.offset = ExportOffset(t, e, x.uninitialised);
     image.exports.push_back(std::move(x));
   }
   image.debugBlock = in.debugBlock;

@@ -3,6 +3,7 @@
 
 #include "formats/debug/debug_blocks.h"
 #include "formats/debug/debug_error.h"
+#include "link/image_parts.h"
 
 namespace tv::link {
 
@@ -51,12 +52,7 @@ pe::PeExport PeExportOf(const SymbolTables &t, const LinkExport &e) {
   x.name = e.exportedName;
   x.ordinal = e.ordinal;
   x.object = e.object;
-  if (e.object == 1) {
-    x.offset = e.label && e.label->Offset >= 0 ? uint32_t(e.label->Offset) : 0;
-  } else if (e.symbol) {
-    x.offset = uint32_t(e.symbol->Offset);
-    x.uninitialised = t.FindUninitVar(e.symbol->Name) == e.symbol;
-  }
+  x.offset = ExportOffset(t, e, x.uninitialised);
   return x;
 }
 
@@ -69,14 +65,9 @@ pe::PeImage BuildPeImage(const SymbolTables &t, const LinkStreams &s, const Exec
   image.appType = pe::PeAppType(uint8_t(in.appType));
   image.baseName = in.baseName;
   image.timeStamp = in.timeStamp;
-  uint32_t codeSize = s.codeOffset;
-  if (s.code.Position() != codeSize + t.initSize) errors.AsmError(3, "Link Phase lost");
-  image.code.assign(s.code.Data(), s.code.Data() + codeSize);
-  image.data.assign(s.code.Data() + codeSize, s.code.Data() + codeSize + t.initSize);
-  image.uninitSize = t.uninitSize;
-  image.stackSize = in.stackSize;
+  CopyLinkedImage(t, s, in, errors, image);
   image.heapSize = in.heapSize;
-  image.entryOffset = in.entryOffset;
+  uint32_t codeSize = s.codeOffset;
   for (const FixupRecord *f = t.fixupFirst; f; f = f->next) AddPeFixup(t, *f, codeSize, image.fixups, errors);
   for (int i = 1; i <= t.dllCount; ++i) image.dllNames.emplace_back(t.dllNames[size_t(i)].data());
   for (const LinkExport &e : in.exports) image.exports.push_back(PeExportOf(t, e));
