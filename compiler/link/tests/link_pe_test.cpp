@@ -205,6 +205,42 @@ TEST_F(LinkPe, ProgramCallsTheExportsOfALibrary) {
   EXPECT_EQ(out, "Greetings from the library\r\n");
 }
 
+// A file that cannot be written is fatal error "File write error" with
+// the path, and nothing is left there.
+TEST(LinkPeErrors, FailedWriteIsAFatalErrorAndLeavesNoFile) {
+  std::string dir = TempDir("pe_fail") + "/missing";
+  MapUnitSource none;
+  ModuleFixture p(none, "WFAIL", ModuleFixture::kProgram, dir, Target::Win32);
+  uint32_t entry = p.as.CodeOffset();
+  p.Proc("!MAIN!", [&] {
+    p.as.EmitI(mnPUSH, 0, 4);
+    EmitExitProcess(p.as);
+  });
+  try {
+    p.WriteExecutable(entry);
+    FAIL() << "no error";
+  } catch (const FatalErrorException &e) {
+    EXPECT_EQ(e.number, pe::kPeErrFileWrite);
+    EXPECT_NE(e.message.find("WFAIL.EXE"), std::string::npos) << e.message;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/WFAIL.EXE"));
+}
+
+// The packed file time: date in the high word, time in the low word.
+TEST(LinkPeErrors, PackedFileTime) {
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 27;
+  t.tm_hour = 1;
+  t.tm_min = 2;
+  t.tm_sec = 7;
+  t.tm_isdst = -1;
+  uint32_t packed = link::PackedFileTime(std::mktime(&t));
+  EXPECT_EQ(packed >> 16, (46u << 9) | (12u << 5) | 27u);
+  EXPECT_EQ(packed & 0xFFFF, (1u << 11) | (2u << 5) | 3u);
+}
+
 // ---- debug information ------------------------------------------------------
 
 debug::DebugProc DebugProcOf(const std::string &label, const std::string &display,
