@@ -87,11 +87,12 @@ class LinkPe : public testing::Test {
     if (pe::test::HaveWine()) prefixLog_ = pe::test::PrepareWinePrefix();
   }
 
-  // The program's exit code and output under Wine; -1 when Wine is missing.
-  int RunWine(const std::string &exe, std::string &out) {
-    if (!pe::test::HaveWine()) return -1;
-    EXPECT_TRUE(prefixLog_.empty()) << prefixLog_;
-    return pe::test::RunUnderWine(exe, out);
+  // Runs the program under Wine and checks its exit code and output.
+  void ExpectRun(const std::string &exe, int exitCode, const std::string &output) {
+    ASSERT_TRUE(prefixLog_.empty()) << prefixLog_;
+    std::string out;
+    EXPECT_EQ(pe::test::RunUnderWine(exe, out), exitCode);
+    EXPECT_EQ(out, output);
   }
 
   static std::string prefixLog_;
@@ -127,17 +128,14 @@ TEST_F(LinkPe, ProgramCallsKernel32ByName) {
     EXPECT_EQ(code[f->Offset - 2], 0xFF);
     EXPECT_TRUE(Relocated(file, f->Offset)) << f->Offset;
   }
-  std::string out;
-  int rc = RunWine(path, out);
-  if (rc == -1 && !pe::test::HaveWine()) GTEST_SKIP() << "wine is not installed";
-  EXPECT_EQ(rc, 7);
-  EXPECT_EQ(out, "Hello from the linker\r\n");
+  if (!pe::test::HaveWine()) GTEST_SKIP() << "wine is not installed";
+  ExpectRun(path, 7, "Hello from the linker\r\n");
 }
 
 // A library with two exports (one printing through its own KERNEL32
 // imports, so the library relocates) and a program calling one by name
-// and the other through its address in a MOV (a DLL entry's address: the
-// thunk's, relocated).
+// and the other through its address in a data word; that address, like
+// the same entry's in a MOV, is the address of a relocated thunk.
 TEST_F(LinkPe, ProgramCallsTheExportsOfALibrary) {
   std::string dir = TempDir("pe_dll");
   MapUnitSource none;
@@ -198,11 +196,8 @@ TEST_F(LinkPe, ProgramCallsTheExportsOfALibrary) {
   EXPECT_EQ(file.imports[0].entries[1].value, pe::kImportByOrdinal + 2);
   EXPECT_EQ(Dword(code + thunk + 2), pe::kImageBase + file.imports[0].entries[1].slotRva);
 
-  std::string out;
-  int rc = RunWine(path, out);
-  if (rc == -1 && !pe::test::HaveWine()) GTEST_SKIP() << "wine is not installed";
-  EXPECT_EQ(rc, 7);
-  EXPECT_EQ(out, "Greetings from the library\r\n");
+  if (!pe::test::HaveWine()) GTEST_SKIP() << "wine is not installed";
+  ExpectRun(path, 7, "Greetings from the library\r\n");
 }
 
 // A file that cannot be written is fatal error "File write error" with
