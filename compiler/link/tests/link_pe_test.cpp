@@ -339,9 +339,10 @@ TEST(LinkDebug, LxProgramCarriesTheNb04BlockOfItsModules) {
   out = Dump(link.path, false, status);
   EXPECT_NE(out.find("Used"), std::string::npos) << out;
   EXPECT_EQ(out.find("Dropped"), std::string::npos) << out;
+  EXPECT_EQ(RunOs2(link.path, out), 0) << out;  // the block does not disturb the loader
 }
 
-TEST(LinkDebug, PeProgramCarriesTheFb09BlockOfItsModules) {
+TEST_F(LinkPe, DebugProgramCarriesTheFb09BlockOfItsModules) {
   DebugLink link = Reporting([] { return LinkDebugProgram(Target::Win32, TempDir("dbg_pe")); });
   pe::PeFile file = ReadPe(link.path);
   EXPECT_EQ(file.debug.size(), 1u);
@@ -360,6 +361,8 @@ TEST(LinkDebug, PeProgramCarriesTheFb09BlockOfItsModules) {
   int status = 0;
   std::string out = Dump(link.path, true, status);
   EXPECT_EQ(status, 0) << out;
+  if (!pe::test::HaveWine()) GTEST_SKIP() << "wine is not installed";
+  ExpectRun(link.path, 0, "");  // the units' code linked in, the ".debug" section loaded
 }
 
 // A global the data symbol tables do not know ends the link with error 256.
