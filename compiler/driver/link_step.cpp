@@ -1,6 +1,7 @@
 // The link step of a compiled file.
 #include "driver/link_step.h"
 
+#include "link/link_debug.h"
 #include "support/hostpath.h"
 
 namespace tv {
@@ -41,14 +42,20 @@ std::string ModuleLink::WriteExecutable() {
                                  ? ctx_.fileSettings.appType
                                  : 1);
   in.sharedData = ctx_.fileSettings.sharedData;
+  in.heapSize = ctx_.fileSettings.heapSize;
   in.exports = std::move(exports);
-  return link::WriteLxExecutable(as_.Symbols(), LinkStreamsOf(as_, in.stackSize), in, as_, ctx_.diag);
+  if (ctx_.fileSettings.DebugInfo())
+    in.debug = link::LinkDebugInfo(as_.Symbols(), linker_, module_.name, debug_.Finish(), ctx_.diag);
+  return link::WriteExecutable(as_.Symbols(), LinkStreamsOf(as_, in.stackSize), in, as_, ctx_.diag);
 }
 
 unit::LinkSection ModuleLink::UnitSection() {
   std::vector<link::LinkExport> none;
   linker_.Run(none, hooks_);
-  return link::BuildUnitLinkSection(as_.Symbols(), as_.Streams().code, as_.Streams().codeOffset, linker_, as_);
+  std::vector<uint8_t> debugPart;
+  if (ctx_.fileSettings.DebugInfo()) debugPart = link::UnitDebugPart(debug_.Finish());
+  return link::BuildUnitLinkSection(as_.Symbols(), as_.Streams().code, as_.Streams().codeOffset, linker_, as_,
+                                    ctx_.fileSettings.DebugInfo() ? &debugPart : nullptr);
 }
 
 }  // namespace tv

@@ -1,11 +1,17 @@
 // The link step of one compiled file, after its code is generated: the
 // used units were linked while it was compiled (LinkUnit); here the
-// linker runs, and a program or library is written as an LX executable
-// or DLL, a unit gets the link section its unit file carries.
+// linker runs, and a program or library is written as an executable or
+// DLL (PE for the Win32 target, else LX), a unit gets the link section
+// its unit file carries.
 //
 //   ModuleLink link(ctx, emitter, module, fe, units);
 //   link.LinkUsedUnit(name)              for each used unit, at the module body
+//   link.Debug().NewDbgProc(...) ...     under -D, while the code is generated
 //   link.WriteExecutable()  or  link.UnitSection()
+//
+// Under -D the file's debug records live in Debug(): a unit's go into the
+// debug part of its link section, a program's or library's, with those of
+// every linked unit read back from its unit file, into the debug block.
 #pragma once
 
 #include <memory>
@@ -14,6 +20,7 @@
 #include "codegen/class_tables.h"
 #include "codegen/link_hooks.h"
 #include "driver/link_unit_source.h"
+#include "formats/debug/debug_recorder.h"
 #include "frontend/parse/module_state.h"
 #include "link/link_output.h"
 #include "support/context.h"
@@ -28,6 +35,8 @@ class ModuleLink {
   void LinkUsedUnit(const std::string &name) { linker_.LinkUnit(name, hooks_); }
   ClassTables &Tables() { return tables_; }
   link::Linker &Linker() { return linker_; }
+  // The file's debug recorder; what it holds is used only under -D.
+  debug::DebugRecorder &Debug() { return debug_; }
 
   // Program or library: links and writes "<dir>/<NAME>.EXE" or ".DLL"
   // (the library output directory first for a library); the entry point
@@ -46,6 +55,7 @@ class ModuleLink {
   ClassTables tables_;
   EmitterLinkHooks hooks_;
   link::Linker linker_;
+  debug::DebugRecorder debug_;
 };
 
 }  // namespace tv

@@ -4,6 +4,11 @@
 
 #include <map>
 
+#include "formats/debug/debug_blocks.h"
+#include "formats/debug/debug_error.h"
+#include "link/image_parts.h"
+#include "link/pe_output.h"
+
 namespace tv::link {
 
 namespace {
@@ -55,7 +60,8 @@ unit::StoredSymbol StoreSymbol(const DataSymbolRecord &s) {
 }  // namespace
 
 unit::LinkSectionData UnitLinkSection(const SymbolTables &t, const MemoryPool &code, uint32_t codeSize,
-                                      const Linker &linker, AsmErrorSink &errors) {
+                                      const Linker &linker, AsmErrorSink &errors,
+                                      const std::vector<uint8_t> *debugPart) {
   unit::LinkSectionData d;
   for (size_t i = 1; i <= linker.UnitCount(); ++i) d.linkedNames.push_back(linker.Units()[i].Name);
   for (const LabelRecord *l = t.labels.first; l; l = l->nextInOrder) d.labels.push_back(StoreLabel(*l, errors));
@@ -73,13 +79,18 @@ unit::LinkSectionData UnitLinkSection(const SymbolTables &t, const MemoryPool &c
   d.initDataSize = t.initSize;
   d.uninitDataSize = t.uninitSize;
   d.threadVarSize = linker.TlsSize();
+  if (debugPart) {
+    d.hasDebugInfo = true;
+    d.debugInfo = *debugPart;
+  }
   return d;
 }
 
 unit::LinkSection BuildUnitLinkSection(const SymbolTables &tables, const MemoryPool &code, uint32_t codeSize,
-                                       const Linker &linker, AsmErrorSink &errors) {
+                                       const Linker &linker, AsmErrorSink &errors,
+                                       const std::vector<uint8_t> *debugPart) {
   try {
-    return unit::BuildLinkSection(UnitLinkSection(tables, code, codeSize, linker, errors));
+    return unit::BuildLinkSection(UnitLinkSection(tables, code, codeSize, linker, errors, debugPart));
   } catch (const unit::LinkFormatLimit &e) {
     errors.AsmError(3, e.what());
   }
@@ -140,14 +151,9 @@ lx::LxImage BuildLxImage(const SymbolTables &t, const LinkStreams &s, const Exec
   image.appType = in.appType;
   image.sharedData = in.sharedData;
   image.moduleName = in.moduleName;
-  uint32_t codeSize = s.codeOffset;
-  if (s.code.Position() != codeSize + t.initSize) errors.AsmError(3, "Link Phase lost");
-  image.code.assign(s.code.Data(), s.code.Data() + codeSize);
-  image.data.assign(s.code.Data() + codeSize, s.code.Data() + codeSize + t.initSize);
-  image.uninitSize = t.uninitSize;
-  image.stackSize = in.stackSize;
+  CopyLinkedImage(t, s, in, errors, image);
   image.dataBase = s.dataBase;
-  image.entryOffset = in.entryOffset;
+  uint32_t codeSize = s.codeOffset;
   for (const FixupRecord *f = t.fixupFirst; f; f = f->next) {
     if (f->Kind != fxInternal && !IsImportFixup(f->Kind)) errors.AsmError(255, "Illegal fixup type");
     AddLxFixups(*f, codeSize, image.fixups);
@@ -159,24 +165,33 @@ lx::LxImage BuildLxImage(const SymbolTables &t, const LinkStreams &s, const Exec
     x.name = e.exportedName;
     x.ordinal = e.ordinal;
     x.object = e.object;
-    if (e.object == 1) {
-      x.offset = e.label && e.label->Offset >= 0 ? uint32_t(e.label->Offset) : 0;
-    } else if (e.symbol) {
-      x.offset = uint32_t(e.symbol->Offset);
-      x.uninitialised = t.FindUninitVar(e.symbol->Name) == e.symbol;
-    }
+    x.offset = ExportOffset(t, e, x.uninitialised);
     image.exports.push_back(std::move(x));
   }
   image.debugBlock = in.debugBlock;
+  // The block refers to itself by offsets from its start only; the writer
+  // puts it at a 512-byte boundary.
+  if (in.debug) image.debugBlock = debug::WriteNb04Block(*in.debug, 0);
   return image;
 }
 
 std::string WriteLxExecutable(const SymbolTables &tables, const LinkStreams &streams, const ExecutableInputs &in,
                               AsmErrorSink &errors, Diagnostics &diag) {
-  lx::LxImage image = BuildLxImage(tables, streams, in, errors);
+  lx::LxImage image;
+  try {
+    image = BuildLxImage(tables, streams, in, errors);
+  } catch (const debug::DebugError &e) {
+    diag.FatalError(e.number, e.what());
+  }
   std::string path = lx::LxOutputPath(image.kind, in.outputDir, in.libraryOutputDir, in.baseName);
   lx::WriteLxFile(image, path, diag);
   return path;
+}
+
+std::string WriteExecutable(const SymbolTables &tables, const LinkStreams &streams, const ExecutableInputs &in,
+                            AsmErrorSink &errors, Diagnostics &diag) {
+  if (streams.target == Target::Win32) return WritePeExecutable(tables, streams, in, errors, diag);
+  return WriteLxExecutable(tables, streams, in, errors, diag);
 }
 
 }  // namespace tv::link

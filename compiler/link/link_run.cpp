@@ -118,15 +118,29 @@ void Linker::CloseDataSegment() { s_.dataBase = kCodeBase + 65536u * ((s_.codeOf
 
 // Each call of a DLL entry goes through a 6-byte JMP [slot] thunk at the
 // end of the code; the record then describes the thunk's address field.
+// A DLL entry's address in a data word or MOV (kind 9) becomes the
+// thunk's address, relocated like every code address: the loader fills
+// only the import slots, and a thunk can be called wherever the entry
+// itself could.
 void Linker::BuildImportThunks() {
   LinkStreams &s = s_;
   SymbolTables &t = t_;
   for (int m = 1; m <= t.dllCount; ++m) {
     for (FixupRecord *f = t.fixupFirst; f; f = f->next) {
-      if (f->Kind != fxImportCall || f->Object != m) continue;
+      if (!IsImportFixup(f->Kind) || f->Object != m) continue;
       uint32_t thunk = s.code.Position();
-      s.code.PatchDword(f->Offset, thunk - f->Offset - 4);
-      for (FixupOffset *x = f->ExtraOffsets; x; x = x->next) s.code.PatchDword(x->Offset, thunk - x->Offset - 4);
+      if (f->Kind == fxImportCall) {
+        s.code.PatchDword(f->Offset, thunk - f->Offset - 4);
+        for (FixupOffset *x = f->ExtraOffsets; x; x = x->next) s.code.PatchDword(x->Offset, thunk - x->Offset - 4);
+      } else {
+        s.code.PatchDword(f->Offset, 0);
+        t.AddFixup(thunk, f->Offset, 1, fxInternal, "");
+        for (FixupOffset *x = f->ExtraOffsets; x; x = x->next) {
+          s.code.PatchDword(x->Offset, 0);
+          t.AddFixup(thunk, x->Offset, 1, fxInternal, "");
+        }
+        f->Kind = fxImportCall;
+      }
       s.code.Write(kJmpIndirect, sizeof kJmpIndirect);
       s.codeOffset += sizeof kJmpIndirect;
       f->Offset = thunk + 2;
@@ -142,7 +156,7 @@ void Linker::ApplyWin32Relocations() {
   uint32_t dataStart = (s.codeOffset / 65536) * 65536 + 0x20000;
   for (FixupRecord *f = t.fixupFirst; f; f = f->next) {
     if (f->Kind == fxImportCall) continue;
-    if (f->Kind != fxInternal) errors_.AsmError(3, "Illegal Win95 fixup type");
+    if (f->Kind != fxInternal) errors_.AsmError(3, "Illegal Win95 fixup type");  // not left by the thunks
     uint32_t value = s.code.ReadDword(f->Offset) + f->Target;
     s.code.PatchDword(f->Offset, kWin32ImageBase + (f->Object ? kWin32CodeStart : dataStart) + value);
   }

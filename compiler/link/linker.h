@@ -5,7 +5,7 @@
 //   while the module is compiled:  linker.LinkUnit(name)  per used unit
 //   after the module:              linker.Run(exports, hooks)
 //   then, a unit:                  UnitLinkSection(...) for its unit file
-//         a program or library:    WriteLxExecutable(...)
+//         a program or library:    WriteExecutable(...) (PE or LX)
 //
 // Units are numbered 1..n in link order (used units first); a label's
 // UnitNo is that number, 0 for the module's own.  A label's Offset is the

@@ -17,6 +17,7 @@
 
 #include "codegen/emitter.h"
 #include "codegen/tests/fixture.h"
+#include "link/link_debug.h"
 #include "link/link_output.h"
 #include "link/linker.h"
 #include "support/diag.h"
@@ -100,17 +101,19 @@ struct ModuleFixture : link::LinkModuleHooks {
   void Link(const std::string &unitName) { linker->LinkUnit(unitName, *this); }
 
   // Links and writes the unit file "<dir>/<NAME>.TVU"; registers it.
-  std::string WriteUnit(const std::vector<std::string> &uses = {}) {
+  // `debugPart`: the unit's debug part (-D).
+  std::string WriteUnit(const std::vector<std::string> &uses = {}, const std::vector<uint8_t> *debugPart = nullptr) {
     for (const std::string &u : uses) Link(u);
     std::vector<link::LinkExport> none;
     linker->Run(none, *this);
-    unit::LinkSection section =
-        link::BuildUnitLinkSection(as.Symbols(), as.Streams().code, as.Streams().codeOffset, *linker, as);
+    unit::LinkSection section = link::BuildUnitLinkSection(as.Symbols(), as.Streams().code, as.Streams().codeOffset,
+                                                           *linker, as, debugPart);
     unit::InterfacePools pools;
     pools.names = {0};
     pools.types = {0, 0xFF, 0xFF, 0xFF, 0xFF};
     pools.decls = {0, 0xFF, 0xFF, 0xFF, 0xFF};
     unit::UnitFileParts parts;
+    parts.target = as.Streams().target;
     parts.name = name;
     parts.mixedName = name;
     parts.pools = &pools;
@@ -123,8 +126,10 @@ struct ModuleFixture : link::LinkModuleHooks {
     return path;
   }
 
-  // Links and writes "<dir>/<NAME>.EXE" or ".DLL".
-  std::string WriteExecutable(uint32_t entry, std::vector<link::LinkExport> exports = {}) {
+  // Links and writes "<dir>/<NAME>.EXE" or ".DLL" in the module's target
+  // format; `debug` makes the linked debug modules of these records.
+  std::string WriteExecutable(uint32_t entry, std::vector<link::LinkExport> exports = {},
+                              const debug::DebugModuleRecords *debug = nullptr) {
     linker->Run(exports, *this);
     link::ExecutableInputs in;
     in.moduleName = name;
@@ -132,7 +137,8 @@ struct ModuleFixture : link::LinkModuleHooks {
     in.outputDir = outDir;
     in.entryOffset = entry;
     in.exports = exports;
-    return link::WriteLxExecutable(as.Symbols(), Streams(), in, as, diag);
+    if (debug) in.debug = link::LinkDebugInfo(as.Symbols(), *linker, name, *debug, diag);
+    return link::WriteExecutable(as.Symbols(), Streams(), in, as, diag);
   }
 };
 

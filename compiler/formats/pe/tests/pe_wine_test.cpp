@@ -1,51 +1,15 @@
 // End to end: programs and libraries assembled by nasm, linked by the test
 // image builder, written by the writer and run under Wine.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include "pe_test_image.h"
+#include "pe_wine.h"
 
 namespace tv::pe::test {
 namespace {
 
-std::string Prefix() { return WorkDir() + "/wineprefix"; }
-
-std::string WineEnv() {
-  return "WINEPREFIX='" + Prefix() + "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' ";
-}
-
-bool HaveWine() {
-  int status = 0;
-  RunCapture("command -v wine", status);
-  return status == 0;
-}
-
 class PeWine : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!HaveWine() || !HaveNasm()) return;
-    // One prefix for every test program; the first one to come makes it.
-    // (Close-on-exec: a server started under the lock would hold it.)
-    int lock = open((WorkDir() + "/wineprefix.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
-    if (lock >= 0) flock(lock, LOCK_EX);
-    if (access((Prefix() + "/system.reg").c_str(), F_OK) != 0) {
-      std::string log = WorkDir() + "/wineboot.log";
-      int status = std::system((WineEnv() + "timeout 180 wineboot -i </dev/null >'" + log + "' 2>&1").c_str());
-      if (status != 0) {
-        std::ifstream in(log);
-        prefixLog_ = "wineboot failed: " + std::string(std::istreambuf_iterator<char>(in), {});
-      }
-      // Its server lingers for a moment; the longer-lived one follows it.
-      std::system((WineEnv() + "timeout 30 wineserver -w </dev/null >/dev/null 2>&1").c_str());
-    }
-    // A server that outlives each program by a few seconds keeps Wine's
-    // services up between the runs; it ends by itself.
-    // (Not through a pipe: the server keeps the descriptors it starts with.
-    // It fails when a server runs already, which serves as well.)
-    if (prefixLog_.empty() && std::system((WineEnv() + "wineserver -p10 </dev/null >/dev/null 2>&1").c_str()) < 0)
-      prefixLog_ = "wineserver did not start";
-    if (lock >= 0) close(lock);
+    if (HaveWine() && HaveNasm()) prefixLog_ = PrepareWinePrefix();
   }
 
   void SetUp() override {
@@ -74,15 +38,7 @@ class PeWine : public testing::Test {
   }
 
   // Runs the program; its standard output in `out`, the exit status back.
-  // The output goes to a file: Wine's services, started by the first
-  // program, inherit its descriptors and would hold a pipe open.
-  int Run(const std::string &exe, std::string &out) {
-    std::string path = WorkDir() + "/" + exe, outPath = path + ".out";
-    int rc = std::system((WineEnv() + "timeout 120 wine '" + path + "' </dev/null >'" + outPath + "' 2>/dev/null").c_str());
-    std::ifstream in(outPath, std::ios::binary);
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  }
+  int Run(const std::string &exe, std::string &out) { return RunUnderWine(WorkDir() + "/" + exe, out); }
 
   static std::string prefixLog_;
 };

@@ -193,7 +193,9 @@ TEST_P(PeExportOrder, NamesAreSortedWithTheirIndexes) {
   EXPECT_EQ(names, c.sortedNames);
   EXPECT_EQ(indexes, c.ordinalTable);
   for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(file.exports->addresses[i], kCodeRva + i);
-  ExpectObjdumpParses(bytes, "exports.dll");
+  // One file per case: the cases may run at the same time.
+  ExpectObjdumpParses(bytes, "exports" + std::to_string(c.names.size()) + "_" +
+                                 (c.names.empty() ? std::string() : c.names[0]) + ".dll");
 }
 
 INSTANTIATE_TEST_SUITE_P(
