@@ -1,6 +1,10 @@
 // The link step of a compiled file.
 #include "driver/link_step.h"
 
+#include <algorithm>
+
+#include "formats/debug/debug_blocks.h"
+#include "formats/debug/debug_error.h"
 #include "support/hostpath.h"
 
 namespace tv {
@@ -25,8 +29,57 @@ std::vector<link::LinkExport> ModuleLink::Exports() const {
   return out;
 }
 
-std::string ModuleLink::WriteExecutable() {
+// The code offsets the program's procedures were generated at: their line
+// records count from there.  Taken before the link moves the labels.
+std::vector<int32_t> ModuleLink::RecordedStarts(const debug::DebugModuleRecords &records) const {
+  std::vector<int32_t> starts;
+  for (const debug::DebugProc &p : records.procs) {
+    const LabelRecord *l = as_.Symbols().FindLabel(p.label);
+    starts.push_back(l ? l->Offset : -1);
+  }
+  return starts;
+}
+
+// The program's procedures at their linked places.  Units add no records
+// of their own yet, so the block holds the program module only; the module
+// spans the code up to the end of its last kept procedure.
+std::vector<uint8_t> ModuleLink::DebugBlock(const debug::DebugModuleRecords &records,
+                                            const std::vector<int32_t> &starts) {
+  uint32_t codeSize = 0;
+  debug::DebugSymbolLookup lookup;
+  lookup.placedProc = [&](const std::string &label) -> std::optional<debug::PlacedCode> {
+    const LabelRecord *l = as_.Symbols().FindLabel(label);
+    if (!l || l->Offset < 0) return std::nullopt;
+    codeSize = std::max(codeSize, uint32_t(l->Offset) + l->Size);
+    return debug::PlacedCode{uint32_t(l->Offset), l->Size};
+  };
+  lookup.dataOffset = [](const std::string &) -> std::optional<uint32_t> { return std::nullopt; };
+  try {
+    debug::DebugInfo info;
+    info.modules.push_back(debug::LinkDebugModule(module_.name, records, 0, 0, true, lookup));
+    debug::LinkedModule &m = info.modules[0];
+    m.codeSize = codeSize;
+    // Kept procedures keep their record order; match them by position.
+    size_t k = 0;
+    for (size_t i = 0; i < records.procs.size() && k < m.procs.size(); ++i) {
+      const LabelRecord *l = as_.Symbols().FindLabel(records.procs[i].label);
+      if (!l || l->Offset < 0) continue;
+      if (starts[i] >= 0) m.procs[k].recordedStart = uint32_t(starts[i]);
+      ++k;
+    }
+    // The block's content does not depend on where the LX writer puts it
+    // (always at a 512-byte boundary).
+    return debug::WriteNb04Block(info, 0);
+  } catch (const debug::DebugError &e) {
+    ctx_.diag.FatalError(kErrInternal256, e.what());
+  }
+}
+
+std::string ModuleLink::WriteExecutable(debug::DebugRecorder *debug) {
   std::vector<link::LinkExport> exports = Exports();
+  debug::DebugModuleRecords records;
+  if (debug) records = debug->Finish();
+  std::vector<int32_t> starts = RecordedStarts(records);
   linker_.Run(exports, hooks_);
   const LabelRecord *main = as_.Symbols().FindLabel(module_.name + ".!MAIN!");
   if (!main || main->Offset < 0) as_.AsmError(15, module_.name + ".!MAIN!");
@@ -42,6 +95,7 @@ std::string ModuleLink::WriteExecutable() {
                                  : 1);
   in.sharedData = ctx_.fileSettings.sharedData;
   in.exports = std::move(exports);
+  if (debug) in.debugBlock = DebugBlock(records, starts);
   return link::WriteLxExecutable(as_.Symbols(), LinkStreamsOf(as_, in.stackSize), in, as_, ctx_.diag);
 }
 

@@ -14,6 +14,7 @@
 #include "codegen/class_tables.h"
 #include "codegen/link_hooks.h"
 #include "driver/link_unit_source.h"
+#include "formats/debug/debug_recorder.h"
 #include "frontend/parse/module_state.h"
 #include "link/link_output.h"
 #include "support/context.h"
@@ -31,13 +32,17 @@ class ModuleLink {
 
   // Program or library: links and writes "<dir>/<NAME>.EXE" or ".DLL"
   // (the library output directory first for a library); the entry point
-  // is the main body "<MODULE>.!MAIN!".  Returns the path written.
-  std::string WriteExecutable();
+  // is the main body "<MODULE>.!MAIN!".  With the file's debug recorder
+  // (-D) the executable carries the debug block of its procedures.
+  // Returns the path written.
+  std::string WriteExecutable(debug::DebugRecorder *debug = nullptr);
   // Unit: links and returns the link section for the unit file.
   unit::LinkSection UnitSection();
 
  private:
   std::vector<link::LinkExport> Exports() const;
+  std::vector<int32_t> RecordedStarts(const debug::DebugModuleRecords &records) const;
+  std::vector<uint8_t> DebugBlock(const debug::DebugModuleRecords &records, const std::vector<int32_t> &starts);
 
   CompileContext &ctx_;
   Emitter &as_;
