@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "codegen/emitter.h"
+#include "codegen/debug_type_map.h"
+#include "formats/debug/debug_error.h"
+#include "formats/debug/debug_recorder.h"
 #include "frontend/trees/codegen_handover.h"
 #include "frontend/trees/stmt_trees.h"
 #include "frontend/parse/stmt_context.h"
@@ -126,6 +129,8 @@ class CodeGenerator : public CodeGenHandover {
   void SetModule(GenModule module) { module_ = std::move(module); }
   // Without one, inline assembler ends code generation for the file.
   void SetInlineAssembler(InlineAssembler *assembler) { assembler_ = assembler; }
+  // Under -D the file's debug records go here (procedures, lines, locals).
+  void SetDebugRecorder(debug::DebugRecorder *recorder) { debug_ = recorder; }
   // A number from the file's one label counter (the inline assembler's
   // labels too).
   int32_t NewLabel();
@@ -171,6 +176,9 @@ class CodeGenerator : public CodeGenHandover {
   // The label of a data-segment variable, a routine or a method.
   std::string DataLabel(const IdentRecord *var);
   std::string RoutineLabel(const IdentRecord *routine);
+  std::string DebugDisplayName(const IdentRecord *routine) const;
+  debug::DebugStorage DebugStorageOf(const IdentRecord *routine, const IdentRecord *v, bool copied) const;
+  void RecordLocal(const IdentRecord *routine, const IdentRecord *v, bool copied);
   std::string UnitOf(const IdentRecord *id);
 
   // ---- statements (gen_statements.cpp) ------------------------------------
@@ -198,6 +206,16 @@ class CodeGenerator : public CodeGenHandover {
     }
   }
   void Disable(const std::string &what);
+  // A recorder call; its failures are internal error 256 with their text.
+  template <class F>
+  void Debug(F &&call) {
+    if (!debug_) return;
+    try {
+      call(*debug_);
+    } catch (const debug::DebugError &e) {
+      Internal(e.what());
+    }
+  }
   [[noreturn]] void NotBuilt(std::string_view what) { throw NotBuiltYet{std::string(what)}; }
   void OpenCodeSegmentImpl();
   void LinkUsedUnitsImpl();
@@ -431,6 +449,9 @@ class CodeGenerator : public CodeGenHandover {
   const Settings &settings_;
   GenModule module_;
   GenSwitches sw_;
+  debug::DebugRecorder *debug_ = nullptr;
+  DebugTypeMap debugTypes_;
+  bool dbgSkipMark_ = false;  // never set: the statement trees carry no nested-statement flag
   GenSwitches fileStart_;  // the switches where the file begins; each body starts from them
   RoutineTrees trees_{};
 

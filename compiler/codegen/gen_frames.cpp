@@ -51,6 +51,8 @@ void CodeGenerator::OpenProc(IdentRecord *routine, const std::string &label) {
   LabelRecord *rec = as_.DefineLabel(label, int32_t(as_.CodeOffset()));
   as_.OpenProcedure(rec);
   as_.ListLine(label + " PROC NEAR32");
+  if (settings_.DebugInfo())
+    Debug([&](debug::DebugRecorder &r) { r.NewDbgProc(label, DebugDisplayName(routine)); });
   as_.Registers().ResetRegisters();
   routine_ = routine;
   fpuDepth_ = 0;
@@ -70,6 +72,16 @@ void CodeGenerator::CloseProc() {
   trees_ = RoutineTrees{};
   routine_ = nullptr;
   inMain_ = false;
+}
+
+// "<CLASS>.<METHOD>" for methods, the name for other routines, empty for
+// main bodies.
+std::string CodeGenerator::DebugDisplayName(const IdentRecord *routine) const {
+  if (!routine) return "";
+  std::string name(NameText(routine->Name));
+  const RoutineExtra *x = IsMethodKind(routine->Kind) ? ExtraOf(routine) : nullptr;
+  if (x && x->ClassType) return std::string(NameText(x->ClassType->Name)) + "." + name;
+  return name;
 }
 
 void CodeGenerator::BeginProcImpl(IdentRecord *routine) { OpenProc(routine, RoutineLabel(routine)); }
@@ -270,13 +282,38 @@ void CodeGenerator::WarnUnused(IdentRecord *routine, IdentRecord *v) {
   else if (v->ProcFlags != pmPlain && settings_.Warn(6)) diag_.Warning("Parameter '" + name + "' is never used in " + proc);
 }
 
-void CodeGenerator::PrepareVariable(IdentRecord *routine, IdentRecord *v) {
-  WarnUnused(routine, v);
+// Where a frame variable lives, as the debug records tell it.
+debug::DebugStorage CodeGenerator::DebugStorageOf(const IdentRecord *routine, const IdentRecord *v, bool copied) const {
+  if (v == routine->SelfVar && IsMethodKind(routine->Kind)) return debug::DebugStorage::SelfParameter;
+  switch (v->ProcFlags) {
+    case pmPlain:
+      return v == routine->ResultVar && ResultThroughBuffer(routine->Type) ? debug::DebugStorage::BufferResult
+                                                                           : debug::DebugStorage::LocalVariable;
+    case pmVar: return debug::DebugStorage::VarParameter;
+    case pmValue: return copied ? debug::DebugStorage::CopiedValueParameter : debug::DebugStorage::ValueParameter;
+    case pmConst: return debug::DebugStorage::ConstParameter;
+    default: return debug::DebugStorage::Other;
+  }
+}
+
+void CodeGenerator::RecordLocal(const IdentRecord *routine, const IdentRecord *v, bool copied) {
   const TypeRecord *t = v->Type;
-  std::string name(NameText(v->Name));
-  int32_t off = int32_t(v->Value);
+  std::string name(NameText(v->MixedName ? v->MixedName : v->Name));
+  debug::DebugLocalInput in{name, DebugStorageOf(routine, v, copied), int32_t(copied ? v->Value2 : v->Value),
+                            debugTypes_.Of(t)};
+  in.size = t && t->Size > 0 ? uint32_t(t->Size) : 0;
+  in.shortOrCString = t && (t->Kind == tyShortString || t->Kind == tyCString);
+  Debug([&](debug::DebugRecorder &r) { r.NewDbgLocal(in); });
+}
+
+void CodeGenerator::PrepareVariable(IdentRecord *routine, IdentRecord *v) {
+  const TypeRecord *t = v->Type;
   bool copied = v->ProcFlags == pmValue && !t->Open && routine->SelfVar != v &&
                 (t->Size > 4 || t->Kind == tyShortString || t->Kind == tyCString);
+  if (settings_.DebugInfo() && settings_.LocalSymbols()) RecordLocal(routine, v, copied);
+  WarnUnused(routine, v);
+  std::string name(NameText(v->Name));
+  int32_t off = int32_t(v->Value);
   if (copied) {
     int32_t copy = int32_t(v->Value2);
     as_.ListComment("Generate local stack copy for:" + name);

@@ -52,8 +52,10 @@ void CodeGenerator::GenStatementsImpl(const RoutineTrees &trees) {
 
 void CodeGenerator::StatementPrelude(CodeNode *node) {
   if (g_breakFlag.load(std::memory_order_relaxed)) diag_.FatalError(kErrUserBreak);
-  if (node->Line && as_.Streams().listingOn && settings_.DebugInfo())
-    as_.ListComment("Debug line:" + std::to_string(node->Line));
+  if (node->Line && settings_.DebugInfo()) {
+    Debug([&](debug::DebugRecorder &r) { r.NewDbgLineInfo(uint32_t(node->Line), as_.CodeOffset(), dbgSkipMark_); });
+    if (as_.Streams().listingOn) as_.ListComment("Debug line:" + std::to_string(node->Line));
+  }
   if (node->Comment && node->Code != tkAsm && as_.Streams().listingOn) {
     std::string text;
     for (const char *p = node->Comment; *p >= 32 && text.size() < 248; ++p) text += *p;

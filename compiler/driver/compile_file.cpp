@@ -54,7 +54,9 @@ void ReportFile(CompileContext &ctx) {
 class LinkingGenerator : public CodeGenerator {
  public:
   LinkingGenerator(CompileContext &ctx, Emitter &as, unit::UnitInfoList &infos)
-      : CodeGenerator(as, ctx.diag, ctx.fileSettings, ctx.compilerHeap), ctx_(ctx), as_(as), infos_(infos) {}
+      : CodeGenerator(as, ctx.diag, ctx.fileSettings, ctx.compilerHeap), ctx_(ctx), as_(as), infos_(infos) {
+    SetDebugRecorder(&recorder_);
+  }
 
   void SetLinkInputs(ModuleState &module, SymbolTable &symbols, const std::vector<unit::UsedUnitEntry> &uses) {
     module_ = &module;
@@ -85,6 +87,8 @@ class LinkingGenerator : public CodeGenerator {
   const std::string &UnitWithoutCode() const { return noCode_; }
   // Null when no module body was reached.
   ModuleLink *Linked() { return link_.get(); }
+  // The file's debug records when -D (or $D+) recorded any, else null.
+  debug::DebugRecorder *Recorder() { return recorder_.Records().procs.empty() ? nullptr : &recorder_; }
 
  private:
   ModuleLink &Link() {
@@ -99,6 +103,7 @@ class LinkingGenerator : public CodeGenerator {
   SymbolTable *symbols_ = nullptr;
   const std::vector<unit::UsedUnitEntry> *uses_ = nullptr;
   std::unique_ptr<ModuleLink> link_;
+  debug::DebugRecorder recorder_;
   std::string noCode_;
 };
 
@@ -120,7 +125,7 @@ void WriteOutput(CompileContext &ctx, CompileLoopState &loop, LinkingGenerator &
       ctx.diag.Info("Linking is not built yet: nothing was written.");
       throw CompilationIncomplete{};
     }
-    link->WriteExecutable();
+    link->WriteExecutable(gen.Recorder());
     as.WriteListing();
     return;
   }
@@ -131,7 +136,7 @@ void WriteOutput(CompileContext &ctx, CompileLoopState &loop, LinkingGenerator &
     ctx.diag.Info("Linking is not built yet: the unit file holds the interface only.");
     return;
   }
-  unit::LinkSection section = link->UnitSection();
+  unit::LinkSection section = link->UnitSection(gen.Recorder());
   as.WriteListing();
   writeUnit(&section);
 }

@@ -26,8 +26,36 @@ std::vector<link::LinkExport> ModuleLink::Exports() const {
   return out;
 }
 
-std::string ModuleLink::WriteExecutable() {
+// The code offsets the module's procedures were generated at: their line
+// records count from there.  Taken before the link moves the labels.
+std::vector<int32_t> ModuleLink::RecordedStarts(const debug::DebugModuleRecords &records) const {
+  std::vector<int32_t> starts;
+  for (const debug::DebugProc &p : records.procs) {
+    const LabelRecord *l = as_.Symbols().FindLabel(p.label);
+    starts.push_back(l ? l->Offset : -1);
+  }
+  return starts;
+}
+
+// Kept procedures keep their record order in the linked module: give each
+// the offset it was generated at, so its lines move with it.
+void ModuleLink::SetRecordedStarts(debug::LinkedModule &module, const debug::DebugModuleRecords &records,
+                                   const std::vector<int32_t> &starts) const {
+  size_t k = 0;
+  for (size_t i = 0; i < records.procs.size() && k < module.procs.size(); ++i) {
+    const LabelRecord *l = as_.Symbols().FindLabel(records.procs[i].label);
+    if (!l || l->Offset < 0) continue;
+    if (starts[i] >= 0) module.procs[k].recordedStart = uint32_t(starts[i]);
+    ++k;
+  }
+}
+
+std::string ModuleLink::WriteExecutable(debug::DebugRecorder *recorder) {
   std::vector<link::LinkExport> exports = Exports();
+  bool withDebug = recorder != nullptr || ctx_.fileSettings.DebugInfo();
+  debug::DebugModuleRecords records;
+  if (withDebug) records = (recorder ? *recorder : debug_).Finish();
+  std::vector<int32_t> starts = RecordedStarts(records);
   linker_.Run(exports, hooks_);
   const LabelRecord *main = as_.Symbols().FindLabel(module_.name + ".!MAIN!");
   if (!main || main->Offset < 0) as_.AsmError(15, module_.name + ".!MAIN!");
@@ -44,18 +72,21 @@ std::string ModuleLink::WriteExecutable() {
   in.sharedData = ctx_.fileSettings.sharedData;
   in.heapSize = ctx_.fileSettings.heapSize;
   in.exports = std::move(exports);
-  if (ctx_.fileSettings.DebugInfo())
-    in.debug = link::LinkDebugInfo(as_.Symbols(), linker_, module_.name, debug_.Finish(), ctx_.diag);
+  if (withDebug) {
+    in.debug = link::LinkDebugInfo(as_.Symbols(), linker_, module_.name, records, ctx_.diag);
+    if (!in.debug->modules.empty()) SetRecordedStarts(in.debug->modules[0], records, starts);
+  }
   return link::WriteExecutable(as_.Symbols(), LinkStreamsOf(as_, in.stackSize), in, as_, ctx_.diag);
 }
 
-unit::LinkSection ModuleLink::UnitSection() {
+unit::LinkSection ModuleLink::UnitSection(debug::DebugRecorder *recorder) {
   std::vector<link::LinkExport> none;
   linker_.Run(none, hooks_);
+  bool withDebug = recorder != nullptr || ctx_.fileSettings.DebugInfo();
   std::vector<uint8_t> debugPart;
-  if (ctx_.fileSettings.DebugInfo()) debugPart = link::UnitDebugPart(debug_.Finish());
+  if (withDebug) debugPart = link::UnitDebugPart((recorder ? *recorder : debug_).Finish());
   return link::BuildUnitLinkSection(as_.Symbols(), as_.Streams().code, as_.Streams().codeOffset, linker_, as_,
-                                    ctx_.fileSettings.DebugInfo() ? &debugPart : nullptr);
+                                    withDebug ? &debugPart : nullptr);
 }
 
 }  // namespace tv

@@ -40,13 +40,18 @@ class ModuleLink {
 
   // Program or library: links and writes "<dir>/<NAME>.EXE" or ".DLL"
   // (the library output directory first for a library); the entry point
-  // is the main body "<MODULE>.!MAIN!".  Returns the path written.
-  std::string WriteExecutable();
+  // is the main body "<MODULE>.!MAIN!".  With the file's debug recorder
+  // (-D) the executable carries the debug block of its procedures.
+  // Returns the path written.
+  std::string WriteExecutable(debug::DebugRecorder *debug = nullptr);
   // Unit: links and returns the link section for the unit file.
-  unit::LinkSection UnitSection();
+  unit::LinkSection UnitSection(debug::DebugRecorder *debug = nullptr);
 
  private:
   std::vector<link::LinkExport> Exports() const;
+  std::vector<int32_t> RecordedStarts(const debug::DebugModuleRecords &records) const;
+  void SetRecordedStarts(debug::LinkedModule &module, const debug::DebugModuleRecords &records,
+                         const std::vector<int32_t> &starts) const;
 
   CompileContext &ctx_;
   Emitter &as_;

@@ -16,7 +16,7 @@ std::vector<BlockLine> BlockLines(const LinkedModule &m, uint32_t base) {
   for (const LinkedProc &p : m.procs) {
     if (p.lines.empty()) continue;
     uint32_t address = BlockAddress(m, p, base);
-    uint32_t first = p.lines.front().codeOffset;
+    uint32_t first = p.recordedStart.value_or(p.lines.front().codeOffset);
     for (const DebugLine &l : p.lines) {
       if (l.line > 0xFFFF) Fit16(l.line, "line number in " + m.name);
       out.push_back({uint16_t(l.line), address + (l.codeOffset - first)});

@@ -20,6 +20,10 @@ struct LinkedProc {
   uint32_t size;      // code bytes
   std::vector<DebugLine> lines;    // code offsets as the module recorded them
   std::vector<DebugLocal> locals;  // creation order
+  // The procedure's own code offset as the module recorded it, so that a
+  // line after the prologue keeps its distance from the entry; without it
+  // the first line stands at the procedure's address.
+  std::optional<uint32_t> recordedStart;
 };
 
 struct LinkedGlobal {
