@@ -29,18 +29,19 @@ ParseNode *ExceptionParser::AppendWithInfo(ParseNode *node, const void *info) {
   return node;
 }
 
-IdentRecord *ExceptionParser::NewTryFrameVar(uint32_t handlerLabel) {
+// The slot keeps its own `Level`: the code generator addresses variables by
+// it (a main-body slot is at level 1, in the frame of "!MAIN!"), so the
+// handler label travels in the TRY record instead.
+IdentRecord *ExceptionParser::NewTryFrameVar() {
   IdentRecord *slot = env_.FrameSlot(env_.routine().trySlots, env_.st.tryDepth, kFrameSize, env_.std().pointer,
                                      "TRY statements nested too deeply");
-  auto *frame = env_.pc.symbols.Heap().New<IdentRecord>(*slot);
-  frame->Level = static_cast<int32_t>(handlerLabel);
-  return frame;
+  return env_.pc.symbols.Heap().New<IdentRecord>(*slot);
 }
 
 TryLevel &ExceptionParser::PushTryLevel(uint32_t handler, uint32_t end) {
   if (env_.st.tryDepth >= StatementState::kMaxTry) env_.Fatal(kErrSyntax, "TRY statements nested too deeply");
   ++env_.st.tryDepth;
-  IdentRecord *frame = NewTryFrameVar(handler);
+  IdentRecord *frame = NewTryFrameVar();
   auto *record = env_.pc.symbols.Heap().New<TryRecord>();
   record->FrameVar = frame;
   record->HandlerLabel = handler;

@@ -32,7 +32,7 @@ class ExceptionParser {
 
  private:
   TryLevel &PushTryLevel(uint32_t handler, uint32_t end);
-  IdentRecord *NewTryFrameVar(uint32_t handlerLabel);
+  IdentRecord *NewTryFrameVar();
   ParseNode *AppendWithInfo(ParseNode *node, const void *info);
   void ParseProtectedPart();
   void EnterHandlerPart(TryLevel &level, int32_t kind);
