@@ -28,10 +28,13 @@ TYPE
   TPoint = RECORD X, Y: Integer; END;
 VAR
   B: Byte; SI: ShortInt; W: Word; C: Char;
-  I, N, Sum: LongInt;
+  I, N, Sum, Last: LongInt;
   P: TPoint;
 BEGIN
-  N := 0; FOR B := 250 TO 255 DO Inc(N); WriteLn('byte up ', N, ' last ', B);
+  { The control variable is undefined after the loop (the step past 255 wraps),
+    so the last value is taken inside the body. }
+  N := 0; FOR B := 250 TO 255 DO BEGIN Inc(N); Last := B; END;
+  WriteLn('byte up ', N, ' last ', Last);
   N := 0; FOR B := 5 DOWNTO 0 DO Inc(N); WriteLn('byte down ', N);
   N := 0; FOR SI := 120 TO 127 DO Inc(N); WriteLn('shortint up ', N);
   N := 0; FOR SI := -124 DOWNTO -128 DO Inc(N); WriteLn('shortint down ', N);
