@@ -462,15 +462,7 @@ procedure WriteLnText(var F: Text);
 procedure TextRead(var Item: String; ItemClass, MaxLength: LongWord);
 procedure TextReadLF(var F: Text);
 
-{ AnsiString targets of the redirected standard routines. }
-procedure AnsiSetLength(var S: AnsiString; NewLength: LongInt);
-procedure AnsiDelete(var S: AnsiString; Index, Count: LongInt);
-procedure AnsiSetString(var S: AnsiString; Buffer: PChar; Len: LongInt);
-procedure AnsiInsertStr(const Source: AnsiString; var S: AnsiString; Index: LongInt);
-function AnsiCopy(const S: AnsiString; Index, Count: LongInt): AnsiString;
-function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongInt): AnsiString;
-function AnsiPos(const S: AnsiString; const Substr: String): LongInt;
-function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt;
+{$I SysAnsiDecl.inc}
 
 { Language exceptions. }
 procedure RaiseException(Instance: SysException; Address: LongWord);
@@ -3448,44 +3440,9 @@ begin
   else if R^.Handle = StdInHandle then ReadStdLine(Rest);
 end;
 
-{ ---- AnsiString targets (declarations the front end redirects to) ---------- }
-{ Bodies in assembler until AnsiStrings are built: no reference counts
-  are taken or dropped, and the results stay empty or 0 (the epilogue
-  returns what Result holds). }
+{$I SysShortStr.inc}
 
-procedure AnsiSetLength(var S: AnsiString; NewLength: LongInt); assembler;
-asm
-end;
-
-procedure AnsiDelete(var S: AnsiString; Index, Count: LongInt); assembler;
-asm
-end;
-
-procedure AnsiSetString(var S: AnsiString; Buffer: PChar; Len: LongInt); assembler;
-asm
-end;
-
-procedure AnsiInsertStr(const Source: AnsiString; var S: AnsiString; Index: LongInt); assembler;
-asm
-end;
-
-function AnsiCopy(const S: AnsiString; Index, Count: LongInt): AnsiString; assembler;
-asm
-end;
-
-function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongInt): AnsiString; assembler;
-asm
-end;
-
-function AnsiPos(const S: AnsiString; const Substr: String): LongInt; assembler;
-asm
-  MOV Result,0
-end;
-
-function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt; assembler;
-asm
-  MOV Result,0
-end;
+{$I SysAnsi.inc}
 
 { Routines and data whose labels begin with "!". }
 assembler
@@ -3510,14 +3467,6 @@ SYSTEM.!ABSTRACT PROC NEAR32
   PUSHL 210
   CALLN32 SYSTEM.RUNERROR
 SYSTEM.!ABSTRACT ENDP
-
-{ The end of a function whose result is an AnsiString: the result pushed
-  comes back in EAX.  No AnsiString is made yet, so none has a count to
-  drop. }
-SYSTEM.!DECANSI PROC NEAR32
-  MOV EAX,[ESP+4]
-  RETN32 4
-SYSTEM.!DECANSI ENDP
 
 { Compares Count bytes of Left and Right; the flags of the first pair that
   differs (unsigned), ZF when all are equal.  ECX, ESI and EDI survive. }
@@ -3695,12 +3644,7 @@ SYSTEM.!STRINGCMP PROC NEAR32
   RETN32 8
 SYSTEM.!STRINGCMP ENDP
 
-{ Release of an instance's managed fields before FREEMEM: EAX = its
-  method table, the instance stays on the stack for FREEMEM.  Classes
-  without managed fields (no description at offset 12) need nothing. }
-SYSTEM.!FREEOBJECTVARIANTANSI PROC NEAR32
-  RETN32
-SYSTEM.!FREEOBJECTVARIANTANSI ENDP
+{$I SysAnsiAsm.inc}
 
 SYSTEM.!SHORTINT_BOUNDS2 PROC NEAR32
   DW -128,127

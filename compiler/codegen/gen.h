@@ -326,6 +326,12 @@ class CodeGenerator : public CodeGenHandover {
   void GenStrAdd(CodeNode *node, OperandRecord &out);
   void CompareFixed(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk, uint32_t size);
   void GenStrCompare(CodeNode *node, OperandRecord &out);
+  void GenConcat(CodeNode *args, OperandRecord &out);
+  // -- AnsiString joins, comparisons, private copies (gen_ansistrings.cpp)
+  void GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecord &out);
+  void PushAnsiTemporary(OperandRecord &op, int32_t kind, int slot);
+  void GenAnsiCompare(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk);
+  void GenAnsiCopyClear(CodeNode *node, OperandRecord &out);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);

@@ -61,7 +61,6 @@ const char *LaterConcern(int32_t c) {
   switch (c) {
     case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: case tkFloatNegate: case tkTempFloatAssign:
     case tkLoadFloatValue: return "floating-point expressions";
-    case tkAnsiStringCopyClear: return "string expressions";
     case tkTempVariantAssign: case tkVariantOp: case tkVariantCompare: case tkVariantAssign: return "Variants";
     case tkIn: case tkSetConstant: case tkSetAdd: case tkSetMul: case tkSetMinus: case tkSetCompare: case tkSetTemporary:
     case tkSetInclude: case tkSetExclude: case tkSetAssign: return "sets";
@@ -921,6 +920,7 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkStringAdd: return GenStrAdd(node, out);
     case tkTempStringAssign: return GenTempStringAssign(node, out);
     case tkStringCompare: return GenStrCompare(node, out);
+    case tkAnsiStringCopyClear: return GenAnsiCopyClear(node, out);
     case tkIs: case tkAs: return GenISAS(node, out);
     default: break;
   }

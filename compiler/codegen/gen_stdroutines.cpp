@@ -71,6 +71,7 @@ void CodeGenerator::StdFuncStat(CodeNode *node, OperandRecord &out) {
     case sOdd: return GenOddEven(arg, out, true);
     case sEven: return GenOddEven(arg, out, false);
     case sAssigned: return GenAssigned(arg, out);
+    case sConcat: return GenConcat(arg, out);
     default: break;
   }
   NotBuilt("floating-point and string standard functions");

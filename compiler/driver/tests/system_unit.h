@@ -9,11 +9,15 @@
 
 namespace testunits {
 
-// Compiles rtl/System.pas into `dir`; true when System.TVU was written.
+// Compiles rtl/System.pas (with its include files) into `dir`; true when System.TVU was written.
 inline bool BuildSystemUnit(const std::filesystem::path &dir, MessageCallback callback) {
   namespace fs = std::filesystem;
   fs::create_directories(dir);
   fs::copy_file(fs::path(TV_SOURCE_DIR) / "rtl" / "System.pas", dir / "System.pas", fs::copy_options::overwrite_existing);
+  // The include files System's source reads.
+  for (const auto &e : fs::directory_iterator(fs::path(TV_SOURCE_DIR) / "rtl"))
+    if (e.path().extension() == ".inc")
+      fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
   InvokeParamRecord p{};
   std::snprintf(p.SourceFile, sizeof p.SourceFile, "%s", (dir / "System.pas").c_str());
   std::snprintf(p.OutDir, sizeof p.OutDir, "%s", dir.c_str());
