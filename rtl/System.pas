@@ -1425,9 +1425,11 @@ procedure TObject.DefaultFrameHandler(var Message);
 begin
 end;
 
+{ Through Self, so that the destructor call also releases the instance's
+  managed fields and gives its memory back. }
 procedure TObject.Free;
 begin
-  if Self <> nil then Destroy;
+  if Self <> nil then Self.Destroy;
 end;
 
 { Class methods take the class below the instance (and below the result

@@ -332,6 +332,8 @@ class CodeGenerator : public CodeGenHandover {
   void PushAnsiTemporary(OperandRecord &op, int32_t kind, int slot);
   void GenAnsiCompare(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk);
   void GenAnsiCopyClear(CodeNode *node, OperandRecord &out);
+  static bool IsManagedAggregate(const TypeRecord *t);
+  void GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);

@@ -77,4 +77,20 @@ void CodeGenerator::GenAnsiCopyClear(CodeNode *node, OperandRecord &out) {
   as_.EmitCallLabelKeep("SYSTEM.!ANSICOPY_CLEAR");
 }
 
+// Records, arrays and objects holding AnsiStrings or Variants.
+bool CodeGenerator::IsManagedAggregate(const TypeRecord *t) {
+  return t && t->Managed && (t->Kind == tyRecord || t->Kind == tyArray || t->Kind == tyObject);
+}
+
+// Such a value assigned as a whole: a byte copy would leave two owners of
+// each string with one count, so the run-time copies with the counts.
+void CodeGenerator::GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t) {
+  if (source.ValueKind < okMemory || source.ValueKind > okCompMemory) Internal("Assign error 2");
+  PushAddress(source.Location);
+  PushAddress(target.Location);
+  as_.EmitI(mnPUSH, t->Size, 4);
+  as_.EmitOpNamedLabel(mnPUSH, TypeInfoLabel(t));
+  as_.EmitCallLabelKeep("SYSTEM.!COPYVARIANTANSITYPE");
+}
+
 }  // namespace tv
