@@ -22,7 +22,13 @@
     and the long jump, RAISEEXCEPTION, RAISEEXCEPTIONAGAIN,
     FREEEXCEPTINSTANCE, the OS/2 handler EXCPTHANDLER and the
     unhandled-exception report EXCPTRUNERROR;
-  - the short-string routines !STRCOPY, !STRADD, !STRINGEQ, !STRINGCMP;
+  - the short-string routines !STRCOPY, !STRADD, !STRINGEQ, !STRINGCMP,
+    the standard string routines and the PChar workers (SysShortStr.inc);
+  - AnsiStrings: the block layout, reference counts changed with LOCK
+    instructions, temporaries and their mark, copy-on-write, the release
+    and copy of managed records, arrays, objects and pointer targets, and
+    the Ansi* routines the front end redirects to (SysAnsi.inc, whose
+    header describes the design; the "!" entries are in SysAnsiAsm.inc);
   - the console screen object over KVTIO32 (TScreenInOutClass) and the
     one of Presentation Manager programs (TPMScreenInOutClass);
   - Write and Read items of integers, characters, Booleans and short
@@ -90,9 +96,6 @@
     "Program is terminated.", in a message box in Presentation Manager
     programs, on standard output otherwise; the program ends with exit
     code 217 after the exit chain.
-  - !FREEOBJECTVARIANTANSI handles classes without managed fields (there
-    is nothing to release); fields of managed types come with AnsiString
-    release.
   - The short-string routines keep every general register; !STRINGEQ
     answers in ZF, !STRINGCMP with the flags of an unsigned comparison.
 
