@@ -462,9 +462,12 @@ void CodeGenerator::GenLength(CodeNode *arg, OperandRecord &out) {
   }
   if (s.ValueKind != okCStringMemory) Internal("StdFuncStat Error 2");
   RegisterFile &regs = as_.Registers();
+  // EAX is saved only for another owner: the string's own address
+  // registers are free once the address is pushed.
+  FreeOperand(s);
   bool saved = regs.IsUsed(rEAX) || regs.IsUsed(rAX) || regs.IsUsed(rAL) || regs.IsUsed(rAH);
   if (saved) as_.EmitR(mnPUSH, rEAX);
-  PushAddress(s.Location);
+  PushAddressKeep(s.Location);
   // Called with the flushing form: the cache must not keep an old EAX.
   as_.EmitCallLabel("SYSTEM.!PCHARLENGTH");
   if (saved) {
