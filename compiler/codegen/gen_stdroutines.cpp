@@ -448,6 +448,10 @@ void CodeGenerator::GenLength(CodeNode *arg, OperandRecord &out) {
     return MakeRegister(out, r);
   }
   if (s.ValueKind == okAnsiStringMemory) {
+    // A join or a function result is a temporary only Length reads: it
+    // is released once its length is taken.
+    bool temporary = arg->Code == tkStringAdd || arg->Code == tkTempStringAssign || arg->Code == tkFunction;
+    if (temporary) PushAddressKeep(s.Location);
     FreeOperand(s);
     int r = NewReg(4);
     MemOperand m = s.Location;
@@ -458,6 +462,7 @@ void CodeGenerator::GenLength(CodeNode *arg, OperandRecord &out) {
     as_.EmitJMP(mnJE, done);
     as_.EmitRM(mnMOV, r, MemOperand{nullptr, 4, r, -4});
     as_.DefineLocalLabel(done);
+    if (temporary) as_.EmitCallLabelKeep("SYSTEM.!FREEANSI");
     return MakeRegister(out, r);
   }
   if (s.ValueKind != okCStringMemory) Internal("StdFuncStat Error 2");

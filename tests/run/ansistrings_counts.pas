@@ -19,6 +19,7 @@
   output: to big CString 300
   output: back 300 False
   output: compare True True
+  output: length of temporaries 2110 0
   output: live 0
 }
 program AnsiStringCounts;
@@ -131,6 +132,8 @@ begin
   A := Big;
   WriteLn('back ', Length(A), ' ', A = L);
   WriteLn('compare ', Buf = 'a longer t', ' ', A > Buf);
+  I := AnsiBlocksLive;
+  WriteLn('length of temporaries ', Length(L + M) + Length(Fresh(4)) + Length(Shared), ' ', AnsiBlocksLive - I);
 end;
 
 begin
