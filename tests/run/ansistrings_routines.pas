@@ -21,6 +21,7 @@
   output: Insert100 abcXY
   output: InsertEmpty XY
   output: InsertLong 612 200
+  output: InsertAnsi ab12cdef 1ab12cdef!2
   output: SetLength hel 3
   output: SetLengthLonger 5 hel
   output: SetLengthShared sh shared
@@ -76,6 +77,11 @@ begin
   T := Long;
   Insert(Short, T, 200);
   WriteLn('InsertLong ', Length(T), ' ', Pos('needle', T));
+  S := 'abcdef';
+  T := '12';
+  Insert(T, S, 3);
+  Insert(S + '!', T, 2);
+  WriteLn('InsertAnsi ', S, ' ', T);
   T := 'hello';
   SetLength(T, 3);
   WriteLn('SetLength ', T, ' ', Length(T));
