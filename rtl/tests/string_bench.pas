@@ -1,5 +1,5 @@
 { Timed by string_bench.py: MODE COUNT runs COUNT operations of one kind
-  (concat: S := S + T on an AnsiString cut back every 64 joins; assign:
+  (concat: S := S + T on an AnsiString cut back every 16 joins; assign:
   A := B and B := A between shared AnsiStrings; short: a ShortString
   join and copy). }
 program StringBench;
@@ -30,7 +30,7 @@ begin
     for I := 1 to N do begin
       S := S + T;
       Inc(K);
-      if K = 64 then begin
+      if K = 16 then begin
         S := '';
         K := 0;
       end;
