@@ -8,6 +8,8 @@
   output: True True True
   output: ansi text
   output: xy
+  output: [   abc][   xy][  xy]
+  output: [  abc][abcd][xy]
 }
 { CString buffers and PChar: writes through the pointer, Length through
   P^, conversions to and from AnsiStrings and short strings, a CString
@@ -41,4 +43,8 @@ begin
   Small := 'xy';
   Buf := Small;
   WriteLn(Buf);
+  A := 'abc';
+  P := @Buf;
+  WriteLn('[', A:6, '][', Buf:5, '][', P:4, ']');
+  WriteLn(Output, '[', A:5, '][', A + 'd', '][', Buf, ']');
 end.
