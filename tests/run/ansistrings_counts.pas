@@ -6,6 +6,7 @@
   output: abc+var 1
   output: result shared True 2
   output: discarded global 2
+  output: result joined global! 1 True 1
   output: fresh bcd 1
   output: record 3
   output: record copy global global 5
@@ -100,6 +101,8 @@ begin
   WriteLn('result shared ', Pointer(A) = Pointer(G), ' ', RefOf(Pointer(G)));
   Shared;
   WriteLn('discarded ', G, ' ', RefOf(Pointer(G)));
+  A := Shared + '!';
+  WriteLn('result joined ', A, ' ', RefOf(Pointer(G)), ' ', Shared = G, ' ', RefOf(Pointer(G)));
   A := Fresh(3);
   WriteLn('fresh ', A, ' ', RefOf(Pointer(A)));
   Fresh(5);
