@@ -290,8 +290,9 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
                                                                                       : value->Type;
   int k = t ? t->Kind : 0;
   int32_t cls = IsIntegerKind(k) || IsRealKind(k) ? 3 : k == tyChar ? 2 : 1;
-  if (!IsIntegerKind(k) && k != tyChar)
-    NotBuilt("floating-point and string READ items");
+  bool text = k == tyShortString || k == tyCString || k == tyAnsiString;
+  if (!IsIntegerKind(k) && k != tyChar && !text)
+    NotBuilt("floating-point and character-array READ items");
   OperandRecord s;
   if (!fromFile) {
     GenLValue1(buffer, s);
@@ -308,6 +309,11 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
   }
   as_.Registers().ReleaseAllRegs();
   OperandRecord target;
+  if (text) {
+    GenLValue1(value, target);
+    GenLValue1(itemString, s);
+    return Assign_Strings(target, s, false);
+  }
   if (k == tyChar) {
     GenLValue1(itemString, s);
     MemOperand first = s.Location;
