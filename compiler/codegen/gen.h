@@ -327,6 +327,7 @@ class CodeGenerator : public CodeGenHandover {
   void CompareFixed(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk, uint32_t size);
   void GenStrCompare(CodeNode *node, OperandRecord &out);
   void GenConcat(CodeNode *args, OperandRecord &out);
+  void ConcatStart(OperandRecord &temp, CodeNode *charItem);
   // -- AnsiString joins, comparisons, private copies (gen_ansistrings.cpp)
   void GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecord &out);
   void PushAnsiTemporary(OperandRecord &op, int32_t kind, int slot);

@@ -105,29 +105,12 @@ void CodeGenerator::GenConcat(CodeNode *args, OperandRecord &out) {
   for (CodeNode *p = args->Right; p; p = p->Right) items.push_back(p->Left);
   OperandRecord temp;
   GenLValue1(args->Left, temp);
-  MemOperand t = temp.Location;
-  t.Size = 1;
-  RegisterFile &regs = as_.Registers();
   size_t n = items.size();
-  const CodeNode *first = n ? items.back() : nullptr;
-  if (first && first->Type && first->Type->Kind == tyChar) {
-    Held h;
-    Hold(const_cast<CodeNode *>(first), temp, h);
-    OperandRecord c;
-    GenExpression(items.back(), c);
-    LoadToRegister(c);
-    Restore(temp, h, &c);
-    MemOperand ch = temp.Location;
-    ch.Size = 1;
-    ch.Disp += 1;
-    as_.EmitMR(mnMOV, ch, c.Location.Reg);
-    FreeOperand(c);
-    as_.EmitMI(mnMOV, t, 1);
-    --n;
-  } else {
-    as_.EmitMI(mnMOV, t, 0);
-  }
+  bool charFirst = n && items.back()->Type && items.back()->Type->Kind == tyChar;
+  if (charFirst) --n;
+  ConcatStart(temp, charFirst ? items.back() : nullptr);
   PushAddress(temp.Location);
+  RegisterFile &regs = as_.Registers();
   for (size_t i = n; i-- > 0;) {
     if (i > 0) {
       int r = NewReg(4);
@@ -144,6 +127,31 @@ void CodeGenerator::GenConcat(CodeNode *args, OperandRecord &out) {
   }
   if (n == 0) as_.EmitRI(mnADD, rESP, 4);
   GenLValue1(args->Left, out);
+}
+
+// The temporary's length byte cleared, or a Char first argument stored as
+// its one character.
+void CodeGenerator::ConcatStart(OperandRecord &temp, CodeNode *charItem) {
+  MemOperand length = temp.Location;
+  length.Size = 1;
+  if (!charItem) {
+    as_.EmitMI(mnMOV, length, 0);
+    return;
+  }
+  Held h;
+  Hold(charItem, temp, h);
+  OperandRecord c;
+  GenExpression(charItem, c);
+  LoadToRegister(c);
+  Restore(temp, h, &c);
+  MemOperand ch = temp.Location;
+  ch.Size = 1;
+  ch.Disp += 1;
+  as_.EmitMR(mnMOV, ch, c.Location.Reg);
+  FreeOperand(c);
+  length = temp.Location;
+  length.Size = 1;
+  as_.EmitMI(mnMOV, length, 1);
 }
 
 // The address of a ShortString operand's first character.
