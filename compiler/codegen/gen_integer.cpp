@@ -168,10 +168,16 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
                              ? (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX))
                              : IsMemory(right) && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX) ||
                                                    InFamily(right.Location.BaseReg, rEAX) || InFamily(right.Location.BaseReg, rEDX));
-  if (!shift && (right.ValueKind == okImmediate || right.ValueKind == okRegister || divisorUsesAxDx ||
+  bool narrowReg = right.ValueKind == okRegister && RegSize(right.Location.Reg) != 4;
+  if (!shift && (right.ValueKind == okImmediate || narrowReg || divisorUsesAxDx ||
                  (IsMemory(right) && right.ValueSize != 4))) {
     Protect keep(regs, left);
-    int r = AllocExcept(4, {rEAX, rEDX});
+    int r;
+    {
+      // The divisor's own register (a shared value's) is not the copy's.
+      Protect keepDivisorReg(regs, right);
+      r = AllocExcept(4, {rEAX, rEDX});
+    }
     if (right.ValueKind == okImmediate) as_.EmitRI(mnMOV, r, right.Location.Reg);
     else if (right.ValueKind == okRegister && RegSize(right.Location.Reg) == 4) as_.EmitRR(mnMOV, r, right.Location.Reg);
     else if (right.ValueKind == okRegister) as_.EmitRR(ext, r, right.Location.Reg);
