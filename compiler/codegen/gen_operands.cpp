@@ -291,6 +291,19 @@ bool UsesLocalCopy(const IdentRecord *v) {
   return t->Kind == tyShortString || t->Kind == tyCString || t->Size > 4;
 }
 
+// Whether a frame slot holds the address of the value rather than the
+// value: VAR parameters, the Self of an object, CONST parameters passed
+// by address.
+bool SlotHoldsAddress(const IdentRecord *v) {
+  if (!InFrame(v)) return false;
+  const TypeRecord *t = v->Type;
+  bool untyped = !t || t->Kind == tyInternal;
+  bool selfOfObject = v->Owner && v->Owner->SelfVar == v && t && t->Kind == tyObject;
+  bool constByAddress = v->ProcFlags == pmConst && (untyped || (t->Kind == tyArray && !t->Open) || IsBigType(t) ||
+                                                    t->Kind == tyShortString || t->Kind == tyCString);
+  return v->ProcFlags == pmVar || selfOfObject || constByAddress;
+}
+
 }  // namespace
 
 int32_t FrameOffsetOf(const IdentRecord *v) {
@@ -302,7 +315,13 @@ void CodeGenerator::AddressOfIdent(const IdentRecord *var, OperandRecord &out) {
   out.ValueKind = okMemory;
   out.ValueSize = var->Type ? var->Type->Size : 4;
   if (v->Flags & kIdentThreadVar) return AddressThreadVar(v, out);
-  if (InFrame(v)) {
+  if (InFrame(v) && v != var && SlotHoldsAddress(v)) {
+    // A variable ABSOLUTE over a parameter passed by address lies where
+    // the slot points, not in the slot.
+    int r = NewReg(4);
+    as_.EmitRM(mnMOV, r, MemOperand{nullptr, 4, rEBP, FrameOffsetOf(v)});
+    out.Location.Reg = r;
+  } else if (InFrame(v)) {
     out.Location.Reg = rEBP;
     out.Location.Disp = FrameOffsetOf(v);
   } else if (v->Level == 1 && v->Kind == tkVariable && v->UnitNo == 0 && !ImageOf(v)) {
@@ -536,16 +555,8 @@ void CodeGenerator::GenAddrOp(CodeNode *node, OperandRecord &out) {
 void CodeGenerator::GenAddrOfVariable(const IdentRecord *var, OperandRecord &out) {
   OperandRecord v;
   AddressOfIdent(var, v);
-  const IdentRecord *end = AliasEnd(var);
-  bool slotHoldsAddress = false;
-  if (InFrame(end)) {
-    const TypeRecord *t = end->Type;
-    bool untyped = !t || t->Kind == tyInternal;
-    bool selfOfObject = end->Owner && end->Owner->SelfVar == end && t && t->Kind == tyObject;
-    bool constByAddress = end->ProcFlags == pmConst && (untyped || (t->Kind == tyArray && !t->Open) ||
-                                                        IsBigType(t) || t->Kind == tyShortString || t->Kind == tyCString);
-    slotHoldsAddress = end->ProcFlags == pmVar || selfOfObject || constByAddress;
-  }
+  // An alias over such a slot was addressed through it already.
+  bool slotHoldsAddress = AliasEnd(var) == var && SlotHoldsAddress(var);
   FreeOperand(v);
   int r = NewReg(4);
   MemOperand m = v.Location;
