@@ -361,7 +361,13 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
       m.Size = size;
       as_.EmitRM(mnMOV, d, m);
     } else Internal("GenShlShr Error");
-    FreeOperand(left);
+    // The destination may be the very register the left value was in (its
+    // owner given up for it): that one stays taken.
+    OperandRecord rest = left;
+    if (rest.ValueKind == okRegister && InFamily(rest.Location.Reg, FullReg(d))) rest.ValueKind = okNone;
+    if (IsMemory(rest) && InFamily(rest.Location.Reg, FullReg(d))) rest.Location.Reg = rEBP;
+    if (IsMemory(rest) && InFamily(rest.Location.BaseReg, FullReg(d))) rest.Location.BaseReg = rEBP;
+    FreeOperand(rest);
   }
   int32_t mn = node->Code == tkShl ? mnSHL : mnSHR;
   if (count.ValueKind == okImmediate) {
