@@ -16,6 +16,10 @@ Each test is a Pascal source whose first comment states what it expects:
   compile  ok (default) or fail: the expected outcome of tvc20
   diag     a diagnostic line as tvc20 prints it; all of them, in order
   output   a line the program prints; all of them, in order
+  match    a line the program prints, given as a regular expression that
+           must match all of it (for text that differs between builds,
+           such as a code address); it takes its place among the output
+           lines
   exit     the program's exit code (default 0)
   options  extra options for tvc20 (without -T1, -T2 or -T3 a program is
            built with -T2, as a text-window program writing to standard
@@ -25,7 +29,8 @@ Each test is a Pascal source whose first comment states what it expects:
   input    a line the program reads from standard input; all of them, in order
 
 A program that compiles is run under os2run, once built at -O0 and once
-at -O3; both runs must print the expected lines and agree.  A program that
+at -O3; both runs must print the expected lines and agree (but for the
+lines given by a pattern).  A program that
 should compile but meets a toolchain that does not generate code yet is
 reported as skipped (exit code 77).
 """
@@ -47,7 +52,8 @@ def parse_expectations(path):
     m = re.search(r'\{\s*EXPECT\b(.*?)\}', text, re.S)
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
-    exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': []}
+    exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
+           'patterns': set()}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
@@ -56,6 +62,9 @@ def parse_expectations(path):
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
         if key in ('diag', 'output', 'input'):
             exp[key].append(value)
+        elif key == 'match':
+            exp['patterns'].add(len(exp['output']))
+            exp['output'].append(re.compile(value))
         elif key == 'exit':
             exp['exit'] = int(value)
         elif key in ('compile', 'options', 'args'):
@@ -86,6 +95,18 @@ def run_program(os2run, exe, args, input_lines):
     run = subprocess.run([os2run, exe] + shlex.split(args), input=stdin, capture_output=True, text=True,
                          errors='replace', timeout=60)
     return run.returncode, run.stdout.splitlines()
+
+
+def output_fits(lines, expected):
+    if len(lines) != len(expected):
+        return False
+    for line, want in zip(lines, expected):
+        if hasattr(want, 'fullmatch'):
+            if not want.fullmatch(line):
+                return False
+        elif line != want:
+            return False
+    return True
 
 
 def main():
@@ -119,9 +140,10 @@ def main():
                 failures.append(f'{level}: no executable written')
                 continue
             rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'])
-            outputs[level] = (rc, lines)
-            if lines != exp['output']:
-                failures.append(f'{level}: output differs\n  got:  {lines}\n  want: {exp["output"]}')
+            outputs[level] = (rc, [l for i, l in enumerate(lines) if i not in exp['patterns']])
+            if not output_fits(lines, exp['output']):
+                want = [w.pattern if hasattr(w, 'pattern') else w for w in exp['output']]
+                failures.append(f'{level}: output differs\n  got:  {lines}\n  want: {want}')
             if rc != exp['exit']:
                 failures.append(f'{level}: exit code {rc}, expected {exp["exit"]}')
     if len(outputs) == 2 and outputs['-O0'] != outputs['-O3']:
