@@ -28,7 +28,8 @@ Each test is a Pascal source whose first comment states what it expects:
            quotes keep blanks: os2run joins the arguments with one blank)
   input    a line the program reads from standard input; all of them, in order
 
-A program that compiles is run under os2run, once built at -O0 and once
+A program that compiles is checked with lxdump --strict (given --lxdump)
+and run under os2run, once built at -O0 and once
 at -O3; both runs must print the expected lines and agree (but for the
 lines given by a pattern).  A program that
 should compile but meets a toolchain that does not generate code yet is
@@ -114,6 +115,7 @@ def main():
     ap.add_argument('--tvc', required=True)
     ap.add_argument('--os2run', required=True)
     ap.add_argument('--units', required=True, help='unit directory of the run-time library')
+    ap.add_argument('--lxdump', help='checks every executable with lxdump --strict --check')
     ap.add_argument('source')
     a = ap.parse_args()
     exp = parse_expectations(a.source)
@@ -139,6 +141,11 @@ def main():
             if not exe:
                 failures.append(f'{level}: no executable written')
                 continue
+            if a.lxdump and exe.upper().endswith('.EXE'):
+                check = subprocess.run([a.lxdump, '--strict', '--check', exe], capture_output=True, text=True,
+                                       errors='replace', timeout=60)
+                if check.returncode != 0:
+                    failures.append(f'{level}: lxdump --strict refuses the executable\n{check.stdout}{check.stderr}')
             rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'])
             outputs[level] = (rc, [l for i, l in enumerate(lines) if i not in exp['patterns']])
             if not output_fits(lines, exp['output']):
