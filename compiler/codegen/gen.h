@@ -254,8 +254,11 @@ class CodeGenerator : public CodeGenHandover {
   struct Held {
     bool pushed = false;
     int pushedReg = rNone;
+    bool pushedAddress = false;  // a memory operand's address was pushed
     int reg = rNone;
     OperandRecord *savedSecond = nullptr;
+    int baseReg = rNone;  // the scaled form's base register, parked too
+    OperandRecord *savedBaseSecond = nullptr;
   };
 
   // -- operands
@@ -275,6 +278,7 @@ class CodeGenerator : public CodeGenHandover {
   void Hold(CodeNode *rightNode, OperandRecord &left, Held &h);
   void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
   void Restore(OperandRecord &left, Held &h, OperandRecord *sibling = nullptr);
+  static bool UsesAllocatedRegs(const MemOperand &m);
   int NewReg(int size);
   int NewByteCapableWord();
   int AllocExcept(int size, std::initializer_list<int> avoid);
