@@ -3736,4 +3736,6 @@ SYSTEM.!WORD_BOUNDS4 ENDP
 
 end;
 
+{$I SysSets.inc}
+
 end.

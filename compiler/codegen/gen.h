@@ -28,6 +28,8 @@ namespace tv {
 class SymbolTable;
 class TreeBuilder;
 struct ModuleState;
+struct SetShape;
+struct SetConstructor;
 
 // What the start-up code and the labels need of the module.
 struct GenModule {
@@ -326,6 +328,23 @@ class CodeGenerator : public CodeGenHandover {
   void GenStrAdd(CodeNode *node, OperandRecord &out);
   void CompareFixed(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk, uint32_t size);
   void GenStrCompare(CodeNode *node, OperandRecord &out);
+  // -- sets (gen_sets.cpp)
+  void PushSet4(OperandRecord &op);
+  int SetElementReg(OperandRecord &e, const char *error);
+  void GenIN(CodeNode *node, OperandRecord &out);
+  void InConstructor(OperandRecord &elem, const SetConstructor *set);
+  void CompareElement(int r, OperandRecord &v, const char *error);
+  void InImmediate(int32_t value, OperandRecord &set, const SetShape &shape, OperandRecord &out);
+  void DwordConstructor(const SetConstructor *set, const SetShape &shape, OperandRecord &out);
+  void GenSetConstant(CodeNode *node, OperandRecord &out);
+  void GenSetAssign(CodeNode *node, OperandRecord &out);
+  void SetLeftOperand(CodeNode *node, OperandRecord &left);
+  void DwordSetOperation(CodeNode *node, CodeNode *rightNode, const SetShape &shape, OperandRecord &out);
+  void SetResult(CodeNode *node, OperandRecord &left, OperandRecord &out);
+  void Set32Operation(CodeNode *node, CodeNode *rightNode, OperandRecord &out);
+  void Set32Call(int32_t code, OperandRecord &left, const char *error);
+  void Set32Constructor(CodeNode *node, const SetConstructor *set, OperandRecord &out);
+  void GenIncludeExclude(CodeNode *node);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);

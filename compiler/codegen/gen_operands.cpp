@@ -63,8 +63,6 @@ const char *LaterConcern(int32_t c) {
     case tkLoadFloatValue: return "floating-point expressions";
     case tkAnsiStringCopyClear: return "string expressions";
     case tkTempVariantAssign: case tkVariantOp: case tkVariantCompare: case tkVariantAssign: return "Variants";
-    case tkIn: case tkSetConstant: case tkSetAdd: case tkSetMul: case tkSetMinus: case tkSetCompare: case tkSetTemporary:
-    case tkSetInclude: case tkSetExclude: case tkSetAssign: return "sets";
     case tkOpenArrayConstructor: return "open-array constructors";
     case tkTempObjProcAssign: return "method pointers";
     default: break;
@@ -820,7 +818,8 @@ void CodeGenerator::GenOperands(CodeNode *node, OperandRecord &left, OperandReco
 bool CodeGenerator::IsLeafOrCompare(const CodeNode *node) const {
   int32_t c = node->Code;
   return c == tkConstant || IsVariableCode(c) || (c >= tkLess && c <= tkGreaterEqualUnsigned) ||
-         c == tkStringCompare || c == tkVariantCompare || (c >= tkFloatLess && c <= tkFloatNotEqual);
+         c == tkStringCompare || c == tkVariantCompare || c == tkIn || c == tkSetCompare ||
+         (c >= tkFloatLess && c <= tkFloatNotEqual);
 }
 
 // A Boolean expression as a value: short-circuit code jumps to the labels
@@ -922,6 +921,10 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkTempStringAssign: return GenTempStringAssign(node, out);
     case tkStringCompare: return GenStrCompare(node, out);
     case tkIs: case tkAs: return GenISAS(node, out);
+    case tkIn: return GenIN(node, out);
+    case tkSetConstant: return GenSetConstant(node, out);
+    case tkSetAdd: case tkSetMul: case tkSetMinus: case tkSetCompare: case tkSetTemporary: case tkSetAssign:
+    case tkSetInclude: case tkSetExclude: return GenSetAssign(node, out);
     default: break;
   }
   if (c >= tkLess && c <= tkGreaterEqualUnsigned) return GenCompare(node, out);

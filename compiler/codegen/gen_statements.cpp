@@ -78,6 +78,10 @@ void CodeGenerator::GenStatement(CodeNode *node) {
       as_.Registers().ReleaseAllRegs();
       return;
     case tkAssign: return GenAssign(node);
+    case tkSetAssign: {
+      OperandRecord out;
+      return GenSetAssign(node, out);
+    }
     case tkStdProc: return StdProcStat(node);
     case tkBooleanAssign: return GenBooleanAssign(node);
     case tkAsm: return AsmStat(node);
