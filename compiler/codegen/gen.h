@@ -345,6 +345,10 @@ class CodeGenerator : public CodeGenHandover {
   void Set32Call(int32_t code, OperandRecord &left, const char *error);
   void Set32Constructor(CodeNode *node, const SetConstructor *set, OperandRecord &out);
   void GenIncludeExclude(CodeNode *node);
+  // -- open-array constructors (gen_openarrays.cpp)
+  void GenOpenArrayAssign(CodeNode *node, OperandRecord &out);
+  void StoreVarRec(CodeNode *e, MemOperand &m, int32_t stride);
+  void StoreOpenElement(CodeNode *e, MemOperand &m, const TypeRecord *elem);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);

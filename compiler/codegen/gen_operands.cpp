@@ -23,20 +23,6 @@ struct NodeOwner {
   CodeNode *node;
 };
 
-int32_t MemKindOfType(const TypeRecord *t, bool procTypes) {
-  if (!t) return okMemory;
-  switch (t->Kind) {
-    case tySingle: case tyReal: case tyExtended: return okFloatMemory;
-    case tyComp: return okCompMemory;
-    case tyCurrency: return okCurrencyMemory;
-    case tyShortString: return okShortStringMemory;
-    case tyAnsiString: return okAnsiStringMemory;
-    case tyCString: return okCStringMemory;
-    case tyMethodProc: case tyMethodFunc: return procTypes ? okMethodPointerMemory : okMemory;
-    default: return okMemory;
-  }
-}
-
 int32_t KindOfVarCode(int32_t code) {
   switch (code) {
     case tkFloatVariable: return okFloatMemory;
@@ -56,6 +42,21 @@ const TypeRecord *ElementType(const CodeNode *node) { return node->Type; }
 
 }  // namespace
 
+// The operand kind of a value of type t in memory.
+int32_t MemKindOfType(const TypeRecord *t, bool procTypes) {
+  if (!t) return okMemory;
+  switch (t->Kind) {
+    case tySingle: case tyReal: case tyExtended: return okFloatMemory;
+    case tyComp: return okCompMemory;
+    case tyCurrency: return okCurrencyMemory;
+    case tyShortString: return okShortStringMemory;
+    case tyAnsiString: return okAnsiStringMemory;
+    case tyCString: return okCStringMemory;
+    case tyMethodProc: case tyMethodFunc: return procTypes ? okMethodPointerMemory : okMemory;
+    default: return okMemory;
+  }
+}
+
 // Node codes whose code generation comes with a later concern.
 const char *LaterConcern(int32_t c) {
   switch (c) {
@@ -63,7 +64,6 @@ const char *LaterConcern(int32_t c) {
     case tkLoadFloatValue: return "floating-point expressions";
     case tkAnsiStringCopyClear: return "string expressions";
     case tkTempVariantAssign: case tkVariantOp: case tkVariantCompare: case tkVariantAssign: return "Variants";
-    case tkOpenArrayConstructor: return "open-array constructors";
     case tkTempObjProcAssign: return "method pointers";
     default: break;
   }
@@ -921,6 +921,7 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkTempStringAssign: return GenTempStringAssign(node, out);
     case tkStringCompare: return GenStrCompare(node, out);
     case tkIs: case tkAs: return GenISAS(node, out);
+    case tkOpenArrayConstructor: return GenOpenArrayAssign(node, out);
     case tkIn: return GenIN(node, out);
     case tkSetConstant: return GenSetConstant(node, out);
     case tkSetAdd: case tkSetMul: case tkSetMinus: case tkSetCompare: case tkSetTemporary: case tkSetAssign:
