@@ -349,6 +349,15 @@ class CodeGenerator : public CodeGenHandover {
   void GenOpenArrayAssign(CodeNode *node, OperandRecord &out);
   void StoreVarRec(CodeNode *e, MemOperand &m, int32_t stride);
   void StoreOpenElement(CodeNode *e, MemOperand &m, const TypeRecord *elem);
+  // -- Variants (gen_variants.cpp)
+  void GenVariantAssignStat(CodeNode *node);
+  void GenVariantAssign(CodeNode *target, CodeNode *source, const TypeRecord *targetType, const TypeRecord *sourceType);
+  void StoreIntoVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *sourceType);
+  void LoadFromVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *targetType);
+  void ReleaseVariantOperands(OperandRecord &t, OperandRecord &s);
+  void GenTempVariantAssign(CodeNode *node, OperandRecord &out);
+  void GenVariantOp(CodeNode *node, OperandRecord &out);
+  void GenVariantCompare(CodeNode *node, OperandRecord &out);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);

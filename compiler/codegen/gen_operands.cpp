@@ -63,7 +63,6 @@ const char *LaterConcern(int32_t c) {
     case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: case tkFloatNegate: case tkTempFloatAssign:
     case tkLoadFloatValue: return "floating-point expressions";
     case tkAnsiStringCopyClear: return "string expressions";
-    case tkTempVariantAssign: case tkVariantOp: case tkVariantCompare: case tkVariantAssign: return "Variants";
     case tkTempObjProcAssign: return "method pointers";
     default: break;
   }
@@ -922,6 +921,9 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkStringCompare: return GenStrCompare(node, out);
     case tkIs: case tkAs: return GenISAS(node, out);
     case tkOpenArrayConstructor: return GenOpenArrayAssign(node, out);
+    case tkTempVariantAssign: return GenTempVariantAssign(node, out);
+    case tkVariantOp: return GenVariantOp(node, out);
+    case tkVariantCompare: return GenVariantCompare(node, out);
     case tkIn: return GenIN(node, out);
     case tkSetConstant: return GenSetConstant(node, out);
     case tkSetAdd: case tkSetMul: case tkSetMinus: case tkSetCompare: case tkSetTemporary: case tkSetAssign:

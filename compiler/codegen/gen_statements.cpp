@@ -78,6 +78,7 @@ void CodeGenerator::GenStatement(CodeNode *node) {
       as_.Registers().ReleaseAllRegs();
       return;
     case tkAssign: return GenAssign(node);
+    case tkVariantAssign: return GenVariantAssignStat(node);
     case tkSetAssign: {
       OperandRecord out;
       return GenSetAssign(node, out);
