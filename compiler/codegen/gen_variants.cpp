@@ -4,6 +4,7 @@
 // passes addresses (and operator codes) in the order the routines take.
 #include "codegen/gen.h"
 #include "frontend/sema/types.h"
+#include "frontend/trees/trees.h"
 
 namespace tv {
 
@@ -74,6 +75,8 @@ void CodeGenerator::GenVariantAssignStat(CodeNode *node) {
 
 void CodeGenerator::GenVariantAssign(CodeNode *target, CodeNode *source, const TypeRecord *targetType,
                                      const TypeRecord *sourceType) {
+  // A real constant is loaded from the literal pool.
+  if (source->Code == tkFloatNumber && module_.trees) module_.trees->FloatConstLabel(*source->Info.real);
   OperandRecord s, t;
   GenExpression(source, s);
   if (s.ValueKind == okCondition) ConditionToRegister(s);
