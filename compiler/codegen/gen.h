@@ -291,6 +291,7 @@ class CodeGenerator : public CodeGenHandover {
   void PushAddressKeep(const MemOperand &mem);
   std::string DllName(const IdentRecord *routine, uint32_t dllNo);
   void StoreMethodPointer(OperandRecord &target, MemOperand t);
+  void GenTempObjProcAssign(CodeNode *node, OperandRecord &out);
   void IoCall(const char *name);
   void PushWriteAddress(int kind, OperandRecord &op);
   void FileItem(CodeNode *item, bool write);

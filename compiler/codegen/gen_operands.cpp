@@ -63,7 +63,6 @@ const char *LaterConcern(int32_t c) {
     case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: case tkFloatNegate: case tkTempFloatAssign:
     case tkLoadFloatValue: return "floating-point expressions";
     case tkAnsiStringCopyClear: return "string expressions";
-    case tkTempObjProcAssign: return "method pointers";
     default: break;
   }
   if (c >= tkFloatLess && c <= tkFloatNotEqual) return "floating-point expressions";
@@ -922,6 +921,7 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkIs: case tkAs: return GenISAS(node, out);
     case tkOpenArrayConstructor: return GenOpenArrayAssign(node, out);
     case tkTempVariantAssign: return GenTempVariantAssign(node, out);
+    case tkTempObjProcAssign: return GenTempObjProcAssign(node, out);
     case tkVariantOp: return GenVariantOp(node, out);
     case tkVariantCompare: return GenVariantCompare(node, out);
     case tkIn: return GenIN(node, out);
