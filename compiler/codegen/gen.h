@@ -30,6 +30,7 @@ class TreeBuilder;
 struct ModuleState;
 struct SetShape;
 struct SetConstructor;
+struct SetElement;
 
 // What the start-up code and the labels need of the module.
 struct GenModule {
@@ -331,6 +332,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenStrCompare(CodeNode *node, OperandRecord &out);
   // -- sets (gen_sets.cpp)
   void PushSet4(OperandRecord &op);
+  const SetElement *PushRangeBounds(const SetElement *e);
   int SetElementReg(OperandRecord &e, const char *error);
   void GenIN(CodeNode *node, OperandRecord &out);
   void InConstructor(OperandRecord &elem, const SetConstructor *set);

@@ -92,6 +92,18 @@ void CodeGenerator::PushSet4(OperandRecord &op) {
   }
 }
 
+// The bounds of a range of a constructor pushed as dwords; returns the
+// range's last entry.
+const SetElement *CodeGenerator::PushRangeBounds(const SetElement *e) {
+  OperandRecord lo, hi;
+  GenExpression(e->Tree, lo);
+  PushSet4(lo);
+  e = e->Next->Next;
+  GenExpression(e->Tree, hi);
+  PushSet4(hi);
+  return e;
+}
+
 // The element as a zero-extended 32-bit value in a register the caller
 // may change.
 int CodeGenerator::SetElementReg(OperandRecord &e, const char *error) {
@@ -290,12 +302,7 @@ void CodeGenerator::DwordConstructor(const SetConstructor *set, const SetShape &
     }
     bool eaxBusy = regs.IsUsed(rEAX) || regs.IsUsed(rAX) || regs.IsUsed(rAL) || regs.IsUsed(rAH);
     if (eaxBusy) as_.EmitR(mnPUSH, rEAX);
-    OperandRecord lo, hi;
-    GenExpression(e->Tree, lo);
-    PushSet4(lo);
-    e = e->Next->Next;
-    GenExpression(e->Tree, hi);
-    PushSet4(hi);
+    e = PushRangeBounds(e);
     as_.EmitI(mnPUSH, shape.low, 4);
     as_.EmitCallLabelKeep("SYSTEM.!GENRANGEDWORD");
     if (eaxBusy) {
@@ -469,12 +476,7 @@ void CodeGenerator::Set32Constructor(CodeNode *node, const SetConstructor *set, 
     if (IsRangeStart(e)) {
       if (!adds && !removes) Internal("GenSetAssign Error 14");
       PushAddressKeep(left.Location);
-      OperandRecord lo, hi;
-      GenExpression(e->Tree, lo);
-      PushSet4(lo);
-      e = e->Next->Next;
-      GenExpression(e->Tree, hi);
-      PushSet4(hi);
+      e = PushRangeBounds(e);
       as_.EmitCallLabelKeep(adds ? "SYSTEM.!SETADDRANGE" : "SYSTEM.!SETMINUSRANGE");
       continue;
     }
