@@ -472,6 +472,8 @@ function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongIn
 function AnsiPos(const S: AnsiString; const Substr: String): LongInt;
 function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt;
 
+{$I SysVariantsIntf.inc}
+
 { Language exceptions. }
 procedure RaiseException(Instance: SysException; Address: LongWord);
 procedure RaiseExceptionAgain(Instance: SysException);
@@ -3735,5 +3737,8 @@ SYSTEM.!WORD_BOUNDS4 PROC NEAR32
 SYSTEM.!WORD_BOUNDS4 ENDP
 
 end;
+
+{$I SysSets.inc}
+{$I SysVariants.inc}
 
 end.

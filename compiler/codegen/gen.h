@@ -28,6 +28,9 @@ namespace tv {
 class SymbolTable;
 class TreeBuilder;
 struct ModuleState;
+struct SetShape;
+struct SetConstructor;
+struct SetElement;
 
 // What the start-up code and the labels need of the module.
 struct GenModule {
@@ -293,6 +296,7 @@ class CodeGenerator : public CodeGenHandover {
   void PushAddressKeep(const MemOperand &mem);
   std::string DllName(const IdentRecord *routine, uint32_t dllNo);
   void StoreMethodPointer(OperandRecord &target, MemOperand t);
+  void GenTempObjProcAssign(CodeNode *node, OperandRecord &out);
   void IoCall(const char *name);
   void PushWriteAddress(int kind, OperandRecord &op);
   void FileItem(CodeNode *item, bool write);
@@ -330,6 +334,37 @@ class CodeGenerator : public CodeGenHandover {
   void GenStrAdd(CodeNode *node, OperandRecord &out);
   void CompareFixed(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk, uint32_t size);
   void GenStrCompare(CodeNode *node, OperandRecord &out);
+  // -- sets (gen_sets.cpp)
+  void PushSet4(OperandRecord &op);
+  const SetElement *PushRangeBounds(const SetElement *e);
+  int SetElementReg(OperandRecord &e, const char *error);
+  void GenIN(CodeNode *node, OperandRecord &out);
+  void InConstructor(OperandRecord &elem, const SetConstructor *set);
+  void CompareElement(int r, OperandRecord &v, const char *error);
+  void InImmediate(int32_t value, OperandRecord &set, const SetShape &shape, OperandRecord &out);
+  void DwordConstructor(const SetConstructor *set, const SetShape &shape, OperandRecord &out);
+  void GenSetConstant(CodeNode *node, OperandRecord &out);
+  void GenSetAssign(CodeNode *node, OperandRecord &out);
+  void SetLeftOperand(CodeNode *node, OperandRecord &left);
+  void DwordSetOperation(CodeNode *node, CodeNode *rightNode, const SetShape &shape, OperandRecord &out);
+  void SetResult(CodeNode *node, OperandRecord &left, OperandRecord &out);
+  void Set32Operation(CodeNode *node, CodeNode *rightNode, OperandRecord &out);
+  void Set32Call(int32_t code, OperandRecord &left, const char *error);
+  void Set32Constructor(CodeNode *node, const SetConstructor *set, OperandRecord &out);
+  void GenIncludeExclude(CodeNode *node);
+  // -- open-array constructors (gen_openarrays.cpp)
+  void GenOpenArrayAssign(CodeNode *node, OperandRecord &out);
+  void StoreVarRec(CodeNode *e, MemOperand &m, int32_t stride);
+  void StoreOpenElement(CodeNode *e, MemOperand &m, const TypeRecord *elem);
+  // -- Variants (gen_variants.cpp)
+  void GenVariantAssignStat(CodeNode *node);
+  void GenVariantAssign(CodeNode *target, CodeNode *source, const TypeRecord *targetType, const TypeRecord *sourceType);
+  void StoreIntoVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *sourceType);
+  void LoadFromVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *targetType);
+  void ReleaseVariantOperands(OperandRecord &t, OperandRecord &s);
+  void GenTempVariantAssign(CodeNode *node, OperandRecord &out);
+  void GenVariantOp(CodeNode *node, OperandRecord &out);
+  void GenVariantCompare(CodeNode *node, OperandRecord &out);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);

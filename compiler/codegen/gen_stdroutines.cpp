@@ -52,7 +52,8 @@ void CodeGenerator::StdProcStat(CodeNode *node) {
     case sDispose: GenDispose(node); break;
     case sInc: GenIncDec(node, true); break;
     case sDec: GenIncDec(node, false); break;
-    case sStr: case sVal: case sInclude: case sExclude:
+    case sInclude: case sExclude: GenIncludeExclude(node); break;
+    case sStr: case sVal:
       NotBuilt("STR, VAL, INCLUDE and EXCLUDE");
     default: Internal("StdProcStat error 1");
   }
