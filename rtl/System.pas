@@ -479,6 +479,8 @@ procedure FreeExceptInstance(Instance: SysException);
 procedure ExcptRunError(E: SysException);
 function HexAddrStr(Value: LongWord): String;
 
+{$I SysFilesIntf.inc}
+
 implementation
 
 { host-checked part begins }
@@ -3326,32 +3328,26 @@ asm
   POPAD
 end;
 
+{$I SysFiles.inc}
+{$I SysThreads.inc}
+
 { ---- Text variables ------------------------------------------------------------------ }
 
 { Checks a Text record before an item; False (with InOutRes set) when it
   cannot be used. }
 function TextUsable(var F: TFileRec): Boolean;
 begin
-  Result := False;
-  if F.Mark <> FileAssignedMark then begin
-    IOError(RtNotAssigned);
-    Exit;
-  end;
-  if F.Handle = $FFFFFFFF then begin
-    IOError(RtNotOpen);
-    Exit;
-  end;
-  Result := True;
+  Result := FileReady(F, True);
 end;
 
 procedure TextWriteStr(var F: TFileRec; const S: String; Width: LongInt);
 begin
   if not TextUsable(F) then Exit;
   InOutRes := 0;
-  if F.Handle = StdOutHandle then StrWrite(S, Width)
+  if (F.Handle = StdOutHandle) and (F.Buffer = nil) then StrWrite(S, Width)
   else begin
     if Length(S) + Width > 255 then Width := 255 - Length(S);
-    WriteHandle(F.Handle, PadLeft(S, Width));
+    FileWriteText(F, PadLeft(S, Width));
   end;
 end;
 
@@ -3359,7 +3355,7 @@ procedure TextWriteLF(var F: TFileRec);
 begin
   if not TextUsable(F) then Exit;
   InOutRes := 0;
-  if F.Handle = StdOutHandle then WriteLine else WriteHandle(F.Handle, #13#10);
+  if (F.Handle = StdOutHandle) and (F.Buffer = nil) then WriteLine else FileWriteText(F, #13#10);
 end;
 
 { The Text item routines find the Text variable's address above their
@@ -3420,8 +3416,8 @@ begin
   Item := '';
   if not TextUsable(F) then Exit;
   InOutRes := 0;
-  if F.Handle <> StdInHandle then begin
-    IOError(RtNotOpen);
+  if (F.Buffer <> nil) or (F.Handle <> StdInHandle) then begin
+    FileTextReadItem(F, Item, ItemClass, MaxLength);
     Exit;
   end;
   if not TextLineHeld then begin
@@ -3444,7 +3440,9 @@ var
 begin
   R := PFileRec(@F);
   if not TextUsable(R^) then Exit;
-  if TextLineHeld then TextLineHeld := False
+  InOutRes := 0;
+  if (R^.Buffer <> nil) or (R^.Handle <> StdInHandle) then FileTextReadLF(R^)
+  else if TextLineHeld then TextLineHeld := False
   else if R^.Handle = StdInHandle then ReadStdLine(Rest);
 end;
 

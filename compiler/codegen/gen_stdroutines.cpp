@@ -289,7 +289,7 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
                                                                                       : value->Type;
   int k = t ? t->Kind : 0;
   int32_t cls = IsIntegerKind(k) || IsRealKind(k) ? 3 : k == tyChar ? 2 : 1;
-  if (!IsIntegerKind(k) && k != tyChar)
+  if (!IsIntegerKind(k) && k != tyChar && k != tyShortString)
     NotBuilt("floating-point and string READ items");
   OperandRecord s;
   if (!fromFile) {
@@ -307,6 +307,7 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
   }
   as_.Registers().ReleaseAllRegs();
   OperandRecord target;
+  if (k == tyShortString) return CopyReadString(itemString, value);
   if (k == tyChar) {
     GenLValue1(itemString, s);
     MemOperand first = s.Location;
