@@ -235,8 +235,8 @@ void CodeGenerator::PushWriteWidth(CodeNode *width, bool isFloat, bool isDecimal
 
 // A typed file's item: its address and size.
 void CodeGenerator::FileItem(CodeNode *item, bool write) {
-  CodeNode *typed = item->Left;
-  CodeNode *value = typed && typed->Code == tkConst ? typed->Right : typed;
+  // The item is the pair (type operand, variable).
+  CodeNode *value = item->Code == tkConst ? item->Right : item;
   OperandRecord op;
   GenLValue1(value, op);
   PushAddress(op.Location);
