@@ -26,8 +26,11 @@
   - the console screen object over KVTIO32 (TScreenInOutClass) and the
     one of Presentation Manager programs (TPMScreenInOutClass);
   - Write and Read items of integers, characters, Booleans and short
-    strings on standard output and input, also through Text variables that
-    stand for them.
+    strings on standard output and input and on Text files;
+  - files (SysFiles.inc): the file record with its block buffer, typed,
+    untyped and text files, extended attributes, directories, IOResult;
+  - threads (SysThreads.inc): BeginThread, ThreadStartup, EndThread,
+    KillThread.
 
   Routines the compiler calls whose behaviour is designed here:
   - LONGINTWRITE (value, width), LONGWORDWRITE, CHARWRITE: the decimal text
@@ -57,14 +60,19 @@
     STRWRITETEXT: the text of the console item of the same type written to
     the Text variable below the arguments, which stays on the stack;
     WRITETEXT and WRITELNTEXT end the statement (WRITELNTEXT first writes
-    CR LF) and remove it; TEXTREAD and TEXTREADLF read as GETNEXTSTR does
-    and as READLN ends.  A Text variable that stands for standard output
-    is written through the screen object, any other open record straight
-    through its handle; reads take standard input, whose current line a
-    Text READ keeps until a READLN ends it (other records give InOutRes 6
-    until the buffered file engine exists).  A record that is not assigned
-    gives InOutRes 206, one that is not open 6 (run-time errors with I/O
-    checking on).
+    CR LF) and remove it; TEXTREAD and TEXTREADLF read items and line
+    ends.  A Text variable that stands for standard output is written
+    through the screen object, and one for standard input reads as
+    GETNEXTSTR does, keeping its current line until a READLN ends it;
+    every other record goes through the file engine of SysFiles.inc
+    (its buffer, or its handle with the look-ahead character).  A record
+    that is not assigned gives InOutRes 206, one that is not open 6
+    (EInvalidFileName and EInOutError with I/O checking on).
+  - FILEWRITE, FILEREAD (item address, size; the typed file below them,
+    removed by the generated code after the last item): one record
+    written or read; a read behind the end gives 38.
+  - Files, directories, IOResult and threads: SysFiles.inc and
+    SysThreads.inc, whose header comments give the decisions taken there.
   - CHECK_IS_CLASS (class reference, class): ZF set when the reference is
     the class or one of its descendants; registers kept.
   - CHECK_AS (instance, class): nil passes; an instance of another class

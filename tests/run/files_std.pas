@@ -1,0 +1,26 @@
+{ EXPECT
+  input: first input line
+  input: 17 25
+  output: to standard output
+  output: read [first input line] 42
+  output: size 0 pos 0
+}
+{ Text records with an empty name stand for the standard files: Rewrite
+  writes to standard output and Reset reads standard input, unbuffered,
+  with FileSize and FilePos 0. }
+PROGRAM FilesStd;
+VAR
+  T, U: Text;
+  S: String;
+  A, B: LongInt;
+BEGIN
+  Assign(T, '');
+  Rewrite(T);
+  WriteLn(T, 'to standard output');
+  Assign(U, '');
+  Reset(U);
+  ReadLn(U, S);
+  ReadLn(U, A, B);
+  WriteLn(T, 'read [', S, '] ', A + B);
+  WriteLn(T, 'size ', FileSize(U), ' pos ', FilePos(U));
+END.
