@@ -11,8 +11,10 @@
   output: [d] eof True
   output: chars a,#13,#10,b
   output: long 600 3 z
+  output: append after ctrl-z [xy] size 4
 }
-{ Text files written and read back line by line and item by item, Append,
+{ Text files written and read back line by line and item by item, Append
+  (also behind a final Ctrl-Z, which it drops),
   EOF and EOLN at CR LF, LF, a lone CR and a Ctrl-Z end, Char items that
   see the line end, and lines longer than a short string. }
 PROGRAM FilesText;
@@ -117,4 +119,17 @@ BEGIN
   N := FileSize(F);
   Close(F);
   WriteLn('long ', N - 5, ' ', Length(Short), ' ', S);
+
+  PutRaw('x'#26);
+  Assign(T, 'RAW.TXT');
+  Append(T);
+  WriteLn(T, 'y');
+  Close(T);
+  Reset(T);
+  ReadLn(T, S);
+  Close(T);
+  Assign(F, 'RAW.TXT');
+  Reset(F, 1);
+  WriteLn('append after ctrl-z [', S, '] size ', FileSize(F));
+  Close(F);
 END.
