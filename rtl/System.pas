@@ -3355,7 +3355,7 @@ begin
   if (F.Handle = StdOutHandle) and (F.Buffer = nil) then StrWrite(S, Width)
   else begin
     if Length(S) + Width > 255 then Width := 255 - Length(S);
-    FileWriteText(F, PadLeft(S, Width));
+    if Width > Length(S) then FileWriteText(F, PadLeft(S, Width)) else FileWriteText(F, S);
   end;
 end;
 
