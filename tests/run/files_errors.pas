@@ -1,9 +1,11 @@
 { EXPECT
   output: missing: EFileNotFound 110 / 2
+  output: message File not found (EFileNotFound)
   output: directory: EFileNotFound 5 / 5
   output: read-only attribute: EFileNotFound 5 / 5
   output: read-only open written: EInOutError 5 / 5
   output: never assigned: EInvalidFileName 206 / 206
+  output: message Invalid file name (EInvalidFileName)
   output: closed: EInOutError 6 / 6
   output: past the end: EInOutError 38 / 38
   output: message Input/Output error (EInOutError)
@@ -45,6 +47,7 @@ BEGIN
   try Reset(F, 1) except on E: EInOutError do begin
     {$I-} Reset(F, 1); {$I+}
     Report('missing', E, IOResult);
+    WriteLn('message ', E.GetMessage);
   end end;
 
   MkDir('SUB');
@@ -85,6 +88,7 @@ BEGIN
   try Close(Never) except on E: EInOutError do begin
     {$I-} Close(Never); {$I+}
     Report('never assigned', E, IOResult);
+    WriteLn('message ', E.GetMessage);
   end end;
 
   Assign(F, 'NOTES.TXT');
