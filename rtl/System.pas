@@ -2723,7 +2723,7 @@ begin
   T[1] := Chr(Disk + 64);
 
   Len := 250;
-  if DosQueryCurrentDir(Disk, @Buf, Len) = 0 then begin
+  if QueryCurrentDir(Disk, @Buf, Len) = 0 then begin
     I := 0;
     while (I < Len) and (Buf[I] <> #0) and (Length(T) < 255) do begin
       AppendChar(T, Buf[I]);
