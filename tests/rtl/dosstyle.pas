@@ -8,12 +8,13 @@
   output: [a/b\][c][.d]
   output: 00020001 00020001 00020001 00050004
   output: time ok date ok error 0
+  output: thread saw 5 then 0, main keeps 9
   output: packed 279F BF7D
   output: header FF MSGSEG32 0 8001 table 0 FFFF linked True
 }
 { The OS/2 interface units and the DOS-style unit: SplitFileName at every
   kind of separator, the parameter builders, GetTime and GetDate with
-  DosError, PackTime of the end of 1999, and the message-segment
+  DosError (a thread's own), PackTime of the end of 1999, and the message-segment
   header. }
 PROGRAM DosStyle;
 USES ApiUnit1, ApiUnit10, PMMacroUnit, MsgSegUnit, DosStyleUnit;
@@ -27,6 +28,23 @@ VAR
   P: LongInt;
   B: PBytes;
   I: LongInt;
+  Before, After: LongInt;
+  Tid, Dummy: LongWord;
+
+function DosWaitThread(var Tid: LongWord; Option: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 349;
+
+FUNCTION Worker(P: Pointer): LongInt;
+VAR
+  H2, M2, S2, C2: Word;
+BEGIN
+  if P <> nil then Exit;
+  Before := DosError;
+  DosError := 5;
+  Before := Before + DosError;
+  GetTime(H2, M2, S2, C2);
+  After := DosError;
+  Worker := 0;
+END;
 
 FUNCTION Hex(V: LongWord; Digits: LongInt): String;
 CONST
@@ -68,6 +86,10 @@ BEGIN
   if (Y >= 2000) and (Mo >= 1) and (Mo <= 12) and (D >= 1) and (D <= 31) and (W <= 6) then Write('ok')
   else Write('bad');
   WriteLn(' error ', DosError);
+  DosError := 9;
+  Tid := BeginThread(nil, 16384, @Worker, nil, 0, Dummy);
+  DosWaitThread(Tid, 0);
+  WriteLn('thread saw ', Before, ' then ', After, ', main keeps ', DosError);
   T.Year := 1999; T.Month := 12; T.Day := 31;
   T.Hour := 23; T.Min := 59; T.Sec := 58; T.Sec100 := 50;
   PackTime(T, P);
