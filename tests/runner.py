@@ -31,7 +31,9 @@ Each test is a Pascal source whose first comment states what it expects:
 A program that compiles is checked with lxdump --strict (given --lxdump)
 and run under os2run, once built at -O0 and once
 at -O3; both runs must print the expected lines and agree (but for the
-lines given by a pattern).  A program that
+lines given by a pattern).  Each run
+starts in a fresh scratch directory that is os2run's drive C: (and its
+current directory C:\), so programs may create, rename and delete files.  A program that
 should compile but meets a toolchain that does not generate code yet is
 reported as skipped (exit code 77).
 """
@@ -93,8 +95,10 @@ def find_program(outdir):
 
 def run_program(os2run, exe, args, input_lines):
     stdin = ''.join(line + '\r\n' for line in input_lines)
-    run = subprocess.run([os2run, exe] + shlex.split(args), input=stdin, capture_output=True, text=True,
-                         errors='replace', timeout=60)
+    with tempfile.TemporaryDirectory() as scratch:
+        env = dict(os.environ, OS2RUN_DRIVE_C=scratch)
+        run = subprocess.run([os.path.abspath(os2run), os.path.abspath(exe)] + shlex.split(args), input=stdin,
+                             capture_output=True, text=True, errors='replace', timeout=60, cwd=scratch, env=env)
     return run.returncode, run.stdout.splitlines()
 
 
