@@ -479,6 +479,8 @@ procedure FreeExceptInstance(Instance: SysException);
 procedure ExcptRunError(E: SysException);
 function HexAddrStr(Value: LongWord): String;
 
+{$I SysResourcesDecl.inc}
+
 implementation
 
 { host-checked part begins }
@@ -3447,6 +3449,8 @@ begin
   if TextLineHeld then TextLineHeld := False
   else if R^.Handle = StdInHandle then ReadStdLine(Rest);
 end;
+
+{$I SysResources.inc}
 
 { ---- AnsiString targets (declarations the front end redirects to) ---------- }
 { Bodies in assembler until AnsiStrings are built: no reference counts

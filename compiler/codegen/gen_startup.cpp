@@ -71,6 +71,7 @@ uint32_t CodeGenerator::MainLocals() {
 }
 
 void CodeGenerator::LinkUsedUnitsImpl() {
+  GenResourceBlocks();
   OpenProc(nullptr, ModuleName() + ".!MAIN!");
   if (LabelRecord *l = as_.CurrentProcedure()) l->Used = 1;
   inMain_ = true;
@@ -104,7 +105,10 @@ void CodeGenerator::GenProgramStartupImpl(bool finalizationFollows) {
     if (library) StartupLibrary();
     else StartupProgramFrame();
     SystemInit();
+    GenResourceRegistration();
     InitUnits();
+  } else {
+    GenResourceRegistration();
   }
   AddressInits();
   if (unit && finalizationFollows) ChainFinalization();

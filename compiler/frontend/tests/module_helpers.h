@@ -35,8 +35,19 @@ using testlog::ReadFile;
 
 inline std::string ReadFixture(const std::string &name) { return ReadFile(FixtureDir() + "/" + name); }
 
+// System's source with its include files spliced in where {$I name}
+// stands (the parse reads it from memory, away from the rtl folder).
 inline std::string SystemUnitSource() {
-  return ReadFile((std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "rtl" / "System.pas").string());
+  std::filesystem::path rtl = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "rtl";
+  std::string text = ReadFile((rtl / "System.pas").string());
+  for (size_t at = text.find("{$I "); at != std::string::npos; at = text.find("{$I ", at + 1)) {
+    size_t end = text.find('}', at);
+    if (end == std::string::npos) break;
+    std::filesystem::path inc = rtl / text.substr(at + 4, end - at - 4);
+    if (!std::filesystem::exists(inc)) continue;
+    text.replace(at, end + 1 - at, ReadFile(inc.string()));
+  }
+  return text;
 }
 
 inline std::string MessageLog() {
