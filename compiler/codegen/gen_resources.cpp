@@ -37,15 +37,25 @@ class EmitterResourceSink : public ResourceCodeSink {
 
 }  // namespace
 
+// The named blocks.  (The form data block goes with the module's
+// variables: the run-time links form blocks through a dword inside each,
+// so it lives in the writable data, not in the read-only code.)
 void CodeGenerator::GenResourceBlocks() {
   if (!resources_) return;
   EmitterResourceSink sink(as_.Raw());
   GenResourceData(*resources_, ModuleName(), sink);
 }
 
+// Form data is registered before the resource blocks; a form file read
+// from a .DFM passes its size too.
 void CodeGenerator::GenResourceRegistration() {
   if (!resources_) return;
   EmitterResourceSink sink(as_.Raw());
+  if (!resources_->form.bytes.empty()) {
+    as_.Raw().EmitMDataOffset(mnPUSH, ModuleName() + ".!UFDDATA!", 0);
+    if (resources_->form.dfm) as_.EmitI(mnPUSH, int32_t(resources_->form.bytes.size()), 4);
+    sink.CallNear(resources_->form.dfm ? "SYSTEM.ADDDFMDATA" : "SYSTEM.ADDUFDDATA");
+  }
   GenResourceInit(*resources_, ModuleName(), sink);
 }
 

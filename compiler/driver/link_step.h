@@ -42,6 +42,7 @@ class ModuleLink {
   void SetResources(ModuleResources &res, ResourceBinder &binder) {
     resources_ = &res;
     binder_ = &binder;
+    hooks_.SetFormData(&res.form.bytes);
   }
 
   // Program or library: links and writes "<dir>/<NAME>.EXE" or ".DLL"

@@ -76,6 +76,19 @@ TEST_F(ResourceProgramTest, ProgramLinkedFromAUnitCarriesItsResources) {
   EXPECT_NE(dump.find("object 4 offset 0x0"), std::string::npos) << dump;
 }
 
+// The form file's bytes are registered at start-up; the run-time links
+// them through the dword at byte 38, which it can write.
+TEST_F(ResourceProgramTest, FormDataIsRegisteredAtStartUp) {
+  std::string form;
+  for (int i = 0; i < 64; ++i) form += char(i);
+  WriteAll(Path("FORMS1.UFD"), form);
+  WriteAll(Path("FORMS1.PAS"), "program FORMS1;\n{$R *.UFD}\nvar P: PLongWord;\nbegin\n"
+                               "  P := PLongWord(UfdBlockList);\n  WriteLn(PLongWord(LongWord(P) + 4)^);\n"
+                               "  AddUfdData(P);\n  WriteLn(PLongWord(LongWord(P) + 38)^);\nend.\n");
+  Tvc("FORMS1");
+  EXPECT_EQ(Run("FORMS1.EXE"), std::to_string(0x07060504) + "\r\n0\r\n");
+}
+
 TEST_F(ResourceProgramTest, ProgramWithoutResourcesHasNoResourceObjects) {
   WriteAll(Path("PLAIN.PAS"), "program PLAIN;\nbegin\n  WriteLn('[', LoadTableString('NONE', 1), ']');\nend.\n");
   Tvc("PLAIN");
