@@ -223,6 +223,7 @@ class CodeGenerator : public CodeGenHandover {
   [[noreturn]] void NotBuilt(std::string_view what) { throw NotBuiltYet{std::string(what)}; }
   void OpenCodeSegmentImpl();
   void LinkUsedUnitsImpl();
+  void RecordDebugGlobals();
   // gen_resources.cpp
   void GenResourceBlocks();
   void GenResourceRegistration();
@@ -459,7 +460,7 @@ class CodeGenerator : public CodeGenHandover {
   GenSwitches sw_;
   debug::DebugRecorder *debug_ = nullptr;
   DebugTypeMap debugTypes_;
-  bool dbgSkipMark_ = false;  // never set: the statement trees carry no nested-statement flag
+  bool dbgSkipMark_ = false;  // set by a statement a loop or IF controls (CodeNode::Nested)
   GenSwitches fileStart_;  // the switches where the file begins; each body starts from them
   RoutineTrees trees_{};
 
