@@ -19,6 +19,7 @@
 
 #include "formats/debug/debug_locate.h"
 #include "formats/debug/debug_reader.h"
+#include "formats/pe/pe_reader.h"
 #include "system_unit.h"
 #include "tvdll20.h"
 
@@ -213,12 +214,19 @@ class DebugUnitsTest : public ::testing::Test {
     std::ifstream in(dir / "GEO.EXE", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  // Mnemonics by address of the code object, as the disassembler reads it.
-  std::map<uint32_t, std::string> Disassemble(const std::vector<uint8_t> &exe) {
-    uint32_t lx = U32(exe, 0x3C);
-    uint32_t pages = U32(exe, lx + 0x80);
+  // Mnemonics by address of the code object (LX) or the CODE section (PE),
+  // as the disassembler reads them.
+  std::map<uint32_t, std::string> Disassemble(const std::vector<uint8_t> &exe, bool pe = false) {
+    size_t from = 0, size = 0;
+    if (pe) {
+      for (const tv::pe::PeSection &s : tv::pe::ReadPeFile(exe).sections)
+        if (s.name == "CODE") from = s.header.pointerToRawData, size = s.header.sizeOfRawData;
+    } else {
+      from = U32(exe, U32(exe, 0x3C) + 0x80);
+      size = exe.size() - from;
+    }
     fs::path code = dir / "code.bin";
-    std::ofstream(code, std::ios::binary).write(reinterpret_cast<const char *>(exe.data() + pages), exe.size() - pages);
+    std::ofstream(code, std::ios::binary).write(reinterpret_cast<const char *>(exe.data() + from), std::streamsize(size));
     std::map<uint32_t, std::string> out;
     std::string cmd = "objdump -D -b binary -m i386 '" + code.string() + "' 2>/dev/null";
     FILE *p = popen(cmd.c_str(), "r");
@@ -339,6 +347,38 @@ TEST_F(DebugUnitsTest, LinesLocalsAndTypesAgreeWithTheListings) {
   EXPECT_EQ(area["Scale"]->typeIndex, 130);
   EXPECT_EQ(area["W"]->kind, 4);
   EXPECT_EQ(tv::debug::DescribeType(shapes->types, area["P"]->typeIndex).rfind("record size 12", 0), 0u);
+}
+
+// Win32: the FB09 block's line tables of the program and of each unit
+// with debug information hold the same addresses, checked against the
+// listings in the same way.
+TEST_F(DebugUnitsTest, Win32LineTablesAgreeWithTheListings) {
+  ASSERT_TRUE(testunits::BuildSystemUnit(dir / "rtl", Ignore, "-W32"));
+  ASSERT_EQ(Compile("shapes.pas", "-W32 -D -L -A"), 0);
+  ASSERT_EQ(Compile("tally.pas", "-W32 -D -L -A"), 0);
+  ASSERT_EQ(Compile("geo.pas", "-W32 -D -L -A -T2"), 0);
+  std::vector<uint8_t> exe = Exe();
+  ASSERT_FALSE(exe.empty());
+  tv::debug::DebugBlockPlace place = tv::debug::FindDebugBlock(exe.data(), exe.size());
+  ASSERT_EQ(place.kind, tv::debug::DebugBlockKind::Fb09);
+  tv::debug::Fb09Contents block = tv::debug::ReadFb09Block(exe.data() + place.offset, size_t(place.size));
+  std::map<uint32_t, std::string> code = Disassemble(exe, true);
+  ASSERT_FALSE(code.empty()) << "objdump gave nothing";
+  ASSERT_EQ(block.names.size(), 4u);  // GEO, SYSTEM, SHAPES, TALLY in link order
+  size_t checked = 0;
+  for (const tv::debug::Fb09LineTable &table : block.lineTables) {
+    ASSERT_GE(table.module, 1);
+    ASSERT_LE(size_t(table.module), block.names.size());
+    std::string name = block.names[table.module - 1];
+    SCOPED_TRACE(name);
+    Nb04Module m;
+    m.name = name;
+    for (size_t i = 0; i + 1 < table.addresses.size(); ++i) m.lines.push_back({table.lines[i], table.addresses[i]});
+    std::string listing = name.substr(0, name.size() - 4) + ".ASM";
+    ExpectLinesAgree(m, ReadListing(ReadText(dir / listing)), code, false);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3u);
 }
 
 TEST_F(DebugUnitsTest, UnitsWithoutDebugInformationBringOnlyTheirModule) {
