@@ -71,6 +71,8 @@ def parse_expectations(path):
 
 
 def compile_resources(tvrc, source, outdir, scripts, win32):
+    if not tvrc:
+        return 'resource scripts need --tvrc'
     for script in scripts:
         path = os.path.join(os.path.dirname(os.path.abspath(source)), script.strip())
         args = [tvrc, path, outdir + '/'] + (['-W95'] if win32 else [])
