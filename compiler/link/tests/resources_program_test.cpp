@@ -72,7 +72,12 @@ TEST_F(ResourceProgramTest, ProgramLinkedFromAUnitCarriesItsResources) {
   EXPECT_NE(dump.find("resources 0x"), std::string::npos) << dump;
   // The program's own file first (object 3), then the unit's (object 4).
   EXPECT_NE(dump.find("object 3 offset 0x0"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("type 3 id 5:"), std::string::npos) << dump;
+  // The sizes the resource file's directory gives.
+  Read("UNITRES");
+  ASSERT_EQ(res_.files.size(), 1u);
+  ASSERT_EQ(res_.files[0].entries.size(), 1u);
+  const TResDirEntry &menu = res_.files[0].entries[0];
+  EXPECT_NE(dump.find("type 3 id 5: " + std::to_string(menu.size) + " bytes"), std::string::npos) << dump;
   EXPECT_NE(dump.find("object 4 offset 0x0"), std::string::npos) << dump;
 }
 
