@@ -94,6 +94,23 @@ TEST_F(ResourceProgramTest, FormDataIsRegisteredAtStartUp) {
   EXPECT_EQ(Run("FORMS1.EXE"), std::to_string(0x07060504) + "\r\n0\r\n");
 }
 
+// Named bitmaps and icons are found whatever the case of the request, with
+// the size of the file they came from; a block of no tables registers.
+TEST_F(ResourceProgramTest, NamedBitmapsAndIconsAreFoundByName) {
+  WriteAll(Path("pic.bmp"), Bmp(std::string(40, 'p')));
+  WriteAll(Path("app.ico"), std::string(30, 'i'));
+  Compile("PICS", "BITMAP Picture pic.bmp\nICON AppIcon app.ico\n");
+  WriteAll(Path("PICS1.PAS"),
+           "program PICS1;\n{$R PICS}\nvar Size: LongWord; P: PChar; Empty: LongWord;\nbegin\n"
+           "  P := FindBitmapRes('picture', Size);\n  WriteLn(Size, ' ', P[14]);\n"
+           "  P := FindIconRes('APPICON', Size);\n  WriteLn(Size, ' ', P[0]);\n"
+           "  P := FindBitmapRes('AppIcon', Size);\n  WriteLn(P = nil, ' ', Size);\n"
+           "  Empty := 0;\n  AddStringTableRes(@Empty);\n"
+           "  WriteLn('[', LoadTableString('ANY', 1), ']');\nend.\n");
+  Tvc("PICS1");
+  EXPECT_EQ(Run("PICS1.EXE"), "54 p\r\n30 i\r\nTrue 0\r\n[]\r\n");
+}
+
 TEST_F(ResourceProgramTest, ProgramWithoutResourcesHasNoResourceObjects) {
   WriteAll(Path("PLAIN.PAS"), "program PLAIN;\nbegin\n  WriteLn('[', LoadTableString('NONE', 1), ']');\nend.\n");
   Tvc("PLAIN");
