@@ -17,6 +17,7 @@
 #include <sstream>
 #include <vector>
 
+#include "formats/debug/debug_error.h"
 #include "formats/debug/debug_locate.h"
 #include "formats/debug/debug_reader.h"
 #include "formats/pe/pe_reader.h"
@@ -379,6 +380,37 @@ TEST_F(DebugUnitsTest, Win32LineTablesAgreeWithTheListings) {
     ++checked;
   }
   EXPECT_EQ(checked, 3u);
+}
+
+// The compiled block, with records of every type form, cut at every
+// length and mutated byte by byte: the reader either reads it or names
+// what is wrong, and never reads outside it.
+TEST_F(DebugUnitsTest, TheReaderRejectsCutAndMutatedBlocksOfTheFixture) {
+  ASSERT_EQ(Compile("shapes.pas", "-D -L"), 0);
+  ASSERT_EQ(Compile("tally.pas", "-D -L"), 0);
+  ASSERT_EQ(Compile("geo.pas", "-D -L -T2"), 0);
+  std::vector<uint8_t> exe = Exe();
+  tv::debug::DebugBlockPlace place = tv::debug::FindDebugBlock(exe.data(), exe.size());
+  ASSERT_EQ(place.kind, tv::debug::DebugBlockKind::Nb04);
+  std::vector<uint8_t> block(exe.begin() + std::ptrdiff_t(place.offset),
+                             exe.begin() + std::ptrdiff_t(place.offset + place.size));
+  for (size_t n = 0; n < block.size(); ++n) {
+    std::vector<uint8_t> cut(block.begin(), block.begin() + std::ptrdiff_t(n));
+    EXPECT_THROW(tv::debug::ReadNb04Block(cut.data(), cut.size()), tv::debug::DebugFormatError) << n;
+  }
+  uint32_t seed = 2026;
+  for (int i = 0; i < 3000; ++i) {
+    std::vector<uint8_t> m = block;
+    for (int k = 0; k < 1 + i % 4; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      m[(seed >> 8) % m.size()] = uint8_t(seed >> 20);
+    }
+    try {
+      tv::debug::ReadNb04Block(m.data(), m.size());
+    } catch (const tv::debug::DebugFormatError &e) {
+      EXPECT_NE(std::string(e.what()), "");
+    }
+  }
 }
 
 TEST_F(DebugUnitsTest, UnitsWithoutDebugInformationBringOnlyTheirModule) {
