@@ -340,7 +340,7 @@ TEST_F(DebugUnitsTest, LinesLocalsAndTypesAgreeWithTheListings) {
   // Parameters and locals: kinds and type indexes.
   std::map<std::string, const tv::debug::LocalSymbol *> area;
   for (const tv::debug::ProcSymbol &p : shapes->procs)
-    if (p.name == "Area" || p.name == "AREA")
+    if (p.name == "Area")
       for (const tv::debug::LocalSymbol &l : p.locals) area[l.name] = &l;
   ASSERT_EQ(area.size(), 4u);  // P, Scale, W and the result
   EXPECT_EQ(area["P"]->kind, 5);  // a CONST record travels by address
