@@ -490,6 +490,7 @@ procedure ExcptRunError(E: SysException);
 function HexAddrStr(Value: LongWord): String;
 
 {$I SysFilesIntf.inc}
+{$I SysResourcesDecl.inc}
 
 implementation
 
@@ -3455,6 +3456,8 @@ begin
   else if TextLineHeld then TextLineHeld := False
   else if R^.Handle = StdInHandle then ReadStdLine(Rest);
 end;
+
+{$I SysResources.inc}
 
 { ---- AnsiString targets (declarations the front end redirects to) ---------- }
 { Bodies in assembler until AnsiStrings are built: no reference counts

@@ -25,6 +25,8 @@
 
 namespace tv {
 
+struct ModuleResources;
+
 class SymbolTable;
 class TreeBuilder;
 struct ModuleState;
@@ -134,6 +136,8 @@ class CodeGenerator : public CodeGenHandover {
   void SetInlineAssembler(InlineAssembler *assembler) { assembler_ = assembler; }
   // Under -D the file's debug records go here (procedures, lines, locals).
   void SetDebugRecorder(debug::DebugRecorder *recorder) { debug_ = recorder; }
+  // The resources the file binds: their named blocks and registration.
+  void SetResources(const ModuleResources *res) { resources_ = res; }
   // A number from the file's one label counter (the inline assembler's
   // labels too).
   int32_t NewLabel();
@@ -222,6 +226,10 @@ class CodeGenerator : public CodeGenHandover {
   [[noreturn]] void NotBuilt(std::string_view what) { throw NotBuiltYet{std::string(what)}; }
   void OpenCodeSegmentImpl();
   void LinkUsedUnitsImpl();
+  void RecordDebugGlobals();
+  // gen_resources.cpp
+  void GenResourceBlocks();
+  void GenResourceRegistration();
   void BeginProcImpl(IdentRecord *routine);
   void GenPrologueImpl(IdentRecord *routine);
   void GenProgramStartupImpl(bool finalizationFollows);
@@ -488,10 +496,11 @@ class CodeGenerator : public CodeGenHandover {
   Arena &heap_;
   const Settings &settings_;
   GenModule module_;
+  const ModuleResources *resources_ = nullptr;
   GenSwitches sw_;
   debug::DebugRecorder *debug_ = nullptr;
   DebugTypeMap debugTypes_;
-  bool dbgSkipMark_ = false;  // never set: the statement trees carry no nested-statement flag
+  bool dbgSkipMark_ = false;  // set by a statement a loop or IF controls (CodeNode::Nested)
   GenSwitches fileStart_;  // the switches where the file begins; each body starts from them
   RoutineTrees trees_{};
 
