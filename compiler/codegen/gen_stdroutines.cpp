@@ -52,7 +52,8 @@ void CodeGenerator::StdProcStat(CodeNode *node) {
     case sDispose: GenDispose(node); break;
     case sInc: GenIncDec(node, true); break;
     case sDec: GenIncDec(node, false); break;
-    case sStr: case sVal: case sInclude: case sExclude:
+    case sInclude: case sExclude: GenIncludeExclude(node); break;
+    case sStr: case sVal:
       NotBuilt("STR, VAL, INCLUDE and EXCLUDE");
     default: Internal("StdProcStat error 1");
   }
@@ -236,8 +237,8 @@ void CodeGenerator::PushWriteWidth(CodeNode *width, bool isFloat, bool isDecimal
 
 // A typed file's item: its address and size.
 void CodeGenerator::FileItem(CodeNode *item, bool write) {
-  CodeNode *typed = item->Left;
-  CodeNode *value = typed && typed->Code == tkConst ? typed->Right : typed;
+  // The item is the pair (type operand, variable).
+  CodeNode *value = item->Code == tkConst ? item->Right : item;
   OperandRecord op;
   GenLValue1(value, op);
   PushAddress(op.Location);
@@ -309,6 +310,7 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
   }
   as_.Registers().ReleaseAllRegs();
   OperandRecord target;
+  if (k == tyShortString) return CopyReadString(itemString, value);
   if (text) {
     GenLValue1(value, target);
     GenLValue1(itemString, s);

@@ -63,7 +63,9 @@ const Golden kGolden[] = {
     {"startup_unit", ""},       {"startup_library", ""},  {"bool_eval", ""},
     {"io_check", ""},           {"checks", ""},           {"shared_nodes", "-O3"},
     {"std_routines", ""},       {"string_concat", ""},    {"string_compare", ""},
-    {"string_mixed", ""},       {"ansi_strings", ""},     {"managed_copy", ""},
+    {"string_mixed", ""},       {"set_in", ""},           {"set_ops", ""},
+    {"open_array_ctor", ""},    {"variant_assign", ""},   {"ansi_strings", ""},
+    {"managed_copy", ""},
 };
 
 class GoldenListing : public ::testing::TestWithParam<Golden> {};
