@@ -295,7 +295,8 @@ void CodeGenerator::ProcFuncStat(CodeNode *node) {
   EmitTheCall(s, true, count);
   CallCleanup(s, bytes);
   if (io) IoCheckAfter(sw_.io);
-  if (IsFunctionKind(s.kind) && !s.buffer) FreeDiscardedResult(s);
+  // A managed result comes back in its buffer, whose address is in EAX.
+  if (IsFunctionKind(s.kind)) FreeDiscardedResult(s);
   const TypeRecord *self = destructor && node->Left && node->Left->Left ? node->Left->Left->Type : nullptr;
   if (destructor && !(self && self->Kind == tyObject)) DisposeAfterDestructor();
   as_.Registers().ReleaseAllRegs();
