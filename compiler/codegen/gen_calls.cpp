@@ -484,7 +484,8 @@ uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
 }
 
 std::string CodeGenerator::DllName(const IdentRecord *routine, uint32_t dllNo) {
-  const std::vector<std::string> *names = module_.state && routine->UnitNo == 0 ? &module_.state->dllNames : nullptr;
+  // A unit's imports were renumbered into this module's DLL table as the unit was read.
+  const std::vector<std::string> *names = module_.state ? &module_.state->dllNames : nullptr;
   if (!names || dllNo < 1 || dllNo > names->size()) Internal("GenFunktion error 3");
   return (*names)[dllNo - 1];
 }
