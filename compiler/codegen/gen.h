@@ -381,7 +381,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenAnsiCompare(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk);
   void GenAnsiCopyClear(CodeNode *node, OperandRecord &out);
   static bool IsManagedAggregate(const TypeRecord *t);
-  void GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t);
+  void GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t, bool fromResult);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);

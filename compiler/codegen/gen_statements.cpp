@@ -116,7 +116,8 @@ void CodeGenerator::GenAssign(CodeNode *node) {
   Hold(nullptr, source, h);
   GenLValue1(node->Left, target);
   Restore(source, h, &target);
-  if (IsManagedAggregate(node->Left->Type)) return GenManagedCopy(target, source, node->Left->Type);
+  if (IsManagedAggregate(node->Left->Type))
+    return GenManagedCopy(target, source, node->Left->Type, node->Right->Code == tkFunction);
   StoreValue(target, source);
 }
 
