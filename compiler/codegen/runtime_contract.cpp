@@ -55,7 +55,7 @@ constexpr RuntimeEntry kContract[] = {
     {"SYSTEM.!STRPCHARCMP", rkRoutine, "(ShortString address, PChar)", true, rNone, false},
     {"SYSTEM.!PCHARSTRCMP", rkRoutine, "(PChar, ShortString address)", true, rNone, false},
     {"SYSTEM.!PCHARCMP", rkRoutine, "(left PChar, right PChar)", true, rNone, false},
-    {"SYSTEM.!PCHARADD", rkRoutine, "(destination PChar, source PChar)", true, rNone, true},
+    {"SYSTEM.!PCHARADD", rkRoutine, "(destination PChar, source PChar, maxlen: the characters the destination holds)", true, rNone, true},
     {"SYSTEM.!PCHARLENGTH", rkRoutine, "(PChar)", true, rEAX, false},
     {"SYSTEM.!PCHARCOPY", rkRoutine, "(source PChar, destination address, maxlen)", true, rNone, true},
     {"SYSTEM.!ASSIGNPCHAR2STR", rkRoutine, "(source PChar, destination ShortString address, maxlen)", true, rNone, true},
