@@ -478,6 +478,7 @@ procedure RaiseExceptionAgain(Instance: SysException);
 procedure FreeExceptInstance(Instance: SysException);
 procedure ExcptRunError(E: SysException);
 function HexAddrStr(Value: LongWord): String;
+{$I SysRealsInt.inc}
 
 implementation
 
@@ -2767,6 +2768,7 @@ begin
   OutputRedirected := False;
   InputRedirected := False;
   ResetFpu;
+  SetRealMode(1);
 {$IFNDEF WIN32}
   { The Win32 command processor takes redirections off the line itself;
     what is left are the program's arguments. }
@@ -3448,6 +3450,8 @@ begin
   else if R^.Handle = StdInHandle then ReadStdLine(Rest);
 end;
 
+{$I SysReals.inc}
+
 { ---- AnsiString targets (declarations the front end redirects to) ---------- }
 { Bodies in assembler until AnsiStrings are built: no reference counts
   are taken or dropped, and the results stay empty or 0 (the epilogue
@@ -3733,6 +3737,8 @@ SYSTEM.!WORD_BOUNDS2 ENDP
 SYSTEM.!WORD_BOUNDS4 PROC NEAR32
   DD 0,65535
 SYSTEM.!WORD_BOUNDS4 ENDP
+
+{$I SysRealsAsm.inc}
 
 end;
 

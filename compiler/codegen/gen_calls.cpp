@@ -301,7 +301,13 @@ void CodeGenerator::ProcFuncStat(CodeNode *node) {
 void CodeGenerator::FreeDiscardedResult(const CallShape &s) {
   const TypeRecord *t = s.result;
   if (!t) return;
-  if (t->Kind == tyAnsiString) {
+  if (IsRealKind(t->Kind)) {
+    // A real result nobody takes leaves the coprocessor stack.
+    OperandRecord st0;
+    st0.ValueKind = okFpuTop;
+    as_.EmitCoproST(mnFSTP, st0);
+    --fpuDepth_;
+  } else if (t->Kind == tyAnsiString) {
     as_.EmitR(mnPUSH, rEAX);
     as_.EmitCallLabelKeep("SYSTEM.!FREEANSI");
   } else if (t->Kind == tyVariant) {

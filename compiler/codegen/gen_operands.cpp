@@ -59,8 +59,6 @@ const TypeRecord *ElementType(const CodeNode *node) { return node->Type; }
 // Node codes whose code generation comes with a later concern.
 const char *LaterConcern(int32_t c) {
   switch (c) {
-    case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: case tkFloatNegate: case tkTempFloatAssign:
-    case tkLoadFloatValue: return "floating-point expressions";
     case tkAnsiStringCopyClear: return "string expressions";
     case tkTempVariantAssign: case tkVariantOp: case tkVariantCompare: case tkVariantAssign: return "Variants";
     case tkIn: case tkSetConstant: case tkSetAdd: case tkSetMul: case tkSetMinus: case tkSetCompare: case tkSetTemporary:
@@ -69,7 +67,6 @@ const char *LaterConcern(int32_t c) {
     case tkTempObjProcAssign: return "method pointers";
     default: break;
   }
-  if (c >= tkFloatLess && c <= tkFloatNotEqual) return "floating-point expressions";
   return nullptr;
 }
 
@@ -922,9 +919,14 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkTempStringAssign: return GenTempStringAssign(node, out);
     case tkStringCompare: return GenStrCompare(node, out);
     case tkIs: case tkAs: return GenISAS(node, out);
+    case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: return GenFloatDivMulAddSub(node, out);
+    case tkFloatNegate: return GenFloatNegate(node, out);
+    case tkTempFloatAssign: return GenTempFloatAssign(node, out);
+    case tkLoadFloatValue: return GenLoadFloatValue(node, out);
     default: break;
   }
   if (c >= tkLess && c <= tkGreaterEqualUnsigned) return GenCompare(node, out);
+  if (c >= tkFloatLess && c <= tkFloatNotEqual) return GenFloatDivMulAddSub(node, out);
   if (const char *later = LaterConcern(c)) NotBuilt(later);
   Internal(std::string("Fatal code generator error (RValue) (") + TokenText(c) + ")");
 }

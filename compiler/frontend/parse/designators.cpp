@@ -190,7 +190,8 @@ ParseNode *DesignatorParser::ParameterAccess(ParseNode *node, IdentRecord *var, 
       break;
     default: {
       IdentRecord *current = env_.routine().Current();
-      if (current && current->ResultVar == var && IsBigType(t)) node = env_.Node(tkCaret, node, nullptr, t);
+      // Real results come back in ST(0): their Result is a frame slot.
+      if (current && current->ResultVar == var && IsBigType(t) && HasBigResult(t)) node = env_.Node(tkCaret, node, nullptr, t);
       break;
     }
   }

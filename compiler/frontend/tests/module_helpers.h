@@ -35,8 +35,19 @@ using testlog::ReadFile;
 
 inline std::string ReadFixture(const std::string &name) { return ReadFile(FixtureDir() + "/" + name); }
 
+// System's source with its unconditional include files put in place (the
+// parser under test reads no files).
 inline std::string SystemUnitSource() {
-  return ReadFile((std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "rtl" / "System.pas").string());
+  std::filesystem::path rtl = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "rtl";
+  std::string text = ReadFile((rtl / "System.pas").string());
+  for (size_t at = text.find("{$I SysReals"); at != std::string::npos; at = text.find("{$I SysReals", at)) {
+    size_t end = text.find('}', at);
+    std::string name = text.substr(at + 4, end - at - 4);
+    std::string body = ReadFile((rtl / name).string());
+    text.replace(at, end - at + 1, body);
+    at += body.size();
+  }
+  return text;
 }
 
 inline std::string MessageLog() {
