@@ -318,6 +318,8 @@ class CodeGenerator : public CodeGenHandover {
   void ReadRealItem(CodeNode *value, CodeNode *itemString);
   void PushStrValue(OperandRecord &op);
   void GenStrConversion(CodeNode *node, OperandRecord &out, bool isFunction);
+  static bool NeedsStrBlock(const CodeNode *dest);
+  void CallIntoString(CodeNode *dest, const char *routine, int32_t argBytes);
   void GenVal(CodeNode *node);
   // -- exception frames (gen_exceptions.cpp)
   MemOperand FrameOf(CodeNode *frameVar);

@@ -370,6 +370,9 @@ uint32_t CodeGenerator::PushOperand(CodeNode *param, OperandRecord &op, bool wid
       return n;
     }
     case okImmediate: as_.EmitI(mnPUSH, op.Location.Reg, wide ? 4 : 2); return wide ? 4 : 2;
+    case okFloatConst:  // an Extended formal: the pooled constant's address
+      as_.EmitILabelOffset(mnPUSH, op.Location.Reg);
+      return 4;
     case okStringConst:
       if (code == tkConst2) {
         int r = NewReg(4);

@@ -71,6 +71,11 @@ void CodeGenerator::GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &ou
   GenExpression(arg, out);
   if (out.ValueKind == okCondition) ConditionToRegister(out);
   GenLoadFloat(out);
+  if (arg->Type && arg->Type->Kind == tyCurrency) {
+    // A Currency is loaded as its value times 10000.
+    as_.EmitCoproLabel(mnFLD, int32_t(module_.trees->FloatConstLabel(10000.0L)));
+    as_.EmitCoproSTST(mnFDIVRP, 1, 0);
+  }
   uint32_t mask = SaveLiveRegisters();
   as_.EmitCallLabel(kMathRoutines[id - kFirstMath]);
   if (id == kRound || id == kTrunc) {
@@ -155,6 +160,7 @@ void CodeGenerator::GenStrConversion(CodeNode *node, OperandRecord &out, bool is
   CodeNode *dest = last ? last->Right : nullptr;
   if (!t || !dest) Internal("Fatal STR error");
   if (dest->Type && dest->Type->Kind == tyAnsiString) NotBuilt("STR into an AnsiString");
+  if (NeedsStrBlock(dest)) as_.EmitRI(mnSUB, rESP, 256);
   if (real) {
     CodeNode *value = Nth(args, 3)->Left;
     for (int k : {1, 2}) {
@@ -175,24 +181,50 @@ void CodeGenerator::GenStrConversion(CodeNode *node, OperandRecord &out, bool is
       GenLoadFloat(v);
       routine = "SYSTEM.!EXTENDED2STRREG";
     }
-    if (v.ValueKind != okFpuTop) PushStrValue(v);
-    OperandRecord d;
-    GenLValue1(dest, d);
-    PushAddress(d.Location);
-    as_.EmitCallLabelKeep(routine);
-    if (v.ValueKind == okFpuTop) --fpuDepth_;
+    bool popped = v.ValueKind == okFpuTop;
+    if (!popped) PushStrValue(v);
+    CallIntoString(dest, routine, popped ? 8 : 12);
+    if (popped) --fpuDepth_;
   } else {
-    OperandRecord v, w, d;
+    OperandRecord v, w;
     GenExpression(Nth(args, 1)->Left, v);
     if (v.ValueKind == okCondition) ConditionToRegister(v);
     PushStrValue(v);
     GenExpression(Nth(args, 2)->Left, w);
     PushStrValue(w);
-    GenLValue1(dest, d);
-    PushAddress(d.Location);
-    as_.EmitCallLabelKeep(IsSignedKind(t->Kind) ? "SYSTEM.LONGINT2STR" : "SYSTEM.LONGWORD2STR");
+    CallIntoString(dest, IsSignedKind(t->Kind) ? "SYSTEM.LONGINT2STR" : "SYSTEM.LONGWORD2STR", 8);
   }
   if (isFunction) GenLValue1(dest, out);
+}
+
+// The conversion routines write up to 255 characters: a shorter string
+// type gets the text through a 256-byte block reserved on the stack
+// before the arguments (`argBytes` of them lie above it), copied with its
+// maximum length.
+bool CodeGenerator::NeedsStrBlock(const CodeNode *dest) {
+  return dest->Type && dest->Type->Size < 256;
+}
+
+void CodeGenerator::CallIntoString(CodeNode *dest, const char *routine, int32_t argBytes) {
+  if (!NeedsStrBlock(dest)) {
+    OperandRecord d;
+    GenLValue1(dest, d);
+    PushAddress(d.Location);
+    as_.EmitCallLabelKeep(routine);
+    return;
+  }
+  int r = NewReg(4);
+  as_.EmitRM(mnLEA, r, MemOperand{nullptr, 4, rESP, argBytes});
+  as_.EmitR(mnPUSH, r);
+  as_.Registers().FreeReg(r);
+  as_.EmitCallLabelKeep(routine);
+  as_.EmitR(mnPUSH, rESP);
+  OperandRecord d;
+  GenLValue1(dest, d);
+  PushAddress(d.Location);
+  as_.EmitI(mnPUSH, int32_t(dest->Type->Size - 1), 4);
+  as_.EmitCallLabelKeep("SYSTEM.!STRCOPY");
+  as_.EmitRI(mnADD, rESP, 256);
 }
 
 // VAL (s, v, code): the text, the addresses of v and of code.
