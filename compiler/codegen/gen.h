@@ -304,9 +304,10 @@ class CodeGenerator : public CodeGenHandover {
   void AsmStat(CodeNode *node);
   // -- floating-point loads and stores (gen_float.cpp)
   int32_t FloatLabel(const CodeNode *node);
-  void GenLoadFloat(OperandRecord &op);
+  void GenLoadFloat(OperandRecord &op, const TypeRecord *type = nullptr);
+  bool LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type);
   void StoreFloat(OperandRecord &target);
-  void PrepareFloatRight(OperandRecord &right);
+  void PrepareFloatRight(OperandRecord &right, const TypeRecord *type);
   void GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out);
   void GenFloatNegate(CodeNode *node, OperandRecord &out);
   void GenTempFloatAssign(CodeNode *node, OperandRecord &out);

@@ -25,8 +25,49 @@ int32_t CodeGenerator::FloatLabel(const CodeNode *node) {
   return int32_t(module_.trees->FloatConstLabel(value));
 }
 
-// Any numeric value onto the coprocessor stack.
-void CodeGenerator::GenLoadFloat(OperandRecord &op) {
+// An unsigned integer of `type` onto the coprocessor stack: FILD reads
+// signed numbers, so it gets a 32-bit zero-extended or a 64-bit value.
+bool CodeGenerator::LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type) {
+  bool integer = op.ValueKind == okRegister || IsIntMemory(op.ValueKind);
+  if (!type || !IsUnsignedKind(type->Kind) || !integer) return false;
+  if (op.ValueSize < 4) {
+    if (op.ValueKind != okRegister || RegSize(op.Location.Reg) < 4) Widen(op, 4, false);
+    as_.EmitMR(mnMOV, MemOperand{nullptr, 4, rEBP, scratch_}, op.Location.Reg);
+    as_.Registers().FreeReg(op.Location.Reg);
+    OperandRecord slot;
+    slot.ValueKind = okFloatMemory;
+    slot.ValueSize = 4;
+    slot.Location = MemOperand{nullptr, 4, rEBP, scratch_};
+    as_.EmitCoproM(mnFILD, slot);
+  } else {
+    as_.EmitI(mnPUSH, 0, 4);
+    if (op.ValueKind == okRegister) {
+      as_.EmitR(mnPUSH, FullReg(op.Location.Reg));
+    } else {
+      MemOperand m = op.Location;
+      m.Size = 4;
+      as_.EmitM(mnPUSH, m);
+    }
+    FreeOperand(op);
+    OperandRecord top;
+    top.ValueKind = okFloatMemory;
+    top.ValueSize = 8;
+    top.Location = MemOperand{nullptr, 8, rESP, 0};
+    as_.EmitCoproM(mnFILD, top);
+    as_.EmitRI(mnADD, rESP, 8);
+  }
+  op = OperandRecord{};
+  op.ValueKind = okFpuTop;
+  op.ValueSize = 10;
+  ++fpuDepth_;
+  op.Location.Disp = fpuDepth_;
+  return true;
+}
+
+// Any numeric value onto the coprocessor stack (`type`, when known, tells
+// unsigned integers apart).
+void CodeGenerator::GenLoadFloat(OperandRecord &op, const TypeRecord *type) {
+  if (LoadUnsignedFloat(op, type)) return;
   MemOperand scratch{nullptr, 4, rEBP, scratch_};
   OperandRecord slot;
   slot.ValueKind = okFloatMemory;
@@ -154,7 +195,8 @@ bool IsFpuTop(const OperandRecord &op) { return op.ValueKind == okFpuTop; }
 
 // A right operand that cannot serve as an instruction operand goes onto
 // the stack; Single/Double memory and 2/4-byte integers stay in memory.
-void CodeGenerator::PrepareFloatRight(OperandRecord &right) {
+void CodeGenerator::PrepareFloatRight(OperandRecord &right, const TypeRecord *type) {
+  if (LoadUnsignedFloat(right, type)) return;
   switch (right.ValueKind) {
     case okFpuTop: return;
     case okRegister: case okImmediate: case okFloatConst: case okCompMemory: case okCurrencyMemory:
@@ -205,9 +247,9 @@ void CodeGenerator::GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out) {
   }
   if (!spilled) {
     Protect keep(as_.Registers(), left);
-    PrepareFloatRight(right);
+    PrepareFloatRight(right, node->Right->Type);
   } else {
-    PrepareFloatRight(right);
+    PrepareFloatRight(right, node->Right->Type);
   }
   bool commutes = c == tkFloatAdd || c == tkFloatTimes;
   if (commutes && left.ValueKind == okFloatMemory && (left.ValueSize == 4 || left.ValueSize == 8) &&
@@ -215,7 +257,7 @@ void CodeGenerator::GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out) {
     std::swap(left, right);
   } else if (!IsFpuTop(left)) {
     Protect keep(as_.Registers(), right);
-    GenLoadFloat(left);
+    GenLoadFloat(left, node->Left->Type);
     below = false;
   }
   FloatOp f = FloatOpOf(c);
@@ -283,7 +325,7 @@ void CodeGenerator::GenTempFloatAssign(CodeNode *node, OperandRecord &out) {
 void CodeGenerator::GenLoadFloatValue(CodeNode *node, OperandRecord &out) {
   GenExpression(node->Left, out);
   if (out.ValueKind == okCondition) ConditionToRegister(out);
-  GenLoadFloat(out);
+  GenLoadFloat(out, node->Left->Type);
 }
 
 }  // namespace tv

@@ -70,7 +70,7 @@ bool CodeGenerator::IsMathFunction(int32_t id) { return id >= kFirstMath && id <
 void CodeGenerator::GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &out) {
   GenExpression(arg, out);
   if (out.ValueKind == okCondition) ConditionToRegister(out);
-  GenLoadFloat(out);
+  GenLoadFloat(out, arg->Type);
   if (arg->Type && arg->Type->Kind == tyCurrency) {
     // A Currency is loaded as its value times 10000.
     as_.EmitCoproLabel(mnFLD, int32_t(module_.trees->FloatConstLabel(10000.0L)));
@@ -95,7 +95,7 @@ void CodeGenerator::GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &ou
 void CodeGenerator::WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *spec, bool toFile) {
   OperandRecord op;
   GenExpression(value, op);
-  GenLoadFloat(op);
+  GenLoadFloat(op, value->Type);
   CodeNode *width = spec && spec->Code == tkConst ? spec->Left : spec;
   CodeNode *decimals = spec && spec->Code == tkConst ? spec->Right : nullptr;
   PushWriteWidth(width, true, false);
@@ -178,7 +178,7 @@ void CodeGenerator::GenStrConversion(CodeNode *node, OperandRecord &out, bool is
     } else if (v.ValueKind == okFloatMemory && v.ValueSize == 8) {
       routine = "SYSTEM.!DOUBLE2STR";
     } else if (v.ValueKind == okRegister || v.ValueKind == okImmediate || v.ValueKind == okMemory) {
-      GenLoadFloat(v);
+      GenLoadFloat(v, value->Type);
       routine = "SYSTEM.!EXTENDED2STRREG";
     }
     bool popped = v.ValueKind == okFpuTop;

@@ -297,7 +297,7 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
   int k = t ? t->Kind : 0;
   int32_t cls = IsIntegerKind(k) || IsRealKind(k) ? 3 : k == tyChar ? 2 : 1;
   if (!IsIntegerKind(k) && k != tyChar && !IsRealKind(k))
-    NotBuilt("floating-point and string READ items");
+    NotBuilt("string READ items");
   OperandRecord s;
   if (!fromFile) {
     GenLValue1(buffer, s);
