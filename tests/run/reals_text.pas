@@ -74,6 +74,8 @@
   output: -0.000000 100.0000
   output: -0.000000
   output: -0.506366 0.785398
+  output: 60000.0 200.0 4000000000.0 1000000000.0 60000.5
+  output: 0.333333
   output: 3.750
   output: -70.00
   input: 1.5 2.25
@@ -97,6 +99,12 @@ VAR
   SI: ShortInt;
   Code: Integer;
   X, Y: Double;
+  LW: LongWord;
+
+FUNCTION Third(V: Extended): Extended;
+BEGIN
+  Result := V / 3;
+END;
 
 PROCEDURE ShowL(const Text: String);
 BEGIN
@@ -167,6 +175,9 @@ BEGIN
   SetRealMode(3); WriteLn(Cos(X):0:6, ' ', ArcCos(Y - 1):0:4);
   SetRealMode(7); WriteLn(Cos(X):0:6);
   SetRealMode(1); WriteLn(Sin(X):0:6, ' ', ArcTan(Y):0:6);
+  W := 60000; B := 200; LW := 4000000000;
+  E := W; D := B; X := LW; WriteLn(E:0:1, ' ', D:0:1, ' ', X:0:1, ' ', LW / 4:0:1, ' ', W + 0.5:0:1);
+  WriteLn(Third(1):0:6); Third(2);
   ReadLn(X, Y); WriteLn(X + Y:0:3);
   ReadLn(E); WriteLn(E:0:2);
 END.
