@@ -27,6 +27,7 @@
   output: 37.5000
   output: 37.5001
   output: 38
+  output: 393.671875
 }
 { Real arithmetic on the coprocessor: the four operators with memory,
   integer and stack operands, comparisons in both operand orders, the
@@ -60,6 +61,12 @@ END;
 FUNCTION Deep(X: Extended): Extended;
 BEGIN
   Deep := X * (X + (X * (X + (X * (X + (X * (X + 1))))))) - X * (X - (X * (X - (X * (X - 1)))));
+END;
+
+{ Holds six values on the coprocessor stack itself. }
+FUNCTION DeepSum(X: Extended): Extended;
+BEGIN
+  DeepSum := X * X + (X * X + (X * X + (X * X + (X * X + (X * X + X)))));
 END;
 
 PROCEDURE Cmp(X, Y: Double);
@@ -101,4 +108,5 @@ BEGIN
   Cur := 12.5; Cur := Cur * 3; WriteLn(Cur:0:4);
   Cur := Cur + 0.0001; WriteLn(Cur:0:4);
   I := Round(Cur); WriteLn(I);
+  E := 1.5; F := 2; WriteLn(E * F + (F * D + (E * D + DeepSum(E) * (D * D + DeepSum(F)))):0:6);
 END.
