@@ -8,12 +8,14 @@ so start-up and loading cancel out.
 
     reals_bench.py --tvc TVC --units DIR --os2run OS2RUN [--count N]
 """
-import argparse
 import os
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from reals_decimal import build, tool_arguments  # noqa: E402
 
 SOURCE = """PROGRAM StrBench;
 VAR
@@ -43,18 +45,11 @@ def timed(os2run, exe, n):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument('--tvc', required=True)
-    ap.add_argument('--units', required=True)
-    ap.add_argument('--os2run', required=True)
-    ap.add_argument('--count', type=int, default=200000)
-    a = ap.parse_args()
+    a = tool_arguments(200000).parse_args()
     with tempfile.TemporaryDirectory() as work:
-        src = os.path.join(work, 'strbench.pas')
-        with open(src, 'w') as f:
-            f.write(SOURCE)
-        subprocess.run([a.tvc, src, work + '/', a.units + '/', '-T2', '-O3'], check=True, capture_output=True)
-        exe = os.path.join(work, 'STRBENCH.EXE')
+        exe = build(a, work, 'strbench', SOURCE, '-O3')
+        if not exe:
+            return 1
         base = min(timed(a.os2run, exe, 1) for _ in range(3))
         full = min(timed(a.os2run, exe, a.count) for _ in range(3))
     rate = a.count / max(full - base, 1e-9)

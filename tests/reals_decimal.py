@@ -162,23 +162,38 @@ END.
 """ % (len(images), rows, '\n'.join(calls))
 
 
-def main():
+def tool_arguments(count):
+    """The command line of the scripts that build and run a program."""
     ap = argparse.ArgumentParser()
     ap.add_argument('--tvc', required=True)
     ap.add_argument('--units', required=True)
     ap.add_argument('--os2run', required=True)
-    ap.add_argument('--count', type=int, default=300)
+    ap.add_argument('--count', type=int, default=count)
+    return ap
+
+
+def build(a, work, name, text, *options):
+    """Compiles `text` as <work>/<name>.pas; the executable's path or None."""
+    source = os.path.join(work, name + '.pas')
+    with open(source, 'w') as f:
+        f.write(text)
+    run = subprocess.run([a.tvc, source, work + '/', a.units + '/', '-T2'] + list(options),
+                         capture_output=True, text=True)
+    exe = os.path.join(work, name.upper() + '.EXE')
+    if os.path.exists(exe):
+        return exe
+    print(run.stdout)
+    return None
+
+
+def main():
+    ap = tool_arguments(300)
     ap.add_argument('--seed', type=int, default=17)
     a = ap.parse_args()
     images = generate(a.count, a.seed)
     with tempfile.TemporaryDirectory() as work:
-        source = os.path.join(work, 'strdec.pas')
-        with open(source, 'w') as f:
-            f.write(program(images))
-        run = subprocess.run([a.tvc, source, work + '/', a.units + '/', '-T2'], capture_output=True, text=True)
-        exe = os.path.join(work, 'STRDEC.EXE')
-        if not os.path.exists(exe):
-            print(run.stdout)
+        exe = build(a, work, 'strdec', program(images))
+        if not exe:
             return 1
         out = subprocess.run([a.os2run, exe], capture_output=True, text=True, timeout=120).stdout.splitlines()
     failures = 0

@@ -15,6 +15,23 @@ namespace {
 
 bool IsIntMemory(int32_t k) { return k == okMemory || k == okMethodPointerMemory; }
 
+// A coprocessor memory operand of `size` bytes at `base` + `disp`.
+OperandRecord FpuMemory(int base, int32_t disp, int size) {
+  OperandRecord m;
+  m.ValueKind = okFloatMemory;
+  m.ValueSize = size;
+  m.Location = MemOperand{nullptr, size, base, disp};
+  return m;
+}
+
+OperandRecord FpuTop(int position) {
+  OperandRecord top;
+  top.ValueKind = okFpuTop;
+  top.ValueSize = 10;
+  top.Location.Disp = position;
+  return top;
+}
+
 }  // namespace
 
 // The pool label of a Float number node's value (equal values share one).
@@ -34,11 +51,7 @@ bool CodeGenerator::LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type)
     if (op.ValueKind != okRegister || RegSize(op.Location.Reg) < 4) Widen(op, 4, false);
     as_.EmitMR(mnMOV, MemOperand{nullptr, 4, rEBP, scratch_}, op.Location.Reg);
     as_.Registers().FreeReg(op.Location.Reg);
-    OperandRecord slot;
-    slot.ValueKind = okFloatMemory;
-    slot.ValueSize = 4;
-    slot.Location = MemOperand{nullptr, 4, rEBP, scratch_};
-    as_.EmitCoproM(mnFILD, slot);
+    as_.EmitCoproM(mnFILD, FpuMemory(rEBP, scratch_, 4));
   } else {
     as_.EmitI(mnPUSH, 0, 4);
     if (op.ValueKind == okRegister) {
@@ -49,18 +62,10 @@ bool CodeGenerator::LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type)
       as_.EmitM(mnPUSH, m);
     }
     FreeOperand(op);
-    OperandRecord top;
-    top.ValueKind = okFloatMemory;
-    top.ValueSize = 8;
-    top.Location = MemOperand{nullptr, 8, rESP, 0};
-    as_.EmitCoproM(mnFILD, top);
+    as_.EmitCoproM(mnFILD, FpuMemory(rESP, 0, 8));
     as_.EmitRI(mnADD, rESP, 8);
   }
-  op = OperandRecord{};
-  op.ValueKind = okFpuTop;
-  op.ValueSize = 10;
-  ++fpuDepth_;
-  op.Location.Disp = fpuDepth_;
+  op = FpuTop(++fpuDepth_);
   return true;
 }
 
@@ -69,16 +74,12 @@ bool CodeGenerator::LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type)
 void CodeGenerator::GenLoadFloat(OperandRecord &op, const TypeRecord *type) {
   if (LoadUnsignedFloat(op, type)) return;
   MemOperand scratch{nullptr, 4, rEBP, scratch_};
-  OperandRecord slot;
-  slot.ValueKind = okFloatMemory;
-  slot.Location = scratch;
   switch (op.ValueKind) {
     case okFpuTop: return;
     case okFloatConst: as_.EmitCoproLabel(mnFLD, op.Location.Reg); break;
     case okImmediate:
       as_.EmitMI(mnMOV, scratch, op.Location.Reg);
-      slot.ValueSize = 4;
-      as_.EmitCoproM(mnFILD, slot);
+      as_.EmitCoproM(mnFILD, FpuMemory(rEBP, scratch_, 4));
       break;
     case okFloatMemory: case okCompMemory: case okCurrencyMemory: {
       OperandRecord m = op;
@@ -101,16 +102,11 @@ void CodeGenerator::GenLoadFloat(OperandRecord &op, const TypeRecord *type) {
       if (op.ValueSize < 4) Widen(op, 4, true);
       as_.EmitMR(mnMOV, scratch, op.Location.Reg);
       as_.Registers().FreeReg(op.Location.Reg);
-      slot.ValueSize = 4;
-      as_.EmitCoproM(mnFILD, slot);
+      as_.EmitCoproM(mnFILD, FpuMemory(rEBP, scratch_, 4));
       break;
     }
   }
-  op = OperandRecord{};
-  op.ValueKind = okFpuTop;
-  op.ValueSize = 10;
-  ++fpuDepth_;
-  op.Location.Disp = fpuDepth_;
+  op = FpuTop(++fpuDepth_);
 }
 
 // ST(0) into a floating, Comp, Currency or ordinal variable.
@@ -219,11 +215,7 @@ void CodeGenerator::GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out) {
   Held h;
   if (IsFpuTop(left) && (fpuDepth_ > 5 || ContainsCall(node->Right))) {
     as_.EmitRI(mnSUB, rESP, 10);
-    OperandRecord top;
-    top.ValueKind = okFloatMemory;
-    top.ValueSize = 10;
-    top.Location = MemOperand{nullptr, 10, rESP, 0};
-    as_.EmitCoproM(mnFSTP, top);
+    as_.EmitCoproM(mnFSTP, FpuMemory(rESP, 0, 10));
     --fpuDepth_;
     spilled = true;
   } else {
@@ -233,16 +225,9 @@ void CodeGenerator::GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out) {
   if (!spilled) Restore(left, h, &right);
   bool below = IsFpuTop(left) && !spilled;
   if (spilled) {
-    OperandRecord top;
-    top.ValueKind = okFloatMemory;
-    top.ValueSize = 10;
-    top.Location = MemOperand{nullptr, 10, rESP, 0};
-    as_.EmitCoproM(mnFLD, top);
+    as_.EmitCoproM(mnFLD, FpuMemory(rESP, 0, 10));
     as_.EmitRI(mnADD, rESP, 10);
-    ++fpuDepth_;
-    left = OperandRecord{};
-    left.ValueKind = okFpuTop;
-    left.ValueSize = 10;
+    left = FpuTop(++fpuDepth_);
     below = !IsFpuTop(right);
   }
   if (!spilled) {
@@ -282,9 +267,7 @@ void CodeGenerator::GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out) {
   }
   out = OperandRecord{};
   if (!compare) {
-    out.ValueKind = okFpuTop;
-    out.ValueSize = 10;
-    out.Location.Disp = 1;
+    out = FpuTop(1);
     return;
   }
   RegisterFile &regs = as_.Registers();
