@@ -58,8 +58,7 @@ void CodeGenerator::StdProcStat(CodeNode *node) {
       break;
     }
     case sVal: GenVal(node); break;
-    case sInclude: case sExclude:
-      NotBuilt("STR, VAL, INCLUDE and EXCLUDE");
+    case sInclude: case sExclude: GenIncludeExclude(node); break;
     default: Internal("StdProcStat error 1");
   }
   as_.Registers().ReleaseAllRegs();
@@ -242,8 +241,8 @@ void CodeGenerator::PushWriteWidth(CodeNode *width, bool isFloat, bool isDecimal
 
 // A typed file's item: its address and size.
 void CodeGenerator::FileItem(CodeNode *item, bool write) {
-  CodeNode *typed = item->Left;
-  CodeNode *value = typed && typed->Code == tkConst ? typed->Right : typed;
+  // The item is the pair (type operand, variable).
+  CodeNode *value = item->Code == tkConst ? item->Right : item;
   OperandRecord op;
   GenLValue1(value, op);
   PushAddress(op.Location);
@@ -296,7 +295,7 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
                                                                                       : value->Type;
   int k = t ? t->Kind : 0;
   int32_t cls = IsIntegerKind(k) || IsRealKind(k) ? 3 : k == tyChar ? 2 : 1;
-  if (!IsIntegerKind(k) && k != tyChar && !IsRealKind(k))
+  if (!IsIntegerKind(k) && k != tyChar && k != tyShortString && !IsRealKind(k))
     NotBuilt("string READ items");
   OperandRecord s;
   if (!fromFile) {
@@ -314,6 +313,7 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
   }
   as_.Registers().ReleaseAllRegs();
   OperandRecord target;
+  if (k == tyShortString) return CopyReadString(itemString, value);
   if (k == tyChar) {
     GenLValue1(itemString, s);
     MemOperand first = s.Location;
