@@ -483,6 +483,7 @@ procedure RaiseExceptionAgain(Instance: SysException);
 procedure FreeExceptInstance(Instance: SysException);
 procedure ExcptRunError(E: SysException);
 function HexAddrStr(Value: LongWord): String;
+{$I SysRealsInt.inc}
 
 {$I SysFilesIntf.inc}
 {$I SysResourcesDecl.inc}
@@ -2777,6 +2778,7 @@ begin
   OutputRedirected := False;
   InputRedirected := False;
   ResetFpu;
+  SetRealMode(1);
 {$IFNDEF WIN32}
   { The Win32 command processor takes redirections off the line itself;
     what is left are the program's arguments. }
@@ -3454,6 +3456,7 @@ begin
   else if R^.Handle = StdInHandle then ReadStdLine(Rest);
 end;
 
+{$I SysReals.inc}
 {$I SysResources.inc}
 
 {$I SysShortStr.inc}
@@ -3693,6 +3696,8 @@ SYSTEM.!WORD_BOUNDS2 ENDP
 SYSTEM.!WORD_BOUNDS4 PROC NEAR32
   DD 0,65535
 SYSTEM.!WORD_BOUNDS4 ENDP
+
+{$I SysRealsAsm.inc}
 
 end;
 

@@ -67,6 +67,7 @@ void CodeGenerator::StatementPrelude(CodeNode *node) {
 
 void CodeGenerator::GenStatement(CodeNode *node) {
   StatementPrelude(node);
+  fpuDepth_ = 0;  // no statement leaves a value on the coprocessor stack
   ReleaseUnowned();
   int32_t c = node->Code;
   if (IsCallStatement(c)) return ProcFuncStat(node);
@@ -117,6 +118,8 @@ void CodeGenerator::GenAssign(CodeNode *node) {
   GenLValue1(node->Left, target);
   Restore(source, h, &target);
   if (IsManagedAggregate(node->Left->Type)) return GenManagedCopy(target, source, node->Left->Type);
+  int32_t tk = target.ValueKind;
+  if (tk == okFloatMemory || tk == okCompMemory || tk == okCurrencyMemory) GenLoadFloat(source, node->Right->Type);
   StoreValue(target, source);
 }
 
