@@ -211,7 +211,9 @@ void ExceptionParser::ParseOn() {
     symbols.PushScope(nullptr, symbols.Top()->Owner);
     IdentRecord *var = symbols.EnterID(name);
     IdentRecord *type = ExceptionTypeAfterColon();
-    IdentRecord *storage = env_.trees().AllocTemp(4, type->Type);
+    // A frame slot of its own: a temporary could be handed out again inside
+    // the handler, and the main body keeps named slots apart from them.
+    IdentRecord *storage = env_.NewFrameVariable(4, type->Type);
     var->Kind = tkVariable;
     var->Type = type->Type;
     var->Value = storage->Value;
