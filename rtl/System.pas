@@ -2147,6 +2147,8 @@ threadvar
   ClassNameText: String;
   PositionText: String;
 
+{$I SysExcept.inc}
+
 {$IFDEF WIN32}
 { A raise is announced with the report's information words. }
 function DosRaiseException(var Report: TExceptionReportRecord): LongWord;
@@ -2337,6 +2339,7 @@ begin
   PositionText := PositionOf(Context^[ContextCs], Context^[ContextEip]);
   if not FrameLands(Frame^.Instance, Report^.ExceptionNum, DispositionContinueExecution, Result) then Exit;
   TakeRecords(Frame^.Instance, Report, Frame, Context);
+  HoldLanded(Frame^.Instance, Frame^.SavedEsp - 4);
   LongJmp(Frame^.Instance, Frame);
 end;
 {$ELSE}
@@ -2353,6 +2356,7 @@ begin
   if not FrameLands(Registration^.Instance, Report^.ExceptionNum, $FFFFFFFF, Result) then Exit;
   E := Registration^.Instance;
   TakeRecords(E, Report, Registration, Context);
+  HoldLanded(E, Registration^.Jump.SavedEsp - 4);
   LongJmp(E, @Registration^.Jump);
 end;
 {$ENDIF}
@@ -2423,20 +2427,28 @@ HAVEADDRESS:
 end;
 
 { Passes an object on to the next frame with its own records; nil and an
-  EAbort end here. }
+  EAbort end here.  An EAbort whose handler part hands over its own slot
+  (the end of a FINALLY part or of a constructor's frame) is no longer
+  reachable and is freed. }
 procedure RaiseExceptionAgain(Instance: SysException);
 var
   H: PExceptionFrame;
 begin
   if Instance = nil then Exit;
-  if Instance.InheritsFrom(EAbort) then Exit;
+  if Instance.InheritsFrom(EAbort) then begin
+    if ReleaseHeld(Instance, LongWord(@Instance), False) then Instance.Free;
+    Exit;
+  end;
   H := LandingFrame(Instance);
   HandleException(@Instance.ReportRecord, H, @Instance.ContextRecord);
 end;
 
+{ The end of a handler part: the object goes unless another handler part
+  still holds it. }
 procedure FreeExceptInstance(Instance: SysException);
 begin
-  if Instance <> nil then Instance.Free;
+  if Instance = nil then Exit;
+  if ReleaseHeld(Instance, LongWord(@Instance), True) then Instance.Free;
 end;
 
 procedure ShowUnhandled(const Text: String);

@@ -313,6 +313,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenHandlerEnd(CodeNode *node);
   void GenExceptOn(CodeNode *node);
   void RaiseStat(CodeNode *node);
+  void PushRaiseAddress(CodeNode *address);
   std::string VmtLabel(const IdentRecord *cls);
   void Assign_Strings(OperandRecord &dest, OperandRecord &source, bool initialising);
   bool IsEmptyString(const OperandRecord &op);

@@ -163,6 +163,22 @@ std::string CodeGenerator::VmtLabel(const IdentRecord *cls) {
   return UnitOf(cls) + ".!VMT!" + std::to_string(cls->Serial) + "!";
 }
 
+// The raise address of RAISE ... AT, or 0 for the return address of the
+// call.
+void CodeGenerator::PushRaiseAddress(CodeNode *address) {
+  if (!address) {
+    as_.EmitI(mnPUSH, 0, 4);
+    return;
+  }
+  OperandRecord a;
+  GenExpression(address, a);
+  if (a.ValueKind == okRegister) as_.EmitR(mnPUSH, FullReg(a.Location.Reg));
+  else if (a.ValueKind == okImmediate) as_.EmitI(mnPUSH, a.Location.Reg, 4);
+  else if (IsMemory(a)) as_.EmitM(mnPUSH, At(a.Location, 0));
+  else Internal("RaiseStat error 2");
+  FreeOperand(a);
+}
+
 void CodeGenerator::RaiseStat(CodeNode *node) {
   CodeNode *operand = node->Left;
   if (operand && operand->Code == tkTry) {
@@ -179,6 +195,13 @@ void CodeGenerator::RaiseStat(CodeNode *node) {
       }
     }
     as_.ListComment("exception instance is on stack");
+    if (!object) {
+      // A bare RAISE passes a copy: when the object is an EAbort the call
+      // returns, and the handler part still owns its slot to the end.
+      as_.EmitR(mnPOP, rEAX);
+      as_.EmitR(mnPUSH, rEAX);
+      as_.EmitR(mnPUSH, rEAX);
+    }
     as_.EmitCallLabel("SYSTEM.RAISEEXCEPTIONAGAIN");
     if (object) {
       GenLValue1(object, obj);
@@ -193,7 +216,7 @@ void CodeGenerator::RaiseStat(CodeNode *node) {
   else if (IsMemory(e)) as_.EmitM(mnPUSH, At(e.Location, 0));
   else Internal("RaiseStat error 2");
   FreeOperand(e);
-  as_.EmitI(mnPUSH, 0, 4);
+  PushRaiseAddress(node->Right);
   as_.EmitCallLabel("SYSTEM.RAISEEXCEPTION");
   as_.Registers().ReleaseAllRegs();
 }

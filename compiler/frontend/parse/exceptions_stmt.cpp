@@ -252,19 +252,34 @@ void ExceptionParser::ParseHandlerStatement() {
   env_.stmts->ParseStatement();
 }
 
-// RAISE [expression]
+// The address after AT: a pointer or a 4-byte integer.
+ParseNode *ExceptionParser::ParseRaiseAddress() {
+  env_.next();
+  ParseNode *address = env_.expr.ParseExpression();
+  int kind = KindOf(address);
+  bool fits = kind == tyPointer || kind == tyLongInt || kind == tyLongWord || kind == tyInternal;
+  if (!fits || !address->Type || address->Type->Size != 4) env_.Fatal(kErrTypeConflict);
+  return address;
+}
+
+// RAISE [expression [AT address]]
 void ExceptionParser::ParseRaise() {
   env_.next();
   int t = env_.tok();
-  ParseNode *operand;
+  ParseNode *operand, *address = nullptr;
   if (t == tkSemicolon || t == tkEnd || t == tkElse || t == tkUntil) {
     if (!env_.st.handler.tryNode) env_.Fatal(kErrIllegalRaise);
     operand = env_.st.handler.tryNode;
   } else {
+    Scanner &s = env_.pc.scanner;
+    InternedName at = env_.pc.symbols.Intern("AT");
+    s.SetSoftWord(at);
     operand = env_.expr.ParseExpression();
+    s.SetSoftWord(nullptr);
     if (KindOf(operand) != tyClass || !IsExceptionClass(operand->Type->TypeIdent)) env_.Fatal(kErrTypeConflict);
+    if (env_.tok() == tkName && s.CurrentName() == at) address = ParseRaiseAddress();
   }
-  env_.Append(env_.Node(tkRaise, operand, nullptr));
+  env_.Append(env_.Node(tkRaise, operand, address));
 }
 
 // ---- constructor frames --------------------------------------------------------------

@@ -34,6 +34,7 @@ class ExceptionParser {
   TryLevel &PushTryLevel(uint32_t handler, uint32_t end);
   IdentRecord *NewTryFrameVar();
   ParseNode *AppendWithInfo(ParseNode *node, const void *info);
+  ParseNode *ParseRaiseAddress();
   void ParseProtectedPart();
   void EnterHandlerPart(TryLevel &level, int32_t kind);
   void ParseHandlerStatements();

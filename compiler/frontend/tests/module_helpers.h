@@ -35,8 +35,17 @@ using testlog::ReadFile;
 
 inline std::string ReadFixture(const std::string &name) { return ReadFile(FixtureDir() + "/" + name); }
 
+// rtl/System.pas with the text of its include files in place of their
+// {$I name} lines (the tests parse it from memory, away from rtl/).
 inline std::string SystemUnitSource() {
-  return ReadFile((std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "rtl" / "System.pas").string());
+  std::filesystem::path rtl = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "rtl";
+  std::string text = ReadFile((rtl / "System.pas").string());
+  for (size_t at = text.find("\n{$I "); at != std::string::npos; at = text.find("\n{$I ", at + 1)) {
+    size_t end = text.find('}', at);
+    std::string name = text.substr(at + 5, end - at - 5);
+    text.replace(at + 1, end + 1 - (at + 1), ReadFile((rtl / name).string()));
+  }
+  return text;
 }
 
 inline std::string MessageLog() {
