@@ -11,6 +11,7 @@ Each test is a Pascal source whose first comment states what it expects:
       options: -$R+
       args: one two
       input: 42
+      library: mylib.pas
     }
 
   compile  ok (default) or fail: the expected outcome of tvc20
@@ -23,6 +24,12 @@ Each test is a Pascal source whose first comment states what it expects:
   args     the program's command-line arguments (split as a shell does, so
            quotes keep blanks: os2run joins the arguments with one blank)
   input    a line the program reads from standard input; all of them, in order
+  library  a library source beside the program, compiled with the same
+           options into the program's folder first (where os2run finds
+           its DLL); one line per library
+
+Sources without an EXPECT comment are units and libraries of a program
+beside them (a program finds the units next to it with -M).
 
 A program that compiles is run under os2run, once built at -O0 and once
 at -O3; both runs must print the expected lines and agree.  A program that
@@ -47,14 +54,15 @@ def parse_expectations(path):
     m = re.search(r'\{\s*EXPECT\b(.*?)\}', text, re.S)
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
-    exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': []}
+    exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
+           'library': []}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output', 'input'):
+        if key in ('diag', 'output', 'input', 'library'):
             exp[key].append(value)
         elif key == 'exit':
             exp['exit'] = int(value)
@@ -103,6 +111,11 @@ def main():
             options = (exp['options'] + ' ' + level).strip()
             if not re.search(r'(^|\s)-T[123]\b', options.upper()):
                 options += ' -T2'
+            for lib in exp['library']:
+                lib_source = os.path.join(os.path.dirname(a.source), lib.strip())
+                lib_code, _, lib_stdout = compile_source(a.tvc, lib_source, outdir, a.units, options)
+                if lib_code != 0:
+                    failures.append(f'{level}: library {lib} does not compile\n{lib_stdout}')
             code, diags, stdout = compile_source(a.tvc, a.source, outdir, a.units, options)
             want_ok = exp['compile'] == 'ok'
             if want_ok and code != 0 and NO_CODEGEN in stdout and not diags:
