@@ -2448,7 +2448,7 @@ end;
 procedure FreeExceptInstance(Instance: SysException);
 begin
   if Instance = nil then Exit;
-  if ReleaseHeld(Instance, LongWord(@Instance), True) then Instance.Free;
+  if FreeNow(Instance, LongWord(@Instance)) then Instance.Free;
 end;
 
 procedure ShowUnhandled(const Text: String);

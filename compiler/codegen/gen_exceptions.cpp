@@ -158,6 +158,18 @@ void CodeGenerator::GenExceptOn(CodeNode *node) {
   as_.Registers().ReleaseAllRegs();
 }
 
+// Behind INHERITED Create in a constructor: the parent's result in EAX is
+// nil when it failed and freed the instance; then Self is cleared and the
+// FAIL that follows runs, else the code goes on at the node's label.
+void CodeGenerator::GenParentFailed(CodeNode *node) {
+  as_.EmitRI(mnCMP, rEAX, 0);
+  as_.EmitJMP(mnJNE, int32_t(node->Info.raw));
+  OperandRecord self;
+  GenLValue1(node->Left, self);
+  as_.EmitMI(mnMOV, At(self.Location, 0), 0);
+  as_.Registers().ReleaseAllRegs();
+}
+
 std::string CodeGenerator::VmtLabel(const IdentRecord *cls) {
   if (!cls) Internal("Fatal codegen statement error:ExcptOn");
   return UnitOf(cls) + ".!VMT!" + std::to_string(cls->Serial) + "!";

@@ -8,6 +8,8 @@
   output: quiet passes the ON list
   output: bare raise of quiet returns: quiet 2
   output: quiet constructor: nil
+  output: inherited constructor: nil, freed once
+  output: inherited FAIL: nil, freed once
   output: live 0, quiet 0, broken 0
   output: raise at: 4660
 }
@@ -16,7 +18,9 @@
   inside the handler leaves the handler's object to the handler's end;
   an EAbort that ends silently (at a FINALLY end, at a constructor's
   frame, behind an ON list that does not take it) is freed once, and a
-  bare RAISE of it returns into the handler, which still owns it. }
+  bare RAISE of it returns into the handler, which still owns it; the
+  half-built instance of a constructor that raises or FAILs inside
+  INHERITED Create is freed once, by the innermost constructor's frame. }
 PROGRAM ExcOwnership;
 VAR
   Live, Quiet, Broken: LongInt;
@@ -33,6 +37,13 @@ TYPE
   TBroken = CLASS
     CONSTRUCTOR Create;
     DESTRUCTOR Destroy; OVERRIDE;
+  END;
+  TBrokenChild = CLASS(TBroken)
+    CONSTRUCTOR Create;
+    CONSTRUCTOR Refuse;
+  END;
+  TRefusingChild = CLASS(TBrokenChild)
+    CONSTRUCTOR Refuse;
   END;
 
 CONSTRUCTOR EMine.Make(const Msg: String);
@@ -71,6 +82,24 @@ BEGIN
   Dec(Broken);
 END;
 
+CONSTRUCTOR TBrokenChild.Create;
+BEGIN
+  INHERITED Create;
+  WriteLn('not reached');
+END;
+
+CONSTRUCTOR TBrokenChild.Refuse;
+BEGIN
+  Inc(Broken);
+  FAIL;
+END;
+
+CONSTRUCTOR TRefusingChild.Refuse;
+BEGIN
+  INHERITED Refuse;
+  WriteLn('not reached');
+END;
+
 { Raises in its handler: the first object is replaced. }
 PROCEDURE Replace;
 BEGIN
@@ -83,6 +112,8 @@ END;
 
 VAR
   B: TBroken;
+  C: TBrokenChild;
+  R: TRefusingChild;
 BEGIN
   Live := 0;
   Quiet := 0;
@@ -141,6 +172,10 @@ BEGIN
 
   B := TBroken.Create;
   IF B = NIL THEN WriteLn('quiet constructor: nil');
+  C := TBrokenChild.Create;
+  IF (C = NIL) AND (Broken = 0) THEN WriteLn('inherited constructor: nil, freed once');
+  R := TRefusingChild.Refuse;
+  IF (R = NIL) AND (Broken = 0) THEN WriteLn('inherited FAIL: nil, freed once');
 
   WriteLn('live ', Live, ', quiet ', Quiet, ', broken ', Broken);
 

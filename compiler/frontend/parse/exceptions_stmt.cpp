@@ -407,7 +407,21 @@ ParseNode *ExceptionParser::ParseInherited(bool inExpression) {
   }
   if (inExpression) return result;
   env_.Append(result);
+  if (found && found->Kind == tkConstructorId && env_.routine().isConstructor) FailWhenParentFailed(current);
   return nullptr;
+}
+
+// A parent constructor that ends with nil (an EAbort it swallowed, or its
+// FAIL) has freed the instance already: this constructor fails as well,
+// with Self cleared, so that its own landing frees nothing a second time.
+void ExceptionParser::FailWhenParentFailed(IdentRecord *current) {
+  if (!current->SelfVar) return;
+  uint32_t goOn = env_.NewLabel();
+  AppendWithInfo(env_.Node(tkFail, env_.Var(current->SelfVar), nullptr), reinterpret_cast<const void *>(uintptr_t(goOn)));
+  LeaveTryLevels(2);
+  env_.Append(env_.Node(tkFail, nullptr, nullptr));
+  env_.AppendGoto(env_.routine().ctorHandlerLabel);
+  env_.AppendLabel(goOn);
 }
 
 }  // namespace tv

@@ -35,6 +35,7 @@ class ExceptionParser {
   IdentRecord *NewTryFrameVar();
   ParseNode *AppendWithInfo(ParseNode *node, const void *info);
   ParseNode *ParseRaiseAddress();
+  void FailWhenParentFailed(IdentRecord *current);
   void ParseProtectedPart();
   void EnterHandlerPart(TryLevel &level, int32_t kind);
   void ParseHandlerStatements();
