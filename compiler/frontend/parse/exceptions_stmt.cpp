@@ -277,7 +277,10 @@ void ExceptionParser::ParseRaise() {
     operand = env_.expr.ParseExpression();
     s.SetSoftWord(nullptr);
     if (KindOf(operand) != tyClass || !IsExceptionClass(operand->Type->TypeIdent)) env_.Fatal(kErrTypeConflict);
-    if (env_.tok() == tkName && s.CurrentName() == at) address = ParseRaiseAddress();
+    // AT is a directive word: a variable of that name cannot follow the
+    // object either, so it is the directive there too.
+    bool atWord = env_.tok() == tkName || (env_.tok() == tkVariable && env_.sym());
+    if (atWord && s.CurrentName() == at) address = ParseRaiseAddress();
   }
   env_.Append(env_.Node(tkRaise, operand, address));
 }
