@@ -85,6 +85,13 @@
     from that frame's SETJMP with the object.
   - SysException.SetMessage makes the new copy before it frees the old
     one, so a message taken from the object's own text survives.
+  - Every landing records the handler part's slot that will hold the
+    object (SysExcept.inc).  An object whose holders a later landing
+    jumps over (replaced by an exception raised in its handler) is freed
+    then; FREEEXCEPTINSTANCE, and RAISEEXCEPTIONAGAIN for an EAbort that
+    ends silently, free it when the slot they take was its last holder;
+    a half-built instance is freed once however many constructor frames
+    it passes.
   - An exception no frame takes shows "Exception occured: " and the
     message (" at " and the raise address for a language exception), then
     "Program is terminated.", in a message box in Presentation Manager
