@@ -3,9 +3,9 @@
   output: thread 2: 1500 caught, 0 strays, 0 wrong names, 0 wrong positions
   output: live 0
 }
-{ Two threads raise and catch at the same time, each with a thread block
-  of its own: every exception lands on a frame of the thread that raised
-  it, the class name its report points to is the thread's own (the
+{ Two threads started by BeginThread (each with a thread block of its
+  own) raise and catch at the same time: every exception lands on a frame
+  of the thread that raised it, the class name its report points to is the thread's own (the
   report counts three information words), and the position text of a
   processor exception names the thread's own faulting address. }
 PROGRAM ExcThreads;
@@ -22,12 +22,8 @@ VAR
   Caught, Strays, WrongNames, WrongPositions: ARRAY[1..2] OF LongInt;
   Zero: LongInt;
 
-FUNCTION DosCreateThread(VAR Tid: LongWord; Code: Pointer; Param, Flags, StackSize: LongWord): LongWord;
-  APIENTRY; EXTERNAL 'DOSCALLS' INDEX 311;
 FUNCTION DosWaitThread(VAR Tid: LongWord; Option: LongWord): LongWord;
   APIENTRY; EXTERNAL 'DOSCALLS' INDEX 349;
-FUNCTION DosAllocMem(VAR Base: Pointer; Size, Flags: LongWord): LongWord;
-  APIENTRY; EXTERNAL 'DOSCALLS' INDEX 299;
 
 CONSTRUCTOR EFirst.Make(ATag: LongWord);
 BEGIN
@@ -40,22 +36,6 @@ DESTRUCTOR EFirst.Destroy;
 BEGIN
   Dec(Live[Tag]);
   INHERITED Destroy;
-END;
-
-{ The calling thread's id, from its thread information block. }
-FUNCTION ThreadId: LongWord; ASSEMBLER;
-ASM
-  DB 100,161,12,0,0,0
-  MOV EAX,[EAX]
-  MOV Result,EAX
-END;
-
-PROCEDURE OwnThreadBlock;
-VAR
-  Block: Pointer;
-BEGIN
-  DosAllocMem(Block, TlsSize, $13);
-  SetThreadLocalBlock(ThreadId - 1, Block);
 END;
 
 PROCEDURE Throw(Tag: LongWord);
@@ -83,11 +63,12 @@ BEGIN
   PositionIsOwn := Ok;
 END;
 
-FUNCTION Worker(Param: LongWord): LongWord; APIENTRY;
+FUNCTION Worker(Parameter: Pointer): LongInt;
 VAR
   I: LongInt;
+  Param: LongWord;
 BEGIN
-  OwnThreadBlock;
+  Param := LongWord(Parameter);
   FOR I := 1 TO 1500 DO BEGIN
     TRY
       Throw(Param);
@@ -108,7 +89,7 @@ BEGIN
 END;
 
 VAR
-  T1, T2: LongWord;
+  T1, T2, Started: LongWord;
   K: LongInt;
 BEGIN
   Zero := 0;
@@ -119,8 +100,8 @@ BEGIN
     WrongNames[K] := 0;
     WrongPositions[K] := 0;
   END;
-  DosCreateThread(T1, @Worker, 1, 0, 65536);
-  DosCreateThread(T2, @Worker, 2, 0, 65536);
+  T1 := BeginThread(NIL, 65536, Worker, Pointer(1), 0, Started);
+  T2 := BeginThread(NIL, 65536, Worker, Pointer(2), 0, Started);
   DosWaitThread(T1, 0);
   DosWaitThread(T2, 0);
   FOR K := 1 TO 2 DO
