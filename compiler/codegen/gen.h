@@ -347,6 +347,8 @@ class CodeGenerator : public CodeGenHandover {
   void GenHandlerEnd(CodeNode *node);
   void GenExceptOn(CodeNode *node);
   void RaiseStat(CodeNode *node);
+  void PushRaiseAddress(CodeNode *address);
+  void GenParentFailed(CodeNode *node);
   std::string VmtLabel(const IdentRecord *cls);
   void Assign_Strings(OperandRecord &dest, OperandRecord &source, bool initialising);
   bool IsEmptyString(const OperandRecord &op);

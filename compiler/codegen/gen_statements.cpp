@@ -96,7 +96,10 @@ void CodeGenerator::GenStatement(CodeNode *node) {
     case tkExceptOn: return GenExceptOn(node);
     case tkRaise: return RaiseStat(node);
     case tkSwitchMarker: return GenSwitch(node);
-    case tkFail: as_.EmitRI(mnMOV, rEAX, 0); return;
+    case tkFail:
+      if (node->Left) return GenParentFailed(node);
+      as_.EmitRI(mnMOV, rEAX, 0);
+      return;
     default: StatementCodeError(node);
   }
 }
