@@ -1449,11 +1449,24 @@ procedure TObject.DefaultFrameHandler(var Message);
 begin
 end;
 
+{ Whether the heap block at P is one of this module's heap (a library
+  with a heap of its own hands out instances of its classes). }
+function HeapHolds(P: Pointer): Boolean;
+var
+  Entry: LongWord;
+begin
+  Entry := LoadWord(LongWord(P) - 4);
+  Result := (HeapTable <> nil) and (Entry >= LongWord(HeapTable)) and
+    (Entry < LongWord(HeapTable) + HeapSearchEntries * 4);
+end;
+
 { Through Self, so that the destructor call also releases the instance's
-  managed fields and gives its memory back. }
+  managed fields and gives its memory back to the heap it came from; an
+  instance of another module's heap only gets its destructor. }
 procedure TObject.Free;
 begin
-  if Self <> nil then Self.Destroy;
+  if Self = nil then Exit;
+  if HeapHolds(Pointer(Self)) then Self.Destroy else Destroy;
 end;
 
 { Class methods take the class below the instance (and below the result
