@@ -33,6 +33,9 @@ int CodeGenerator::BuildCharSlot(OperandRecord &source) {
   RegisterFile &regs = as_.Registers();
   int c = rNone;
   if (source.ValueKind == okRegister) {
+    // A Char compared with an AnsiString arrives widened to the string's
+    // four bytes; its low byte is the character.
+    if (RegSize(source.Location.Reg) == 4) source.Location.Reg = ShrinkReg(source.Location.Reg, 1);
     if (RegSize(source.Location.Reg) != 1) Internal("Assign_Strings Error 3");
     c = source.Location.Reg;
   } else if (source.ValueKind != okImmediate) {

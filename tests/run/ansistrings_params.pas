@@ -7,6 +7,8 @@
   output: ansi x 1
   output: const fs
   output: const helloshort
+  output: char False False True helloc chello
+  output: char True True 1
   output: 0
 }
 { Strings of one form passed to parameters of the other: temporaries made
@@ -30,6 +32,9 @@ begin
   PA('x');
   PC(FS);
   PC(A + S);
+  WriteLn('char ', A = C, ' ', C = A, ' ', A > C, ' ', A + C, ' ', C + A);
+  A := C;
+  WriteLn('char ', A = C, ' ', C = A, ' ', Length(A));
   A := '';
   WriteLn(AnsiBlocksLive - B);
 end.
