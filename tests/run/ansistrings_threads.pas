@@ -26,6 +26,7 @@ var
   K: LongInt;
   L, M: AnsiString;
 begin
+  if P <> nil then Exit;
   for K := 1 to 200000 do begin
     L := G;
     M := L;
