@@ -23,6 +23,9 @@
     FREEEXCEPTINSTANCE, the OS/2 handler EXCPTHANDLER and the
     unhandled-exception report EXCPTRUNERROR;
   - the short-string routines !STRCOPY, !STRADD, !STRINGEQ, !STRINGCMP;
+  - reals (SysReals.inc, its header says what it decides): Str, Val and
+    the Write items of reals, Val of integers, Trunc, Round, Frac, the math
+    routines and SetRealMode;
   - the console screen object over KVTIO32 (TScreenInOutClass) and the
     one of Presentation Manager programs (TPMScreenInOutClass);
   - Write and Read items of integers, characters, Booleans and short
