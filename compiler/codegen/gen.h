@@ -335,6 +335,8 @@ class CodeGenerator : public CodeGenHandover {
   void ReadRealItem(CodeNode *value, CodeNode *itemString);
   void PushStrValue(OperandRecord &op);
   void GenStrConversion(CodeNode *node, OperandRecord &out, bool isFunction);
+  void StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *dest);
+  void StrOfInteger(CodeNode *args, const TypeRecord *t, CodeNode *dest);
   static bool NeedsStrBlock(const CodeNode *dest);
   void CallIntoString(CodeNode *dest, const char *routine, int32_t argBytes);
   void GenVal(CodeNode *node);
