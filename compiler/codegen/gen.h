@@ -325,6 +325,8 @@ class CodeGenerator : public CodeGenHandover {
   void StoreFloat(OperandRecord &target);
   void PrepareFloatRight(OperandRecord &right, const TypeRecord *type);
   void GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out);
+  bool FloatOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
+  void FloatFlags();
   void GenFloatNegate(CodeNode *node, OperandRecord &out);
   void GenTempFloatAssign(CodeNode *node, OperandRecord &out);
   void GenLoadFloatValue(CodeNode *node, OperandRecord &out);
