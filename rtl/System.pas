@@ -22,7 +22,13 @@
     and the long jump, RAISEEXCEPTION, RAISEEXCEPTIONAGAIN,
     FREEEXCEPTINSTANCE, the OS/2 handler EXCPTHANDLER and the
     unhandled-exception report EXCPTRUNERROR;
-  - the short-string routines !STRCOPY, !STRADD, !STRINGEQ, !STRINGCMP;
+  - the short-string routines !STRCOPY, !STRADD, !STRINGEQ, !STRINGCMP,
+    the standard string routines and the PChar workers (SysShortStr.inc);
+  - AnsiStrings: the block layout, reference counts changed with LOCK
+    instructions, temporaries and their mark, copy-on-write, the release
+    and copy of managed records, arrays, objects and pointer targets, and
+    the Ansi* routines the front end redirects to (SysAnsi.inc, whose
+    header describes the design; the "!" entries are in SysAnsiAsm.inc);
   - reals (SysReals.inc, its header says what it decides): Str, Val and
     the Write items of reals, Val of integers, Trunc, Round, Frac, the math
     routines and SetRealMode;
@@ -96,14 +102,18 @@
     from that frame's SETJMP with the object.
   - SysException.SetMessage makes the new copy before it frees the old
     one, so a message taken from the object's own text survives.
+  - Every landing records the handler part's slot that will hold the
+    object (SysExcept.inc).  An object whose holders a later landing
+    jumps over (replaced by an exception raised in its handler) is freed
+    then; FREEEXCEPTINSTANCE, and RAISEEXCEPTIONAGAIN for an EAbort that
+    ends silently, free it when the slot they take was its last holder;
+    a half-built instance is freed once however many constructor frames
+    it passes.
   - An exception no frame takes shows "Exception occured: " and the
     message (" at " and the raise address for a language exception), then
     "Program is terminated.", in a message box in Presentation Manager
     programs, on standard output otherwise; the program ends with exit
     code 217 after the exit chain.
-  - !FREEOBJECTVARIANTANSI handles classes without managed fields (there
-    is nothing to release); fields of managed types come with AnsiString
-    release.
   - The short-string routines keep every general register; !STRINGEQ
     answers in ZF, !STRINGCMP with the flags of an unsigned comparison.
 
@@ -473,15 +483,7 @@ procedure WriteLnText(var F: Text);
 procedure TextRead(var Item: String; ItemClass, MaxLength: LongWord);
 procedure TextReadLF(var F: Text);
 
-{ AnsiString targets of the redirected standard routines. }
-procedure AnsiSetLength(var S: AnsiString; NewLength: LongInt);
-procedure AnsiDelete(var S: AnsiString; Index, Count: LongInt);
-procedure AnsiSetString(var S: AnsiString; Buffer: PChar; Len: LongInt);
-procedure AnsiInsertStr(const Source: AnsiString; var S: AnsiString; Index: LongInt);
-function AnsiCopy(const S: AnsiString; Index, Count: LongInt): AnsiString;
-function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongInt): AnsiString;
-function AnsiPos(const S: AnsiString; const Substr: String): LongInt;
-function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt;
+{$I SysAnsiDecl.inc}
 
 {$I SysVariantsIntf.inc}
 
@@ -1450,9 +1452,11 @@ procedure TObject.DefaultFrameHandler(var Message);
 begin
 end;
 
+{ Through Self, so that the destructor call also releases the instance's
+  managed fields and gives its memory back. }
 procedure TObject.Free;
 begin
-  if Self <> nil then Destroy;
+  if Self <> nil then Self.Destroy;
 end;
 
 { Class methods take the class below the instance (and below the result
@@ -2164,6 +2168,8 @@ threadvar
   ClassNameText: String;
   PositionText: String;
 
+{$I SysExcept.inc}
+
 {$IFDEF WIN32}
 { A raise is announced with the report's information words. }
 function DosRaiseException(var Report: TExceptionReportRecord): LongWord;
@@ -2354,6 +2360,7 @@ begin
   PositionText := PositionOf(Context^[ContextCs], Context^[ContextEip]);
   if not FrameLands(Frame^.Instance, Report^.ExceptionNum, DispositionContinueExecution, Result) then Exit;
   TakeRecords(Frame^.Instance, Report, Frame, Context);
+  HoldLanded(Frame^.Instance, Frame^.SavedEsp - 4);
   LongJmp(Frame^.Instance, Frame);
 end;
 {$ELSE}
@@ -2370,6 +2377,7 @@ begin
   if not FrameLands(Registration^.Instance, Report^.ExceptionNum, $FFFFFFFF, Result) then Exit;
   E := Registration^.Instance;
   TakeRecords(E, Report, Registration, Context);
+  HoldLanded(E, Registration^.Jump.SavedEsp - 4);
   LongJmp(E, @Registration^.Jump);
 end;
 {$ENDIF}
@@ -2440,20 +2448,28 @@ HAVEADDRESS:
 end;
 
 { Passes an object on to the next frame with its own records; nil and an
-  EAbort end here. }
+  EAbort end here.  An EAbort whose handler part hands over its own slot
+  (the end of a FINALLY part or of a constructor's frame) is no longer
+  reachable and is freed. }
 procedure RaiseExceptionAgain(Instance: SysException);
 var
   H: PExceptionFrame;
 begin
   if Instance = nil then Exit;
-  if Instance.InheritsFrom(EAbort) then Exit;
+  if Instance.InheritsFrom(EAbort) then begin
+    if ReleaseHeld(Instance, LongWord(@Instance), False) then Instance.Free;
+    Exit;
+  end;
   H := LandingFrame(Instance);
   HandleException(@Instance.ReportRecord, H, @Instance.ContextRecord);
 end;
 
+{ The end of a handler part: the object goes unless another handler part
+  still holds it. }
 procedure FreeExceptInstance(Instance: SysException);
 begin
-  if Instance <> nil then Instance.Free;
+  if Instance = nil then Exit;
+  if FreeNow(Instance, LongWord(@Instance)) then Instance.Free;
 end;
 
 procedure ShowUnhandled(const Text: String);
@@ -3465,44 +3481,9 @@ end;
 {$I SysReals.inc}
 {$I SysResources.inc}
 
-{ ---- AnsiString targets (declarations the front end redirects to) ---------- }
-{ Bodies in assembler until AnsiStrings are built: no reference counts
-  are taken or dropped, and the results stay empty or 0 (the epilogue
-  returns what Result holds). }
+{$I SysShortStr.inc}
 
-procedure AnsiSetLength(var S: AnsiString; NewLength: LongInt); assembler;
-asm
-end;
-
-procedure AnsiDelete(var S: AnsiString; Index, Count: LongInt); assembler;
-asm
-end;
-
-procedure AnsiSetString(var S: AnsiString; Buffer: PChar; Len: LongInt); assembler;
-asm
-end;
-
-procedure AnsiInsertStr(const Source: AnsiString; var S: AnsiString; Index: LongInt); assembler;
-asm
-end;
-
-function AnsiCopy(const S: AnsiString; Index, Count: LongInt): AnsiString; assembler;
-asm
-end;
-
-function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongInt): AnsiString; assembler;
-asm
-end;
-
-function AnsiPos(const S: AnsiString; const Substr: String): LongInt; assembler;
-asm
-  MOV Result,0
-end;
-
-function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt; assembler;
-asm
-  MOV Result,0
-end;
+{$I SysAnsi.inc}
 
 { Routines and data whose labels begin with "!". }
 assembler
@@ -3527,14 +3508,6 @@ SYSTEM.!ABSTRACT PROC NEAR32
   PUSHL 210
   CALLN32 SYSTEM.RUNERROR
 SYSTEM.!ABSTRACT ENDP
-
-{ The end of a function whose result is an AnsiString: the result pushed
-  comes back in EAX.  No AnsiString is made yet, so none has a count to
-  drop. }
-SYSTEM.!DECANSI PROC NEAR32
-  MOV EAX,[ESP+4]
-  RETN32 4
-SYSTEM.!DECANSI ENDP
 
 { Compares Count bytes of Left and Right; the flags of the first pair that
   differs (unsigned), ZF when all are equal.  ECX, ESI and EDI survive. }
@@ -3712,12 +3685,7 @@ SYSTEM.!STRINGCMP PROC NEAR32
   RETN32 8
 SYSTEM.!STRINGCMP ENDP
 
-{ Release of an instance's managed fields before FREEMEM: EAX = its
-  method table, the instance stays on the stack for FREEMEM.  Classes
-  without managed fields (no description at offset 12) need nothing. }
-SYSTEM.!FREEOBJECTVARIANTANSI PROC NEAR32
-  RETN32
-SYSTEM.!FREEOBJECTVARIANTANSI ENDP
+{$I SysAnsiAsm.inc}
 
 SYSTEM.!SHORTINT_BOUNDS2 PROC NEAR32
   DW -128,127

@@ -57,14 +57,9 @@ int32_t MemKindOfType(const TypeRecord *t, bool procTypes) {
   }
 }
 
-// Node codes whose code generation comes with a later concern.
-const char *LaterConcern(int32_t c) {
-  switch (c) {
-    case tkAnsiStringCopyClear: return "string expressions";
-    default: break;
-  }
-  return nullptr;
-}
+// Node codes whose code generation comes with a later concern (none
+// today: the hook stays for the next node code added to the trees).
+const char *LaterConcern(int32_t) { return nullptr; }
 
 bool IsVariableCode(int32_t code) {
   return code == tkVariable || code == tkFloatVariable || code == tkStringVariable || code == tkCStringVariable ||
@@ -971,6 +966,7 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkStringAdd: return GenStrAdd(node, out);
     case tkTempStringAssign: return GenTempStringAssign(node, out);
     case tkStringCompare: return GenStrCompare(node, out);
+    case tkAnsiStringCopyClear: return GenAnsiCopyClear(node, out);
     case tkIs: case tkAs: return GenISAS(node, out);
     case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: return GenFloatDivMulAddSub(node, out);
     case tkFloatNegate: return GenFloatNegate(node, out);
