@@ -29,6 +29,9 @@
     and copy of managed records, arrays, objects and pointer targets, and
     the Ansi* routines the front end redirects to (SysAnsi.inc, whose
     header describes the design; the "!" entries are in SysAnsiAsm.inc);
+  - reals (SysReals.inc, its header says what it decides): Str, Val and
+    the Write items of reals, Val of integers, Trunc, Round, Frac, the math
+    routines and SetRealMode;
   - the console screen object over KVTIO32 (TScreenInOutClass) and the
     one of Presentation Manager programs (TPMScreenInOutClass);
   - Write and Read items of integers, characters, Booleans and short

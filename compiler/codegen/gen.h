@@ -325,6 +325,8 @@ class CodeGenerator : public CodeGenHandover {
   void StoreFloat(OperandRecord &target);
   void PrepareFloatRight(OperandRecord &right, const TypeRecord *type);
   void GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out);
+  bool FloatOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
+  void FloatFlags();
   void GenFloatNegate(CodeNode *node, OperandRecord &out);
   void GenTempFloatAssign(CodeNode *node, OperandRecord &out);
   void GenLoadFloatValue(CodeNode *node, OperandRecord &out);
@@ -335,6 +337,8 @@ class CodeGenerator : public CodeGenHandover {
   void ReadRealItem(CodeNode *value, CodeNode *itemString);
   void PushStrValue(OperandRecord &op);
   void GenStrConversion(CodeNode *node, OperandRecord &out, bool isFunction);
+  void StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *dest);
+  void StrOfInteger(CodeNode *args, const TypeRecord *t, CodeNode *dest);
   static bool NeedsStrBlock(const CodeNode *dest);
   void CallIntoString(CodeNode *dest, const char *routine, int32_t argBytes);
   void GenVal(CodeNode *node);
