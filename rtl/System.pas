@@ -2470,7 +2470,7 @@ var
 begin
   if Instance = nil then Exit;
   if Instance.InheritsFrom(EAbort) then begin
-    if ReleaseHeld(Instance, LongWord(@Instance), False) then Instance.Free;
+    if ReleaseHeld(Instance, LongWord(@Instance), False) then DisposeObject(Instance);
     Exit;
   end;
   H := LandingFrame(Instance);
@@ -2478,11 +2478,13 @@ begin
 end;
 
 { The end of a handler part: the object goes unless another handler part
-  still holds it. }
+  still holds it.  An object raised out of a DLL is destroyed by its own
+  destructor; its memory belongs to the DLL's heap. }
 procedure FreeExceptInstance(Instance: SysException);
 begin
   if Instance = nil then Exit;
-  if FreeNow(Instance, LongWord(@Instance)) then Instance.Free;
+  if not FreeNow(Instance, LongWord(@Instance)) then Exit;
+  DisposeObject(Instance);
 end;
 
 procedure ShowUnhandled(const Text: String);
