@@ -774,7 +774,8 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
   h = Held{};
   RegisterFile &regs = as_.Registers();
   int need = rightNode ? rightNode->Need : 0;
-  if (left.ValueKind == okRegister && need > 4) {
+  bool deep = need > 4;
+  if (left.ValueKind == okRegister && deep) {
     int r = left.Location.Reg;
     h.pushed = true;
     h.pushedReg = r;
@@ -782,7 +783,7 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
     regs.DropReg(r);
     return;
   }
-  if (IsMemoryKind(left.ValueKind) && need > 4 && UsesAllocatedRegs(left.Location)) {
+  if (IsMemoryKind(left.ValueKind) && deep && UsesAllocatedRegs(left.Location)) {
     // A deep sibling could need every register the address occupies: the
     // address goes onto the stack and comes back in one register.
     MemOperand m = left.Location;

@@ -56,6 +56,16 @@ int RegisterFile::QualifyingOwner(int candidate, int size) const {
     chain[2] = OtherView(candidate);
     chain[3] = WiderView(candidate);
   } else {
+    // A shared value in a byte view gives the whole register up as well,
+    // unless a view holds a parked operand.
+    int full = FullReg(candidate);
+    if (full <= rEBX) {
+      for (int v : {full, full + 8, full + 16, full + 20})
+        if (second_[size_t(v)]) return rNone;
+      for (int v : {full, full + 8, full + 16, full + 20})
+        if (Qualifies(v)) return v;
+      return rNone;
+    }
     chain[1] = NarrowerReg(candidate);
   }
   for (int r : chain)
