@@ -849,14 +849,36 @@ void CodeGenerator::Restore(OperandRecord &left, Held &h, OperandRecord *sibling
     return;
   }
   if (h.reg == rNone && h.baseReg == rNone) return;
-  // The parked operand may have moved (VacateRegister rewrote it).
+  // The parked operand may have moved (VacateRegister rewrote it).  An
+  // operand parked in the same register before it (a shared value used
+  // twice, say) was not the register's second owner meanwhile: it moves
+  // along.
   bool scaled = IsMemoryKind(left.ValueKind) && left.Location.Scale;
   for (int r = 0; r < 24; ++r) {
     if (regs.SecondOwner(r) != &left) continue;
     OperandRecord *back = nullptr;
-    if (r == left.Location.Reg) back = h.savedSecond;
-    else if (scaled && r == left.Location.BaseReg) back = h.savedBaseSecond;
+    if (r == left.Location.Reg) {
+      back = h.savedSecond;
+      if (back) MoveParked(*back, h.reg, r);
+    } else if (scaled && r == left.Location.BaseReg) {
+      back = h.savedBaseSecond;
+      if (back) MoveParked(*back, h.baseReg, r);
+    }
     regs.SetSecondOwner(r, back);
+  }
+}
+
+// `op`'s registers of the family of `from` now live in the family of `to`.
+void CodeGenerator::MoveParked(OperandRecord &op, int from, int to) {
+  int a = FullReg(from), b = FullReg(to);
+  if (a == b) return;
+  auto move = [&](int32_t &reg) {
+    if (reg >= 0 && reg < 24 && FullReg(reg) == a) reg = reg - a + b;
+  };
+  if (op.ValueKind == okRegister) move(op.Location.Reg);
+  if (IsMemoryKind(op.ValueKind)) {
+    move(op.Location.Reg);
+    move(op.Location.BaseReg);
   }
 }
 
