@@ -775,7 +775,9 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
   RegisterFile &regs = as_.Registers();
   int need = rightNode ? rightNode->Need : 0;
   bool deep = need > 4;
-  if (left.ValueKind == okRegister && deep) {
+  // A register another operand is parked in stays where it is (pushing it
+  // would take it from that operand): this one is parked there too.
+  if (left.ValueKind == okRegister && deep && !ParkedElsewhere(left.Location.Reg, &left)) {
     int r = left.Location.Reg;
     h.pushed = true;
     h.pushedReg = r;
@@ -810,6 +812,17 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
     h.savedBaseSecond = regs.SecondOwner(b);
     regs.SetSecondOwner(b, &left);
   }
+}
+
+bool CodeGenerator::ParkedElsewhere(int reg, const OperandRecord *self) {
+  if (reg < 0 || reg >= 24) return false;
+  RegisterFile &regs = as_.Registers();
+  int full = FullReg(reg);
+  for (int v : {full, full + 8, full + 16, full + 20}) {
+    if (v >= 24 || (full > rEBX && v >= 16)) continue;
+    if (OperandRecord *s = regs.SecondOwner(v); s && s != self) return true;
+  }
+  return false;
 }
 
 bool CodeGenerator::UsesAllocatedRegs(const MemOperand &m) {

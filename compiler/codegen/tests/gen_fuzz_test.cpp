@@ -467,7 +467,7 @@ void FuzzSeeds(std::vector<uint32_t> seeds, bool extended) {
 }
 
 TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
-  FuzzSeeds({11u, 22u, 33u, 44u, 55u, 66u, 77u, 88u, 99u, 111u, 122u, 205u, 229u, 282u, 1049u}, false);
+  FuzzSeeds({11u, 22u, 33u, 44u, 55u, 66u, 77u, 88u, 99u, 111u, 122u, 205u, 229u, 282u, 1049u, 1559u}, false);
 }
 
 // The same with operands read and written through a pointer to the array
