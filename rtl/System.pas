@@ -22,12 +22,21 @@
     and the long jump, RAISEEXCEPTION, RAISEEXCEPTIONAGAIN,
     FREEEXCEPTINSTANCE, the OS/2 handler EXCPTHANDLER and the
     unhandled-exception report EXCPTRUNERROR;
-  - the short-string routines !STRCOPY, !STRADD, !STRINGEQ, !STRINGCMP;
+  - the short-string routines !STRCOPY, !STRADD, !STRINGEQ, !STRINGCMP,
+    the standard string routines and the PChar workers (SysShortStr.inc);
+  - AnsiStrings: the block layout, reference counts changed with LOCK
+    instructions, temporaries and their mark, copy-on-write, the release
+    and copy of managed records, arrays, objects and pointer targets, and
+    the Ansi* routines the front end redirects to (SysAnsi.inc, whose
+    header describes the design; the "!" entries are in SysAnsiAsm.inc);
   - the console screen object over KVTIO32 (TScreenInOutClass) and the
     one of Presentation Manager programs (TPMScreenInOutClass);
   - Write and Read items of integers, characters, Booleans and short
-    strings on standard output and input, also through Text variables that
-    stand for them.
+    strings on standard output and input and on Text files;
+  - files (SysFiles.inc): the file record with its block buffer, typed,
+    untyped and text files, extended attributes, directories, IOResult;
+  - threads (SysThreads.inc): BeginThread, ThreadStartup, EndThread,
+    KillThread.
 
   Routines the compiler calls whose behaviour is designed here:
   - LONGINTWRITE (value, width), LONGWORDWRITE, CHARWRITE: the decimal text
@@ -57,14 +66,19 @@
     STRWRITETEXT: the text of the console item of the same type written to
     the Text variable below the arguments, which stays on the stack;
     WRITETEXT and WRITELNTEXT end the statement (WRITELNTEXT first writes
-    CR LF) and remove it; TEXTREAD and TEXTREADLF read as GETNEXTSTR does
-    and as READLN ends.  A Text variable that stands for standard output
-    is written through the screen object, any other open record straight
-    through its handle; reads take standard input, whose current line a
-    Text READ keeps until a READLN ends it (other records give InOutRes 6
-    until the buffered file engine exists).  A record that is not assigned
-    gives InOutRes 206, one that is not open 6 (run-time errors with I/O
-    checking on).
+    CR LF) and remove it; TEXTREAD and TEXTREADLF read items and line
+    ends.  A Text variable that stands for standard output is written
+    through the screen object, and one for standard input reads as
+    GETNEXTSTR does, keeping its current line until a READLN ends it;
+    every other record goes through the file engine of SysFiles.inc
+    (its buffer, or its handle with the look-ahead character).  A record
+    that is not assigned gives InOutRes 206, one that is not open 6
+    (EInvalidFileName and EInOutError with I/O checking on).
+  - FILEWRITE, FILEREAD (item address, size; the typed file below them,
+    removed by the generated code after the last item): one record
+    written or read; a read behind the end gives 38.
+  - Files, directories, IOResult and threads: SysFiles.inc and
+    SysThreads.inc, whose header comments give the decisions taken there.
   - CHECK_IS_CLASS (class reference, class): ZF set when the reference is
     the class or one of its descendants; registers kept.
   - CHECK_AS (instance, class): nil passes; an instance of another class
@@ -85,14 +99,18 @@
     from that frame's SETJMP with the object.
   - SysException.SetMessage makes the new copy before it frees the old
     one, so a message taken from the object's own text survives.
+  - Every landing records the handler part's slot that will hold the
+    object (SysExcept.inc).  An object whose holders a later landing
+    jumps over (replaced by an exception raised in its handler) is freed
+    then; FREEEXCEPTINSTANCE, and RAISEEXCEPTIONAGAIN for an EAbort that
+    ends silently, free it when the slot they take was its last holder;
+    a half-built instance is freed once however many constructor frames
+    it passes.
   - An exception no frame takes shows "Exception occured: " and the
     message (" at " and the raise address for a language exception), then
     "Program is terminated.", in a message box in Presentation Manager
     programs, on standard output otherwise; the program ends with exit
     code 217 after the exit chain.
-  - !FREEOBJECTVARIANTANSI handles classes without managed fields (there
-    is nothing to release); fields of managed types come with AnsiString
-    release.
   - The short-string routines keep every general register; !STRINGEQ
     answers in ZF, !STRINGCMP with the flags of an unsigned comparison.
 
@@ -462,15 +480,9 @@ procedure WriteLnText(var F: Text);
 procedure TextRead(var Item: String; ItemClass, MaxLength: LongWord);
 procedure TextReadLF(var F: Text);
 
-{ AnsiString targets of the redirected standard routines. }
-procedure AnsiSetLength(var S: AnsiString; NewLength: LongInt);
-procedure AnsiDelete(var S: AnsiString; Index, Count: LongInt);
-procedure AnsiSetString(var S: AnsiString; Buffer: PChar; Len: LongInt);
-procedure AnsiInsertStr(const Source: AnsiString; var S: AnsiString; Index: LongInt);
-function AnsiCopy(const S: AnsiString; Index, Count: LongInt): AnsiString;
-function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongInt): AnsiString;
-function AnsiPos(const S: AnsiString; const Substr: String): LongInt;
-function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt;
+{$I SysAnsiDecl.inc}
+
+{$I SysVariantsIntf.inc}
 
 { Language exceptions. }
 procedure RaiseException(Instance: SysException; Address: LongWord);
@@ -478,6 +490,10 @@ procedure RaiseExceptionAgain(Instance: SysException);
 procedure FreeExceptInstance(Instance: SysException);
 procedure ExcptRunError(E: SysException);
 function HexAddrStr(Value: LongWord): String;
+{$I SysRealsInt.inc}
+
+{$I SysFilesIntf.inc}
+{$I SysResourcesDecl.inc}
 
 implementation
 
@@ -1433,9 +1449,11 @@ procedure TObject.DefaultFrameHandler(var Message);
 begin
 end;
 
+{ Through Self, so that the destructor call also releases the instance's
+  managed fields and gives its memory back. }
 procedure TObject.Free;
 begin
-  if Self <> nil then Destroy;
+  if Self <> nil then Self.Destroy;
 end;
 
 { Class methods take the class below the instance (and below the result
@@ -2147,6 +2165,8 @@ threadvar
   ClassNameText: String;
   PositionText: String;
 
+{$I SysExcept.inc}
+
 {$IFDEF WIN32}
 { A raise is announced with the report's information words. }
 function DosRaiseException(var Report: TExceptionReportRecord): LongWord;
@@ -2337,6 +2357,7 @@ begin
   PositionText := PositionOf(Context^[ContextCs], Context^[ContextEip]);
   if not FrameLands(Frame^.Instance, Report^.ExceptionNum, DispositionContinueExecution, Result) then Exit;
   TakeRecords(Frame^.Instance, Report, Frame, Context);
+  HoldLanded(Frame^.Instance, Frame^.SavedEsp - 4);
   LongJmp(Frame^.Instance, Frame);
 end;
 {$ELSE}
@@ -2353,6 +2374,7 @@ begin
   if not FrameLands(Registration^.Instance, Report^.ExceptionNum, $FFFFFFFF, Result) then Exit;
   E := Registration^.Instance;
   TakeRecords(E, Report, Registration, Context);
+  HoldLanded(E, Registration^.Jump.SavedEsp - 4);
   LongJmp(E, @Registration^.Jump);
 end;
 {$ENDIF}
@@ -2423,20 +2445,28 @@ HAVEADDRESS:
 end;
 
 { Passes an object on to the next frame with its own records; nil and an
-  EAbort end here. }
+  EAbort end here.  An EAbort whose handler part hands over its own slot
+  (the end of a FINALLY part or of a constructor's frame) is no longer
+  reachable and is freed. }
 procedure RaiseExceptionAgain(Instance: SysException);
 var
   H: PExceptionFrame;
 begin
   if Instance = nil then Exit;
-  if Instance.InheritsFrom(EAbort) then Exit;
+  if Instance.InheritsFrom(EAbort) then begin
+    if ReleaseHeld(Instance, LongWord(@Instance), False) then Instance.Free;
+    Exit;
+  end;
   H := LandingFrame(Instance);
   HandleException(@Instance.ReportRecord, H, @Instance.ContextRecord);
 end;
 
+{ The end of a handler part: the object goes unless another handler part
+  still holds it. }
 procedure FreeExceptInstance(Instance: SysException);
 begin
-  if Instance <> nil then Instance.Free;
+  if Instance = nil then Exit;
+  if FreeNow(Instance, LongWord(@Instance)) then Instance.Free;
 end;
 
 procedure ShowUnhandled(const Text: String);
@@ -2713,7 +2743,7 @@ begin
   T[1] := Chr(Disk + 64);
 
   Len := 250;
-  if DosQueryCurrentDir(Disk, @Buf, Len) = 0 then begin
+  if QueryCurrentDir(Disk, @Buf, Len) = 0 then begin
     I := 0;
     while (I < Len) and (Buf[I] <> #0) and (Length(T) < 255) do begin
       AppendChar(T, Buf[I]);
@@ -2767,6 +2797,7 @@ begin
   OutputRedirected := False;
   InputRedirected := False;
   ResetFpu;
+  SetRealMode(1);
 {$IFNDEF WIN32}
   { The Win32 command processor takes redirections off the line itself;
     what is left are the program's arguments. }
@@ -3326,32 +3357,26 @@ asm
   POPAD
 end;
 
+{$I SysFiles.inc}
+{$I SysThreads.inc}
+
 { ---- Text variables ------------------------------------------------------------------ }
 
 { Checks a Text record before an item; False (with InOutRes set) when it
   cannot be used. }
 function TextUsable(var F: TFileRec): Boolean;
 begin
-  Result := False;
-  if F.Mark <> FileAssignedMark then begin
-    IOError(RtNotAssigned);
-    Exit;
-  end;
-  if F.Handle = $FFFFFFFF then begin
-    IOError(RtNotOpen);
-    Exit;
-  end;
-  Result := True;
+  Result := FileReady(F, True);
 end;
 
 procedure TextWriteStr(var F: TFileRec; const S: String; Width: LongInt);
 begin
   if not TextUsable(F) then Exit;
   InOutRes := 0;
-  if F.Handle = StdOutHandle then StrWrite(S, Width)
+  if (F.Handle = StdOutHandle) and (F.Buffer = nil) then StrWrite(S, Width)
   else begin
     if Length(S) + Width > 255 then Width := 255 - Length(S);
-    WriteHandle(F.Handle, PadLeft(S, Width));
+    if Width > Length(S) then FileWriteText(F, PadLeft(S, Width)) else FileWriteText(F, S);
   end;
 end;
 
@@ -3359,7 +3384,7 @@ procedure TextWriteLF(var F: TFileRec);
 begin
   if not TextUsable(F) then Exit;
   InOutRes := 0;
-  if F.Handle = StdOutHandle then WriteLine else WriteHandle(F.Handle, #13#10);
+  if (F.Handle = StdOutHandle) and (F.Buffer = nil) then WriteLine else FileWriteText(F, #13#10);
 end;
 
 { The Text item routines find the Text variable's address above their
@@ -3420,8 +3445,8 @@ begin
   Item := '';
   if not TextUsable(F) then Exit;
   InOutRes := 0;
-  if F.Handle <> StdInHandle then begin
-    IOError(RtNotOpen);
+  if (F.Buffer <> nil) or (F.Handle <> StdInHandle) then begin
+    FileTextReadItem(F, Item, ItemClass, MaxLength);
     Exit;
   end;
   if not TextLineHeld then begin
@@ -3444,48 +3469,18 @@ var
 begin
   R := PFileRec(@F);
   if not TextUsable(R^) then Exit;
-  if TextLineHeld then TextLineHeld := False
+  InOutRes := 0;
+  if (R^.Buffer <> nil) or (R^.Handle <> StdInHandle) then FileTextReadLF(R^)
+  else if TextLineHeld then TextLineHeld := False
   else if R^.Handle = StdInHandle then ReadStdLine(Rest);
 end;
 
-{ ---- AnsiString targets (declarations the front end redirects to) ---------- }
-{ Bodies in assembler until AnsiStrings are built: no reference counts
-  are taken or dropped, and the results stay empty or 0 (the epilogue
-  returns what Result holds). }
+{$I SysReals.inc}
+{$I SysResources.inc}
 
-procedure AnsiSetLength(var S: AnsiString; NewLength: LongInt); assembler;
-asm
-end;
+{$I SysShortStr.inc}
 
-procedure AnsiDelete(var S: AnsiString; Index, Count: LongInt); assembler;
-asm
-end;
-
-procedure AnsiSetString(var S: AnsiString; Buffer: PChar; Len: LongInt); assembler;
-asm
-end;
-
-procedure AnsiInsertStr(const Source: AnsiString; var S: AnsiString; Index: LongInt); assembler;
-asm
-end;
-
-function AnsiCopy(const S: AnsiString; Index, Count: LongInt): AnsiString; assembler;
-asm
-end;
-
-function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongInt): AnsiString; assembler;
-asm
-end;
-
-function AnsiPos(const S: AnsiString; const Substr: String): LongInt; assembler;
-asm
-  MOV Result,0
-end;
-
-function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt; assembler;
-asm
-  MOV Result,0
-end;
+{$I SysAnsi.inc}
 
 { Routines and data whose labels begin with "!". }
 assembler
@@ -3510,14 +3505,6 @@ SYSTEM.!ABSTRACT PROC NEAR32
   PUSHL 210
   CALLN32 SYSTEM.RUNERROR
 SYSTEM.!ABSTRACT ENDP
-
-{ The end of a function whose result is an AnsiString: the result pushed
-  comes back in EAX.  No AnsiString is made yet, so none has a count to
-  drop. }
-SYSTEM.!DECANSI PROC NEAR32
-  MOV EAX,[ESP+4]
-  RETN32 4
-SYSTEM.!DECANSI ENDP
 
 { Compares Count bytes of Left and Right; the flags of the first pair that
   differs (unsigned), ZF when all are equal.  ECX, ESI and EDI survive. }
@@ -3695,12 +3682,7 @@ SYSTEM.!STRINGCMP PROC NEAR32
   RETN32 8
 SYSTEM.!STRINGCMP ENDP
 
-{ Release of an instance's managed fields before FREEMEM: EAX = its
-  method table, the instance stays on the stack for FREEMEM.  Classes
-  without managed fields (no description at offset 12) need nothing. }
-SYSTEM.!FREEOBJECTVARIANTANSI PROC NEAR32
-  RETN32
-SYSTEM.!FREEOBJECTVARIANTANSI ENDP
+{$I SysAnsiAsm.inc}
 
 SYSTEM.!SHORTINT_BOUNDS2 PROC NEAR32
   DW -128,127
@@ -3734,6 +3716,11 @@ SYSTEM.!WORD_BOUNDS4 PROC NEAR32
   DD 0,65535
 SYSTEM.!WORD_BOUNDS4 ENDP
 
+{$I SysRealsAsm.inc}
+
 end;
+
+{$I SysSets.inc}
+{$I SysVariants.inc}
 
 end.

@@ -11,6 +11,8 @@ Each test is a Pascal source whose first comment states what it expects:
       options: -$R+
       args: one two
       input: 42
+      resources: STRS.RC
+      library: mylib.pas
     }
 
   compile  ok (default) or fail: the expected outcome of tvc20
@@ -27,11 +29,22 @@ Each test is a Pascal source whose first comment states what it expects:
   args     the program's command-line arguments (split as a shell does, so
            quotes keep blanks: os2run joins the arguments with one blank)
   input    a line the program reads from standard input; all of them, in order
+  resources  a resource script beside the test, compiled by tvrc20 (--tvrc)
+           into the output directory before the program, where {$R} finds
+           it; all of them, in order
+  library  a library source beside the program, compiled with the same
+           options into the program's folder first (where os2run finds
+           its DLL); one line per library
+
+Sources without an EXPECT comment are units and libraries of a program
+beside them (a program finds the units next to it with -M).
 
 A program that compiles is checked with lxdump --strict (given --lxdump)
 and run under os2run, once built at -O0 and once
 at -O3; both runs must print the expected lines and agree (but for the
-lines given by a pattern).  A program that
+lines given by a pattern).  Each run
+starts in a fresh scratch directory that is os2run's drive C: (and its
+current directory C:\\), so programs may create, rename and delete files.  A program that
 should compile but meets a toolchain that does not generate code yet is
 reported as skipped (exit code 77).
 """
@@ -54,14 +67,14 @@ def parse_expectations(path):
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
     exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
-           'patterns': set()}
+           'patterns': set(), 'resources': [], 'library': []}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output', 'input'):
+        if key in ('diag', 'output', 'input', 'resources', 'library'):
             exp[key].append(value)
         elif key == 'match':
             exp['patterns'].add(len(exp['output']))
@@ -73,6 +86,18 @@ def parse_expectations(path):
         else:
             raise SystemExit(f'{path}: unknown expectation "{key}"')
     return exp
+
+
+def compile_resources(tvrc, source, outdir, scripts, win32):
+    if not tvrc:
+        return 'resource scripts need --tvrc'
+    for script in scripts:
+        path = os.path.join(os.path.dirname(os.path.abspath(source)), script.strip())
+        args = [tvrc, path, outdir + '/'] + (['-W95'] if win32 else [])
+        run = subprocess.run(args, capture_output=True, text=True, errors='replace', timeout=60)
+        if run.returncode != 0:
+            return f'tvrc20 failed on {script}\n{run.stdout}'
+    return None
 
 
 def compile_source(tvc, source, outdir, units, options):
@@ -93,8 +118,10 @@ def find_program(outdir):
 
 def run_program(os2run, exe, args, input_lines):
     stdin = ''.join(line + '\r\n' for line in input_lines)
-    run = subprocess.run([os2run, exe] + shlex.split(args), input=stdin, capture_output=True, text=True,
-                         errors='replace', timeout=60)
+    with tempfile.TemporaryDirectory() as scratch:
+        env = dict(os.environ, OS2RUN_DRIVE_C=scratch)
+        run = subprocess.run([os.path.abspath(os2run), os.path.abspath(exe)] + shlex.split(args), input=stdin,
+                             capture_output=True, text=True, errors='replace', timeout=60, cwd=scratch, env=env)
     return run.returncode, run.stdout.splitlines()
 
 
@@ -116,6 +143,7 @@ def main():
     ap.add_argument('--os2run', required=True)
     ap.add_argument('--units', required=True, help='unit directory of the run-time library')
     ap.add_argument('--lxdump', help='checks every executable with lxdump --strict --check')
+    ap.add_argument('--tvrc', help='the resource compiler, for tests with resources')
     ap.add_argument('source')
     a = ap.parse_args()
     exp = parse_expectations(a.source)
@@ -126,6 +154,16 @@ def main():
             options = (exp['options'] + ' ' + level).strip()
             if not re.search(r'(^|\s)-T[123]\b', options.upper()):
                 options += ' -T2'
+            if exp['resources']:
+                failed = compile_resources(a.tvrc, a.source, outdir, exp['resources'], False)
+                if failed:
+                    failures.append(f'{level}: {failed}')
+                    continue
+            for lib in exp['library']:
+                lib_source = os.path.join(os.path.dirname(a.source), lib.strip())
+                lib_code, _, lib_stdout = compile_source(a.tvc, lib_source, outdir, a.units, options)
+                if lib_code != 0:
+                    failures.append(f'{level}: library {lib} does not compile\n{lib_stdout}')
             code, diags, stdout = compile_source(a.tvc, a.source, outdir, a.units, options)
             want_ok = exp['compile'] == 'ok'
             if want_ok and code != 0 and NO_CODEGEN in stdout and not diags:

@@ -25,9 +25,14 @@
 
 namespace tv {
 
+struct ModuleResources;
+
 class SymbolTable;
 class TreeBuilder;
 struct ModuleState;
+struct SetShape;
+struct SetConstructor;
+struct SetElement;
 
 // What the start-up code and the labels need of the module.
 struct GenModule {
@@ -68,6 +73,8 @@ class GenEmit {
   int EmitCopro(int mn) { return e_.EmitCopro(M(mn)); }
   int EmitCoproM(int mn, const OperandRecord &op) { return e_.EmitCoproM(M(mn), op); }
   int EmitCoproLabel(int mn, int32_t label) { return e_.EmitCoproLabel(M(mn), label); }
+  int EmitCoproST(int mn, const OperandRecord &op) { return e_.EmitCoproST(M(mn), op); }
+  int EmitCoproSTST(int mn, int a, int b) { return e_.EmitCoproSTST(M(mn), a, b); }
   void DefineLocalLabel(int32_t n) { e_.DefineLocalLabel(n); }
   void DefineLocalLabelFree(int32_t n) { e_.DefineLocalLabelFree(n); }
   int EmitRLabelOffset(int r, int32_t n) { return e_.EmitRLabelOffset(R(r), n); }
@@ -131,6 +138,8 @@ class CodeGenerator : public CodeGenHandover {
   void SetInlineAssembler(InlineAssembler *assembler) { assembler_ = assembler; }
   // Under -D the file's debug records go here (procedures, lines, locals).
   void SetDebugRecorder(debug::DebugRecorder *recorder) { debug_ = recorder; }
+  // The resources the file binds: their named blocks and registration.
+  void SetResources(const ModuleResources *res) { resources_ = res; }
   // A number from the file's one label counter (the inline assembler's
   // labels too).
   int32_t NewLabel();
@@ -219,6 +228,10 @@ class CodeGenerator : public CodeGenHandover {
   [[noreturn]] void NotBuilt(std::string_view what) { throw NotBuiltYet{std::string(what)}; }
   void OpenCodeSegmentImpl();
   void LinkUsedUnitsImpl();
+  void RecordDebugGlobals();
+  // gen_resources.cpp
+  void GenResourceBlocks();
+  void GenResourceRegistration();
   void BeginProcImpl(IdentRecord *routine);
   void GenPrologueImpl(IdentRecord *routine);
   void GenProgramStartupImpl(bool finalizationFollows);
@@ -295,6 +308,7 @@ class CodeGenerator : public CodeGenHandover {
   void PushAddressKeep(const MemOperand &mem);
   std::string DllName(const IdentRecord *routine, uint32_t dllNo);
   void StoreMethodPointer(OperandRecord &target, MemOperand t);
+  void GenTempObjProcAssign(CodeNode *node, OperandRecord &out);
   void IoCall(const char *name);
   void PushWriteAddress(int kind, OperandRecord &op);
   void FileItem(CodeNode *item, bool write);
@@ -308,8 +322,24 @@ class CodeGenerator : public CodeGenHandover {
   void AsmStat(CodeNode *node);
   // -- floating-point loads and stores (gen_float.cpp)
   int32_t FloatLabel(const CodeNode *node);
-  void GenLoadFloat(OperandRecord &op);
+  void GenLoadFloat(OperandRecord &op, const TypeRecord *type = nullptr);
+  bool LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type);
   void StoreFloat(OperandRecord &target);
+  void PrepareFloatRight(OperandRecord &right, const TypeRecord *type);
+  void GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out);
+  void GenFloatNegate(CodeNode *node, OperandRecord &out);
+  void GenTempFloatAssign(CodeNode *node, OperandRecord &out);
+  void GenLoadFloatValue(CodeNode *node, OperandRecord &out);
+  // -- standard routines of reals (gen_realroutines.cpp)
+  static bool IsMathFunction(int32_t id);
+  void GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &out);
+  void WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *spec, bool toFile);
+  void ReadRealItem(CodeNode *value, CodeNode *itemString);
+  void PushStrValue(OperandRecord &op);
+  void GenStrConversion(CodeNode *node, OperandRecord &out, bool isFunction);
+  static bool NeedsStrBlock(const CodeNode *dest);
+  void CallIntoString(CodeNode *dest, const char *routine, int32_t argBytes);
+  void GenVal(CodeNode *node);
   // -- exception frames (gen_exceptions.cpp)
   MemOperand FrameOf(CodeNode *frameVar);
   void GenTryEnter(CodeNode *node);
@@ -319,6 +349,8 @@ class CodeGenerator : public CodeGenHandover {
   void GenHandlerEnd(CodeNode *node);
   void GenExceptOn(CodeNode *node);
   void RaiseStat(CodeNode *node);
+  void PushRaiseAddress(CodeNode *address);
+  void GenParentFailed(CodeNode *node);
   std::string VmtLabel(const IdentRecord *cls);
   void Assign_Strings(OperandRecord &dest, OperandRecord &source, bool initialising);
   bool IsEmptyString(const OperandRecord &op);
@@ -332,6 +364,46 @@ class CodeGenerator : public CodeGenHandover {
   void GenStrAdd(CodeNode *node, OperandRecord &out);
   void CompareFixed(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk, uint32_t size);
   void GenStrCompare(CodeNode *node, OperandRecord &out);
+  // -- sets (gen_sets.cpp)
+  void PushSet4(OperandRecord &op);
+  const SetElement *PushRangeBounds(const SetElement *e);
+  int SetElementReg(OperandRecord &e, const char *error);
+  void GenIN(CodeNode *node, OperandRecord &out);
+  void InConstructor(OperandRecord &elem, const SetConstructor *set);
+  void CompareElement(int r, OperandRecord &v, const char *error);
+  void InImmediate(int32_t value, OperandRecord &set, const SetShape &shape, OperandRecord &out);
+  void DwordConstructor(const SetConstructor *set, const SetShape &shape, OperandRecord &out);
+  void GenSetConstant(CodeNode *node, OperandRecord &out);
+  void GenSetAssign(CodeNode *node, OperandRecord &out);
+  void SetLeftOperand(CodeNode *node, OperandRecord &left);
+  void DwordSetOperation(CodeNode *node, CodeNode *rightNode, const SetShape &shape, OperandRecord &out);
+  void SetResult(CodeNode *node, OperandRecord &left, OperandRecord &out);
+  void Set32Operation(CodeNode *node, CodeNode *rightNode, OperandRecord &out);
+  void Set32Call(int32_t code, OperandRecord &left, const char *error);
+  void Set32Constructor(CodeNode *node, const SetConstructor *set, OperandRecord &out);
+  void GenIncludeExclude(CodeNode *node);
+  // -- open-array constructors (gen_openarrays.cpp)
+  void GenOpenArrayAssign(CodeNode *node, OperandRecord &out);
+  void StoreVarRec(CodeNode *e, MemOperand &m, int32_t stride);
+  void StoreOpenElement(CodeNode *e, MemOperand &m, const TypeRecord *elem);
+  // -- Variants (gen_variants.cpp)
+  void GenVariantAssignStat(CodeNode *node);
+  void GenVariantAssign(CodeNode *target, CodeNode *source, const TypeRecord *targetType, const TypeRecord *sourceType);
+  void StoreIntoVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *sourceType);
+  void LoadFromVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *targetType);
+  void ReleaseVariantOperands(OperandRecord &t, OperandRecord &s);
+  void GenTempVariantAssign(CodeNode *node, OperandRecord &out);
+  void GenVariantOp(CodeNode *node, OperandRecord &out);
+  void GenVariantCompare(CodeNode *node, OperandRecord &out);
+  void GenConcat(CodeNode *args, OperandRecord &out);
+  void ConcatStart(OperandRecord &temp, CodeNode *charItem);
+  // -- AnsiString joins, comparisons, private copies (gen_ansistrings.cpp)
+  void GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecord &out);
+  void PushAnsiTemporary(OperandRecord &op, int32_t kind, int slot);
+  void GenAnsiCompare(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk);
+  void GenAnsiCopyClear(CodeNode *node, OperandRecord &out);
+  static bool IsManagedAggregate(const TypeRecord *t);
+  void GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);
@@ -398,6 +470,7 @@ class CodeGenerator : public CodeGenHandover {
   void PushWriteWidth(CodeNode *width, bool isFloat, bool isDecimals);
   void GenRead(CodeNode *node, bool line);
   void ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, CodeNode *itemString);
+  void CopyReadString(CodeNode *itemString, CodeNode *target);
   void GenIncDec(CodeNode *node, bool inc);
   void GenNew(CodeNode *node);
   void GenDispose(CodeNode *node);
@@ -454,10 +527,11 @@ class CodeGenerator : public CodeGenHandover {
   Arena &heap_;
   const Settings &settings_;
   GenModule module_;
+  const ModuleResources *resources_ = nullptr;
   GenSwitches sw_;
   debug::DebugRecorder *debug_ = nullptr;
   DebugTypeMap debugTypes_;
-  bool dbgSkipMark_ = false;  // never set: the statement trees carry no nested-statement flag
+  bool dbgSkipMark_ = false;  // set by a statement a loop or IF controls (CodeNode::Nested)
   GenSwitches fileStart_;  // the switches where the file begins; each body starts from them
   RoutineTrees trees_{};
 

@@ -23,20 +23,6 @@ struct NodeOwner {
   CodeNode *node;
 };
 
-int32_t MemKindOfType(const TypeRecord *t, bool procTypes) {
-  if (!t) return okMemory;
-  switch (t->Kind) {
-    case tySingle: case tyReal: case tyExtended: return okFloatMemory;
-    case tyComp: return okCompMemory;
-    case tyCurrency: return okCurrencyMemory;
-    case tyShortString: return okShortStringMemory;
-    case tyAnsiString: return okAnsiStringMemory;
-    case tyCString: return okCStringMemory;
-    case tyMethodProc: case tyMethodFunc: return procTypes ? okMethodPointerMemory : okMemory;
-    default: return okMemory;
-  }
-}
-
 int32_t KindOfVarCode(int32_t code) {
   switch (code) {
     case tkFloatVariable: return okFloatMemory;
@@ -56,22 +42,24 @@ const TypeRecord *ElementType(const CodeNode *node) { return node->Type; }
 
 }  // namespace
 
-// Node codes whose code generation comes with a later concern.
-const char *LaterConcern(int32_t c) {
-  switch (c) {
-    case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: case tkFloatNegate: case tkTempFloatAssign:
-    case tkLoadFloatValue: return "floating-point expressions";
-    case tkAnsiStringCopyClear: return "string expressions";
-    case tkTempVariantAssign: case tkVariantOp: case tkVariantCompare: case tkVariantAssign: return "Variants";
-    case tkIn: case tkSetConstant: case tkSetAdd: case tkSetMul: case tkSetMinus: case tkSetCompare: case tkSetTemporary:
-    case tkSetInclude: case tkSetExclude: case tkSetAssign: return "sets";
-    case tkOpenArrayConstructor: return "open-array constructors";
-    case tkTempObjProcAssign: return "method pointers";
-    default: break;
+// The operand kind of a value of type t in memory.
+int32_t MemKindOfType(const TypeRecord *t, bool procTypes) {
+  if (!t) return okMemory;
+  switch (t->Kind) {
+    case tySingle: case tyReal: case tyExtended: return okFloatMemory;
+    case tyComp: return okCompMemory;
+    case tyCurrency: return okCurrencyMemory;
+    case tyShortString: return okShortStringMemory;
+    case tyAnsiString: return okAnsiStringMemory;
+    case tyCString: return okCStringMemory;
+    case tyMethodProc: case tyMethodFunc: return procTypes ? okMethodPointerMemory : okMemory;
+    default: return okMemory;
   }
-  if (c >= tkFloatLess && c <= tkFloatNotEqual) return "floating-point expressions";
-  return nullptr;
 }
+
+// Node codes whose code generation comes with a later concern (none
+// today: the hook stays for the next node code added to the trees).
+const char *LaterConcern(int32_t) { return nullptr; }
 
 bool IsVariableCode(int32_t code) {
   return code == tkVariable || code == tkFloatVariable || code == tkStringVariable || code == tkCStringVariable ||
@@ -912,7 +900,8 @@ void CodeGenerator::GenOperands(CodeNode *node, OperandRecord &left, OperandReco
 bool CodeGenerator::IsLeafOrCompare(const CodeNode *node) const {
   int32_t c = node->Code;
   return c == tkConstant || IsVariableCode(c) || (c >= tkLess && c <= tkGreaterEqualUnsigned) ||
-         c == tkStringCompare || c == tkVariantCompare || (c >= tkFloatLess && c <= tkFloatNotEqual);
+         c == tkStringCompare || c == tkVariantCompare || c == tkIn || c == tkSetCompare ||
+         (c >= tkFloatLess && c <= tkFloatNotEqual);
 }
 
 // A Boolean expression as a value: short-circuit code jumps to the labels
@@ -1013,10 +1002,25 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkStringAdd: return GenStrAdd(node, out);
     case tkTempStringAssign: return GenTempStringAssign(node, out);
     case tkStringCompare: return GenStrCompare(node, out);
+    case tkAnsiStringCopyClear: return GenAnsiCopyClear(node, out);
     case tkIs: case tkAs: return GenISAS(node, out);
+    case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: return GenFloatDivMulAddSub(node, out);
+    case tkFloatNegate: return GenFloatNegate(node, out);
+    case tkTempFloatAssign: return GenTempFloatAssign(node, out);
+    case tkLoadFloatValue: return GenLoadFloatValue(node, out);
+    case tkOpenArrayConstructor: return GenOpenArrayAssign(node, out);
+    case tkTempVariantAssign: return GenTempVariantAssign(node, out);
+    case tkTempObjProcAssign: return GenTempObjProcAssign(node, out);
+    case tkVariantOp: return GenVariantOp(node, out);
+    case tkVariantCompare: return GenVariantCompare(node, out);
+    case tkIn: return GenIN(node, out);
+    case tkSetConstant: return GenSetConstant(node, out);
+    case tkSetAdd: case tkSetMul: case tkSetMinus: case tkSetCompare: case tkSetTemporary: case tkSetAssign:
+    case tkSetInclude: case tkSetExclude: return GenSetAssign(node, out);
     default: break;
   }
   if (c >= tkLess && c <= tkGreaterEqualUnsigned) return GenCompare(node, out);
+  if (c >= tkFloatLess && c <= tkFloatNotEqual) return GenFloatDivMulAddSub(node, out);
   if (const char *later = LaterConcern(c)) NotBuilt(later);
   Internal(std::string("Fatal code generator error (RValue) (") + TokenText(c) + ")");
 }

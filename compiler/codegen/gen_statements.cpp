@@ -53,6 +53,8 @@ void CodeGenerator::GenStatementsImpl(const RoutineTrees &trees) {
 void CodeGenerator::StatementPrelude(CodeNode *node) {
   if (g_breakFlag.load(std::memory_order_relaxed)) diag_.FatalError(kErrUserBreak);
   if (node->Line && settings_.DebugInfo()) {
+    // Stays set until it suppresses a repeated line.
+    if (node->Nested) dbgSkipMark_ = true;
     Debug([&](debug::DebugRecorder &r) { r.NewDbgLineInfo(uint32_t(node->Line), as_.CodeOffset(), dbgSkipMark_); });
     if (as_.Streams().listingOn) as_.ListComment("Debug line:" + std::to_string(node->Line));
   }
@@ -65,6 +67,7 @@ void CodeGenerator::StatementPrelude(CodeNode *node) {
 
 void CodeGenerator::GenStatement(CodeNode *node) {
   StatementPrelude(node);
+  fpuDepth_ = 0;  // no statement leaves a value on the coprocessor stack
   ReleaseUnowned();
   int32_t c = node->Code;
   if (IsCallStatement(c)) return ProcFuncStat(node);
@@ -78,6 +81,11 @@ void CodeGenerator::GenStatement(CodeNode *node) {
       as_.Registers().ReleaseAllRegs();
       return;
     case tkAssign: return GenAssign(node);
+    case tkVariantAssign: return GenVariantAssignStat(node);
+    case tkSetAssign: {
+      OperandRecord out;
+      return GenSetAssign(node, out);
+    }
     case tkStdProc: return StdProcStat(node);
     case tkBooleanAssign: return GenBooleanAssign(node);
     case tkAsm: return AsmStat(node);
@@ -88,7 +96,10 @@ void CodeGenerator::GenStatement(CodeNode *node) {
     case tkExceptOn: return GenExceptOn(node);
     case tkRaise: return RaiseStat(node);
     case tkSwitchMarker: return GenSwitch(node);
-    case tkFail: as_.EmitRI(mnMOV, rEAX, 0); return;
+    case tkFail:
+      if (node->Left) return GenParentFailed(node);
+      as_.EmitRI(mnMOV, rEAX, 0);
+      return;
     default: StatementCodeError(node);
   }
 }
@@ -109,6 +120,9 @@ void CodeGenerator::GenAssign(CodeNode *node) {
   Hold(nullptr, source, h);
   GenLValue1(node->Left, target);
   Restore(source, h, &target);
+  if (IsManagedAggregate(node->Left->Type)) return GenManagedCopy(target, source, node->Left->Type);
+  int32_t tk = target.ValueKind;
+  if (tk == okFloatMemory || tk == okCompMemory || tk == okCurrencyMemory) GenLoadFloat(source, node->Right->Type);
   StoreValue(target, source);
 }
 
@@ -224,6 +238,21 @@ void CodeGenerator::StoreMethodPointer(OperandRecord &target, MemOperand t) {
   as_.EmitMR(mnMOV, t, r);
   as_.Registers().FreeReg(r);
   FreeOperand(target);
+}
+
+// 174: a method designator stored into an 8-byte temporary, the method
+// pointer an argument or a property setter receives.
+void CodeGenerator::GenTempObjProcAssign(CodeNode *node, OperandRecord &out) {
+  OperandRecord designator;
+  GenExpression(node->Right, designator);
+  if (designator.ValueKind != okMethodDesignator) Internal("GenTempObjProcAssign error 1");
+  OperandRecord temp;
+  GenLValue1(node->Left, temp);
+  if (!IsMemory(temp)) Internal("GenTempObjProcAssign error 2");
+  StoreMethodPointer(temp, temp.Location);
+  GenLValue1(node->Left, out);
+  out.ValueKind = okMethodPointerMemory;
+  out.ValueSize = 8;
 }
 
 // ---- IF, WHILE, UNTIL ------------------------------------------------------------------
