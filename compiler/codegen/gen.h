@@ -292,6 +292,8 @@ class CodeGenerator : public CodeGenHandover {
   void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
   void Restore(OperandRecord &left, Held &h, OperandRecord *sibling = nullptr);
   static bool UsesAllocatedRegs(const MemOperand &m);
+  bool ParkedElsewhere(int reg, const OperandRecord *self);
+  static void MoveParked(OperandRecord &op, int from, int to);
   int NewReg(int size);
   int NewByteCapableWord();
   int AllocExcept(int size, std::initializer_list<int> avoid);
