@@ -479,8 +479,10 @@ uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
   return 4;
 }
 
-std::string CodeGenerator::DllName(const IdentRecord *routine, uint32_t dllNo) {
-  const std::vector<std::string> *names = module_.state && routine->UnitNo == 0 ? &module_.state->dllNames : nullptr;
+std::string CodeGenerator::DllName(const IdentRecord *, uint32_t dllNo) {
+  // A routine imported from a used unit has its DLL entered in this
+  // module's table when the unit was loaded.
+  const std::vector<std::string> *names = module_.state ? &module_.state->dllNames : nullptr;
   if (!names || dllNo < 1 || dllNo > names->size()) Internal("GenFunktion error 3");
   return (*names)[dllNo - 1];
 }
