@@ -25,6 +25,8 @@
 
 namespace tv {
 
+struct ModuleResources;
+
 class SymbolTable;
 class TreeBuilder;
 struct ModuleState;
@@ -134,6 +136,8 @@ class CodeGenerator : public CodeGenHandover {
   void SetInlineAssembler(InlineAssembler *assembler) { assembler_ = assembler; }
   // Under -D the file's debug records go here (procedures, lines, locals).
   void SetDebugRecorder(debug::DebugRecorder *recorder) { debug_ = recorder; }
+  // The resources the file binds: their named blocks and registration.
+  void SetResources(const ModuleResources *res) { resources_ = res; }
   // A number from the file's one label counter (the inline assembler's
   // labels too).
   int32_t NewLabel();
@@ -222,6 +226,10 @@ class CodeGenerator : public CodeGenHandover {
   [[noreturn]] void NotBuilt(std::string_view what) { throw NotBuiltYet{std::string(what)}; }
   void OpenCodeSegmentImpl();
   void LinkUsedUnitsImpl();
+  void RecordDebugGlobals();
+  // gen_resources.cpp
+  void GenResourceBlocks();
+  void GenResourceRegistration();
   void BeginProcImpl(IdentRecord *routine);
   void GenPrologueImpl(IdentRecord *routine);
   void GenProgramStartupImpl(bool finalizationFollows);
@@ -257,8 +265,11 @@ class CodeGenerator : public CodeGenHandover {
   struct Held {
     bool pushed = false;
     int pushedReg = rNone;
+    bool pushedAddress = false;  // a memory operand's address was pushed
     int reg = rNone;
     OperandRecord *savedSecond = nullptr;
+    int baseReg = rNone;  // the scaled form's base register, parked too
+    OperandRecord *savedBaseSecond = nullptr;
   };
 
   // -- operands
@@ -278,6 +289,7 @@ class CodeGenerator : public CodeGenHandover {
   void Hold(CodeNode *rightNode, OperandRecord &left, Held &h);
   void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
   void Restore(OperandRecord &left, Held &h, OperandRecord *sibling = nullptr);
+  static bool UsesAllocatedRegs(const MemOperand &m);
   int NewReg(int size);
   int NewByteCapableWord();
   int AllocExcept(int size, std::initializer_list<int> avoid);
@@ -427,6 +439,7 @@ class CodeGenerator : public CodeGenHandover {
   void PushWriteWidth(CodeNode *width, bool isFloat, bool isDecimals);
   void GenRead(CodeNode *node, bool line);
   void ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, CodeNode *itemString);
+  void CopyReadString(CodeNode *itemString, CodeNode *target);
   void GenIncDec(CodeNode *node, bool inc);
   void GenNew(CodeNode *node);
   void GenDispose(CodeNode *node);
@@ -483,10 +496,11 @@ class CodeGenerator : public CodeGenHandover {
   Arena &heap_;
   const Settings &settings_;
   GenModule module_;
+  const ModuleResources *resources_ = nullptr;
   GenSwitches sw_;
   debug::DebugRecorder *debug_ = nullptr;
   DebugTypeMap debugTypes_;
-  bool dbgSkipMark_ = false;  // never set: the statement trees carry no nested-statement flag
+  bool dbgSkipMark_ = false;  // set by a statement a loop or IF controls (CodeNode::Nested)
   GenSwitches fileStart_;  // the switches where the file begins; each body starts from them
   RoutineTrees trees_{};
 

@@ -70,7 +70,25 @@ uint32_t CodeGenerator::MainLocals() {
   return temps + slots;
 }
 
+// Under -D every variable of the module's outermost scope gets a global
+// record; the linker finds its data offset by "<MODULE>.<NAME>".  Thread
+// variables are left out: their data symbol is the slot holding their
+// offset in the thread's block, not the variable.
+void CodeGenerator::RecordDebugGlobals() {
+  ScopeRecord *scope = module_.symbols ? module_.symbols->ModuleScope() : nullptr;
+  if (!settings_.DebugInfo() || !scope || !scope->Table) return;
+  for (const IdentRecord *v = scope->Table->FirstDecl(); v; v = v->NextDecl) {
+    if (v->Kind != tkVariable || v->UnitNo != 0 || IsAbsoluteVar(v) || (v->Flags & kIdentThreadVar) || !v->Type)
+      continue;
+    std::string name(NameText(v->MixedName ? v->MixedName : v->Name));
+    if (name.empty() || name[0] == '?') continue;
+    Debug([&](debug::DebugRecorder &r) { r.AddDbgGlobal(name, debugTypes_.Of(v->Type)); });
+  }
+}
+
 void CodeGenerator::LinkUsedUnitsImpl() {
+  RecordDebugGlobals();
+  GenResourceBlocks();
   OpenProc(nullptr, ModuleName() + ".!MAIN!");
   if (LabelRecord *l = as_.CurrentProcedure()) l->Used = 1;
   inMain_ = true;
@@ -104,7 +122,10 @@ void CodeGenerator::GenProgramStartupImpl(bool finalizationFollows) {
     if (library) StartupLibrary();
     else StartupProgramFrame();
     SystemInit();
+    GenResourceRegistration();
     InitUnits();
+  } else {
+    GenResourceRegistration();
   }
   AddressInits();
   if (unit && finalizationFollows) ChainFinalization();

@@ -53,6 +53,8 @@ void CodeGenerator::GenStatementsImpl(const RoutineTrees &trees) {
 void CodeGenerator::StatementPrelude(CodeNode *node) {
   if (g_breakFlag.load(std::memory_order_relaxed)) diag_.FatalError(kErrUserBreak);
   if (node->Line && settings_.DebugInfo()) {
+    // Stays set until it suppresses a repeated line.
+    if (node->Nested) dbgSkipMark_ = true;
     Debug([&](debug::DebugRecorder &r) { r.NewDbgLineInfo(uint32_t(node->Line), as_.CodeOffset(), dbgSkipMark_); });
     if (as_.Streams().listingOn) as_.ListComment("Debug line:" + std::to_string(node->Line));
   }

@@ -205,8 +205,8 @@ void CallParser::ParseOneArgument(CallState &cs) {
     env_.Fatal(kErrTypeConflict);
   if (IsOpenArray(ft) && actual->Code != tkOpenArrayConstructor) {
     if (KindOf(actual) != tyArray && !IsStringLike(actual->Type)) env_.Fatal(kErrTypeConflict);
-    // The high bound is pushed before the address: the callee finds the
-    // address at the parameter's offset and the bound 4 bytes above it.
+    // The high bound is the argument before the array (the list holds the
+    // last argument first): it lies above the address in the callee's frame.
     ParseNode *high = cs.highBound ? cs.highBound : HighBoundOf(actual);
     cs.list = env_.Node(tkConst4, high, cs.list);
     cs.list = env_.Node(tkVar, actual, cs.list);

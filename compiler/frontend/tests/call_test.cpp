@@ -74,8 +74,9 @@ TEST(Calls, OpenArraysPassTheirHighBound) {
   ASSERT_EQ(c.outcome.fatal, 0) << c.outcome.Describe();
   ASSERT_EQ(c.calls.size(), 4u);
   std::vector<std::string> highs;
+  // The high bound comes first (pushed before the address, so it lies
+  // above it in the callee's frame); the list holds the last one first.
   for (CodeNode *call : c.calls) {
-    // The high bound is pushed first, the address last.
     ASSERT_EQ(Modes(call->Right), (std::vector<int>{tkConst4, tkVar}));
     highs.push_back(Dump(call->Right->Right->Left));
   }

@@ -105,6 +105,8 @@ inline std::unique_ptr<Parsed> Parse(const std::string &text, const std::string 
                                      const std::string &options = "", bool statements = false) {
   auto p = std::make_unique<Parsed>();
   testcompile::PrepareSource(*p, text, fileName, options, FixtureDir());
+  // The run-time's include files, for the source of unit System.
+  p->ctx.incSrcDir = (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "rtl").string();
   p->mc = std::make_unique<tv::ModuleCompilation>(p->ctx, p->codegen, p->units, statements ? nullptr : &p->skipper);
   testcompile::RunModule(*p, fileName);
   return p;
