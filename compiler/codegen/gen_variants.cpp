@@ -186,9 +186,18 @@ void CodeGenerator::LoadFromVariant(OperandRecord &t, OperandRecord &s, const Ty
     as_.EmitCallLabelKeep(sized);
     return;
   }
+  // A short string or CString target also gets its room (the characters
+  // it holds without the length byte or the terminator), so a long text
+  // is cut instead of written beyond it.
   switch (k) {
-    case tyShortString: as_.EmitCallLabelKeep("SYSTEM.!VARIANT2STR"); return;
-    case tyCString: as_.EmitCallLabelKeep("SYSTEM.!VARIANT2CSTR"); return;
+    case tyShortString:
+      as_.EmitI(mnPUSH, targetType->Size - 1, 4);
+      as_.EmitCallLabelKeep("SYSTEM.!VARIANT2STR");
+      return;
+    case tyCString:
+      as_.EmitI(mnPUSH, targetType->Size - 1, 4);
+      as_.EmitCallLabelKeep("SYSTEM.!VARIANT2CSTR");
+      return;
     case tyAnsiString: as_.EmitCallLabelKeep("SYSTEM.!VARIANT2ANSISTR"); return;
     case tyComp: as_.EmitCallLabelKeep("SYSTEM.!VARIANT2COMP"); return;
     case tyCurrency: as_.EmitCallLabelKeep("SYSTEM.!VARIANT2CURRENCY"); return;
