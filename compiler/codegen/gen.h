@@ -370,6 +370,7 @@ class CodeGenerator : public CodeGenHandover {
   void StoreIntoVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *sourceType);
   void LoadFromVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *targetType);
   void ReleaseVariantOperands(OperandRecord &t, OperandRecord &s);
+  void FreeVariantTemporary(const MemOperand &m);
   void GenTempVariantAssign(CodeNode *node, OperandRecord &out);
   void GenVariantOp(CodeNode *node, OperandRecord &out);
   void GenVariantCompare(CodeNode *node, OperandRecord &out);

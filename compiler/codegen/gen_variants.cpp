@@ -56,6 +56,12 @@ int32_t VariantOperatorCode(int32_t op) {
   }
 }
 
+// A Variant the statement made for itself: its content is released once
+// it has been used.
+bool IsVariantTemporary(const CodeNode *n) {
+  return n && (n->Code == tkTempVariantAssign || n->Code == tkVariantOp) && n->Type && n->Type->Kind == tyVariant;
+}
+
 const TypeRecord *PairType(const CodeNode *pair) {
   return pair && pair->Left && pair->Left->Info.ident ? pair->Left->Info.ident->Type : nullptr;
 }
@@ -84,8 +90,16 @@ void CodeGenerator::GenVariantAssign(CodeNode *target, CodeNode *source, const T
   Hold(target, s, h);
   GenLValue1(target, t);
   Restore(s, h, &t);
-  if (targetType && targetType->Kind == tyVariant) return StoreIntoVariant(t, s, sourceType);
-  LoadFromVariant(t, s, targetType);
+  bool temporary = IsVariantTemporary(source);
+  MemOperand used = s.Location;
+  if (targetType && targetType->Kind == tyVariant) StoreIntoVariant(t, s, sourceType);
+  else LoadFromVariant(t, s, targetType);
+  if (temporary) FreeVariantTemporary(used);
+}
+
+void CodeGenerator::FreeVariantTemporary(const MemOperand &m) {
+  PushAddressKeep(m);
+  as_.EmitCallLabelKeep("SYSTEM.!FREEVARIANT");
 }
 
 void CodeGenerator::StoreIntoVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *sourceType) {
@@ -253,10 +267,12 @@ void CodeGenerator::GenVariantOp(CodeNode *node, OperandRecord &out) {
     lvalueWanted_ = true;
     GenExpression(op->Right, right);
     if (!IsMem(right)) Internal("GenVariantOp Error");
+    MemOperand used = right.Location;
     PushAddress(right.Location);
     PushAddressKeep(result.Location);
     as_.EmitI(mnPUSH, code, 4);
     as_.EmitCallLabelKeep("SYSTEM.!VARIANTOP");
+    if (IsVariantTemporary(op->Right)) FreeVariantTemporary(used);
   }
   out = result;
 }
@@ -275,12 +291,16 @@ void CodeGenerator::GenVariantCompare(CodeNode *node, OperandRecord &out) {
   GenExpression(cmp->Right, right);
   Restore(left, h, &right);
   if (!IsMem(left) || !IsMem(right)) Internal("GenVariantOp Error");
+  MemOperand usedLeft = left.Location, usedRight = right.Location;
   {
     Protect keep(as_.Registers(), right);
     PushAddress(left.Location);
   }
   PushAddress(right.Location);
   as_.EmitCallLabelKeep("SYSTEM.!VARIANTCMP");
+  // (the release keeps the flags)
+  if (IsVariantTemporary(cmp->Left)) FreeVariantTemporary(usedLeft);
+  if (IsVariantTemporary(cmp->Right)) FreeVariantTemporary(usedRight);
   out = OperandRecord{};
   out.ValueKind = okCondition;
   out.ValueSize = 1;
