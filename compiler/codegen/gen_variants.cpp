@@ -62,6 +62,12 @@ bool IsVariantTemporary(const CodeNode *n) {
   return n && (n->Code == tkTempVariantAssign || n->Code == tkVariantOp) && n->Type && n->Type->Kind == tyVariant;
 }
 
+// The temporary's variable of a Variant temporary or operator result.
+CodeNode *VariantTemporaryVar(CodeNode *n) {
+  while (n && n->Code == tkVariantOp) n = n->Left ? n->Left->Left : nullptr;
+  return n && n->Code == tkTempVariantAssign ? n->Left : nullptr;
+}
+
 const TypeRecord *PairType(const CodeNode *pair) {
   return pair && pair->Left && pair->Left->Info.ident ? pair->Left->Info.ident->Type : nullptr;
 }
@@ -100,6 +106,22 @@ void CodeGenerator::GenVariantAssign(CodeNode *target, CodeNode *source, const T
 void CodeGenerator::FreeVariantTemporary(const MemOperand &m) {
   PushAddressKeep(m);
   as_.EmitCallLabelKeep("SYSTEM.!FREEVARIANT");
+}
+
+// After a call: the Variant temporaries made for its arguments.
+void CodeGenerator::ReleaseVariantArguments(CodeNode *list) {
+  for (CodeNode *p = list; p; p = p->Right) {
+    CodeNode *var = IsVariantTemporary(p->Left) ? VariantTemporaryVar(p->Left) : nullptr;
+    if (!var) continue;
+    OperandRecord temp;
+    GenLValue1(var, temp);
+    FreeVariantTemporary(temp.Location);
+    FreeOperand(temp);
+  }
+}
+
+void CodeGenerator::ReleaseIfVariantTemporary(const CodeNode *node, const MemOperand &m) {
+  if (IsVariantTemporary(node)) FreeVariantTemporary(m);
 }
 
 void CodeGenerator::StoreIntoVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *sourceType) {
