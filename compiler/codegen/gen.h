@@ -396,6 +396,9 @@ class CodeGenerator : public CodeGenHandover {
   void StoreIntoVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *sourceType);
   void LoadFromVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *targetType);
   void ReleaseVariantOperands(OperandRecord &t, OperandRecord &s);
+  void FreeVariantTemporary(const MemOperand &m);
+  void ReleaseIfVariantTemporary(const CodeNode *node, const MemOperand &m);
+  void ReleaseVariantArguments(CodeNode *list);
   void GenTempVariantAssign(CodeNode *node, OperandRecord &out);
   void GenVariantOp(CodeNode *node, OperandRecord &out);
   void GenVariantCompare(CodeNode *node, OperandRecord &out);

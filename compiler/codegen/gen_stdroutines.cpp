@@ -159,11 +159,13 @@ void CodeGenerator::WriteItem(CodeNode *item, bool toFile) {
     GenExpression(value, op);
   }
   if (op.ValueKind == okCondition) ConditionToRegister(op);
+  MemOperand written = op.Location;
   if (w.widen) PushWriteValue(w.widen, op);
   else PushWriteAddress(k, op);
   PushWriteWidth(width && width->Code == tkConst ? width->Left : width, false, false);
   if (k == tyArray) as_.EmitI(mnPUSH, t->Size, 4);
   IoCall(toFile ? w.text : w.console);
+  if (k == tyVariant) ReleaseIfVariantTemporary(value, written);
 }
 
 void CodeGenerator::PushWriteAddress(int kind, OperandRecord &op) {
