@@ -13,12 +13,13 @@
   output: long 600 3 z
   output: append after ctrl-z [xy] size 4
   output: strings [ansi text more more|  19] [cstring]
+  output: reals 3.25 -1.500 10000000000
 }
 { Text files written and read back line by line and item by item, Append
   (also behind a final Ctrl-Z, which it drops),
   EOF and EOLN at CR LF, LF, a lone CR and a Ctrl-Z end, Char items that
-  see the line end, lines longer than a short string, and AnsiString and
-  PChar items. }
+  see the line end, lines longer than a short string, AnsiString, PChar and
+  real items. }
 PROGRAM FilesText;
 VAR
   T: Text;
@@ -32,6 +33,8 @@ VAR
   Written: LongWord;
   AnsiA, AnsiB: AnsiString;
   P: PChar;
+  X, Y: Extended;
+  Z: Double;
 
 PROCEDURE PutRaw(const Text: String);
 VAR
@@ -150,4 +153,15 @@ BEGIN
   ReadLn(T, AnsiA);
   Close(T);
   WriteLn('strings [', AnsiB, '] [', AnsiA, ']');
+
+  Rewrite(T);
+  WriteLn(T, 3.25:8:2, ' ', -1.5:0:3);
+  WriteLn(T, 1e10);
+  Close(T);
+  Reset(T);
+  Read(T, X, Y);
+  ReadLn(T);
+  ReadLn(T, Z);
+  Close(T);
+  WriteLn('reals ', X:0:2, ' ', Y:0:3, ' ', Z:0:0);
 END.
