@@ -477,7 +477,6 @@ class CodeGenerator : public CodeGenHandover {
   void PushWriteWidth(CodeNode *width, bool isFloat, bool isDecimals);
   void GenRead(CodeNode *node, bool line);
   void ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, CodeNode *itemString);
-  void CopyReadString(CodeNode *itemString, CodeNode *target);
   void GenIncDec(CodeNode *node, bool inc);
   void GenNew(CodeNode *node);
   void GenDispose(CodeNode *node);

@@ -317,7 +317,6 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
   }
   as_.Registers().ReleaseAllRegs();
   OperandRecord target;
-  if (k == tyShortString) return CopyReadString(itemString, value);
   if (text) {
     GenLValue1(value, target);
     GenLValue1(itemString, s);
