@@ -17,6 +17,10 @@ Each test is a Pascal source whose first comment states what it expects:
   compile  ok (default) or fail: the expected outcome of tvc20
   diag     a diagnostic line as tvc20 prints it; all of them, in order
   output   a line the program prints; all of them, in order
+  match    a line the program prints, given as a regular expression that
+           must match all of it (for text that differs between builds,
+           such as a code address); it takes its place among the output
+           lines
   exit     the program's exit code (default 0)
   options  extra options for tvc20 (without -T1, -T2 or -T3 a program is
            built with -T2, as a text-window program writing to standard
@@ -28,8 +32,12 @@ Each test is a Pascal source whose first comment states what it expects:
            into the output directory before the program, where {$R} finds
            it; all of them, in order
 
-A program that compiles is run under os2run, once built at -O0 and once
-at -O3; both runs must print the expected lines and agree.  A program that
+A program that compiles is checked with lxdump --strict (given --lxdump)
+and run under os2run, once built at -O0 and once
+at -O3; both runs must print the expected lines and agree (but for the
+lines given by a pattern).  Each run
+starts in a fresh scratch directory that is os2run's drive C: (and its
+current directory C:\\), so programs may create, rename and delete files.  A program that
 should compile but meets a toolchain that does not generate code yet is
 reported as skipped (exit code 77).
 """
@@ -52,7 +60,7 @@ def parse_expectations(path):
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
     exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
-           'resources': []}
+           'patterns': set(), 'resources': []}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
@@ -61,6 +69,9 @@ def parse_expectations(path):
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
         if key in ('diag', 'output', 'input', 'resources'):
             exp[key].append(value)
+        elif key == 'match':
+            exp['patterns'].add(len(exp['output']))
+            exp['output'].append(re.compile(value))
         elif key == 'exit':
             exp['exit'] = int(value)
         elif key in ('compile', 'options', 'args'):
@@ -100,9 +111,23 @@ def find_program(outdir):
 
 def run_program(os2run, exe, args, input_lines):
     stdin = ''.join(line + '\r\n' for line in input_lines)
-    run = subprocess.run([os2run, exe] + shlex.split(args), input=stdin, capture_output=True, text=True,
-                         errors='replace', timeout=60)
+    with tempfile.TemporaryDirectory() as scratch:
+        env = dict(os.environ, OS2RUN_DRIVE_C=scratch)
+        run = subprocess.run([os.path.abspath(os2run), os.path.abspath(exe)] + shlex.split(args), input=stdin,
+                             capture_output=True, text=True, errors='replace', timeout=60, cwd=scratch, env=env)
     return run.returncode, run.stdout.splitlines()
+
+
+def output_fits(lines, expected):
+    if len(lines) != len(expected):
+        return False
+    for line, want in zip(lines, expected):
+        if hasattr(want, 'fullmatch'):
+            if not want.fullmatch(line):
+                return False
+        elif line != want:
+            return False
+    return True
 
 
 def main():
@@ -110,6 +135,7 @@ def main():
     ap.add_argument('--tvc', required=True)
     ap.add_argument('--os2run', required=True)
     ap.add_argument('--units', required=True, help='unit directory of the run-time library')
+    ap.add_argument('--lxdump', help='checks every executable with lxdump --strict --check')
     ap.add_argument('--tvrc', help='the resource compiler, for tests with resources')
     ap.add_argument('source')
     a = ap.parse_args()
@@ -141,10 +167,16 @@ def main():
             if not exe:
                 failures.append(f'{level}: no executable written')
                 continue
+            if a.lxdump and exe.upper().endswith('.EXE'):
+                check = subprocess.run([a.lxdump, '--strict', '--check', exe], capture_output=True, text=True,
+                                       errors='replace', timeout=60)
+                if check.returncode != 0:
+                    failures.append(f'{level}: lxdump --strict refuses the executable\n{check.stdout}{check.stderr}')
             rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'])
-            outputs[level] = (rc, lines)
-            if lines != exp['output']:
-                failures.append(f'{level}: output differs\n  got:  {lines}\n  want: {exp["output"]}')
+            outputs[level] = (rc, [l for i, l in enumerate(lines) if i not in exp['patterns']])
+            if not output_fits(lines, exp['output']):
+                want = [w.pattern if hasattr(w, 'pattern') else w for w in exp['output']]
+                failures.append(f'{level}: output differs\n  got:  {lines}\n  want: {want}')
             if rc != exp['exit']:
                 failures.append(f'{level}: exit code {rc}, expected {exp["exit"]}')
     if len(outputs) == 2 and outputs['-O0'] != outputs['-O3']:
