@@ -373,6 +373,15 @@ class CodeGenerator : public CodeGenHandover {
   void GenTempVariantAssign(CodeNode *node, OperandRecord &out);
   void GenVariantOp(CodeNode *node, OperandRecord &out);
   void GenVariantCompare(CodeNode *node, OperandRecord &out);
+  void GenConcat(CodeNode *args, OperandRecord &out);
+  void ConcatStart(OperandRecord &temp, CodeNode *charItem);
+  // -- AnsiString joins, comparisons, private copies (gen_ansistrings.cpp)
+  void GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecord &out);
+  void PushAnsiTemporary(OperandRecord &op, int32_t kind, int slot);
+  void GenAnsiCompare(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk);
+  void GenAnsiCopyClear(CodeNode *node, OperandRecord &out);
+  static bool IsManagedAggregate(const TypeRecord *t);
+  void GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);

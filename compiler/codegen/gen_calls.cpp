@@ -295,7 +295,8 @@ void CodeGenerator::ProcFuncStat(CodeNode *node) {
   EmitTheCall(s, true, count);
   CallCleanup(s, bytes);
   if (io) IoCheckAfter(sw_.io);
-  if (IsFunctionKind(s.kind) && !s.buffer) FreeDiscardedResult(s);
+  // A managed result comes back in its buffer, whose address is in EAX.
+  if (IsFunctionKind(s.kind)) FreeDiscardedResult(s);
   const TypeRecord *self = destructor && node->Left && node->Left->Left ? node->Left->Left->Type : nullptr;
   if (destructor && !(self && self->Kind == tyObject)) DisposeAfterDestructor();
   as_.Registers().ReleaseAllRegs();
@@ -483,7 +484,8 @@ uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
 }
 
 std::string CodeGenerator::DllName(const IdentRecord *routine, uint32_t dllNo) {
-  const std::vector<std::string> *names = module_.state && routine->UnitNo == 0 ? &module_.state->dllNames : nullptr;
+  // A unit's imports were renumbered into this module's DLL table as the unit was read.
+  const std::vector<std::string> *names = module_.state ? &module_.state->dllNames : nullptr;
   if (!names || dllNo < 1 || dllNo > names->size()) Internal("GenFunktion error 3");
   return (*names)[dllNo - 1];
 }

@@ -62,7 +62,6 @@ const char *LaterConcern(int32_t c) {
   switch (c) {
     case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: case tkFloatNegate: case tkTempFloatAssign:
     case tkLoadFloatValue: return "floating-point expressions";
-    case tkAnsiStringCopyClear: return "string expressions";
     default: break;
   }
   if (c >= tkFloatLess && c <= tkFloatNotEqual) return "floating-point expressions";
@@ -974,6 +973,7 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkStringAdd: return GenStrAdd(node, out);
     case tkTempStringAssign: return GenTempStringAssign(node, out);
     case tkStringCompare: return GenStrCompare(node, out);
+    case tkAnsiStringCopyClear: return GenAnsiCopyClear(node, out);
     case tkIs: case tkAs: return GenISAS(node, out);
     case tkOpenArrayConstructor: return GenOpenArrayAssign(node, out);
     case tkTempVariantAssign: return GenTempVariantAssign(node, out);

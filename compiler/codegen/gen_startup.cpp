@@ -239,8 +239,14 @@ void CodeGenerator::AddressInits() {
 void CodeGenerator::AddressInit(const AddressInitRecord *rec) {
   const IdentRecord *src = rec->Source;
   MemOperand target{heap_.CopyText(DataLabel(rec->Constant)), 4, rNone, rec->Offset};
-  if (rec->AnsiText || (src && src->Kind == tkStringText))
-    NotBuilt("string literals in typed constants");
+  if (rec->AnsiText) {
+    // The literal is a short string; the variable gets a block of its own.
+    as_.EmitILabelOffset(mnPUSH, int32_t(StringLabel(rec->AnsiText)));
+    PushAddress(target);
+    as_.EmitCallLabel("SYSTEM.!NEWANSISTR");
+    return;
+  }
+  if (src && src->Kind == tkStringText) NotBuilt("string literals in typed constants");
   if (!src) diag_.FatalError(19);
   bool addend = rec->Addend > 0;
   if (src->Kind == tkProcedureId || src->Kind == tkFunctionId) {

@@ -116,6 +116,7 @@ void CodeGenerator::GenAssign(CodeNode *node) {
   Hold(nullptr, source, h);
   GenLValue1(node->Left, target);
   Restore(source, h, &target);
+  if (IsManagedAggregate(node->Left->Type)) return GenManagedCopy(target, source, node->Left->Type);
   StoreValue(target, source);
 }
 

@@ -72,6 +72,7 @@ void CodeGenerator::StdFuncStat(CodeNode *node, OperandRecord &out) {
     case sOdd: return GenOddEven(arg, out, true);
     case sEven: return GenOddEven(arg, out, false);
     case sAssigned: return GenAssigned(arg, out);
+    case sConcat: return GenConcat(arg, out);
     default: break;
   }
   NotBuilt("floating-point and string standard functions");
@@ -290,8 +291,9 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
                                                                                       : value->Type;
   int k = t ? t->Kind : 0;
   int32_t cls = IsIntegerKind(k) || IsRealKind(k) ? 3 : k == tyChar ? 2 : 1;
-  if (!IsIntegerKind(k) && k != tyChar && k != tyShortString)
-    NotBuilt("floating-point and string READ items");
+  bool text = k == tyShortString || k == tyCString || k == tyAnsiString;
+  if (!IsIntegerKind(k) && k != tyChar && !text)
+    NotBuilt("floating-point and character-array READ items");
   OperandRecord s;
   if (!fromFile) {
     GenLValue1(buffer, s);
@@ -309,6 +311,11 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
   as_.Registers().ReleaseAllRegs();
   OperandRecord target;
   if (k == tyShortString) return CopyReadString(itemString, value);
+  if (text) {
+    GenLValue1(value, target);
+    GenLValue1(itemString, s);
+    return Assign_Strings(target, s, false);
+  }
   if (k == tyChar) {
     GenLValue1(itemString, s);
     MemOperand first = s.Location;
@@ -449,6 +456,10 @@ void CodeGenerator::GenLength(CodeNode *arg, OperandRecord &out) {
     return MakeRegister(out, r);
   }
   if (s.ValueKind == okAnsiStringMemory) {
+    // A join or a function result is a temporary only Length reads: it
+    // is released once its length is taken.
+    bool temporary = arg->Code == tkStringAdd || arg->Code == tkTempStringAssign || arg->Code == tkFunction;
+    if (temporary) PushAddressKeep(s.Location);
     FreeOperand(s);
     int r = NewReg(4);
     MemOperand m = s.Location;
@@ -459,13 +470,17 @@ void CodeGenerator::GenLength(CodeNode *arg, OperandRecord &out) {
     as_.EmitJMP(mnJE, done);
     as_.EmitRM(mnMOV, r, MemOperand{nullptr, 4, r, -4});
     as_.DefineLocalLabel(done);
+    if (temporary) as_.EmitCallLabelKeep("SYSTEM.!FREEANSI");
     return MakeRegister(out, r);
   }
   if (s.ValueKind != okCStringMemory) Internal("StdFuncStat Error 2");
   RegisterFile &regs = as_.Registers();
+  // EAX is saved only for another owner: the string's own address
+  // registers are free once the address is pushed.
+  FreeOperand(s);
   bool saved = regs.IsUsed(rEAX) || regs.IsUsed(rAX) || regs.IsUsed(rAL) || regs.IsUsed(rAH);
   if (saved) as_.EmitR(mnPUSH, rEAX);
-  PushAddress(s.Location);
+  PushAddressKeep(s.Location);
   // Called with the flushing form: the cache must not keep an old EAX.
   as_.EmitCallLabel("SYSTEM.!PCHARLENGTH");
   if (saved) {
