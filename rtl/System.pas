@@ -99,6 +99,13 @@
     from that frame's SETJMP with the object.
   - SysException.SetMessage makes the new copy before it frees the old
     one, so a message taken from the object's own text survives.
+  - Every landing records the handler part's slot that will hold the
+    object (SysExcept.inc).  An object whose holders a later landing
+    jumps over (replaced by an exception raised in its handler) is freed
+    then; FREEEXCEPTINSTANCE, and RAISEEXCEPTIONAGAIN for an EAbort that
+    ends silently, free it when the slot they take was its last holder;
+    a half-built instance is freed once however many constructor frames
+    it passes.
   - An exception no frame takes shows "Exception occured: " and the
     message (" at " and the raise address for a language exception), then
     "Program is terminated.", in a message box in Presentation Manager
@@ -483,6 +490,7 @@ procedure RaiseExceptionAgain(Instance: SysException);
 procedure FreeExceptInstance(Instance: SysException);
 procedure ExcptRunError(E: SysException);
 function HexAddrStr(Value: LongWord): String;
+{$I SysRealsInt.inc}
 
 {$I SysFilesIntf.inc}
 {$I SysResourcesDecl.inc}
@@ -2157,6 +2165,8 @@ threadvar
   ClassNameText: String;
   PositionText: String;
 
+{$I SysExcept.inc}
+
 {$IFDEF WIN32}
 { A raise is announced with the report's information words. }
 function DosRaiseException(var Report: TExceptionReportRecord): LongWord;
@@ -2347,6 +2357,7 @@ begin
   PositionText := PositionOf(Context^[ContextCs], Context^[ContextEip]);
   if not FrameLands(Frame^.Instance, Report^.ExceptionNum, DispositionContinueExecution, Result) then Exit;
   TakeRecords(Frame^.Instance, Report, Frame, Context);
+  HoldLanded(Frame^.Instance, Frame^.SavedEsp - 4);
   LongJmp(Frame^.Instance, Frame);
 end;
 {$ELSE}
@@ -2363,6 +2374,7 @@ begin
   if not FrameLands(Registration^.Instance, Report^.ExceptionNum, $FFFFFFFF, Result) then Exit;
   E := Registration^.Instance;
   TakeRecords(E, Report, Registration, Context);
+  HoldLanded(E, Registration^.Jump.SavedEsp - 4);
   LongJmp(E, @Registration^.Jump);
 end;
 {$ENDIF}
@@ -2433,20 +2445,28 @@ HAVEADDRESS:
 end;
 
 { Passes an object on to the next frame with its own records; nil and an
-  EAbort end here. }
+  EAbort end here.  An EAbort whose handler part hands over its own slot
+  (the end of a FINALLY part or of a constructor's frame) is no longer
+  reachable and is freed. }
 procedure RaiseExceptionAgain(Instance: SysException);
 var
   H: PExceptionFrame;
 begin
   if Instance = nil then Exit;
-  if Instance.InheritsFrom(EAbort) then Exit;
+  if Instance.InheritsFrom(EAbort) then begin
+    if ReleaseHeld(Instance, LongWord(@Instance), False) then Instance.Free;
+    Exit;
+  end;
   H := LandingFrame(Instance);
   HandleException(@Instance.ReportRecord, H, @Instance.ContextRecord);
 end;
 
+{ The end of a handler part: the object goes unless another handler part
+  still holds it. }
 procedure FreeExceptInstance(Instance: SysException);
 begin
-  if Instance <> nil then Instance.Free;
+  if Instance = nil then Exit;
+  if FreeNow(Instance, LongWord(@Instance)) then Instance.Free;
 end;
 
 procedure ShowUnhandled(const Text: String);
@@ -2777,6 +2797,7 @@ begin
   OutputRedirected := False;
   InputRedirected := False;
   ResetFpu;
+  SetRealMode(1);
 {$IFNDEF WIN32}
   { The Win32 command processor takes redirections off the line itself;
     what is left are the program's arguments. }
@@ -3454,6 +3475,7 @@ begin
   else if R^.Handle = StdInHandle then ReadStdLine(Rest);
 end;
 
+{$I SysReals.inc}
 {$I SysResources.inc}
 
 {$I SysShortStr.inc}
@@ -3693,6 +3715,8 @@ SYSTEM.!WORD_BOUNDS2 ENDP
 SYSTEM.!WORD_BOUNDS4 PROC NEAR32
   DD 0,65535
 SYSTEM.!WORD_BOUNDS4 ENDP
+
+{$I SysRealsAsm.inc}
 
 end;
 

@@ -12,6 +12,7 @@ Each test is a Pascal source whose first comment states what it expects:
       args: one two
       input: 42
       resources: STRS.RC
+      library: mylib.pas
     }
 
   compile  ok (default) or fail: the expected outcome of tvc20
@@ -31,6 +32,12 @@ Each test is a Pascal source whose first comment states what it expects:
   resources  a resource script beside the test, compiled by tvrc20 (--tvrc)
            into the output directory before the program, where {$R} finds
            it; all of them, in order
+  library  a library source beside the program, compiled with the same
+           options into the program's folder first (where os2run finds
+           its DLL); one line per library
+
+Sources without an EXPECT comment are units and libraries of a program
+beside them (a program finds the units next to it with -M).
 
 A program that compiles is checked with lxdump --strict (given --lxdump)
 and run under os2run, once built at -O0 and once
@@ -60,14 +67,14 @@ def parse_expectations(path):
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
     exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
-           'patterns': set(), 'resources': []}
+           'patterns': set(), 'resources': [], 'library': []}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output', 'input', 'resources'):
+        if key in ('diag', 'output', 'input', 'resources', 'library'):
             exp[key].append(value)
         elif key == 'match':
             exp['patterns'].add(len(exp['output']))
@@ -152,6 +159,11 @@ def main():
                 if failed:
                     failures.append(f'{level}: {failed}')
                     continue
+            for lib in exp['library']:
+                lib_source = os.path.join(os.path.dirname(a.source), lib.strip())
+                lib_code, _, lib_stdout = compile_source(a.tvc, lib_source, outdir, a.units, options)
+                if lib_code != 0:
+                    failures.append(f'{level}: library {lib} does not compile\n{lib_stdout}')
             code, diags, stdout = compile_source(a.tvc, a.source, outdir, a.units, options)
             want_ok = exp['compile'] == 'ok'
             if want_ok and code != 0 and NO_CODEGEN in stdout and not diags:

@@ -73,6 +73,8 @@ class GenEmit {
   int EmitCopro(int mn) { return e_.EmitCopro(M(mn)); }
   int EmitCoproM(int mn, const OperandRecord &op) { return e_.EmitCoproM(M(mn), op); }
   int EmitCoproLabel(int mn, int32_t label) { return e_.EmitCoproLabel(M(mn), label); }
+  int EmitCoproST(int mn, const OperandRecord &op) { return e_.EmitCoproST(M(mn), op); }
+  int EmitCoproSTST(int mn, int a, int b) { return e_.EmitCoproSTST(M(mn), a, b); }
   void DefineLocalLabel(int32_t n) { e_.DefineLocalLabel(n); }
   void DefineLocalLabelFree(int32_t n) { e_.DefineLocalLabelFree(n); }
   int EmitRLabelOffset(int r, int32_t n) { return e_.EmitRLabelOffset(R(r), n); }
@@ -318,8 +320,24 @@ class CodeGenerator : public CodeGenHandover {
   void AsmStat(CodeNode *node);
   // -- floating-point loads and stores (gen_float.cpp)
   int32_t FloatLabel(const CodeNode *node);
-  void GenLoadFloat(OperandRecord &op);
+  void GenLoadFloat(OperandRecord &op, const TypeRecord *type = nullptr);
+  bool LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type);
   void StoreFloat(OperandRecord &target);
+  void PrepareFloatRight(OperandRecord &right, const TypeRecord *type);
+  void GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out);
+  void GenFloatNegate(CodeNode *node, OperandRecord &out);
+  void GenTempFloatAssign(CodeNode *node, OperandRecord &out);
+  void GenLoadFloatValue(CodeNode *node, OperandRecord &out);
+  // -- standard routines of reals (gen_realroutines.cpp)
+  static bool IsMathFunction(int32_t id);
+  void GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &out);
+  void WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *spec, bool toFile);
+  void ReadRealItem(CodeNode *value, CodeNode *itemString);
+  void PushStrValue(OperandRecord &op);
+  void GenStrConversion(CodeNode *node, OperandRecord &out, bool isFunction);
+  static bool NeedsStrBlock(const CodeNode *dest);
+  void CallIntoString(CodeNode *dest, const char *routine, int32_t argBytes);
+  void GenVal(CodeNode *node);
   // -- exception frames (gen_exceptions.cpp)
   MemOperand FrameOf(CodeNode *frameVar);
   void GenTryEnter(CodeNode *node);
@@ -329,6 +347,8 @@ class CodeGenerator : public CodeGenHandover {
   void GenHandlerEnd(CodeNode *node);
   void GenExceptOn(CodeNode *node);
   void RaiseStat(CodeNode *node);
+  void PushRaiseAddress(CodeNode *address);
+  void GenParentFailed(CodeNode *node);
   std::string VmtLabel(const IdentRecord *cls);
   void Assign_Strings(OperandRecord &dest, OperandRecord &source, bool initialising);
   bool IsEmptyString(const OperandRecord &op);

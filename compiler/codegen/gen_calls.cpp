@@ -305,7 +305,13 @@ void CodeGenerator::ProcFuncStat(CodeNode *node) {
 void CodeGenerator::FreeDiscardedResult(const CallShape &s) {
   const TypeRecord *t = s.result;
   if (!t) return;
-  if (t->Kind == tyAnsiString) {
+  if (IsRealKind(t->Kind)) {
+    // A real result nobody takes leaves the coprocessor stack.
+    OperandRecord st0;
+    st0.ValueKind = okFpuTop;
+    as_.EmitCoproST(mnFSTP, st0);
+    --fpuDepth_;
+  } else if (t->Kind == tyAnsiString) {
     as_.EmitR(mnPUSH, rEAX);
     as_.EmitCallLabelKeep("SYSTEM.!FREEANSI");
   } else if (t->Kind == tyVariant) {
@@ -368,6 +374,9 @@ uint32_t CodeGenerator::PushOperand(CodeNode *param, OperandRecord &op, bool wid
       return n;
     }
     case okImmediate: as_.EmitI(mnPUSH, op.Location.Reg, wide ? 4 : 2); return wide ? 4 : 2;
+    case okFloatConst:  // an Extended formal: the pooled constant's address
+      as_.EmitILabelOffset(mnPUSH, op.Location.Reg);
+      return 4;
     case okStringConst:
       if (code == tkConst2) {
         int r = NewReg(4);

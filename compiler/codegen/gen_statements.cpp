@@ -67,6 +67,7 @@ void CodeGenerator::StatementPrelude(CodeNode *node) {
 
 void CodeGenerator::GenStatement(CodeNode *node) {
   StatementPrelude(node);
+  fpuDepth_ = 0;  // no statement leaves a value on the coprocessor stack
   ReleaseUnowned();
   int32_t c = node->Code;
   if (IsCallStatement(c)) return ProcFuncStat(node);
@@ -95,7 +96,10 @@ void CodeGenerator::GenStatement(CodeNode *node) {
     case tkExceptOn: return GenExceptOn(node);
     case tkRaise: return RaiseStat(node);
     case tkSwitchMarker: return GenSwitch(node);
-    case tkFail: as_.EmitRI(mnMOV, rEAX, 0); return;
+    case tkFail:
+      if (node->Left) return GenParentFailed(node);
+      as_.EmitRI(mnMOV, rEAX, 0);
+      return;
     default: StatementCodeError(node);
   }
 }
@@ -117,6 +121,8 @@ void CodeGenerator::GenAssign(CodeNode *node) {
   GenLValue1(node->Left, target);
   Restore(source, h, &target);
   if (IsManagedAggregate(node->Left->Type)) return GenManagedCopy(target, source, node->Left->Type);
+  int32_t tk = target.ValueKind;
+  if (tk == okFloatMemory || tk == okCompMemory || tk == okCurrencyMemory) GenLoadFloat(source, node->Right->Type);
   StoreValue(target, source);
 }
 

@@ -52,9 +52,13 @@ void CodeGenerator::StdProcStat(CodeNode *node) {
     case sDispose: GenDispose(node); break;
     case sInc: GenIncDec(node, true); break;
     case sDec: GenIncDec(node, false); break;
+    case sStr: {
+      OperandRecord unused;
+      GenStrConversion(node, unused, false);
+      break;
+    }
+    case sVal: GenVal(node); break;
     case sInclude: case sExclude: GenIncludeExclude(node); break;
-    case sStr: case sVal:
-      NotBuilt("STR, VAL, INCLUDE and EXCLUDE");
     default: Internal("StdProcStat error 1");
   }
   as_.Registers().ReleaseAllRegs();
@@ -73,8 +77,10 @@ void CodeGenerator::StdFuncStat(CodeNode *node, OperandRecord &out) {
     case sEven: return GenOddEven(arg, out, false);
     case sAssigned: return GenAssigned(arg, out);
     case sConcat: return GenConcat(arg, out);
+    case sToStr: return GenStrConversion(node, out, true);
     default: break;
   }
+  if (IsMathFunction(StdIdOf(node))) return GenMathFunction(StdIdOf(node), arg, out);
   NotBuilt("floating-point and string standard functions");
 }
 
@@ -142,8 +148,7 @@ void CodeGenerator::WriteItem(CodeNode *item, bool toFile) {
   const TypeRecord *t = typed && typed->Left && typed->Left->Info.ident ? typed->Left->Info.ident->Type : nullptr;
   if (!t && value) t = value->Type;
   if (!value) Internal("PushStrParams error");
-  if (t && IsRealKind(t->Kind))
-    NotBuilt("floating-point WRITE items");
+  if (t && IsRealKind(t->Kind)) return WriteRealItem(t, value, width, toFile);
   WriteRoutine w = WriteRoutineFor(t);
   if (!w.console) return;
   OperandRecord op;
@@ -292,8 +297,8 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
   int k = t ? t->Kind : 0;
   int32_t cls = IsIntegerKind(k) || IsRealKind(k) ? 3 : k == tyChar ? 2 : 1;
   bool text = k == tyShortString || k == tyCString || k == tyAnsiString;
-  if (!IsIntegerKind(k) && k != tyChar && !text)
-    NotBuilt("floating-point and character-array READ items");
+  if (!IsIntegerKind(k) && k != tyChar && !text && !IsRealKind(k))
+    NotBuilt("character-array READ items");
   OperandRecord s;
   if (!fromFile) {
     GenLValue1(buffer, s);
@@ -330,6 +335,7 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
     as_.EmitMR(mnMOV, m, r);
     return;
   }
+  if (IsRealKind(k)) return ReadRealItem(value, itemString);
   GenLValue1(itemString, s);
   PushAddress(s.Location);
   IoCall("SYSTEM.CONVERTSTR2LONG");

@@ -64,7 +64,8 @@ const Golden kGolden[] = {
     {"io_check", ""},           {"checks", ""},           {"shared_nodes", "-O3"},
     {"std_routines", ""},       {"string_concat", ""},    {"string_compare", ""},
     {"string_mixed", ""},       {"set_in", ""},           {"set_ops", ""},
-    {"open_array_ctor", ""},    {"variant_assign", ""},
+    {"open_array_ctor", ""},    {"variant_assign", ""},   {"float_ops", ""},
+    {"float_spill", ""},        {"float_std", ""},
     {"ansi_strings", ""},       {"managed_copy", ""},
 };
 

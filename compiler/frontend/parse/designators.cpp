@@ -163,8 +163,9 @@ ParseNode *DesignatorParser::DerefInstance(ParseNode *base) {
 namespace {
 
 // A result that lives in the caller's buffer: Result holds the buffer's
-// address (an AnsiString result too, though its value is 4 bytes).
-bool IsBufferResult(const TypeRecord *t) { return IsBigType(t) || (t && t->Kind == tyAnsiString); }
+// address (an AnsiString result too, though its value is 4 bytes; a real
+// comes back in ST(0)).
+bool IsBufferResult(const TypeRecord *t) { return HasBigResult(t); }
 
 }  // namespace
 
@@ -198,6 +199,7 @@ ParseNode *DesignatorParser::ParameterAccess(ParseNode *node, IdentRecord *var, 
       break;
     default: {
       IdentRecord *current = env_.routine().Current();
+      // Real results come back in ST(0): their Result is a frame slot.
       if (current && current->ResultVar == var && IsBufferResult(t)) node = env_.Node(tkCaret, node, nullptr, t);
       break;
     }
