@@ -765,10 +765,17 @@ begin
   if A < B then Result := A else Result := B;
 end;
 
+{$IFDEF WIN32}
+{$I SysWin32.inc}
+{$ENDIF}
+
 procedure WriteHandle(Handle: LongWord; const S: String);
 var
   Actual: LongWord;
 begin
+{$IFDEF WIN32}
+  if Handle = StdOutHandle then TrackOutput(S);
+{$ENDIF}
   if Length(S) > 0 then DosWrite(Handle, @S[1], Length(S), Actual);
 end;
 
@@ -2832,6 +2839,10 @@ var
   Args: array[0..0] of LongWord;
   R: LongWord;
 begin
+{$IFDEF WIN32}
+  Result := StreamQuery(Slot);
+  Exit;
+{$ENDIF}
   Args[0] := 0;
   KvtCall(Slot, 0, Args, R);
   Result := R;
@@ -2864,6 +2875,10 @@ var
   Cell: array[0..1] of Char;
   R: LongWord;
 begin
+{$IFDEF WIN32}
+  { A stream does not scroll back. }
+  Exit;
+{$ENDIF}
   Cell[0] := ' ';
   Cell[1] := Chr(TextAttr);
   Args[0] := Hi(WindowMin);
@@ -2884,6 +2899,11 @@ var
   Count: Word;
   R: LongWord;
 begin
+{$IFDEF WIN32}
+  { A stream's cells all carry the text attribute. }
+  Result := TextAttr;
+  Exit;
+{$ENDIF}
   Count := 2;
   Cell[0] := ' ';
   Cell[1] := #7;

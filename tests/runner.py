@@ -23,16 +23,26 @@ Each test is a Pascal source whose first comment states what it expects:
   args     the program's command-line arguments (split as a shell does, so
            quotes keep blanks: os2run joins the arguments with one blank)
   input    a line the program reads from standard input; all of them, in order
+  library  a library source (relative to the test) built into the
+           program's folder first, with the same options; all of them
+  os2only  why the program holds for the OS/2 target only (the Wine runs
+           skip it)
 
 A program that compiles is run under os2run, once built at -O0 and once
 at -O3; both runs must print the expected lines and agree.  A program that
 should compile but meets a toolchain that does not generate code yet is
 reported as skipped (exit code 77).
+
+With --wine the program is built for Win32 (-W32) and runs under Wine
+instead, with the same expectations; --wineprefix names the prefix, which
+the first run makes (under a lock: the Wine runs go in parallel).
 """
 import argparse
+import fcntl
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -47,18 +57,18 @@ def parse_expectations(path):
     m = re.search(r'\{\s*EXPECT\b(.*?)\}', text, re.S)
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
-    exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': []}
+    exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [], 'library': [], 'os2only': ''}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output', 'input'):
+        if key in ('diag', 'output', 'input', 'library'):
             exp[key].append(value)
         elif key == 'exit':
             exp['exit'] = int(value)
-        elif key in ('compile', 'options', 'args'):
+        elif key in ('compile', 'options', 'args', 'os2only'):
             exp[key] = value.strip()
         else:
             raise SystemExit(f'{path}: unknown expectation "{key}"')
@@ -72,6 +82,29 @@ def compile_source(tvc, source, outdir, units, options):
     run = subprocess.run(args, capture_output=True, text=True, errors='replace', timeout=120)
     diags = [l for l in run.stdout.splitlines() if DIAG.match(l)]
     return run.returncode, diags, run.stdout
+
+
+def build_libraries(a, exp, outdir, options):
+    """Compiles the libraries a program calls into its folder; what failed, or ''."""
+    for lib in exp['library']:
+        path = os.path.join(os.path.dirname(os.path.abspath(a.source)), lib)
+        code, _, stdout = compile_source(a.tvc, path, outdir, a.units, options)
+        if code != 0:
+            return f'library {lib} failed to compile\n{stdout}'
+    return ''
+
+
+def objdump_refusals(outdir):
+    """objdump -p must parse every Win32 file the test built; what it refused."""
+    objdump = shutil.which('objdump')
+    refused = []
+    for name in sorted(os.listdir(outdir)) if objdump else []:
+        if name.upper().endswith(('.EXE', '.DLL')):
+            run = subprocess.run([objdump, '-p', os.path.join(outdir, name)], capture_output=True, text=True,
+                                 errors='replace', timeout=60)
+            if run.returncode != 0:
+                refused.append(f'objdump -p refuses {name}: {run.stderr.strip()}')
+    return refused
 
 
 def find_program(outdir):
@@ -88,14 +121,59 @@ def run_program(os2run, exe, args, input_lines):
     return run.returncode, run.stdout.splitlines()
 
 
+def wine_env(prefix):
+    env = dict(os.environ)
+    env.update(WINEPREFIX=prefix, WINEDEBUG='-all', WINEDLLOVERRIDES='mscoree,mshtml=')
+    return env
+
+
+def prepare_prefix(wine, prefix):
+    """Makes the prefix once; parallel runs wait on the lock meanwhile."""
+    os.makedirs(os.path.dirname(prefix) or '.', exist_ok=True)
+    with open(prefix + '.lock', 'w') as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.exists(os.path.join(prefix, 'system.reg')):
+            boot = os.path.join(os.path.dirname(wine), 'wineboot')
+            subprocess.run([boot if os.path.exists(boot) else 'wineboot', '-i'], env=wine_env(prefix),
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=300)
+
+
+def run_under_wine(wine, prefix, exe, args, input_lines):
+    # Files, not pipes: Wine's services, started by the first program,
+    # inherit its descriptors and would hold a pipe open.
+    folder = os.path.dirname(exe)
+    with open(os.path.join(folder, 'stdin.txt'), 'w+b') as stdin, \
+            open(os.path.join(folder, 'stdout.txt'), 'w+b') as stdout:
+        stdin.write(''.join(line + '\r\n' for line in input_lines).encode('latin-1'))
+        stdin.seek(0)
+        try:
+            rc = subprocess.run([wine, exe] + shlex.split(args), env=wine_env(prefix), stdin=stdin, stdout=stdout,
+                                stderr=subprocess.DEVNULL, timeout=60).returncode
+        except subprocess.TimeoutExpired:
+            rc = 'timeout'
+        stdout.seek(0)
+        return rc, stdout.read().decode('latin-1').splitlines()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--tvc', required=True)
-    ap.add_argument('--os2run', required=True)
+    ap.add_argument('--os2run', help='os2run, which runs the OS/2 builds')
+    ap.add_argument('--wine', help='wine: build for Win32 and run the program under it')
+    ap.add_argument('--wineprefix', help='the Wine prefix (made by the first run)')
     ap.add_argument('--units', required=True, help='unit directory of the run-time library')
     ap.add_argument('source')
     a = ap.parse_args()
     exp = parse_expectations(a.source)
+    if a.wine and exp['os2only']:
+        print(f'skipped under Wine: {exp["os2only"]}')
+        return SKIPPED
+    if not a.wine and not a.os2run:
+        ap.error('--os2run or --wine is needed')
+    if a.wine:
+        a.wineprefix = os.path.abspath(a.wineprefix or 'wineprefix')
+        prepare_prefix(a.wine, a.wineprefix)
     failures = []
     outputs = {}
     for level in ('-O0', '-O3'):
@@ -103,6 +181,12 @@ def main():
             options = (exp['options'] + ' ' + level).strip()
             if not re.search(r'(^|\s)-T[123]\b', options.upper()):
                 options += ' -T2'
+            if a.wine:
+                options += ' -W32'
+            failed = build_libraries(a, exp, outdir, options)
+            if failed:
+                failures.append(f'{level}: {failed}')
+                continue
             code, diags, stdout = compile_source(a.tvc, a.source, outdir, a.units, options)
             want_ok = exp['compile'] == 'ok'
             if want_ok and code != 0 and NO_CODEGEN in stdout and not diags:
@@ -118,7 +202,11 @@ def main():
             if not exe:
                 failures.append(f'{level}: no executable written')
                 continue
-            rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'])
+            if a.wine:
+                failures += [f'{level}: {r}' for r in objdump_refusals(outdir)]
+                rc, lines = run_under_wine(a.wine, a.wineprefix, exe, exp['args'], exp['input'])
+            else:
+                rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'])
             outputs[level] = (rc, lines)
             if lines != exp['output']:
                 failures.append(f'{level}: output differs\n  got:  {lines}\n  want: {exp["output"]}')

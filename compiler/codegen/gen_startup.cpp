@@ -157,7 +157,10 @@ void CodeGenerator::StartupProgramFrame() {
   bool win32 = settings_.target == Target::Win32;
   int32_t b = registration_;
   if (win32) {
-    as_.EmitRM(mnMOV, rEAX, MemOperand{nullptr, 4, rEBP, 8});
+    // The loader passes an EXE entry no arguments: the instance handle is
+    // the module handle of the program itself.
+    as_.EmitI(mnPUSH, 0, 4);
+    as_.EmitCallDllByName("KERNEL32", "GetModuleHandleA");
     as_.EmitMR(mnMOV, Var("SYSTEM.APPHANDLEINTERN", 4), rEAX);
   }
   as_.EmitMI(mnMOV, Var("SYSTEM.DLLMODULE", 4), 0);
