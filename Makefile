@@ -26,6 +26,7 @@ check: build
 bench: build
 	@for b in $(BUILD)/compiler/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 	@python3 rtl/tests/host_check.py --fpc fpc --system rtl/System.pas --workdir $(BUILD)/rtl/host_bench bench || true
+	@python3 tools/compile_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl || true
 
 clean:
 	rm -rf $(BUILD)
