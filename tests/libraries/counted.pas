@@ -17,13 +17,18 @@ BEGIN
   InitCount := Inits;
 END;
 
+FUNCTION Instance: LongWord; EXPORT;
+BEGIN
+  Instance := DllModule;
+END;
+
 PROCEDURE Touch; EXPORT;
 BEGIN
   Inc(Touches);
 END;
 
 EXPORTS
-  InitCount NAME 'InitCount', Touch NAME 'Touch';
+  InitCount NAME 'InitCount', Touch NAME 'Touch', Instance NAME 'Instance';
 
 BEGIN
   Inc(Inits);
