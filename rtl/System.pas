@@ -2216,6 +2216,22 @@ end;
 procedure LongJmp(Value: Pointer; Frame: PFilterFrame); assembler;
 asm
   MOV ESI,[EBP+8]
+  MOV EBX,[EBP+12]
+{ After a stack overflow the few bytes left below the fault cannot hold
+  the unwind: it runs on the dead part of the stack above the fault,
+  8 KB below the frame, when the frame lies far enough above. }
+  CMP DWORD PTR StackGuardLost,0
+  JE UNWINDHERE
+  MOV EAX,[ESI+20]
+  MOV EDX,EAX
+  SUB EDX,ESP
+  CMP EDX,16384
+  JB UNWINDHERE
+  SUB EAX,8192
+  MOV ESP,EAX
+UNWINDHERE:
+  PUSH ESI
+  PUSH EBX
   PUSH EBP
   PUSHL 0
   PUSHL 0
@@ -2225,8 +2241,8 @@ asm
   CALLDLL KERNEL32,'RtlUnwind'
 UNWOUND:
   POP EBP
-  MOV ESI,[EBP+8]
-  MOV EBX,[EBP+12]
+  POP EBX
+  POP ESI
   FINIT
   FLDCW [ESI+32]
   MOV EAX,EBX
@@ -2343,6 +2359,7 @@ begin
   Frame := PFilterFrame(LongWord(Registration) - 8);
   PositionText := PositionOf(Context^[ContextCs], Context^[ContextEip]);
   if not FrameLands(Frame^.Instance, Report^.ExceptionNum, DispositionContinueExecution, Result) then Exit;
+  if Report^.ExceptionNum = StackOverflowNumber then StackGuardLost := GetCurrentThreadId;
   TakeRecords(Frame^.Instance, Report, Frame, Context);
   LongJmp(Frame^.Instance, Frame);
 end;
@@ -3668,6 +3685,12 @@ SYSTEM.RELEASEEXCEPTIONFILTER PROC NEAR32
   MOV DWORD PTR [EAX+36],0
   MOV EDX,[EAX+8]
   DB 100,137,21,0,0,0,0
+  CMP DWORD PTR StackGuardLost,0
+  JE GUARDKEPT
+  PUSHAD
+  CALLN32 SYSTEM.RESTORESTACKGUARD
+  POPAD
+GUARDKEPT:
   POP EDX
   RETN32 4
 SYSTEM.RELEASEEXCEPTIONFILTER ENDP

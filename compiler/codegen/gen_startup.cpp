@@ -20,6 +20,16 @@ namespace {
 
 MemOperand Var(const char *name, int size) { return MemOperand{name, size, rNone, 0}; }
 
+}  // namespace
+
+// Whether a main-body variable lies in the statement slots (TRY frames and
+// the other hidden variables of statements) rather than among the
+// temporaries.  An ON variable has a name but the storage of a temporary;
+// the slots carry the statement parser's one hidden name.
+bool InMainSlots(const IdentRecord *v) { return v->Name && NameText(v->Name) == "?_STMT"; }
+
+namespace {
+
 // The extent of the main body's frame variables: temporaries (no name)
 // and the statement parser's slots (hidden names) are two areas.  The
 // walk keeps its own stack: expression trees can be very deep.
@@ -34,7 +44,7 @@ void Extents(const CodeNode *root, uint32_t &temps, uint32_t &slots, std::vector
       const IdentRecord *v = n->Info.ident;
       if (v && v->Kind == tkVariable && v->Level == 1 && v->UnitNo == 0 && !ImageOf(v)) {
         uint32_t end = v->Value + v->Locals.word;
-        uint32_t &area = v->Name ? slots : temps;
+        uint32_t &area = InMainSlots(v) ? slots : temps;
         area = std::max(area, end);
       }
     }
