@@ -141,7 +141,8 @@
     unwinds the frames above with RtlUnwind and resumes at the frame's
     handler label with EAX = the object.  A raise lands on the innermost
     frame of this run-time (marked 'TVFF'); foreign registrations are
-    passed over.
+    passed over.  After a stack overflow the unwind runs above the
+    overflowed part of the stack and the guard page is put back.
 
   The routines whose labels begin with "!" live in the module-level
   assembler section at the end of the implementation. }
