@@ -26,8 +26,11 @@
   - the console screen object over KVTIO32 (TScreenInOutClass) and the
     one of Presentation Manager programs (TPMScreenInOutClass);
   - Write and Read items of integers, characters, Booleans and short
-    strings on standard output and input, also through Text variables that
-    stand for them.
+    strings on standard output and input and on Text files;
+  - files (SysFiles.inc): the file record with its block buffer, typed,
+    untyped and text files, extended attributes, directories, IOResult;
+  - threads (SysThreads.inc): BeginThread, ThreadStartup, EndThread,
+    KillThread.
 
   Routines the compiler calls whose behaviour is designed here:
   - LONGINTWRITE (value, width), LONGWORDWRITE, CHARWRITE: the decimal text
@@ -57,14 +60,19 @@
     STRWRITETEXT: the text of the console item of the same type written to
     the Text variable below the arguments, which stays on the stack;
     WRITETEXT and WRITELNTEXT end the statement (WRITELNTEXT first writes
-    CR LF) and remove it; TEXTREAD and TEXTREADLF read as GETNEXTSTR does
-    and as READLN ends.  A Text variable that stands for standard output
-    is written through the screen object, any other open record straight
-    through its handle; reads take standard input, whose current line a
-    Text READ keeps until a READLN ends it (other records give InOutRes 6
-    until the buffered file engine exists).  A record that is not assigned
-    gives InOutRes 206, one that is not open 6 (run-time errors with I/O
-    checking on).
+    CR LF) and remove it; TEXTREAD and TEXTREADLF read items and line
+    ends.  A Text variable that stands for standard output is written
+    through the screen object, and one for standard input reads as
+    GETNEXTSTR does, keeping its current line until a READLN ends it;
+    every other record goes through the file engine of SysFiles.inc
+    (its buffer, or its handle with the look-ahead character).  A record
+    that is not assigned gives InOutRes 206, one that is not open 6
+    (EInvalidFileName and EInOutError with I/O checking on).
+  - FILEWRITE, FILEREAD (item address, size; the typed file below them,
+    removed by the generated code after the last item): one record
+    written or read; a read behind the end gives 38.
+  - Files, directories, IOResult and threads: SysFiles.inc and
+    SysThreads.inc, whose header comments give the decisions taken there.
   - CHECK_IS_CLASS (class reference, class): ZF set when the reference is
     the class or one of its descendants; registers kept.
   - CHECK_AS (instance, class): nil passes; an instance of another class
@@ -473,12 +481,16 @@ function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongIn
 function AnsiPos(const S: AnsiString; const Substr: String): LongInt;
 function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt;
 
+{$I SysVariantsIntf.inc}
+
 { Language exceptions. }
 procedure RaiseException(Instance: SysException; Address: LongWord);
 procedure RaiseExceptionAgain(Instance: SysException);
 procedure FreeExceptInstance(Instance: SysException);
 procedure ExcptRunError(E: SysException);
 function HexAddrStr(Value: LongWord): String;
+
+{$I SysFilesIntf.inc}
 
 implementation
 
@@ -653,8 +665,11 @@ begin
   if ReadFile(SystemHandle(Handle), Buffer, Count, Actual, nil) <> 0 then Result := 0 else Result := 1;
 end;
 
+{ Action 0 ends the calling thread, 1 the process (OS/2's EXIT_THREAD and
+  EXIT_PROCESS). }
 procedure DosExit(Action, Result: LongWord);
 begin
+  if Action = 0 then Win32ExitThread(Result);
   Win32ExitProcess(Result);
 end;
 
@@ -2738,7 +2753,7 @@ begin
   T[1] := Chr(Disk + 64);
 
   Len := 250;
-  if DosQueryCurrentDir(Disk, @Buf, Len) = 0 then begin
+  if QueryCurrentDir(Disk, @Buf, Len) = 0 then begin
     I := 0;
     while (I < Len) and (Buf[I] <> #0) and (Length(T) < 255) do begin
       AppendChar(T, Buf[I]);
@@ -2798,13 +2813,10 @@ begin
   StripRedirection;
 {$ENDIF}
   FileBufferSize := 32760;
-{$IFDEF WIN32}
-  InitStandardRecord(PFileRec(@Input), SystemHandle(StdInHandle));
-  InitStandardRecord(PFileRec(@Output), SystemHandle(StdOutHandle));
-{$ELSE}
+  { (On Win32 too: the services map the numbers 0, 1 and 2 to the standard
+    handles, and the file engine knows standard input by its number.) }
   InitStandardRecord(PFileRec(@Input), StdInHandle);
   InitStandardRecord(PFileRec(@Output), StdOutHandle);
-{$ENDIF}
   if DosCreateMutexSem(nil, HeapMutex, DcMutexShared, 0) <> 0 then begin
     HeapMutex := 0;
     RunError(RtStartUp);
@@ -3364,32 +3376,26 @@ asm
   POPAD
 end;
 
+{$I SysFiles.inc}
+{$I SysThreads.inc}
+
 { ---- Text variables ------------------------------------------------------------------ }
 
 { Checks a Text record before an item; False (with InOutRes set) when it
   cannot be used. }
 function TextUsable(var F: TFileRec): Boolean;
 begin
-  Result := False;
-  if F.Mark <> FileAssignedMark then begin
-    IOError(RtNotAssigned);
-    Exit;
-  end;
-  if F.Handle = $FFFFFFFF then begin
-    IOError(RtNotOpen);
-    Exit;
-  end;
-  Result := True;
+  Result := FileReady(F, True);
 end;
 
 procedure TextWriteStr(var F: TFileRec; const S: String; Width: LongInt);
 begin
   if not TextUsable(F) then Exit;
   InOutRes := 0;
-  if F.Handle = StdOutHandle then StrWrite(S, Width)
+  if (F.Handle = StdOutHandle) and (F.Buffer = nil) then StrWrite(S, Width)
   else begin
     if Length(S) + Width > 255 then Width := 255 - Length(S);
-    WriteHandle(F.Handle, PadLeft(S, Width));
+    if Width > Length(S) then FileWriteText(F, PadLeft(S, Width)) else FileWriteText(F, S);
   end;
 end;
 
@@ -3397,7 +3403,7 @@ procedure TextWriteLF(var F: TFileRec);
 begin
   if not TextUsable(F) then Exit;
   InOutRes := 0;
-  if F.Handle = StdOutHandle then WriteLine else WriteHandle(F.Handle, #13#10);
+  if (F.Handle = StdOutHandle) and (F.Buffer = nil) then WriteLine else FileWriteText(F, #13#10);
 end;
 
 { The Text item routines find the Text variable's address above their
@@ -3458,8 +3464,8 @@ begin
   Item := '';
   if not TextUsable(F) then Exit;
   InOutRes := 0;
-  if F.Handle <> StdInHandle then begin
-    IOError(RtNotOpen);
+  if (F.Buffer <> nil) or (F.Handle <> StdInHandle) then begin
+    FileTextReadItem(F, Item, ItemClass, MaxLength);
     Exit;
   end;
   if not TextLineHeld then begin
@@ -3482,7 +3488,9 @@ var
 begin
   R := PFileRec(@F);
   if not TextUsable(R^) then Exit;
-  if TextLineHeld then TextLineHeld := False
+  InOutRes := 0;
+  if (R^.Buffer <> nil) or (R^.Handle <> StdInHandle) then FileTextReadLF(R^)
+  else if TextLineHeld then TextLineHeld := False
   else if R^.Handle = StdInHandle then ReadStdLine(Rest);
 end;
 
@@ -3779,5 +3787,8 @@ SYSTEM.!WORD_BOUNDS4 PROC NEAR32
 SYSTEM.!WORD_BOUNDS4 ENDP
 
 end;
+
+{$I SysSets.inc}
+{$I SysVariants.inc}
 
 end.

@@ -11,11 +11,16 @@ Each test is a Pascal source whose first comment states what it expects:
       options: -$R+
       args: one two
       input: 42
+      resources: STRS.RC
     }
 
   compile  ok (default) or fail: the expected outcome of tvc20
   diag     a diagnostic line as tvc20 prints it; all of them, in order
   output   a line the program prints; all of them, in order
+  match    a line the program prints, given as a regular expression that
+           must match all of it (for text that differs between builds,
+           such as a code address); it takes its place among the output
+           lines
   exit     the program's exit code (default 0)
   options  extra options for tvc20 (without -T1, -T2 or -T3 a program is
            built with -T2, as a text-window program writing to standard
@@ -23,19 +28,28 @@ Each test is a Pascal source whose first comment states what it expects:
   args     the program's command-line arguments (split as a shell does, so
            quotes keep blanks: os2run joins the arguments with one blank)
   input    a line the program reads from standard input; all of them, in order
+  resources  a resource script beside the test, compiled by tvrc20 (--tvrc)
+           into the output directory before the program, where {$R} finds
+           it; all of them, in order
   library  a library source (relative to the test) built into the
            program's folder first, with the same options; all of them
   os2only  why the program holds for the OS/2 target only (the Wine runs
            skip it)
 
-A program that compiles is run under os2run, once built at -O0 and once
-at -O3; both runs must print the expected lines and agree.  A program that
+A program that compiles is checked with lxdump --strict (given --lxdump)
+and run under os2run, once built at -O0 and once
+at -O3; both runs must print the expected lines and agree (but for the
+lines given by a pattern).  Each run
+starts in a fresh scratch directory that is os2run's drive C: (and its
+current directory C:\\), so programs may create, rename and delete files.  A program that
 should compile but meets a toolchain that does not generate code yet is
 reported as skipped (exit code 77).
 
 With --wine the program is built for Win32 (-W32) and runs under Wine
-instead, with the same expectations; --wineprefix names the prefix, which
-the first run makes (under a lock: the Wine runs go in parallel).
+instead, with the same expectations, in a fresh scratch directory as its
+current directory; objdump -p must parse every EXE and DLL it built.
+--wineprefix names the prefix, which the first run makes (under a lock:
+the Wine runs go in parallel).
 """
 import argparse
 import fcntl
@@ -57,15 +71,19 @@ def parse_expectations(path):
     m = re.search(r'\{\s*EXPECT\b(.*?)\}', text, re.S)
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
-    exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [], 'library': [], 'os2only': ''}
+    exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
+           'patterns': set(), 'resources': [], 'library': [], 'os2only': ''}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output', 'input', 'library'):
+        if key in ('diag', 'output', 'input', 'resources', 'library'):
             exp[key].append(value)
+        elif key == 'match':
+            exp['patterns'].add(len(exp['output']))
+            exp['output'].append(re.compile(value))
         elif key == 'exit':
             exp['exit'] = int(value)
         elif key in ('compile', 'options', 'args', 'os2only'):
@@ -73,6 +91,18 @@ def parse_expectations(path):
         else:
             raise SystemExit(f'{path}: unknown expectation "{key}"')
     return exp
+
+
+def compile_resources(tvrc, source, outdir, scripts, win32):
+    if not tvrc:
+        return 'resource scripts need --tvrc'
+    for script in scripts:
+        path = os.path.join(os.path.dirname(os.path.abspath(source)), script.strip())
+        args = [tvrc, path, outdir + '/'] + (['-W95'] if win32 else [])
+        run = subprocess.run(args, capture_output=True, text=True, errors='replace', timeout=60)
+        if run.returncode != 0:
+            return f'tvrc20 failed on {script}\n{run.stdout}'
+    return None
 
 
 def compile_source(tvc, source, outdir, units, options):
@@ -116,8 +146,10 @@ def find_program(outdir):
 
 def run_program(os2run, exe, args, input_lines):
     stdin = ''.join(line + '\r\n' for line in input_lines)
-    run = subprocess.run([os2run, exe] + shlex.split(args), input=stdin, capture_output=True, text=True,
-                         errors='replace', timeout=60)
+    with tempfile.TemporaryDirectory() as scratch:
+        env = dict(os.environ, OS2RUN_DRIVE_C=scratch)
+        run = subprocess.run([os.path.abspath(os2run), os.path.abspath(exe)] + shlex.split(args), input=stdin,
+                             capture_output=True, text=True, errors='replace', timeout=60, cwd=scratch, env=env)
     return run.returncode, run.stdout.splitlines()
 
 
@@ -140,20 +172,31 @@ def prepare_prefix(wine, prefix):
 
 
 def run_under_wine(wine, prefix, exe, args, input_lines):
-    # Files, not pipes: Wine's services, started by the first program,
-    # inherit its descriptors and would hold a pipe open.
+    # Standard output goes to a file, not a pipe: Wine's services, started
+    # by the first program, inherit its descriptors and would hold a pipe
+    # open.  Standard input is a pipe, as under os2run (a file could seek).
     folder = os.path.dirname(exe)
-    with open(os.path.join(folder, 'stdin.txt'), 'w+b') as stdin, \
-            open(os.path.join(folder, 'stdout.txt'), 'w+b') as stdout:
-        stdin.write(''.join(line + '\r\n' for line in input_lines).encode('latin-1'))
-        stdin.seek(0)
+    stdin = ''.join(line + '\r\n' for line in input_lines).encode('latin-1')
+    with tempfile.TemporaryDirectory() as scratch, open(os.path.join(folder, 'stdout.txt'), 'w+b') as stdout:
         try:
-            rc = subprocess.run([wine, exe] + shlex.split(args), env=wine_env(prefix), stdin=stdin, stdout=stdout,
-                                stderr=subprocess.DEVNULL, timeout=60).returncode
+            rc = subprocess.run([wine, os.path.abspath(exe)] + shlex.split(args), env=wine_env(prefix), input=stdin,
+                                stdout=stdout, stderr=subprocess.DEVNULL, timeout=60, cwd=scratch).returncode
         except subprocess.TimeoutExpired:
             rc = 'timeout'
         stdout.seek(0)
         return rc, stdout.read().decode('latin-1').splitlines()
+
+
+def output_fits(lines, expected):
+    if len(lines) != len(expected):
+        return False
+    for line, want in zip(lines, expected):
+        if hasattr(want, 'fullmatch'):
+            if not want.fullmatch(line):
+                return False
+        elif line != want:
+            return False
+    return True
 
 
 def main():
@@ -163,6 +206,8 @@ def main():
     ap.add_argument('--wine', help='wine: build for Win32 and run the program under it')
     ap.add_argument('--wineprefix', help='the Wine prefix (made by the first run)')
     ap.add_argument('--units', required=True, help='unit directory of the run-time library')
+    ap.add_argument('--lxdump', help='checks every executable with lxdump --strict --check')
+    ap.add_argument('--tvrc', help='the resource compiler, for tests with resources')
     ap.add_argument('source')
     a = ap.parse_args()
     exp = parse_expectations(a.source)
@@ -183,6 +228,11 @@ def main():
                 options += ' -T2'
             if a.wine:
                 options += ' -W32'
+            if exp['resources']:
+                failed = compile_resources(a.tvrc, a.source, outdir, exp['resources'], bool(a.wine))
+                if failed:
+                    failures.append(f'{level}: {failed}')
+                    continue
             failed = build_libraries(a, exp, outdir, options)
             if failed:
                 failures.append(f'{level}: {failed}')
@@ -202,14 +252,20 @@ def main():
             if not exe:
                 failures.append(f'{level}: no executable written')
                 continue
+            if a.lxdump and not a.wine and exe.upper().endswith('.EXE'):
+                check = subprocess.run([a.lxdump, '--strict', '--check', exe], capture_output=True, text=True,
+                                       errors='replace', timeout=60)
+                if check.returncode != 0:
+                    failures.append(f'{level}: lxdump --strict refuses the executable\n{check.stdout}{check.stderr}')
             if a.wine:
                 failures += [f'{level}: {r}' for r in objdump_refusals(outdir)]
                 rc, lines = run_under_wine(a.wine, a.wineprefix, exe, exp['args'], exp['input'])
             else:
                 rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'])
-            outputs[level] = (rc, lines)
-            if lines != exp['output']:
-                failures.append(f'{level}: output differs\n  got:  {lines}\n  want: {exp["output"]}')
+            outputs[level] = (rc, [l for i, l in enumerate(lines) if i not in exp['patterns']])
+            if not output_fits(lines, exp['output']):
+                want = [w.pattern if hasattr(w, 'pattern') else w for w in exp['output']]
+                failures.append(f'{level}: output differs\n  got:  {lines}\n  want: {want}')
             if rc != exp['exit']:
                 failures.append(f'{level}: exit code {rc}, expected {exp["exit"]}')
     if len(outputs) == 2 and outputs['-O0'] != outputs['-O3']:

@@ -73,8 +73,18 @@ std::string ClassTables::VmtLabel(const IdentRecord *classIdent) const {
   return UnitOf(classIdent) + ".!VMT!" + std::to_string(classIdent->Serial) + "!";
 }
 
+// The unit a type of another module was declared in: a class names it in
+// its class data, other types by their unit number.
+std::string ClassTables::DeclaringUnit(const IdentRecord *typeIdent) const {
+  if (typeIdent->UnitNo == 0) return module_;
+  if (ClassDataOf(typeIdent)) return UnitOf(typeIdent);
+  for (IdentRecord *e = scope_ ? scope_->FirstDecl() : nullptr; e; e = e->NextDecl)
+    if (e->Kind == tkUnitId && e->UnitNo == typeIdent->UnitNo) return std::string(NameText(e->Name));
+  return module_;
+}
+
 std::string ClassTables::TypeInfoLabel(const IdentRecord *typeIdent) const {
-  std::string unit = typeIdent->UnitNo == 0 ? module_ : UnitOf(typeIdent);
+  std::string unit = DeclaringUnit(typeIdent);
   return unit + ".!T!" + std::string(NameText(typeIdent->Name)) + std::to_string(typeIdent->Serial);
 }
 

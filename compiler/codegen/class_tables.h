@@ -64,6 +64,7 @@ class ClassTables {
   std::string TypeInfoLabel(const IdentRecord *typeIdent) const;
 
  private:
+  std::string DeclaringUnit(const IdentRecord *typeIdent) const;
   void EmitVmt(IdentRecord *cls);
   void EmitClassInfo(IdentRecord *cls);
   void EmitPropertyTables(IdentRecord *cls);

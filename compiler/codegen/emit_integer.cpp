@@ -230,7 +230,7 @@ int Emitter::EmitS(MnemonicId mn) {
 int Emitter::EmitJMP(MnemonicId mn, int32_t label) {
   if (!streams_.currentProc) AsmError(kAsmBadOperands, "Illegal EmitJNP:" + MN(mn));
   int32_t l = 0;
-  bool known = SymbolTables::FindLocalLabel(streams_.currentProc, label, l);
+  bool known = symbols_.FindLocalLabel(streams_.currentProc, label, l);
   encoder_.Jump(mn, known, l, streams_.codeOffset);
   ReferOpenField(nullptr, label);
   int n = Commit();

@@ -65,7 +65,7 @@ int Emitter::EmitCoproLabel(MnemonicId mn, int32_t label) {
   int bytes = EmitCoproM(mn, placeholder);
   uint32_t field = streams_.codeOffset - 4;
   int32_t l = 0;
-  if (SymbolTables::FindLocalLabel(streams_.currentProc, label, l)) {
+  if (symbols_.FindLocalLabel(streams_.currentProc, label, l)) {
     PatchPoolDword(streams_.code.Position() - 4, CodeAddressValue(uint32_t(l)));
     RecordCodeAddress(field, uint32_t(l));
   } else {

@@ -28,6 +28,9 @@ namespace tv {
 class SymbolTable;
 class TreeBuilder;
 struct ModuleState;
+struct SetShape;
+struct SetConstructor;
+struct SetElement;
 
 // What the start-up code and the labels need of the module.
 struct GenModule {
@@ -254,8 +257,11 @@ class CodeGenerator : public CodeGenHandover {
   struct Held {
     bool pushed = false;
     int pushedReg = rNone;
+    bool pushedAddress = false;  // a memory operand's address was pushed
     int reg = rNone;
     OperandRecord *savedSecond = nullptr;
+    int baseReg = rNone;  // the scaled form's base register, parked too
+    OperandRecord *savedBaseSecond = nullptr;
   };
 
   // -- operands
@@ -275,6 +281,7 @@ class CodeGenerator : public CodeGenHandover {
   void Hold(CodeNode *rightNode, OperandRecord &left, Held &h);
   void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
   void Restore(OperandRecord &left, Held &h, OperandRecord *sibling = nullptr);
+  static bool UsesAllocatedRegs(const MemOperand &m);
   int NewReg(int size);
   int NewByteCapableWord();
   int AllocExcept(int size, std::initializer_list<int> avoid);
@@ -289,6 +296,7 @@ class CodeGenerator : public CodeGenHandover {
   void PushAddressKeep(const MemOperand &mem);
   std::string DllName(const IdentRecord *routine, uint32_t dllNo);
   void StoreMethodPointer(OperandRecord &target, MemOperand t);
+  void GenTempObjProcAssign(CodeNode *node, OperandRecord &out);
   void IoCall(const char *name);
   void PushWriteAddress(int kind, OperandRecord &op);
   void FileItem(CodeNode *item, bool write);
@@ -326,6 +334,37 @@ class CodeGenerator : public CodeGenHandover {
   void GenStrAdd(CodeNode *node, OperandRecord &out);
   void CompareFixed(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk, uint32_t size);
   void GenStrCompare(CodeNode *node, OperandRecord &out);
+  // -- sets (gen_sets.cpp)
+  void PushSet4(OperandRecord &op);
+  const SetElement *PushRangeBounds(const SetElement *e);
+  int SetElementReg(OperandRecord &e, const char *error);
+  void GenIN(CodeNode *node, OperandRecord &out);
+  void InConstructor(OperandRecord &elem, const SetConstructor *set);
+  void CompareElement(int r, OperandRecord &v, const char *error);
+  void InImmediate(int32_t value, OperandRecord &set, const SetShape &shape, OperandRecord &out);
+  void DwordConstructor(const SetConstructor *set, const SetShape &shape, OperandRecord &out);
+  void GenSetConstant(CodeNode *node, OperandRecord &out);
+  void GenSetAssign(CodeNode *node, OperandRecord &out);
+  void SetLeftOperand(CodeNode *node, OperandRecord &left);
+  void DwordSetOperation(CodeNode *node, CodeNode *rightNode, const SetShape &shape, OperandRecord &out);
+  void SetResult(CodeNode *node, OperandRecord &left, OperandRecord &out);
+  void Set32Operation(CodeNode *node, CodeNode *rightNode, OperandRecord &out);
+  void Set32Call(int32_t code, OperandRecord &left, const char *error);
+  void Set32Constructor(CodeNode *node, const SetConstructor *set, OperandRecord &out);
+  void GenIncludeExclude(CodeNode *node);
+  // -- open-array constructors (gen_openarrays.cpp)
+  void GenOpenArrayAssign(CodeNode *node, OperandRecord &out);
+  void StoreVarRec(CodeNode *e, MemOperand &m, int32_t stride);
+  void StoreOpenElement(CodeNode *e, MemOperand &m, const TypeRecord *elem);
+  // -- Variants (gen_variants.cpp)
+  void GenVariantAssignStat(CodeNode *node);
+  void GenVariantAssign(CodeNode *target, CodeNode *source, const TypeRecord *targetType, const TypeRecord *sourceType);
+  void StoreIntoVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *sourceType);
+  void LoadFromVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *targetType);
+  void ReleaseVariantOperands(OperandRecord &t, OperandRecord &s);
+  void GenTempVariantAssign(CodeNode *node, OperandRecord &out);
+  void GenVariantOp(CodeNode *node, OperandRecord &out);
+  void GenVariantCompare(CodeNode *node, OperandRecord &out);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);
@@ -392,6 +431,7 @@ class CodeGenerator : public CodeGenHandover {
   void PushWriteWidth(CodeNode *width, bool isFloat, bool isDecimals);
   void GenRead(CodeNode *node, bool line);
   void ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, CodeNode *itemString);
+  void CopyReadString(CodeNode *itemString, CodeNode *target);
   void GenIncDec(CodeNode *node, bool inc);
   void GenNew(CodeNode *node);
   void GenDispose(CodeNode *node);

@@ -92,6 +92,9 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   if (link && (s.callee->Level > 2 || (routine_ && routine_->Level > 2))) PushStaticLink(s.callee);
   bool io = IsIoCall(s.callee);
   if (io) IoCheckBefore(sw_.io);
+  // The call changes every register: a shared value an argument left in
+  // one (even in a register the saved values come back to) is gone.
+  as_.Registers().ReleaseOwnedRegs();
   as_.Registers().ReleaseRegsExcept(mask);
   EmitTheCall(s, false, count);
   CallCleanup(s, bytes);

@@ -257,9 +257,10 @@ void CodeGenerator::CopyOpenArrays(IdentRecord *routine) {
   for (IdentRecord *v = routine->Locals.table->FirstDecl(); v; v = v->NextDecl) {
     if (!IsFrameVar(routine, v) || v->ProcFlags != pmValue || !v->Type->Open) continue;
     int32_t off = int32_t(v->Value);
+    // The element's own size, TVarRec's too: the caller's array holds
+    // exactly high + 1 of them.
     const TypeRecord *elem = v->Type->ElemType;
-    bool ofConst = elem && elem->TypeIdent && NameText(elem->TypeIdent->Name) == "TVARREC";
-    int32_t e = ofConst ? 8 : (elem ? elem->Size : 1);
+    int32_t e = elem && elem->Size > 0 ? elem->Size : 1;
     as_.ListComment("Make local copy of open array parameter");
     as_.EmitRM(mnMOV, rEAX, MemOperand{nullptr, 4, rEBP, off + 4});
     as_.EmitR(mnINC, rEAX);

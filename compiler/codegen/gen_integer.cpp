@@ -168,10 +168,16 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
                              ? (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX))
                              : IsMemory(right) && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX) ||
                                                    InFamily(right.Location.BaseReg, rEAX) || InFamily(right.Location.BaseReg, rEDX));
-  if (!shift && (right.ValueKind == okImmediate || right.ValueKind == okRegister || divisorUsesAxDx ||
+  bool narrowReg = right.ValueKind == okRegister && RegSize(right.Location.Reg) != 4;
+  if (!shift && (right.ValueKind == okImmediate || narrowReg || divisorUsesAxDx ||
                  (IsMemory(right) && right.ValueSize != 4))) {
     Protect keep(regs, left);
-    int r = AllocExcept(4, {rEAX, rEDX});
+    int r;
+    {
+      // The divisor's own register (a shared value's) is not the copy's.
+      Protect keepDivisorReg(regs, right);
+      r = AllocExcept(4, {rEAX, rEDX});
+    }
     if (right.ValueKind == okImmediate) as_.EmitRI(mnMOV, r, right.Location.Reg);
     else if (right.ValueKind == okRegister && RegSize(right.Location.Reg) == 4) as_.EmitRR(mnMOV, r, right.Location.Reg);
     else if (right.ValueKind == okRegister) as_.EmitRR(ext, r, right.Location.Reg);
@@ -355,7 +361,13 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
       m.Size = size;
       as_.EmitRM(mnMOV, d, m);
     } else Internal("GenShlShr Error");
-    FreeOperand(left);
+    // The destination may be the very register the left value was in (its
+    // owner given up for it): that one stays taken.
+    OperandRecord rest = left;
+    if (rest.ValueKind == okRegister && InFamily(rest.Location.Reg, FullReg(d))) rest.ValueKind = okNone;
+    if (IsMemory(rest) && InFamily(rest.Location.Reg, FullReg(d))) rest.Location.Reg = rEBP;
+    if (IsMemory(rest) && InFamily(rest.Location.BaseReg, FullReg(d))) rest.Location.BaseReg = rEBP;
+    FreeOperand(rest);
   }
   int32_t mn = node->Code == tkShl ? mnSHL : mnSHR;
   if (count.ValueKind == okImmediate) {

@@ -25,20 +25,6 @@ struct NodeOwner {
   CodeNode *node;
 };
 
-int32_t MemKindOfType(const TypeRecord *t, bool procTypes) {
-  if (!t) return okMemory;
-  switch (t->Kind) {
-    case tySingle: case tyReal: case tyExtended: return okFloatMemory;
-    case tyComp: return okCompMemory;
-    case tyCurrency: return okCurrencyMemory;
-    case tyShortString: return okShortStringMemory;
-    case tyAnsiString: return okAnsiStringMemory;
-    case tyCString: return okCStringMemory;
-    case tyMethodProc: case tyMethodFunc: return procTypes ? okMethodPointerMemory : okMemory;
-    default: return okMemory;
-  }
-}
-
 int32_t KindOfVarCode(int32_t code) {
   switch (code) {
     case tkFloatVariable: return okFloatMemory;
@@ -58,17 +44,27 @@ const TypeRecord *ElementType(const CodeNode *node) { return node->Type; }
 
 }  // namespace
 
+// The operand kind of a value of type t in memory.
+int32_t MemKindOfType(const TypeRecord *t, bool procTypes) {
+  if (!t) return okMemory;
+  switch (t->Kind) {
+    case tySingle: case tyReal: case tyExtended: return okFloatMemory;
+    case tyComp: return okCompMemory;
+    case tyCurrency: return okCurrencyMemory;
+    case tyShortString: return okShortStringMemory;
+    case tyAnsiString: return okAnsiStringMemory;
+    case tyCString: return okCStringMemory;
+    case tyMethodProc: case tyMethodFunc: return procTypes ? okMethodPointerMemory : okMemory;
+    default: return okMemory;
+  }
+}
+
 // Node codes whose code generation comes with a later concern.
 const char *LaterConcern(int32_t c) {
   switch (c) {
     case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: case tkFloatNegate: case tkTempFloatAssign:
     case tkLoadFloatValue: return "floating-point expressions";
     case tkAnsiStringCopyClear: return "string expressions";
-    case tkTempVariantAssign: case tkVariantOp: case tkVariantCompare: case tkVariantAssign: return "Variants";
-    case tkIn: case tkSetConstant: case tkSetAdd: case tkSetMul: case tkSetMinus: case tkSetCompare: case tkSetTemporary:
-    case tkSetInclude: case tkSetExclude: case tkSetAssign: return "sets";
-    case tkOpenArrayConstructor: return "open-array constructors";
-    case tkTempObjProcAssign: return "method pointers";
     default: break;
   }
   if (c >= tkFloatLess && c <= tkFloatNotEqual) return "floating-point expressions";
@@ -293,6 +289,19 @@ bool UsesLocalCopy(const IdentRecord *v) {
   return t->Kind == tyShortString || t->Kind == tyCString || t->Size > 4;
 }
 
+// Whether a frame slot holds the address of the value rather than the
+// value: VAR parameters, the Self of an object, CONST parameters passed
+// by address.
+bool SlotHoldsAddress(const IdentRecord *v) {
+  if (!InFrame(v)) return false;
+  const TypeRecord *t = v->Type;
+  bool untyped = !t || t->Kind == tyInternal;
+  bool selfOfObject = v->Owner && v->Owner->SelfVar == v && t && t->Kind == tyObject;
+  bool constByAddress = v->ProcFlags == pmConst && (untyped || (t->Kind == tyArray && !t->Open) || IsBigType(t) ||
+                                                    t->Kind == tyShortString || t->Kind == tyCString);
+  return v->ProcFlags == pmVar || selfOfObject || constByAddress;
+}
+
 }  // namespace
 
 int32_t FrameOffsetOf(const IdentRecord *v) {
@@ -304,7 +313,13 @@ void CodeGenerator::AddressOfIdent(const IdentRecord *var, OperandRecord &out) {
   out.ValueKind = okMemory;
   out.ValueSize = var->Type ? var->Type->Size : 4;
   if (v->Flags & kIdentThreadVar) return AddressThreadVar(v, out);
-  if (InFrame(v)) {
+  if (InFrame(v) && v != var && SlotHoldsAddress(v)) {
+    // A variable ABSOLUTE over a parameter passed by address lies where
+    // the slot points, not in the slot.
+    int r = NewReg(4);
+    as_.EmitRM(mnMOV, r, MemOperand{nullptr, 4, rEBP, FrameOffsetOf(v)});
+    out.Location.Reg = r;
+  } else if (InFrame(v)) {
     out.Location.Reg = rEBP;
     out.Location.Disp = FrameOffsetOf(v);
   } else if (v->Level == 1 && v->Kind == tkVariable && v->UnitNo == 0 && !ImageOf(v)) {
@@ -538,16 +553,8 @@ void CodeGenerator::GenAddrOp(CodeNode *node, OperandRecord &out) {
 void CodeGenerator::GenAddrOfVariable(const IdentRecord *var, OperandRecord &out) {
   OperandRecord v;
   AddressOfIdent(var, v);
-  const IdentRecord *end = AliasEnd(var);
-  bool slotHoldsAddress = false;
-  if (InFrame(end)) {
-    const TypeRecord *t = end->Type;
-    bool untyped = !t || t->Kind == tyInternal;
-    bool selfOfObject = end->Owner && end->Owner->SelfVar == end && t && t->Kind == tyObject;
-    bool constByAddress = end->ProcFlags == pmConst && (untyped || (t->Kind == tyArray && !t->Open) ||
-                                                        IsBigType(t) || t->Kind == tyShortString || t->Kind == tyCString);
-    slotHoldsAddress = end->ProcFlags == pmVar || selfOfObject || constByAddress;
-  }
+  // An alias over such a slot was addressed through it already.
+  bool slotHoldsAddress = AliasEnd(var) == var && SlotHoldsAddress(var);
   FreeOperand(v);
   int r = NewReg(4);
   MemOperand m = v.Location;
@@ -773,11 +780,38 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
     regs.DropReg(r);
     return;
   }
+  if (IsMemoryKind(left.ValueKind) && need > 4 && UsesAllocatedRegs(left.Location)) {
+    // A deep sibling could need every register the address occupies: the
+    // address goes onto the stack and comes back in one register.
+    MemOperand m = left.Location;
+    FreeOperand(left);
+    int a = NewReg(4);
+    m.Size = 4;
+    if (m.Scale) as_.EmitRMSIB(mnLEA, a, m);
+    else as_.EmitRM(mnLEA, a, m);
+    as_.EmitR(mnPUSH, a);
+    regs.FreeReg(a);
+    h.pushedAddress = true;
+    return;
+  }
   int r = left.ValueKind == okRegister || IsMemoryKind(left.ValueKind) ? left.Location.Reg : rNone;
-  if (r == rNone || r == rEBP) return;
-  h.reg = r;
-  h.savedSecond = regs.SecondOwner(r);
-  regs.SetSecondOwner(r, &left);
+  if (r != rNone && r != rEBP) {
+    h.reg = r;
+    h.savedSecond = regs.SecondOwner(r);
+    regs.SetSecondOwner(r, &left);
+  }
+  // The base register of a scaled address must follow a move too.
+  int b = IsMemoryKind(left.ValueKind) && left.Location.Scale ? left.Location.BaseReg : rNone;
+  if (b != rNone && b != rEBP && b != r && IsRealReg(b)) {
+    h.baseReg = b;
+    h.savedBaseSecond = regs.SecondOwner(b);
+    regs.SetSecondOwner(b, &left);
+  }
+}
+
+bool CodeGenerator::UsesAllocatedRegs(const MemOperand &m) {
+  auto allocated = [](int r) { return IsRealReg(r) && r != rEBP && r != rESP; };
+  return allocated(m.Reg) || (m.Scale && allocated(m.BaseReg));
 }
 
 // `sibling`: the operand generated meanwhile, kept from being handed out
@@ -799,10 +833,28 @@ void CodeGenerator::Restore(OperandRecord &left, Held &h, OperandRecord *sibling
     left.Location.Reg = r;
     return;
   }
-  if (h.reg == rNone) return;
+  if (h.pushedAddress) {
+    int r;
+    if (sibling) {
+      Protect keep(regs, *sibling);
+      r = NewReg(4);
+    } else {
+      r = NewReg(4);
+    }
+    as_.EmitR(mnPOP, r);
+    left.Location = MemOperand{nullptr, left.Location.Size, r, 0};
+    return;
+  }
+  if (h.reg == rNone && h.baseReg == rNone) return;
   // The parked operand may have moved (VacateRegister rewrote it).
-  for (int r = 0; r < 24; ++r)
-    if (regs.SecondOwner(r) == &left) regs.SetSecondOwner(r, r == left.Location.Reg ? h.savedSecond : nullptr);
+  bool scaled = IsMemoryKind(left.ValueKind) && left.Location.Scale;
+  for (int r = 0; r < 24; ++r) {
+    if (regs.SecondOwner(r) != &left) continue;
+    OperandRecord *back = nullptr;
+    if (r == left.Location.Reg) back = h.savedSecond;
+    else if (scaled && r == left.Location.BaseReg) back = h.savedBaseSecond;
+    regs.SetSecondOwner(r, back);
+  }
 }
 
 // Both operands of a binary operator, the left one held while the right
@@ -822,7 +874,8 @@ void CodeGenerator::GenOperands(CodeNode *node, OperandRecord &left, OperandReco
 bool CodeGenerator::IsLeafOrCompare(const CodeNode *node) const {
   int32_t c = node->Code;
   return c == tkConstant || IsVariableCode(c) || (c >= tkLess && c <= tkGreaterEqualUnsigned) ||
-         c == tkStringCompare || c == tkVariantCompare || (c >= tkFloatLess && c <= tkFloatNotEqual);
+         c == tkStringCompare || c == tkVariantCompare || c == tkIn || c == tkSetCompare ||
+         (c >= tkFloatLess && c <= tkFloatNotEqual);
 }
 
 // A Boolean expression as a value: short-circuit code jumps to the labels
@@ -924,6 +977,15 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkTempStringAssign: return GenTempStringAssign(node, out);
     case tkStringCompare: return GenStrCompare(node, out);
     case tkIs: case tkAs: return GenISAS(node, out);
+    case tkOpenArrayConstructor: return GenOpenArrayAssign(node, out);
+    case tkTempVariantAssign: return GenTempVariantAssign(node, out);
+    case tkTempObjProcAssign: return GenTempObjProcAssign(node, out);
+    case tkVariantOp: return GenVariantOp(node, out);
+    case tkVariantCompare: return GenVariantCompare(node, out);
+    case tkIn: return GenIN(node, out);
+    case tkSetConstant: return GenSetConstant(node, out);
+    case tkSetAdd: case tkSetMul: case tkSetMinus: case tkSetCompare: case tkSetTemporary: case tkSetAssign:
+    case tkSetInclude: case tkSetExclude: return GenSetAssign(node, out);
     default: break;
   }
   if (c >= tkLess && c <= tkGreaterEqualUnsigned) return GenCompare(node, out);

@@ -78,6 +78,11 @@ void CodeGenerator::GenStatement(CodeNode *node) {
       as_.Registers().ReleaseAllRegs();
       return;
     case tkAssign: return GenAssign(node);
+    case tkVariantAssign: return GenVariantAssignStat(node);
+    case tkSetAssign: {
+      OperandRecord out;
+      return GenSetAssign(node, out);
+    }
     case tkStdProc: return StdProcStat(node);
     case tkBooleanAssign: return GenBooleanAssign(node);
     case tkAsm: return AsmStat(node);
@@ -224,6 +229,21 @@ void CodeGenerator::StoreMethodPointer(OperandRecord &target, MemOperand t) {
   as_.EmitMR(mnMOV, t, r);
   as_.Registers().FreeReg(r);
   FreeOperand(target);
+}
+
+// 174: a method designator stored into an 8-byte temporary, the method
+// pointer an argument or a property setter receives.
+void CodeGenerator::GenTempObjProcAssign(CodeNode *node, OperandRecord &out) {
+  OperandRecord designator;
+  GenExpression(node->Right, designator);
+  if (designator.ValueKind != okMethodDesignator) Internal("GenTempObjProcAssign error 1");
+  OperandRecord temp;
+  GenLValue1(node->Left, temp);
+  if (!IsMemory(temp)) Internal("GenTempObjProcAssign error 2");
+  StoreMethodPointer(temp, temp.Location);
+  GenLValue1(node->Left, out);
+  out.ValueKind = okMethodPointerMemory;
+  out.ValueSize = 8;
 }
 
 // ---- IF, WHILE, UNTIL ------------------------------------------------------------------

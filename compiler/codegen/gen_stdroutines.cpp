@@ -52,7 +52,8 @@ void CodeGenerator::StdProcStat(CodeNode *node) {
     case sDispose: GenDispose(node); break;
     case sInc: GenIncDec(node, true); break;
     case sDec: GenIncDec(node, false); break;
-    case sStr: case sVal: case sInclude: case sExclude:
+    case sInclude: case sExclude: GenIncludeExclude(node); break;
+    case sStr: case sVal:
       NotBuilt("STR, VAL, INCLUDE and EXCLUDE");
     default: Internal("StdProcStat error 1");
   }
@@ -235,8 +236,8 @@ void CodeGenerator::PushWriteWidth(CodeNode *width, bool isFloat, bool isDecimal
 
 // A typed file's item: its address and size.
 void CodeGenerator::FileItem(CodeNode *item, bool write) {
-  CodeNode *typed = item->Left;
-  CodeNode *value = typed && typed->Code == tkConst ? typed->Right : typed;
+  // The item is the pair (type operand, variable).
+  CodeNode *value = item->Code == tkConst ? item->Right : item;
   OperandRecord op;
   GenLValue1(value, op);
   PushAddress(op.Location);
@@ -289,7 +290,7 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
                                                                                       : value->Type;
   int k = t ? t->Kind : 0;
   int32_t cls = IsIntegerKind(k) || IsRealKind(k) ? 3 : k == tyChar ? 2 : 1;
-  if (!IsIntegerKind(k) && k != tyChar)
+  if (!IsIntegerKind(k) && k != tyChar && k != tyShortString)
     NotBuilt("floating-point and string READ items");
   OperandRecord s;
   if (!fromFile) {
@@ -307,6 +308,7 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
   }
   as_.Registers().ReleaseAllRegs();
   OperandRecord target;
+  if (k == tyShortString) return CopyReadString(itemString, value);
   if (k == tyChar) {
     GenLValue1(itemString, s);
     MemOperand first = s.Location;

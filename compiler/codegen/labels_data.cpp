@@ -94,7 +94,7 @@ int Emitter::EmitRLabelOffset(RegNo reg, int32_t n) {
   if (CacheActive()) cache_.Invalidate(reg);
   PadAbove(4088);
   int32_t l = 0;
-  bool found = SymbolTables::FindLocalLabel(streams_.currentProc, n, l);
+  bool found = symbols_.FindLocalLabel(streams_.currentProc, n, l);
   int bytes = PutRIWide(mnMOV, reg, found ? int32_t(CodeAddressValue(uint32_t(l))) : 0);
   uint32_t field = streams_.codeOffset - 4;
   if (found) RecordCodeAddress(field, uint32_t(l));
@@ -107,7 +107,7 @@ int Emitter::EmitILabelOffset(MnemonicId mn, int32_t n) {
   RequireProcedure();
   PadAbove(4088);
   int32_t l = 0;
-  bool found = SymbolTables::FindLocalLabel(streams_.currentProc, n, l);
+  bool found = symbols_.FindLocalLabel(streams_.currentProc, n, l);
   bool listing = std::exchange(streams_.listingOn, false);
   int bytes = EmitI(mn, found ? int32_t(CodeAddressValue(uint32_t(l))) : 0, 4);
   streams_.listingOn = listing;
@@ -120,7 +120,7 @@ int Emitter::EmitILabelOffset(MnemonicId mn, int32_t n) {
 
 int Emitter::EmitDDLocalLabel(int32_t n) {
   int32_t l = 0;
-  bool found = SymbolTables::FindLocalLabel(streams_.currentProc, n, l);
+  bool found = symbols_.FindLocalLabel(streams_.currentProc, n, l);
   uint32_t field = AppendAddressField(found ? CodeAddressValue(uint32_t(l)) : 0);
   if (found) RecordCodeAddress(field, uint32_t(l));
   else Refer(urLocalAddress, field)->TargetNumber = n;

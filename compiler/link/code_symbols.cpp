@@ -1,6 +1,7 @@
 // Code symbol tables, reference records, fixups, the DLL name table,
 // import names and EQU names.
 #include <cstring>
+#include <vector>
 
 #include "link/code_symbols.h"
 
@@ -41,13 +42,19 @@ DataSymbolRecord *SymbolTables::DefineUninitVar(std::string_view name, uint32_t 
 
 bool SymbolTables::FindLocalLabel(const LabelRecord *proc, int32_t number, int32_t &offset) {
   if (!proc) return false;
-  for (const LocalLabelRecord *l = proc->LocalLabels; l; l = l->next) {
-    if (l->Number == number) {
-      offset = l->Offset;
-      return true;
-    }
+  LocalIndex &index = localIndex_[proc];
+  if (index.indexed != proc->LocalLabels) {
+    // New labels are put in front of the list: index them oldest first, so
+    // that a label defined twice finds its newest definition.
+    std::vector<const LocalLabelRecord *> added;
+    for (const LocalLabelRecord *l = proc->LocalLabels; l && l != index.indexed; l = l->next) added.push_back(l);
+    for (size_t i = added.size(); i-- > 0;) index.offsets[added[i]->Number] = added[i]->Offset;
+    index.indexed = proc->LocalLabels;
   }
-  return false;
+  auto it = index.offsets.find(number);
+  if (it == index.offsets.end()) return false;
+  offset = it->second;
+  return true;
 }
 
 void SymbolTables::AddProcRef(LabelRecord *proc, uint8_t kind, uint32_t offset, uint32_t target, uint8_t flag) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "support/asm_errors.h"
@@ -240,7 +241,10 @@ struct SymbolTableData {
 class SymbolTables : public SymbolTableData {
  public:
   SymbolTables(Arena &heap, AsmErrorSink &errors) : heap_(heap), errors_(errors) {}
-  void Reset() { static_cast<SymbolTableData &>(*this) = SymbolTableData{}; }
+  void Reset() {
+    static_cast<SymbolTableData &>(*this) = SymbolTableData{};
+    localIndex_.clear();
+  }
 
   const char *CopyName(std::string_view name) { return heap_.CopyText(name); }
 
@@ -254,7 +258,10 @@ class SymbolTables : public SymbolTableData {
   // size 0: a reference.
   DataSymbolRecord *DefineInitVar(std::string_view name, uint32_t size);
   DataSymbolRecord *DefineUninitVar(std::string_view name, uint32_t size);
-  static bool FindLocalLabel(const LabelRecord *proc, int32_t number, int32_t &offset);
+  // The offset of numbered label `number` in `proc` (the newest when
+  // defined twice).  An index per procedure, extended by the labels
+  // defined since the last look-up, keeps this constant in time.
+  bool FindLocalLabel(const LabelRecord *proc, int32_t number, int32_t &offset);
 
   void AddProcRef(LabelRecord *proc, uint8_t kind, uint32_t offset, uint32_t target, uint8_t flag);
   UndefRefRecord *AddUndefRef(uint8_t kind, uint32_t offset, int32_t line, LabelRecord *proc);
@@ -272,8 +279,14 @@ class SymbolTables : public SymbolTableData {
   DataSymbolRecord *DefineVar(NamedTable<DataSymbolRecord> &table, uint32_t &segmentSize, std::string_view name,
                               uint32_t size);
 
+  struct LocalIndex {
+    const LocalLabelRecord *indexed = nullptr;  // the list head when last indexed
+    std::unordered_map<int32_t, int32_t> offsets;
+  };
+
   Arena &heap_;
   AsmErrorSink &errors_;
+  std::unordered_map<const LabelRecord *, LocalIndex> localIndex_;
 };
 
 }  // namespace tv

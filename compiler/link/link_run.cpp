@@ -31,11 +31,13 @@ void Linker::Run(std::vector<LinkExport> &exports, LinkModuleHooks &hooks) {
   bool win32Program = !s_.unitMode && s_.target == Target::Win32;
   ownCodeSize_ = s_.codeOffset;
   ResolveExports(exports);
+  // The module's type information may name other units' type information:
+  // it is made before the units' reachable code is chosen.
+  hooks.CreateModuleTypeInfo();
   CheckBreak();
   PlaceUnits();
   CheckBreak();
   if (win32Program) BuildImportThunks();
-  hooks.CreateModuleTypeInfo();
   hooks.OpenDataSegment();
   tlsSize_ = 0;
   hooks.EmitModuleVariables(tlsSize_, UnitsTlsSize());

@@ -34,7 +34,7 @@ void Resolver::PatchCode32(uint32_t offset, uint32_t value) {
 
 void Resolver::ResolveLocalJump(const UndefRefRecord &ref) {
   int32_t l = 0;
-  if (!SymbolTables::FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) {
+  if (!tables_.FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) {
     if (ref.Kind == urNearJcc) AsmError(kAsmBadOperands, "Undefined Label in Make_Undefs Zeile=" + std::to_string(ref.Line));
     AsmError(kAsmBadOperands, ref.Kind == urNearJmp ? "Undefined Label1 in Make_Undefs" : "Undefined Label2 in Make_Undefs");
   }
@@ -55,7 +55,7 @@ void Resolver::ResolveLocalJump(const UndefRefRecord &ref) {
 
 void Resolver::ResolveLocalAddress(const UndefRefRecord &ref) {
   int32_t l = 0;
-  if (!SymbolTables::FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) AsmError(kAsmBadOperands, "Undefined Label Offset in Make_Undefs");
+  if (!tables_.FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) AsmError(kAsmBadOperands, "Undefined Label Offset in Make_Undefs");
   switch (image_.mode) {
     case AddressMode::FixedProgram:
       PatchCode32(ref.Offset, uint32_t(l) + kCodeBase);

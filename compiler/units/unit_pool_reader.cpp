@@ -157,6 +157,14 @@ class PoolReader {
     target->Table->Enter(id);
   }
 
+  // An identifier numbered as in its unit; the counter is raised past the
+  // number so that identifiers made later do not take it again.
+  void KeepSerial(IdentRecord *id, int32_t serial) {
+    id->Serial = serial;
+    while (sym_.NextSerial() < serial) {
+    }
+  }
+
   // ---- the type pool ----
   IdentRecord *ReadTypeEntry(ByteReader &r) {
     if (++depth_ > kMaxNesting) Bad("type entries nested too deeply");
@@ -191,7 +199,7 @@ class PoolReader {
   }
 
   IdentRecord *ReadTypeIdent(ByteReader &r, uint8_t code, uint32_t offset) {
-    r.U32();
+    uint32_t serial = r.U32();
     InternedName name;
     if (code == kTypeNamed) {
       name = Name(r);
@@ -202,6 +210,11 @@ class PoolReader {
     uint8_t flags = r.U8();
     IdentRecord *id = NewIdent(tkTypDesc, name, nullptr);
     id->TypeId = offset;
+    // The type keeps the serial it had in its unit: its type information's
+    // label ("U.!T!<NAME><serial>") is the unit's.  Files without one (0)
+    // number it here.
+    if (serial > uint32_t(kMaxSerial)) Bad("Illegal type serial in unit");
+    if (serial != 0) KeepSerial(id, int32_t(serial));
     if (flags & kTypeFlagPublished) {
       id->MixedName = Name(r);
       id->Flags |= kIdentPublished;
@@ -462,9 +475,7 @@ TypeRecord *PoolReader::ReadClass(ByteReader &r, int kind, IdentRecord *owner) {
   // Members name their class by its serial: the class keeps the stored one
   // and the serial counter is raised past it.
   if (ownerSerial <= 0 || ownerSerial > kMaxSerial) Bad("Illegal object/class type descriptor in unit");
-  owner->Serial = ownerSerial;
-  while (sym_.NextSerial() < ownerSerial) {
-  }
+  KeepSerial(owner, ownerSerial);
   Member(owner, owner, t, ownerSerial, visibility);
   auto *data = heap_.New<ClassData>();
   data->InstanceSize = instanceSize;

@@ -122,7 +122,7 @@ class PoolWriter {
     refs_[t] = kPoolRef + types_.Position();
     bool hidden = IsHidden(t->Name);
     types_.U8(hidden ? kTypeHidden : kTypeNamed);
-    types_.U32(0);
+    types_.U32(uint32_t(t->Serial));  // kept by the reader: labels of type information name it
     if (hidden) types_.U8(uint8_t(NameText(t->Name).back()));
     else Name(types_, t->Name);
     uint8_t flags = (t->Flags & kIdentInterface ? kTypeFlagInterface : 0) | (IsPublished(t) ? kTypeFlagPublished : 0);

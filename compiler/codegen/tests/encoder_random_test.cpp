@@ -77,7 +77,7 @@ void EmitJump(Emitter &as, Generator &g, int32_t &nextLabel) {
   bool backward = nextLabel > 1 && g.Below(2);
   int32_t target = backward ? 1 + int32_t(g.Below(size_t(nextLabel - 1))) : nextLabel + int32_t(g.Below(3));
   int32_t offset = 0;
-  if (backward && SymbolTables::FindLocalLabel(as.CurrentProcedure(), target, offset) &&
+  if (backward && as.Symbols().FindLocalLabel(as.CurrentProcedure(), target, offset) &&
       as.CodeOffset() - uint32_t(offset) < 120 && g.Below(2)) {
     as.EmitJMP(g.Pick(kLoops), target);
     return;

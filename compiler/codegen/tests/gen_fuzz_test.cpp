@@ -390,7 +390,7 @@ std::vector<std::string> Results(const std::vector<Function> &functions, const c
 
 TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
   // TV_FUZZ_SEEDS=n runs the seeds 1..n instead (a longer search).
-  std::vector<uint32_t> seeds = {11u, 22u, 33u, 44u, 55u, 66u, 77u, 88u, 99u, 111u, 122u};
+  std::vector<uint32_t> seeds = {11u, 22u, 33u, 44u, 55u, 66u, 77u, 88u, 99u, 111u, 122u, 205u, 229u, 282u};
   if (const char *n = std::getenv("TV_FUZZ_SEEDS")) {
     seeds.clear();
     for (uint32_t i = 1; i <= uint32_t(std::atoi(n)); ++i) seeds.push_back(i);

@@ -53,7 +53,7 @@ inline void PatchLocalJumps(GenRun &r) {
     bool address = ref->Kind == urLocalAddress && r.emitter->Mode() == AddressMode::FixedProgram;
     if (ref->Kind != urNearJcc && ref->Kind != urNearJmp && ref->Kind != urShortJump && !address) continue;
     int32_t l = 0;
-    if (!SymbolTables::FindLocalLabel(ref->Procedure, ref->TargetNumber, l)) continue;
+    if (!r.emitter->Symbols().FindLocalLabel(ref->Procedure, ref->TargetNumber, l)) continue;
     int64_t at = ref->Offset;
     auto put32 = [&](int64_t field, int64_t value) {
       for (int k = 0; k < 4 && size_t(field + k) < r.code.size(); ++k) r.code[size_t(field + k)] = uint8_t(uint64_t(value) >> (8 * k));

@@ -60,7 +60,8 @@ const Golden kGolden[] = {
     {"startup_unit", ""},       {"startup_library", ""},  {"bool_eval", ""},
     {"io_check", ""},           {"checks", ""},           {"shared_nodes", "-O3"},
     {"std_routines", ""},       {"string_concat", ""},    {"string_compare", ""},
-    {"string_mixed", ""},
+    {"string_mixed", ""},       {"set_in", ""},           {"set_ops", ""},
+    {"open_array_ctor", ""},    {"variant_assign", ""},
 };
 
 class GoldenListing : public ::testing::TestWithParam<Golden> {};

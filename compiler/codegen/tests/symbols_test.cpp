@@ -1,5 +1,6 @@
 // Symbol tables, fixups and the resolution of references in the three
 // address modes.
+#include <chrono>
 #include <tuple>
 
 #include "disasm_check.h"
@@ -135,6 +136,32 @@ TEST(Labels, MostRecentDefinitionWins) {
   uint32_t at = f.CodeSize();
   f.as.EmitJMP(mnJMP, 7);
   EXPECT_EQ(Hex(f.Code() + at, 2), "EB F4");  // to offset 10
+}
+
+// A look-up between two definitions of one label sees the newer one after
+// the second, and many labels in one procedure cost no more per look-up
+// (a procedure of 200,000 CASE labels compiled in minutes when each
+// backward jump searched all of them).
+TEST(Labels, LookUpsBetweenDefinitionsAndManyLabels) {
+  AsmFixture f;
+  int32_t at = 0;
+  f.as.DefineLocalLabel(7);
+  ASSERT_TRUE(f.as.Symbols().FindLocalLabel(f.as.CurrentProcedure(), 7, at));
+  EXPECT_EQ(at, 0);
+  f.FillTo(10);
+  f.as.DefineLocalLabel(7);
+  ASSERT_TRUE(f.as.Symbols().FindLocalLabel(f.as.CurrentProcedure(), 7, at));
+  EXPECT_EQ(at, 10);
+  EXPECT_FALSE(f.as.Symbols().FindLocalLabel(f.as.CurrentProcedure(), 8, at));
+  auto start = std::chrono::steady_clock::now();
+  for (int32_t n = 100; n < 200100; ++n) {
+    f.as.DefineLocalLabel(n);
+    f.as.EmitJMP(mnJMP, 100);  // backward, to the oldest label
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 10.0);
+  ASSERT_TRUE(f.as.Symbols().FindLocalLabel(f.as.CurrentProcedure(), 150000, at));
+  EXPECT_GT(at, 10);
 }
 
 // ---- Make_Undefs ------------------------------------------------------------

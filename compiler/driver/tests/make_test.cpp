@@ -130,6 +130,23 @@ TEST_F(MakeTest, UnitQualifiedNamesOfAUsedUnit) {
   EXPECT_NE(Log().find("Undefined identifier (Missing)"), std::string::npos) << Log();
 }
 
+// A program's type information that names a managed type of a unit links
+// to the unit's own record: the type keeps its serial (the label's number)
+// through the unit file, and the unit's record is reached from the program's.
+TEST_F(MakeTest, TypeInformationOfAUnitsTypeIsTheUnits) {
+  Write("u2.pas", "unit U2;\ninterface\ntype TA = record n: LongInt; end; TB = record k: Byte; end;\n"
+                  "TRec = record n: LongInt; s: AnsiString; end;\nimplementation\nend.\n");
+  Compile(dir / "u2.pas");
+  ASSERT_FALSE(HasFatal()) << Log();
+  g_log.clear();
+  Write("p.pas", "program p;\nuses U2;\ntype TOuter = record k: LongInt; inner: TRec; end;\n"
+                 "var g: TOuter;\nbegin\n  g.k := 1;\nend.\n");
+  InvokeResultRecord r = Compile(dir / "p.pas");
+  EXPECT_FALSE(HasFatal()) << Log();
+  EXPECT_EQ(r.Status, 0);
+  EXPECT_TRUE(fs::exists(dir / "P.EXE"));
+}
+
 // SYSTEM.<predefined type> names the predefined type even where a local
 // declaration hides its name.
 TEST_F(MakeTest, SystemQualifiedPredefinedTypes) {

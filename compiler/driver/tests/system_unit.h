@@ -14,6 +14,9 @@ inline bool BuildSystemUnit(const std::filesystem::path &dir, MessageCallback ca
   namespace fs = std::filesystem;
   fs::create_directories(dir);
   fs::copy_file(fs::path(TV_SOURCE_DIR) / "rtl" / "System.pas", dir / "System.pas", fs::copy_options::overwrite_existing);
+  // The include files System.pas reads sit beside it.
+  for (const fs::directory_entry &e : fs::directory_iterator(fs::path(TV_SOURCE_DIR) / "rtl"))
+    if (e.path().extension() == ".inc") fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::overwrite_existing);
   InvokeParamRecord p{};
   std::snprintf(p.SourceFile, sizeof p.SourceFile, "%s", (dir / "System.pas").c_str());
   std::snprintf(p.OutDir, sizeof p.OutDir, "%s", dir.c_str());

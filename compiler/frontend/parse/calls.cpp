@@ -205,16 +205,18 @@ void CallParser::ParseOneArgument(CallState &cs) {
     env_.Fatal(kErrTypeConflict);
   if (IsOpenArray(ft) && actual->Code != tkOpenArrayConstructor) {
     if (KindOf(actual) != tyArray && !IsStringLike(actual->Type)) env_.Fatal(kErrTypeConflict);
+    // The high bound is the argument before the array (the list holds the
+    // last argument first): it lies above the address in the callee's frame.
     ParseNode *high = cs.highBound ? cs.highBound : HighBoundOf(actual);
-    cs.list = env_.Node(tkVar, actual, cs.list);
     cs.list = env_.Node(tkConst4, high, cs.list);
+    cs.list = env_.Node(tkVar, actual, cs.list);
     return;
   }
   if (IsOpenArray(ft)) {
     ParseNode *elements = actual->Right;
     int32_t count = elements ? elements->Value : 0;
-    cs.list = env_.Node(tkVar, actual, cs.list);
     cs.list = env_.Node(tkConst4, env_.Const(count - 1, env_.std().longInt), cs.list);
+    cs.list = env_.Node(tkVar, actual, cs.list);
     return;
   }
   if (mode != tkVar && IsIntegerKind(KindOf(actual)) && ft && !IsRealKind(ft->Kind) && ft->Kind != tyInternal &&

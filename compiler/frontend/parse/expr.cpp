@@ -500,6 +500,12 @@ ParseNode *ExprParser::SetCompare(int32_t op, ParseNode *left, ParseNode *right)
 
 ParseNode *ExprParser::RelationNode(int32_t op, ParseNode *left, ParseNode *right) {
   int lk = KindOf(left), rk = KindOf(right);
+  if ((lk == tyVariant) != (rk == tyVariant)) {
+    // A Variant against a typed value: the value becomes a Variant too.
+    if (lk != tyVariant) left = StoreVariantTemp(left);
+    else right = StoreVariantTemp(right);
+    lk = rk = tyVariant;
+  }
   if (IsRealKind(lk) || IsRealKind(rk)) return Node(tkFloatLess + (op - tkLess), left, right, pc_.std.boolean);
   if (IsSignedKind(lk) || IsSignedKind(rk)) return Node(op, left, right, pc_.std.boolean);
   if (IsStringLike(left->Type) || IsStringLike(right->Type)) return StringCompare(op, left, right);

@@ -240,9 +240,20 @@ bool ConstantFolder::FoldNegate(ParseNode *node) {
   return false;
 }
 
+TypeRecord *ConstantFolder::LiteralTypeOf(int32_t value) const {
+  if (value < 0) return std_.longInt;
+  if (value <= 255) return std_.byte;
+  if (value <= 65535) return std_.word;
+  return std_.longWord;
+}
+
 bool ConstantFolder::FoldNot(ParseNode *node) {
   if (IsInteger(node)) {
     node->Value = ~node->Value;
+    // The complement of an unsigned constant lies outside its type: it is
+    // typed as a literal of its value would be (a negative one LongInt),
+    // so that DIV, MOD and comparisons see the value the bits stand for.
+    if (IsUnsignedKind(node->Type->Kind)) node->Type = LiteralTypeOf(node->Value);
     return true;
   }
   if (IsBoolean(node)) {

@@ -38,6 +38,8 @@ class ConstantFolder {
   bool FoldNegate(ParseNode *node);
   // NOT of an integer or Boolean Constant; false when not folded.
   bool FoldNot(ParseNode *node);
+  // The type an integer literal of this value has (negative: LongInt).
+  TypeRecord *LiteralTypeOf(int32_t value) const;
 
   // The text a constant stands for in a concatenation (String Text, or a
   // Char Constant as one character).

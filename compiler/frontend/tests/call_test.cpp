@@ -74,19 +74,21 @@ TEST(Calls, OpenArraysPassTheirHighBound) {
   ASSERT_EQ(c.outcome.fatal, 0) << c.outcome.Describe();
   ASSERT_EQ(c.calls.size(), 4u);
   std::vector<std::string> highs;
+  // The high bound comes first (pushed before the address, so it lies
+  // above it in the callee's frame); the list holds the last one first.
   for (CodeNode *call : c.calls) {
-    ASSERT_EQ(Modes(call->Right), (std::vector<int>{tkVar, tkConst4}));
-    highs.push_back(Dump(call->Right->Left));
+    ASSERT_EQ(Modes(call->Right), (std::vector<int>{tkConst4, tkVar}));
+    highs.push_back(Dump(call->Right->Right->Left));
   }
   EXPECT_EQ(highs, (std::vector<std::string>{"#9", "#2", "#2", "#0"}));
-  EXPECT_EQ(c.calls[2]->Right->Right->Left->Code, tkOpenArrayConstructor);
-  EXPECT_EQ(c.calls[3]->Right->Right->Left->Code, tkOpenArrayConstructor);
+  EXPECT_EQ(c.calls[2]->Right->Left->Code, tkOpenArrayConstructor);
+  EXPECT_EQ(c.calls[3]->Right->Left->Code, tkOpenArrayConstructor);
 }
 
 TEST(Calls, ArrayOfConstWidensAndPassesAddresses) {
   Calls c = Parse("Consts([b, sg, s, 'lit', pt])");
   ASSERT_EQ(c.outcome.fatal, 0) << c.outcome.Describe();
-  CodeNode *ctor = c.calls[0]->Right->Right->Left;
+  CodeNode *ctor = c.calls[0]->Right->Left;
   ASSERT_EQ(ctor->Code, tkOpenArrayConstructor);
   std::vector<std::string> elements;
   for (CodeNode *cell = ctor->Right->Left; cell; cell = cell->Right) elements.push_back(Dump(cell->Left));

@@ -40,7 +40,13 @@ const IntCase kIntegers[] = {
     {"-5", -5, tyShortInt},
     {"-(-5)", 5, tyByte},
     {"-200", -200, tyInteger},                    // a ShortInt cannot hold -200
-    {"not 0", -1, tyByte},
+    {"not 0", -1, tyLongInt},                      // the complement is typed by its value
+    {"(not 0) div 2", 0, tyLongInt},
+    {"(not 2147483647) mod 228", -212, tyLongInt},  // as generated code computes it
+    {"(not 2147483647) div 228", -9418787, tyLongInt},
+    {"not $FFFFFFFF", 0, tyByte},
+    {"not $FFFF0000", 65535, tyWord},
+    {"(3 - 300) mod 7", -3, tyLongInt},
     {"ord('A')", 65, tyLongInt},
     {"SizeOf(Extended)", 10, tyLongInt},
     {"Low(LongInt)", INT32_MIN, tyLongInt},

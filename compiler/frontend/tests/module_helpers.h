@@ -35,8 +35,19 @@ using testlog::ReadFile;
 
 inline std::string ReadFixture(const std::string &name) { return ReadFile(FixtureDir() + "/" + name); }
 
+// System.pas with its include files written in place (the parser reads
+// the text without a directory to look them up in).
 inline std::string SystemUnitSource() {
-  return ReadFile((std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "rtl" / "System.pas").string());
+  std::filesystem::path rtl = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "rtl";
+  std::string text = ReadFile((rtl / "System.pas").string());
+  for (size_t at = text.find("{$I "); at != std::string::npos; at = text.find("{$I ", at)) {
+    size_t end = text.find('}', at);
+    if (end == std::string::npos) break;
+    std::string included = ReadFile((rtl / text.substr(at + 4, end - at - 4)).string());
+    text.replace(at, end + 1 - at, included);
+    at += included.size();
+  }
+  return text;
 }
 
 inline std::string MessageLog() {
@@ -94,6 +105,8 @@ inline std::unique_ptr<Parsed> Parse(const std::string &text, const std::string 
                                      const std::string &options = "", bool statements = false) {
   auto p = std::make_unique<Parsed>();
   testcompile::PrepareSource(*p, text, fileName, options, FixtureDir());
+  // The run-time's include files, for the source of unit System.
+  p->ctx.incSrcDir = (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "rtl").string();
   p->mc = std::make_unique<tv::ModuleCompilation>(p->ctx, p->codegen, p->units, statements ? nullptr : &p->skipper);
   testcompile::RunModule(*p, fileName);
   return p;

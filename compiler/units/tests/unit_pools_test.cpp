@@ -42,12 +42,12 @@ class Pools : public ::testing::Test {
 }  // namespace
 
 TEST_F(Pools, AliasOfAPredefinedTypeIsAReference) {
-  b.TypeIdent("TFOO", "TFoo", f.std.integer);
+  IdentRecord *foo = b.TypeIdent("TFOO", "TFoo", f.std.integer);
   InterfacePools p = Build();
   ASSERT_EQ(p.types.size(), 1u + 10 + 5 + 4);
   EXPECT_EQ(p.types[0], 0);  // state
   EXPECT_EQ(p.types[1], kTypeNamed);
-  EXPECT_EQ(U32(p.types, 2), 0u);
+  EXPECT_EQ(U32(p.types, 2), uint32_t(foo->Serial));  // the serial, kept by the reader
   EXPECT_EQ(NameAt(p, U32(p.types, 6)), "TFOO");
   EXPECT_EQ(p.types[10], kTypeFlagInterface);
   EXPECT_EQ(p.types[11], kTypeKnown);
@@ -62,7 +62,9 @@ TEST_F(Pools, TwoVariablesOfOneRecordShareItsEntry) {
   InterfacePools p = Build();
   int entries = 0;
   for (size_t i = 1; i + 5 < p.types.size(); ++i)
-    if (p.types[i] == kTypeNamed && U32(p.types, i + 1) == 0 && NameAt(p, U32(p.types, i + 5)) == "TREC") ++entries;
+    if (p.types[i] == kTypeNamed && U32(p.types, i + 1) == uint32_t(rec->Serial) &&
+        NameAt(p, U32(p.types, i + 5)) == "TREC")
+      ++entries;
   EXPECT_EQ(entries, 1);
   // Declarations: 3, name, flags, type reference; both name TREC's entry.
   ASSERT_EQ(p.decls[1], kDeclVariable);

@@ -16,7 +16,14 @@
 
 namespace tv::pe::test {
 
-inline std::string WinePrefix() { return WorkDir() + "/wineprefix"; }
+// Shared by every test process: a prefix is over half a gigabyte, so one
+// per process (each case runs in a process of its own) fills the disk.
+inline std::string SharedWineDir() {
+  std::filesystem::create_directories(PE_TEST_WORK);
+  return PE_TEST_WORK;
+}
+
+inline std::string WinePrefix() { return SharedWineDir() + "/wineprefix"; }
 
 inline std::string WineEnv() {
   return "WINEPREFIX='" + WinePrefix() + "' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' ";
@@ -34,10 +41,10 @@ inline bool HaveWine() {
 inline std::string PrepareWinePrefix() {
   std::string failure;
   // (Close-on-exec: a server started under the lock would hold it.)
-  int lock = open((WorkDir() + "/wineprefix.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+  int lock = open((SharedWineDir() + "/wineprefix.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
   if (lock >= 0) flock(lock, LOCK_EX);
   if (access((WinePrefix() + "/system.reg").c_str(), F_OK) != 0) {
-    std::string log = WorkDir() + "/wineboot.log";
+    std::string log = SharedWineDir() + "/wineboot.log";
     int status = std::system((WineEnv() + "timeout 180 wineboot -i </dev/null >'" + log + "' 2>&1").c_str());
     if (status != 0) {
       std::ifstream in(log);
