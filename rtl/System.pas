@@ -22,7 +22,13 @@
     and the long jump, RAISEEXCEPTION, RAISEEXCEPTIONAGAIN,
     FREEEXCEPTINSTANCE, the OS/2 handler EXCPTHANDLER and the
     unhandled-exception report EXCPTRUNERROR;
-  - the short-string routines !STRCOPY, !STRADD, !STRINGEQ, !STRINGCMP;
+  - the short-string routines !STRCOPY, !STRADD, !STRINGEQ, !STRINGCMP,
+    the standard string routines and the PChar workers (SysShortStr.inc);
+  - AnsiStrings: the block layout, reference counts changed with LOCK
+    instructions, temporaries and their mark, copy-on-write, the release
+    and copy of managed records, arrays, objects and pointer targets, and
+    the Ansi* routines the front end redirects to (SysAnsi.inc, whose
+    header describes the design; the "!" entries are in SysAnsiAsm.inc);
   - the console screen object over KVTIO32 (TScreenInOutClass) and the
     one of Presentation Manager programs (TPMScreenInOutClass);
   - Write and Read items of integers, characters, Booleans and short
@@ -98,9 +104,6 @@
     "Program is terminated.", in a message box in Presentation Manager
     programs, on standard output otherwise; the program ends with exit
     code 217 after the exit chain.
-  - !FREEOBJECTVARIANTANSI handles classes without managed fields (there
-    is nothing to release); fields of managed types come with AnsiString
-    release.
   - The short-string routines keep every general register; !STRINGEQ
     answers in ZF, !STRINGCMP with the flags of an unsigned comparison.
 
@@ -471,15 +474,7 @@ procedure WriteLnText(var F: Text);
 procedure TextRead(var Item: String; ItemClass, MaxLength: LongWord);
 procedure TextReadLF(var F: Text);
 
-{ AnsiString targets of the redirected standard routines. }
-procedure AnsiSetLength(var S: AnsiString; NewLength: LongInt);
-procedure AnsiDelete(var S: AnsiString; Index, Count: LongInt);
-procedure AnsiSetString(var S: AnsiString; Buffer: PChar; Len: LongInt);
-procedure AnsiInsertStr(const Source: AnsiString; var S: AnsiString; Index: LongInt);
-function AnsiCopy(const S: AnsiString; Index, Count: LongInt): AnsiString;
-function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongInt): AnsiString;
-function AnsiPos(const S: AnsiString; const Substr: String): LongInt;
-function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt;
+{$I SysAnsiDecl.inc}
 
 {$I SysVariantsIntf.inc}
 
@@ -489,8 +484,10 @@ procedure RaiseExceptionAgain(Instance: SysException);
 procedure FreeExceptInstance(Instance: SysException);
 procedure ExcptRunError(E: SysException);
 function HexAddrStr(Value: LongWord): String;
+{$I SysRealsInt.inc}
 
 {$I SysFilesIntf.inc}
+{$I SysResourcesDecl.inc}
 
 implementation
 
@@ -1456,9 +1453,11 @@ procedure TObject.DefaultFrameHandler(var Message);
 begin
 end;
 
+{ Through Self, so that the destructor call also releases the instance's
+  managed fields and gives its memory back. }
 procedure TObject.Free;
 begin
-  if Self <> nil then Destroy;
+  if Self <> nil then Self.Destroy;
 end;
 
 { Class methods take the class below the instance (and below the result
@@ -2807,6 +2806,7 @@ begin
   OutputRedirected := False;
   InputRedirected := False;
   ResetFpu;
+  SetRealMode(1);
 {$IFNDEF WIN32}
   { The Win32 command processor takes redirections off the line itself;
     what is left are the program's arguments. }
@@ -3494,44 +3494,12 @@ begin
   else if R^.Handle = StdInHandle then ReadStdLine(Rest);
 end;
 
-{ ---- AnsiString targets (declarations the front end redirects to) ---------- }
-{ Bodies in assembler until AnsiStrings are built: no reference counts
-  are taken or dropped, and the results stay empty or 0 (the epilogue
-  returns what Result holds). }
+{$I SysReals.inc}
+{$I SysResources.inc}
 
-procedure AnsiSetLength(var S: AnsiString; NewLength: LongInt); assembler;
-asm
-end;
+{$I SysShortStr.inc}
 
-procedure AnsiDelete(var S: AnsiString; Index, Count: LongInt); assembler;
-asm
-end;
-
-procedure AnsiSetString(var S: AnsiString; Buffer: PChar; Len: LongInt); assembler;
-asm
-end;
-
-procedure AnsiInsertStr(const Source: AnsiString; var S: AnsiString; Index: LongInt); assembler;
-asm
-end;
-
-function AnsiCopy(const S: AnsiString; Index, Count: LongInt): AnsiString; assembler;
-asm
-end;
-
-function AnsiInsert(const Source: AnsiString; const S: AnsiString; Index: LongInt): AnsiString; assembler;
-asm
-end;
-
-function AnsiPos(const S: AnsiString; const Substr: String): LongInt; assembler;
-asm
-  MOV Result,0
-end;
-
-function AnsiPosStr(const Substr: String; const S: AnsiString): LongInt; assembler;
-asm
-  MOV Result,0
-end;
+{$I SysAnsi.inc}
 
 { Routines and data whose labels begin with "!". }
 assembler
@@ -3556,14 +3524,6 @@ SYSTEM.!ABSTRACT PROC NEAR32
   PUSHL 210
   CALLN32 SYSTEM.RUNERROR
 SYSTEM.!ABSTRACT ENDP
-
-{ The end of a function whose result is an AnsiString: the result pushed
-  comes back in EAX.  No AnsiString is made yet, so none has a count to
-  drop. }
-SYSTEM.!DECANSI PROC NEAR32
-  MOV EAX,[ESP+4]
-  RETN32 4
-SYSTEM.!DECANSI ENDP
 
 { Compares Count bytes of Left and Right; the flags of the first pair that
   differs (unsigned), ZF when all are equal.  ECX, ESI and EDI survive. }
@@ -3747,12 +3707,7 @@ SYSTEM.!STRINGCMP PROC NEAR32
   RETN32 8
 SYSTEM.!STRINGCMP ENDP
 
-{ Release of an instance's managed fields before FREEMEM: EAX = its
-  method table, the instance stays on the stack for FREEMEM.  Classes
-  without managed fields (no description at offset 12) need nothing. }
-SYSTEM.!FREEOBJECTVARIANTANSI PROC NEAR32
-  RETN32
-SYSTEM.!FREEOBJECTVARIANTANSI ENDP
+{$I SysAnsiAsm.inc}
 
 SYSTEM.!SHORTINT_BOUNDS2 PROC NEAR32
   DW -128,127
@@ -3785,6 +3740,8 @@ SYSTEM.!WORD_BOUNDS2 ENDP
 SYSTEM.!WORD_BOUNDS4 PROC NEAR32
   DD 0,65535
 SYSTEM.!WORD_BOUNDS4 ENDP
+
+{$I SysRealsAsm.inc}
 
 end;
 

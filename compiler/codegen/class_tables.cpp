@@ -123,13 +123,15 @@ void ClassTables::GenClassTables(const std::vector<IdentRecord *> &classes) {
 void ClassTables::EmitVmt(IdentRecord *cls) {
   uint16_t h = std::max<uint16_t>(MaxVirtualIndex(cls), 4);
   std::string n = std::to_string(cls->Serial);
+  // The managed-type record is a table of its own: made before the VMT
+  // is opened.
+  if (cls->Type->Managed) CreateTypeInfo(cls->Type);
   Open(module_ + ".!VMT!" + n + "!");
   int32_t dynamic = as_.NewLocalLabel();
   as_.EmitDDLocalLabel(dynamic);
   as_.EmitDDNamedLabel(module_ + ".!CLASSINFO!" + n + "!");
   as_.EmitDD(GetInstanceSize(cls));
   if (cls->Type->Managed) {
-    CreateTypeInfo(cls->Type);
     as_.EmitDDNamedLabel(TypeInfoLabel(cls));
   } else {
     as_.EmitDD(0);

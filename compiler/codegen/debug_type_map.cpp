@@ -1,6 +1,8 @@
 #include "codegen/debug_type_map.h"
 
+#include "frontend/parse/module_state.h"
 #include "frontend/sema/ident_record.h"
+#include "frontend/sema/scopes.h"
 
 namespace tv {
 
@@ -30,7 +32,32 @@ bool PrimitiveOf(int kind, DebugPrimitive &out) {
   }
 }
 
+std::string DeclaredName(const IdentRecord *id) {
+  return std::string(NameText(id->MixedName ? id->MixedName : id->Name));
+}
+
 }  // namespace
+
+// The fields of a record, object or class in declaration order (own
+// fields only: an object's or class's ancestor is described apart).
+void DebugTypeMap::DescribeFields(const TypeRecord &t, debug::DebugType &out) {
+  if (!t.Members) return;
+  for (const IdentRecord *f = t.Members->FirstDecl(); f; f = f->NextDecl) {
+    if (f->Kind != tkVariable || f->ProcFlags != pmField || !f->Type) continue;
+    out.fields.push_back({DeclaredName(f), Of(f->Type), f->Value});
+  }
+}
+
+// Enumeration elements follow each other in declaration order from the
+// identifier of the low value.
+static void DescribeElements(const TypeRecord &t, debug::DebugType &out) {
+  const IdentRecord *e = t.FirstElem;
+  for (int64_t i = 0; e && i <= int64_t(t.High) - t.Low; ++i, e = e->NextDecl) {
+    while (e && (e->Kind != tkConstant || e->Type != &t)) e = e->NextDecl;
+    if (!e) break;
+    out.elements.push_back({DeclaredName(e), e->Value});
+  }
+}
 
 const debug::DebugType *DebugTypeMap::Of(const TypeRecord *type) {
   if (!type) return nullptr;
@@ -75,6 +102,24 @@ void DebugTypeMap::Describe(const TypeRecord &t, debug::DebugType &out) {
       if (!t.ElemType) return;
       out.form = DebugTypeForm::Set;
       out.target = Of(t.ElemType);
+      return;
+    case tyRecord:
+      out.form = DebugTypeForm::Record;
+      DescribeFields(t, out);
+      return;
+    case tyObject:
+    case tyClass: {
+      out.form = t.Kind == tyClass ? DebugTypeForm::Class : DebugTypeForm::Object;
+      // A class variable holds a reference: the record describes the instance.
+      if (const ClassData *c = t.TypeIdent ? ClassDataOf(t.TypeIdent) : nullptr)
+        if (c->InstanceSize > 0) out.size = uint32_t(c->InstanceSize);
+      if (t.Ancestor && t.Ancestor->Type && t.Ancestor->Type != &t) out.ancestor = Of(t.Ancestor->Type);
+      DescribeFields(t, out);
+      return;
+    }
+    case tyEnum:
+      out.form = DebugTypeForm::Enumeration;
+      DescribeElements(t, out);
       return;
     default:
       return;  // Other

@@ -10,6 +10,9 @@
 // | procedural kinds                      | Procedural             |
 // | Array (not open)                      | Array: element, index bounds |
 // | Set                                   | Set: element           |
+// | Record                                | Record: fields in order |
+// | Object, Class                         | Object / Class: own fields, ancestor; size of the instance |
+// | Enumeration                           | Enumeration: elements  |
 // | anything else                         | Other                  |
 #pragma once
 
@@ -27,6 +30,7 @@ class DebugTypeMap {
 
  private:
   void Describe(const TypeRecord &type, debug::DebugType &out);
+  void DescribeFields(const TypeRecord &type, debug::DebugType &out);
   std::unordered_map<const TypeRecord *, std::unique_ptr<debug::DebugType>> made_;
 };
 

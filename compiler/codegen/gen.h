@@ -25,6 +25,8 @@
 
 namespace tv {
 
+struct ModuleResources;
+
 class SymbolTable;
 class TreeBuilder;
 struct ModuleState;
@@ -71,6 +73,8 @@ class GenEmit {
   int EmitCopro(int mn) { return e_.EmitCopro(M(mn)); }
   int EmitCoproM(int mn, const OperandRecord &op) { return e_.EmitCoproM(M(mn), op); }
   int EmitCoproLabel(int mn, int32_t label) { return e_.EmitCoproLabel(M(mn), label); }
+  int EmitCoproST(int mn, const OperandRecord &op) { return e_.EmitCoproST(M(mn), op); }
+  int EmitCoproSTST(int mn, int a, int b) { return e_.EmitCoproSTST(M(mn), a, b); }
   void DefineLocalLabel(int32_t n) { e_.DefineLocalLabel(n); }
   void DefineLocalLabelFree(int32_t n) { e_.DefineLocalLabelFree(n); }
   int EmitRLabelOffset(int r, int32_t n) { return e_.EmitRLabelOffset(R(r), n); }
@@ -134,6 +138,8 @@ class CodeGenerator : public CodeGenHandover {
   void SetInlineAssembler(InlineAssembler *assembler) { assembler_ = assembler; }
   // Under -D the file's debug records go here (procedures, lines, locals).
   void SetDebugRecorder(debug::DebugRecorder *recorder) { debug_ = recorder; }
+  // The resources the file binds: their named blocks and registration.
+  void SetResources(const ModuleResources *res) { resources_ = res; }
   // A number from the file's one label counter (the inline assembler's
   // labels too).
   int32_t NewLabel();
@@ -222,6 +228,10 @@ class CodeGenerator : public CodeGenHandover {
   [[noreturn]] void NotBuilt(std::string_view what) { throw NotBuiltYet{std::string(what)}; }
   void OpenCodeSegmentImpl();
   void LinkUsedUnitsImpl();
+  void RecordDebugGlobals();
+  // gen_resources.cpp
+  void GenResourceBlocks();
+  void GenResourceRegistration();
   void BeginProcImpl(IdentRecord *routine);
   void GenPrologueImpl(IdentRecord *routine);
   void GenProgramStartupImpl(bool finalizationFollows);
@@ -310,8 +320,24 @@ class CodeGenerator : public CodeGenHandover {
   void AsmStat(CodeNode *node);
   // -- floating-point loads and stores (gen_float.cpp)
   int32_t FloatLabel(const CodeNode *node);
-  void GenLoadFloat(OperandRecord &op);
+  void GenLoadFloat(OperandRecord &op, const TypeRecord *type = nullptr);
+  bool LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type);
   void StoreFloat(OperandRecord &target);
+  void PrepareFloatRight(OperandRecord &right, const TypeRecord *type);
+  void GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out);
+  void GenFloatNegate(CodeNode *node, OperandRecord &out);
+  void GenTempFloatAssign(CodeNode *node, OperandRecord &out);
+  void GenLoadFloatValue(CodeNode *node, OperandRecord &out);
+  // -- standard routines of reals (gen_realroutines.cpp)
+  static bool IsMathFunction(int32_t id);
+  void GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &out);
+  void WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *spec, bool toFile);
+  void ReadRealItem(CodeNode *value, CodeNode *itemString);
+  void PushStrValue(OperandRecord &op);
+  void GenStrConversion(CodeNode *node, OperandRecord &out, bool isFunction);
+  static bool NeedsStrBlock(const CodeNode *dest);
+  void CallIntoString(CodeNode *dest, const char *routine, int32_t argBytes);
+  void GenVal(CodeNode *node);
   // -- exception frames (gen_exceptions.cpp)
   MemOperand FrameOf(CodeNode *frameVar);
   void GenTryEnter(CodeNode *node);
@@ -365,6 +391,15 @@ class CodeGenerator : public CodeGenHandover {
   void GenTempVariantAssign(CodeNode *node, OperandRecord &out);
   void GenVariantOp(CodeNode *node, OperandRecord &out);
   void GenVariantCompare(CodeNode *node, OperandRecord &out);
+  void GenConcat(CodeNode *args, OperandRecord &out);
+  void ConcatStart(OperandRecord &temp, CodeNode *charItem);
+  // -- AnsiString joins, comparisons, private copies (gen_ansistrings.cpp)
+  void GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecord &out);
+  void PushAnsiTemporary(OperandRecord &op, int32_t kind, int slot);
+  void GenAnsiCompare(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk);
+  void GenAnsiCopyClear(CodeNode *node, OperandRecord &out);
+  static bool IsManagedAggregate(const TypeRecord *t);
+  void GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);
@@ -488,10 +523,11 @@ class CodeGenerator : public CodeGenHandover {
   Arena &heap_;
   const Settings &settings_;
   GenModule module_;
+  const ModuleResources *resources_ = nullptr;
   GenSwitches sw_;
   debug::DebugRecorder *debug_ = nullptr;
   DebugTypeMap debugTypes_;
-  bool dbgSkipMark_ = false;  // never set: the statement trees carry no nested-statement flag
+  bool dbgSkipMark_ = false;  // set by a statement a loop or IF controls (CodeNode::Nested)
   GenSwitches fileStart_;  // the switches where the file begins; each body starts from them
   RoutineTrees trees_{};
 

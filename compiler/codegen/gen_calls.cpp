@@ -295,7 +295,8 @@ void CodeGenerator::ProcFuncStat(CodeNode *node) {
   EmitTheCall(s, true, count);
   CallCleanup(s, bytes);
   if (io) IoCheckAfter(sw_.io);
-  if (IsFunctionKind(s.kind) && !s.buffer) FreeDiscardedResult(s);
+  // A managed result comes back in its buffer, whose address is in EAX.
+  if (IsFunctionKind(s.kind)) FreeDiscardedResult(s);
   const TypeRecord *self = destructor && node->Left && node->Left->Left ? node->Left->Left->Type : nullptr;
   if (destructor && !(self && self->Kind == tyObject)) DisposeAfterDestructor();
   as_.Registers().ReleaseAllRegs();
@@ -304,7 +305,13 @@ void CodeGenerator::ProcFuncStat(CodeNode *node) {
 void CodeGenerator::FreeDiscardedResult(const CallShape &s) {
   const TypeRecord *t = s.result;
   if (!t) return;
-  if (t->Kind == tyAnsiString) {
+  if (IsRealKind(t->Kind)) {
+    // A real result nobody takes leaves the coprocessor stack.
+    OperandRecord st0;
+    st0.ValueKind = okFpuTop;
+    as_.EmitCoproST(mnFSTP, st0);
+    --fpuDepth_;
+  } else if (t->Kind == tyAnsiString) {
     as_.EmitR(mnPUSH, rEAX);
     as_.EmitCallLabelKeep("SYSTEM.!FREEANSI");
   } else if (t->Kind == tyVariant) {
@@ -367,6 +374,9 @@ uint32_t CodeGenerator::PushOperand(CodeNode *param, OperandRecord &op, bool wid
       return n;
     }
     case okImmediate: as_.EmitI(mnPUSH, op.Location.Reg, wide ? 4 : 2); return wide ? 4 : 2;
+    case okFloatConst:  // an Extended formal: the pooled constant's address
+      as_.EmitILabelOffset(mnPUSH, op.Location.Reg);
+      return 4;
     case okStringConst:
       if (code == tkConst2) {
         int r = NewReg(4);
@@ -483,7 +493,8 @@ uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
 }
 
 std::string CodeGenerator::DllName(const IdentRecord *routine, uint32_t dllNo) {
-  const std::vector<std::string> *names = module_.state && routine->UnitNo == 0 ? &module_.state->dllNames : nullptr;
+  // A unit's imports were renumbered into this module's DLL table as the unit was read.
+  const std::vector<std::string> *names = module_.state ? &module_.state->dllNames : nullptr;
   if (!names || dllNo < 1 || dllNo > names->size()) Internal("GenFunktion error 3");
   return (*names)[dllNo - 1];
 }

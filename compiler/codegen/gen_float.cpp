@@ -1,6 +1,9 @@
-// Floating-point loads and stores as assignments need them: a value onto
-// the coprocessor stack and back into memory (the floating-point
-// operators come with the floating-point issue).
+// Floating-point values on the coprocessor stack: loads and stores, the
+// four operators and the six comparisons, negation and the temporaries.
+// fpuDepth_ counts what the generated code holds on the stack; a left
+// operand is moved to the processor stack while its sibling is generated
+// when the stack is deep or the sibling calls a routine (which may need
+// every coprocessor register itself).
 #include <cstring>
 
 #include "codegen/gen.h"
@@ -12,31 +15,71 @@ namespace {
 
 bool IsIntMemory(int32_t k) { return k == okMemory || k == okMethodPointerMemory; }
 
-}  // namespace
-
-// The pool label of a Float number node's value.
-int32_t CodeGenerator::FloatLabel(const CodeNode *node) {
-  uint8_t bytes[10];
-  std::memcpy(bytes, node->Info.real, sizeof bytes);
-  const RoutineTrees t = module_.trees ? module_.trees->Trees() : RoutineTrees{};
-  for (const FloatConstRecord *f = t.Floats; f; f = f->Next)
-    if (std::memcmp(f->Bytes, bytes, sizeof bytes) == 0) return int32_t(f->Label);
-  Internal("Float constant not pooled");
+// A coprocessor memory operand of `size` bytes at `base` + `disp`.
+OperandRecord FpuMemory(int base, int32_t disp, int size) {
+  OperandRecord m;
+  m.ValueKind = okFloatMemory;
+  m.ValueSize = size;
+  m.Location = MemOperand{nullptr, size, base, disp};
+  return m;
 }
 
-// Any numeric value onto the coprocessor stack.
-void CodeGenerator::GenLoadFloat(OperandRecord &op) {
+OperandRecord FpuTop(int position) {
+  OperandRecord top;
+  top.ValueKind = okFpuTop;
+  top.ValueSize = 10;
+  top.Location.Disp = position;
+  return top;
+}
+
+}  // namespace
+
+// The pool label of a Float number node's value (equal values share one).
+int32_t CodeGenerator::FloatLabel(const CodeNode *node) {
+  if (!module_.trees) Internal("Float constant not pooled");
+  long double value = 0;
+  std::memcpy(&value, node->Info.real, 10);
+  return int32_t(module_.trees->FloatConstLabel(value));
+}
+
+// An unsigned integer of `type` onto the coprocessor stack: FILD reads
+// signed numbers, so it gets a 32-bit zero-extended or a 64-bit value.
+bool CodeGenerator::LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type) {
+  bool integer = op.ValueKind == okRegister || IsIntMemory(op.ValueKind);
+  if (!type || !IsUnsignedKind(type->Kind) || !integer) return false;
+  if (op.ValueSize < 4) {
+    if (op.ValueKind != okRegister || RegSize(op.Location.Reg) < 4) Widen(op, 4, false);
+    as_.EmitMR(mnMOV, MemOperand{nullptr, 4, rEBP, scratch_}, op.Location.Reg);
+    as_.Registers().FreeReg(op.Location.Reg);
+    as_.EmitCoproM(mnFILD, FpuMemory(rEBP, scratch_, 4));
+  } else {
+    as_.EmitI(mnPUSH, 0, 4);
+    if (op.ValueKind == okRegister) {
+      as_.EmitR(mnPUSH, FullReg(op.Location.Reg));
+    } else {
+      MemOperand m = op.Location;
+      m.Size = 4;
+      as_.EmitM(mnPUSH, m);
+    }
+    FreeOperand(op);
+    as_.EmitCoproM(mnFILD, FpuMemory(rESP, 0, 8));
+    as_.EmitRI(mnADD, rESP, 8);
+  }
+  op = FpuTop(++fpuDepth_);
+  return true;
+}
+
+// Any numeric value onto the coprocessor stack (`type`, when known, tells
+// unsigned integers apart).
+void CodeGenerator::GenLoadFloat(OperandRecord &op, const TypeRecord *type) {
+  if (LoadUnsignedFloat(op, type)) return;
   MemOperand scratch{nullptr, 4, rEBP, scratch_};
-  OperandRecord slot;
-  slot.ValueKind = okFloatMemory;
-  slot.Location = scratch;
   switch (op.ValueKind) {
     case okFpuTop: return;
     case okFloatConst: as_.EmitCoproLabel(mnFLD, op.Location.Reg); break;
     case okImmediate:
       as_.EmitMI(mnMOV, scratch, op.Location.Reg);
-      slot.ValueSize = 4;
-      as_.EmitCoproM(mnFILD, slot);
+      as_.EmitCoproM(mnFILD, FpuMemory(rEBP, scratch_, 4));
       break;
     case okFloatMemory: case okCompMemory: case okCurrencyMemory: {
       OperandRecord m = op;
@@ -48,7 +91,7 @@ void CodeGenerator::GenLoadFloat(OperandRecord &op) {
     }
     default: {
       if (op.ValueKind != okRegister && !IsIntMemory(op.ValueKind)) Internal("GenLoadFloat error");
-      if (IsIntMemory(op.ValueKind) && (op.ValueSize == 2 || op.ValueSize == 4)) {
+      if (IsIntMemory(op.ValueKind) && (op.ValueSize == 2 || op.ValueSize == 4 || op.ValueSize == 8)) {
         OperandRecord m = op;
         m.ValueKind = okFloatMemory;
         as_.EmitCoproM(mnFILD, m);
@@ -56,18 +99,14 @@ void CodeGenerator::GenLoadFloat(OperandRecord &op) {
         break;
       }
       LoadToRegister(op);
-      Widen(op, 4, true);
+      if (op.ValueSize < 4) Widen(op, 4, true);
       as_.EmitMR(mnMOV, scratch, op.Location.Reg);
       as_.Registers().FreeReg(op.Location.Reg);
-      slot.ValueSize = 4;
-      as_.EmitCoproM(mnFILD, slot);
+      as_.EmitCoproM(mnFILD, FpuMemory(rEBP, scratch_, 4));
       break;
     }
   }
-  op = OperandRecord{};
-  op.ValueKind = okFpuTop;
-  op.ValueSize = 10;
-  ++fpuDepth_;
+  op = FpuTop(++fpuDepth_);
 }
 
 // ST(0) into a floating, Comp, Currency or ordinal variable.
@@ -95,6 +134,181 @@ void CodeGenerator::StoreFloat(OperandRecord &target) {
   }
   --fpuDepth_;
   FreeOperand(target);
+}
+
+namespace {
+
+bool IsFunctionCode(int32_t c) {
+  return c == tkFunction || c == tkFunctionId || c == tkObjectFunction || c == tkConstructorId ||
+         c == tkClassFunction || c == tkInherited || c == tkStdFunc;
+}
+
+// True when generating `node` may call a routine.  Shared nodes are
+// visited once per path, which stays linear for the trees the parser
+// builds.
+bool ContainsCall(const CodeNode *node, int depth = 0) {
+  if (!node || depth > 64) return node != nullptr;
+  if (IsFunctionCode(node->Code)) return true;
+  if (node->Code == tkFloatNumber || node->Code == tkStringText || node->Code == tkConstant) return false;
+  return ContainsCall(node->Left, depth + 1) || ContainsCall(node->Right, depth + 1);
+}
+
+bool IsFloatCompare(int32_t c) { return c >= tkFloatLess && c <= tkFloatNotEqual; }
+
+// The condition of a float comparison: the flags after SAHF read as an
+// unsigned comparison of ST(0) with the other operand.
+int32_t FloatCondition(int32_t c, bool mirrored) {
+  switch (c) {
+    case tkFloatLess: return mirrored ? tkGreaterUnsigned : tkLessUnsigned;
+    case tkFloatGreater: return mirrored ? tkLessUnsigned : tkGreaterUnsigned;
+    case tkFloatLessEqual: return mirrored ? tkGreaterEqualUnsigned : tkLessEqualUnsigned;
+    case tkFloatGreaterEqual: return mirrored ? tkLessEqualUnsigned : tkGreaterEqualUnsigned;
+    case tkFloatEqual: return tkEqual;
+    default: return tkNotEqual;
+  }
+}
+
+struct FloatOp {
+  int32_t memory, integer;   // FADD [m] / FIADD [m] ...
+  int32_t below, above;      // popping forms: left below the right / left on top
+};
+
+FloatOp FloatOpOf(int32_t c) {
+  switch (c) {
+    case tkFloatAdd: return {mnFADD, mnFIADD, mnFADDP, mnFADDP};
+    case tkFloatTimes: return {mnFMUL, mnFIMUL, mnFMULP, mnFMULP};
+    // The popping rows of the encoder name DE E8+i FSUBP and DE F8+i
+    // FDIVRP: ST(i) := ST(i) - ST(0) and ST(i) := ST(i) / ST(0).
+    case tkFloatMinus: return {mnFSUB, mnFISUB, mnFSUBP, mnFSUBRP};
+    case tkSlash: return {mnFDIV, mnFIDIV, mnFDIVRP, mnFDIVP};
+    default: return {mnFCOMP, mnFICOMP, mnFCOMPP, mnFCOMPP};
+  }
+}
+
+bool IsFpuTop(const OperandRecord &op) { return op.ValueKind == okFpuTop; }
+
+}  // namespace
+
+// A right operand that cannot serve as an instruction operand goes onto
+// the stack; Single/Double memory and 2/4-byte integers stay in memory.
+void CodeGenerator::PrepareFloatRight(OperandRecord &right, const TypeRecord *type) {
+  if (LoadUnsignedFloat(right, type)) return;
+  switch (right.ValueKind) {
+    case okFpuTop: return;
+    case okRegister: case okImmediate: case okFloatConst: case okCompMemory: case okCurrencyMemory:
+      return GenLoadFloat(right);
+    case okFloatMemory:
+      if (right.ValueSize == 10) GenLoadFloat(right);
+      return;
+    default:
+      if (!IsIntMemory(right.ValueKind)) Internal("GenFloatDivMulAddSub error");
+      if (right.ValueSize != 2 && right.ValueSize != 4) GenLoadFloat(right);
+      return;
+  }
+}
+
+void CodeGenerator::GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out) {
+  int32_t c = node->Code;
+  OperandRecord left, right;
+  GenExpression(node->Left, left);
+  bool spilled = false;
+  Held h;
+  if (IsFpuTop(left) && (fpuDepth_ > 5 || ContainsCall(node->Right))) {
+    as_.EmitRI(mnSUB, rESP, 10);
+    as_.EmitCoproM(mnFSTP, FpuMemory(rESP, 0, 10));
+    --fpuDepth_;
+    spilled = true;
+  } else {
+    Hold(node->Right, left, h);
+  }
+  GenExpression(node->Right, right);
+  if (!spilled) Restore(left, h, &right);
+  bool below = IsFpuTop(left) && !spilled;
+  if (spilled) {
+    as_.EmitCoproM(mnFLD, FpuMemory(rESP, 0, 10));
+    as_.EmitRI(mnADD, rESP, 10);
+    left = FpuTop(++fpuDepth_);
+    below = !IsFpuTop(right);
+  }
+  if (!spilled) {
+    Protect keep(as_.Registers(), left);
+    PrepareFloatRight(right, node->Right->Type);
+  } else {
+    PrepareFloatRight(right, node->Right->Type);
+  }
+  bool commutes = c == tkFloatAdd || c == tkFloatTimes;
+  if (commutes && left.ValueKind == okFloatMemory && (left.ValueSize == 4 || left.ValueSize == 8) &&
+      IsFpuTop(right) && right.Location.Disp == 1) {
+    std::swap(left, right);
+  } else if (!IsFpuTop(left)) {
+    Protect keep(as_.Registers(), right);
+    GenLoadFloat(left, node->Left->Type);
+    below = false;
+  }
+  FloatOp f = FloatOpOf(c);
+  bool compare = IsFloatCompare(c);
+  bool mirrored = false;
+  if (IsFpuTop(right)) {
+    if (compare) {
+      as_.EmitCopro(mnFCOMPP);
+      fpuDepth_ -= 2;
+      mirrored = below;
+    } else {
+      as_.EmitCoproSTST(below ? f.below : f.above, 1, 0);
+      --fpuDepth_;
+    }
+  } else {
+    bool integer = right.ValueKind != okFloatMemory;
+    OperandRecord m = right;
+    m.ValueKind = okFloatMemory;
+    as_.EmitCoproM(integer ? f.integer : f.memory, m);
+    FreeOperand(right);
+    if (compare) --fpuDepth_;
+  }
+  out = OperandRecord{};
+  if (!compare) {
+    out = FpuTop(1);
+    return;
+  }
+  RegisterFile &regs = as_.Registers();
+  bool saveEax = regs.IsUsed(rEAX) || regs.IsUsed(rAX) || regs.IsUsed(rAL) || regs.IsUsed(rAH);
+  if (saveEax) as_.EmitR(mnPUSH, rEAX);
+  as_.EmitCopro(mnFSTSW);
+  as_.EmitS(mnSAHF);
+  if (saveEax) as_.EmitR(mnPOP, rEAX);
+  out.ValueKind = okCondition;
+  out.ValueSize = 1;
+  out.Location.Reg = FloatCondition(c, mirrored);
+}
+
+void CodeGenerator::GenFloatNegate(CodeNode *node, OperandRecord &out) {
+  GenExpression(node->Left, out);
+  GenLoadFloat(out);
+  as_.EmitCopro(mnFCHS);
+  out.Location.Disp = 1;
+}
+
+// A stack value stored into a compiler temporary, which becomes the
+// value; a value not on the stack is the value itself.
+void CodeGenerator::GenTempFloatAssign(CodeNode *node, OperandRecord &out) {
+  GenExpression(node->Right, out);
+  if (!IsFpuTop(out)) return;
+  CodeNode *temp = node->Left && node->Left->Code == tkConst ? node->Left->Left : node->Left;
+  const TypeRecord *t = node->Type ? node->Type : temp->Type;
+  OperandRecord target;
+  GenLValue1(temp, target);
+  int kind = t ? t->Kind : tyExtended;
+  target.ValueSize = t ? int32_t(t->Size) : 10;
+  target.ValueKind = kind == tyComp ? okCompMemory : kind == tyCurrency ? okCurrencyMemory : okFloatMemory;
+  OperandRecord store = target;
+  StoreFloat(store);
+  out = target;
+}
+
+void CodeGenerator::GenLoadFloatValue(CodeNode *node, OperandRecord &out) {
+  GenExpression(node->Left, out);
+  if (out.ValueKind == okCondition) ConditionToRegister(out);
+  GenLoadFloat(out, node->Left->Type);
 }
 
 }  // namespace tv

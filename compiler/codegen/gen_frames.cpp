@@ -78,10 +78,11 @@ void CodeGenerator::CloseProc() {
 // main bodies.
 std::string CodeGenerator::DebugDisplayName(const IdentRecord *routine) const {
   if (!routine) return "";
-  std::string name(NameText(routine->Name));
+  // Mixed case as declared when known.
+  auto shown = [](const IdentRecord *id) { return std::string(NameText(id->MixedName ? id->MixedName : id->Name)); };
   const RoutineExtra *x = IsMethodKind(routine->Kind) ? ExtraOf(routine) : nullptr;
-  if (x && x->ClassType) return std::string(NameText(x->ClassType->Name)) + "." + name;
-  return name;
+  if (x && x->ClassType) return shown(x->ClassType) + "." + shown(routine);
+  return shown(routine);
 }
 
 void CodeGenerator::BeginProcImpl(IdentRecord *routine) { OpenProc(routine, RoutineLabel(routine)); }

@@ -59,17 +59,9 @@ int32_t MemKindOfType(const TypeRecord *t, bool procTypes) {
   }
 }
 
-// Node codes whose code generation comes with a later concern.
-const char *LaterConcern(int32_t c) {
-  switch (c) {
-    case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: case tkFloatNegate: case tkTempFloatAssign:
-    case tkLoadFloatValue: return "floating-point expressions";
-    case tkAnsiStringCopyClear: return "string expressions";
-    default: break;
-  }
-  if (c >= tkFloatLess && c <= tkFloatNotEqual) return "floating-point expressions";
-  return nullptr;
-}
+// Node codes whose code generation comes with a later concern (none
+// today: the hook stays for the next node code added to the trees).
+const char *LaterConcern(int32_t) { return nullptr; }
 
 bool IsVariableCode(int32_t code) {
   return code == tkVariable || code == tkFloatVariable || code == tkStringVariable || code == tkCStringVariable ||
@@ -976,7 +968,12 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkStringAdd: return GenStrAdd(node, out);
     case tkTempStringAssign: return GenTempStringAssign(node, out);
     case tkStringCompare: return GenStrCompare(node, out);
+    case tkAnsiStringCopyClear: return GenAnsiCopyClear(node, out);
     case tkIs: case tkAs: return GenISAS(node, out);
+    case tkSlash: case tkFloatTimes: case tkFloatAdd: case tkFloatMinus: return GenFloatDivMulAddSub(node, out);
+    case tkFloatNegate: return GenFloatNegate(node, out);
+    case tkTempFloatAssign: return GenTempFloatAssign(node, out);
+    case tkLoadFloatValue: return GenLoadFloatValue(node, out);
     case tkOpenArrayConstructor: return GenOpenArrayAssign(node, out);
     case tkTempVariantAssign: return GenTempVariantAssign(node, out);
     case tkTempObjProcAssign: return GenTempObjProcAssign(node, out);
@@ -989,6 +986,7 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     default: break;
   }
   if (c >= tkLess && c <= tkGreaterEqualUnsigned) return GenCompare(node, out);
+  if (c >= tkFloatLess && c <= tkFloatNotEqual) return GenFloatDivMulAddSub(node, out);
   if (const char *later = LaterConcern(c)) NotBuilt(later);
   Internal(std::string("Fatal code generator error (RValue) (") + TokenText(c) + ")");
 }

@@ -3,6 +3,7 @@
 // every register and answer comparisons in the flags, so the result of a
 // comparison is a condition with the relation's own code.
 #include <string>
+#include <vector>
 
 #include "codegen/gen.h"
 #include "frontend/sema/types.h"
@@ -48,12 +49,10 @@ void CodeGenerator::PushPCharString(OperandRecord &op) {
 void CodeGenerator::GenTempStringAssign(CodeNode *node, OperandRecord &out) {
   OperandRecord temp, source;
   GenLValue1(node->Left, temp);
-  if (temp.ValueKind == okAnsiStringMemory) NotBuilt("string expressions");
   Held h;
   Hold(node->Right, temp, h);
   GenExpression(node->Right, source);
   if (source.ValueKind == okCondition) ConditionToRegister(source);
-  if (source.ValueKind == okAnsiStringMemory) NotBuilt("string expressions");
   Restore(temp, h, &source);
   Assign_Strings(temp, source, true);
   // The copy released the registers of the temporary's address; the
@@ -68,14 +67,13 @@ void CodeGenerator::GenStrAdd(CodeNode *node, OperandRecord &out) {
   OperandRecord dest, part;
   GenLValue1(node->Left, dest);
   int32_t kind = dest.ValueKind;
-  if (kind == okAnsiStringMemory) NotBuilt("string expressions");
+  if (kind == okAnsiStringMemory) return GenAnsiAdd(node, dest, out);
   if (kind != okShortStringMemory && kind != okCStringMemory) Internal("GenStrAdd error");
   Held h;
   Hold(node->Right, dest, h);
   GenExpression(node->Right, part);
   if (part.ValueKind == okCondition) ConditionToRegister(part);
   Restore(dest, h, &part);
-  if (part.ValueKind == okAnsiStringMemory) NotBuilt("string expressions");
   bool isChar = IsCharValue(part);
   if (isChar) as_.Registers().FreeReg(BuildCharSlot(part));
   PushAddressKeep(dest.Location);
@@ -96,6 +94,64 @@ void CodeGenerator::GenStrAdd(CodeNode *node, OperandRecord &out) {
   as_.EmitCallLabelKeep(kind == okShortStringMemory ? "SYSTEM.!STRADD" : "SYSTEM.!PCHARADD");
   if (isChar) as_.EmitRI(mnADD, rESP, 4);
   out = dest;
+}
+
+// CONCAT(s1, ..., sn) into the ShortString temporary at the head of the
+// list (the arguments follow it, last first).  The temporary's address
+// stays on the stack and is duplicated for every argument but the last;
+// a Char first argument is stored into the empty temporary directly.
+void CodeGenerator::GenConcat(CodeNode *args, OperandRecord &out) {
+  std::vector<CodeNode *> items;
+  for (CodeNode *p = args->Right; p; p = p->Right) items.push_back(p->Left);
+  OperandRecord temp;
+  GenLValue1(args->Left, temp);
+  size_t n = items.size();
+  bool charFirst = n && items.back()->Type && items.back()->Type->Kind == tyChar;
+  if (charFirst) --n;
+  ConcatStart(temp, charFirst ? items.back() : nullptr);
+  PushAddress(temp.Location);
+  RegisterFile &regs = as_.Registers();
+  for (size_t i = n; i-- > 0;) {
+    if (i > 0) {
+      int r = NewReg(4);
+      as_.EmitR(mnPOP, r);
+      as_.EmitR(mnPUSH, r);
+      as_.EmitR(mnPUSH, r);
+      regs.FreeReg(r);
+    }
+    OperandRecord part;
+    GenExpression(items[i], part);
+    PushString(part);
+    as_.EmitCallLabel("SYSTEM.!STRADD");
+    regs.ReleaseAllRegs();
+  }
+  if (n == 0) as_.EmitRI(mnADD, rESP, 4);
+  GenLValue1(args->Left, out);
+}
+
+// The temporary's length byte cleared, or a Char first argument stored as
+// its one character.
+void CodeGenerator::ConcatStart(OperandRecord &temp, CodeNode *charItem) {
+  MemOperand length = temp.Location;
+  length.Size = 1;
+  if (!charItem) {
+    as_.EmitMI(mnMOV, length, 0);
+    return;
+  }
+  Held h;
+  Hold(charItem, temp, h);
+  OperandRecord c;
+  GenExpression(charItem, c);
+  LoadToRegister(c);
+  Restore(temp, h, &c);
+  MemOperand ch = temp.Location;
+  ch.Size = 1;
+  ch.Disp += 1;
+  as_.EmitMR(mnMOV, ch, c.Location.Reg);
+  FreeOperand(c);
+  length = temp.Location;
+  length.Size = 1;
+  as_.EmitMI(mnMOV, length, 1);
 }
 
 // The address of a ShortString operand's first character.
@@ -132,7 +188,7 @@ void CodeGenerator::GenStrCompare(CodeNode *node, OperandRecord &out) {
     as_.EmitMI(mnCMP, m, 0);
     FreeOperand(left);
   } else if (lk == tyAnsiString || rk == tyAnsiString) {
-    NotBuilt("string expressions");
+    GenAnsiCompare(left, right, lk, rk);
   } else if (lk == tyArray) {
     if (rk == tyShortString) CompareFixed(left, right, lk, rk, lt->Size);
     else if (rk == tyArray && rt->Size == lt->Size) CompareFixed(left, right, lk, rk, lt->Size);

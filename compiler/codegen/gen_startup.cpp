@@ -80,7 +80,25 @@ uint32_t CodeGenerator::MainLocals() {
   return temps + slots;
 }
 
+// Under -D every variable of the module's outermost scope gets a global
+// record; the linker finds its data offset by "<MODULE>.<NAME>".  Thread
+// variables are left out: their data symbol is the slot holding their
+// offset in the thread's block, not the variable.
+void CodeGenerator::RecordDebugGlobals() {
+  ScopeRecord *scope = module_.symbols ? module_.symbols->ModuleScope() : nullptr;
+  if (!settings_.DebugInfo() || !scope || !scope->Table) return;
+  for (const IdentRecord *v = scope->Table->FirstDecl(); v; v = v->NextDecl) {
+    if (v->Kind != tkVariable || v->UnitNo != 0 || IsAbsoluteVar(v) || (v->Flags & kIdentThreadVar) || !v->Type)
+      continue;
+    std::string name(NameText(v->MixedName ? v->MixedName : v->Name));
+    if (name.empty() || name[0] == '?') continue;
+    Debug([&](debug::DebugRecorder &r) { r.AddDbgGlobal(name, debugTypes_.Of(v->Type)); });
+  }
+}
+
 void CodeGenerator::LinkUsedUnitsImpl() {
+  RecordDebugGlobals();
+  GenResourceBlocks();
   OpenProc(nullptr, ModuleName() + ".!MAIN!");
   if (LabelRecord *l = as_.CurrentProcedure()) l->Used = 1;
   inMain_ = true;
@@ -114,7 +132,10 @@ void CodeGenerator::GenProgramStartupImpl(bool finalizationFollows) {
     if (library) StartupLibrary();
     else StartupProgramFrame();
     SystemInit();
+    GenResourceRegistration();
     InitUnits();
+  } else {
+    GenResourceRegistration();
   }
   AddressInits();
   if (unit && finalizationFollows) ChainFinalization();
@@ -231,8 +252,14 @@ void CodeGenerator::AddressInits() {
 void CodeGenerator::AddressInit(const AddressInitRecord *rec) {
   const IdentRecord *src = rec->Source;
   MemOperand target{heap_.CopyText(DataLabel(rec->Constant)), 4, rNone, rec->Offset};
-  if (rec->AnsiText || (src && src->Kind == tkStringText))
-    NotBuilt("string literals in typed constants");
+  if (rec->AnsiText) {
+    // The literal is a short string; the variable gets a block of its own.
+    as_.EmitILabelOffset(mnPUSH, int32_t(StringLabel(rec->AnsiText)));
+    PushAddress(target);
+    as_.EmitCallLabel("SYSTEM.!NEWANSISTR");
+    return;
+  }
+  if (src && src->Kind == tkStringText) NotBuilt("string literals in typed constants");
   if (!src) diag_.FatalError(19);
   bool addend = rec->Addend > 0;
   if (src->Kind == tkProcedureId || src->Kind == tkFunctionId) {

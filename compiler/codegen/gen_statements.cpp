@@ -53,6 +53,8 @@ void CodeGenerator::GenStatementsImpl(const RoutineTrees &trees) {
 void CodeGenerator::StatementPrelude(CodeNode *node) {
   if (g_breakFlag.load(std::memory_order_relaxed)) diag_.FatalError(kErrUserBreak);
   if (node->Line && settings_.DebugInfo()) {
+    // Stays set until it suppresses a repeated line.
+    if (node->Nested) dbgSkipMark_ = true;
     Debug([&](debug::DebugRecorder &r) { r.NewDbgLineInfo(uint32_t(node->Line), as_.CodeOffset(), dbgSkipMark_); });
     if (as_.Streams().listingOn) as_.ListComment("Debug line:" + std::to_string(node->Line));
   }
@@ -65,6 +67,7 @@ void CodeGenerator::StatementPrelude(CodeNode *node) {
 
 void CodeGenerator::GenStatement(CodeNode *node) {
   StatementPrelude(node);
+  fpuDepth_ = 0;  // no statement leaves a value on the coprocessor stack
   ReleaseUnowned();
   int32_t c = node->Code;
   if (IsCallStatement(c)) return ProcFuncStat(node);
@@ -114,6 +117,9 @@ void CodeGenerator::GenAssign(CodeNode *node) {
   Hold(nullptr, source, h);
   GenLValue1(node->Left, target);
   Restore(source, h, &target);
+  if (IsManagedAggregate(node->Left->Type)) return GenManagedCopy(target, source, node->Left->Type);
+  int32_t tk = target.ValueKind;
+  if (tk == okFloatMemory || tk == okCompMemory || tk == okCurrencyMemory) GenLoadFloat(source, node->Right->Type);
   StoreValue(target, source);
 }
 

@@ -52,9 +52,13 @@ void CodeGenerator::StdProcStat(CodeNode *node) {
     case sDispose: GenDispose(node); break;
     case sInc: GenIncDec(node, true); break;
     case sDec: GenIncDec(node, false); break;
+    case sStr: {
+      OperandRecord unused;
+      GenStrConversion(node, unused, false);
+      break;
+    }
+    case sVal: GenVal(node); break;
     case sInclude: case sExclude: GenIncludeExclude(node); break;
-    case sStr: case sVal:
-      NotBuilt("STR, VAL, INCLUDE and EXCLUDE");
     default: Internal("StdProcStat error 1");
   }
   as_.Registers().ReleaseAllRegs();
@@ -72,8 +76,11 @@ void CodeGenerator::StdFuncStat(CodeNode *node, OperandRecord &out) {
     case sOdd: return GenOddEven(arg, out, true);
     case sEven: return GenOddEven(arg, out, false);
     case sAssigned: return GenAssigned(arg, out);
+    case sConcat: return GenConcat(arg, out);
+    case sToStr: return GenStrConversion(node, out, true);
     default: break;
   }
+  if (IsMathFunction(StdIdOf(node))) return GenMathFunction(StdIdOf(node), arg, out);
   NotBuilt("floating-point and string standard functions");
 }
 
@@ -141,8 +148,7 @@ void CodeGenerator::WriteItem(CodeNode *item, bool toFile) {
   const TypeRecord *t = typed && typed->Left && typed->Left->Info.ident ? typed->Left->Info.ident->Type : nullptr;
   if (!t && value) t = value->Type;
   if (!value) Internal("PushStrParams error");
-  if (t && IsRealKind(t->Kind))
-    NotBuilt("floating-point WRITE items");
+  if (t && IsRealKind(t->Kind)) return WriteRealItem(t, value, width, toFile);
   WriteRoutine w = WriteRoutineFor(t);
   if (!w.console) return;
   OperandRecord op;
@@ -290,8 +296,9 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
                                                                                       : value->Type;
   int k = t ? t->Kind : 0;
   int32_t cls = IsIntegerKind(k) || IsRealKind(k) ? 3 : k == tyChar ? 2 : 1;
-  if (!IsIntegerKind(k) && k != tyChar && k != tyShortString)
-    NotBuilt("floating-point and string READ items");
+  bool text = k == tyShortString || k == tyCString || k == tyAnsiString;
+  if (!IsIntegerKind(k) && k != tyChar && !text && !IsRealKind(k))
+    NotBuilt("character-array READ items");
   OperandRecord s;
   if (!fromFile) {
     GenLValue1(buffer, s);
@@ -309,6 +316,11 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
   as_.Registers().ReleaseAllRegs();
   OperandRecord target;
   if (k == tyShortString) return CopyReadString(itemString, value);
+  if (text) {
+    GenLValue1(value, target);
+    GenLValue1(itemString, s);
+    return Assign_Strings(target, s, false);
+  }
   if (k == tyChar) {
     GenLValue1(itemString, s);
     MemOperand first = s.Location;
@@ -323,6 +335,7 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
     as_.EmitMR(mnMOV, m, r);
     return;
   }
+  if (IsRealKind(k)) return ReadRealItem(value, itemString);
   GenLValue1(itemString, s);
   PushAddress(s.Location);
   IoCall("SYSTEM.CONVERTSTR2LONG");
@@ -449,6 +462,10 @@ void CodeGenerator::GenLength(CodeNode *arg, OperandRecord &out) {
     return MakeRegister(out, r);
   }
   if (s.ValueKind == okAnsiStringMemory) {
+    // A join or a function result is a temporary only Length reads: it
+    // is released once its length is taken.
+    bool temporary = arg->Code == tkStringAdd || arg->Code == tkTempStringAssign || arg->Code == tkFunction;
+    if (temporary) PushAddressKeep(s.Location);
     FreeOperand(s);
     int r = NewReg(4);
     MemOperand m = s.Location;
@@ -459,13 +476,17 @@ void CodeGenerator::GenLength(CodeNode *arg, OperandRecord &out) {
     as_.EmitJMP(mnJE, done);
     as_.EmitRM(mnMOV, r, MemOperand{nullptr, 4, r, -4});
     as_.DefineLocalLabel(done);
+    if (temporary) as_.EmitCallLabelKeep("SYSTEM.!FREEANSI");
     return MakeRegister(out, r);
   }
   if (s.ValueKind != okCStringMemory) Internal("StdFuncStat Error 2");
   RegisterFile &regs = as_.Registers();
+  // EAX is saved only for another owner: the string's own address
+  // registers are free once the address is pushed.
+  FreeOperand(s);
   bool saved = regs.IsUsed(rEAX) || regs.IsUsed(rAX) || regs.IsUsed(rAL) || regs.IsUsed(rAH);
   if (saved) as_.EmitR(mnPUSH, rEAX);
-  PushAddress(s.Location);
+  PushAddressKeep(s.Location);
   // Called with the flushing form: the cache must not keep an old EAX.
   as_.EmitCallLabel("SYSTEM.!PCHARLENGTH");
   if (saved) {

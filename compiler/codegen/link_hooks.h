@@ -22,6 +22,8 @@ class EmitterLinkHooks : public link::LinkModuleHooks {
   void OpenDataSegment() override { as_.SetSegment(SegmentState::InitData); }
   void EmitModuleVariables(uint32_t &tlsSize, uint32_t unitsTlsSize) override;
   void CloseDataSegment() override { as_.SetSegment(SegmentState::Code); }
+  // The module's form data block, laid out with its variables.
+  void SetFormData(const std::vector<uint8_t> *bytes) { variables_.formData = bytes; }
 
  private:
   Emitter &as_;

@@ -81,6 +81,7 @@ void EmitModuleVariables(Emitter &as, ClassTables &tables, const ModuleVariableI
     if (const InitialImage *image = ImageOf(v)) p.Initialised(label, image->Size, image->Data);
     else p.Uninitialised(label, v->Type && v->Type->Size > 0 ? uint32_t(v->Type->Size) : 0);
   }
+  if (in.formData && !in.formData->empty()) p.Initialised(in.moduleName + ".!UFDDATA!", uint32_t(in.formData->size()), in.formData->data());
   if (in.unit) {
     as.Symbols().DefineUninitVar(in.moduleName + ".!FINALIZEPROC!", 4);
     return;

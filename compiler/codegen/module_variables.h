@@ -22,6 +22,9 @@ struct ModuleVariableInput {
   std::vector<IdentRecord *> statics;       // typed constants inside procedures, in order
   bool unit = false;
   bool align = true;                        // $A
+  // The form file's bytes, "<module>.!UFDDATA!" when not empty (writable: the run-time
+  // links form blocks through a dword inside each).
+  const std::vector<uint8_t> *formData = nullptr;
 };
 
 // Emits the variables into the initialised and uninitialised data (the

@@ -75,6 +75,7 @@ constexpr RuntimeEntry kContract[] = {
     {"SYSTEM.!ASSIGNANSI2PCHAR", rkRoutine, "(address of the AnsiString variable, destination buffer address, maxlen)", true, rNone, true},
     {"SYSTEM.!ANSICOPY_CLEAR", rkRoutine, "(address of an AnsiString variable holding a temporary or shared string)", true, rNone, true},
     {"SYSTEM.!ANSICREATE_CLEAR", rkRoutine, "(address of an AnsiString value or CONST parameter slot)", false, rNone, true},
+    {"SYSTEM.!COPYVARIANTANSITYPE", rkRoutine, "(source address, destination address, size as dword, address of the type's `ManagedTypeInfo`)", true, rNone, true},
     {"SYSTEM.!FREEVARIANT", rkRoutine, "(address of a Variant)", true, rNone, true},
     {"SYSTEM.!VARIANTCOPY", rkRoutine, "(source Variant address, destination Variant address)", true, rNone, true},
     {"SYSTEM.!VARIANTCREATE_CLEAR", rkRoutine, "(address of the caller's Variant, address of the local copy)", false, rNone, true},

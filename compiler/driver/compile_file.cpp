@@ -9,6 +9,7 @@
 #include "driver/compile_loop.h"
 #include "driver/inline_asm.h"
 #include "driver/link_step.h"
+#include "driver/resource_hooks.h"
 #include "frontend/parse/module_parser.h"
 #include "support/hostpath.h"
 #include "units/unit_loader_adapter.h"
@@ -58,10 +59,13 @@ class LinkingGenerator : public CodeGenerator {
     SetDebugRecorder(&recorder_);
   }
 
-  void SetLinkInputs(ModuleState &module, SymbolTable &symbols, const std::vector<unit::UsedUnitEntry> &uses) {
+  void SetLinkInputs(ModuleState &module, SymbolTable &symbols, const std::vector<unit::UsedUnitEntry> &uses,
+                     ModuleResourceHooks &resources) {
     module_ = &module;
     symbols_ = &symbols;
     uses_ = &uses;
+    resources_ = &resources;
+    SetResources(&resources.Resources());
   }
   void GenAbstractStubs(const std::vector<IdentRecord *> &classes) override {
     if (Complete() && module_) Link().Tables().GenAbstractStubs(classes);
@@ -92,7 +96,10 @@ class LinkingGenerator : public CodeGenerator {
 
  private:
   ModuleLink &Link() {
-    if (!link_) link_ = std::make_unique<ModuleLink>(ctx_, as_, *module_, symbols_->ModuleScope()->Table, infos_);
+    if (!link_) {
+      link_ = std::make_unique<ModuleLink>(ctx_, as_, *module_, symbols_->ModuleScope()->Table, infos_);
+      link_->SetResources(resources_->Resources(), resources_->Binder());
+    }
     return *link_;
   }
 
@@ -102,6 +109,7 @@ class LinkingGenerator : public CodeGenerator {
   ModuleState *module_ = nullptr;
   SymbolTable *symbols_ = nullptr;
   const std::vector<unit::UsedUnitEntry> *uses_ = nullptr;
+  ModuleResourceHooks *resources_ = nullptr;
   std::unique_ptr<ModuleLink> link_;
   debug::DebugRecorder recorder_;
   std::string noCode_;
@@ -161,7 +169,10 @@ void CompileFile(CompileContext &ctx, CompileLoopState &loop) {
   codegen.SetInlineAssembler(assembler.get());
   unit::TvuUnitLoader units(ctx, loop, unit::ProcessUnitState(), mc.Front(), module);
   mc.SetUnitLoader(units);
-  codegen.SetLinkInputs(module, mc.Front().symbols, units.core().Uses());
+  // {$R} directives bind their files while the source is read.
+  ModuleResourceHooks resources(ctx, units.core().search(), module);
+  mc.Front().scanner.Source().SetHooks(&resources);
+  codegen.SetLinkInputs(module, mc.Front().symbols, units.core().Uses(), resources);
   mc.Run(ctx.currentFile);
   loop.lastOutcome = mc.Outcome();
 

@@ -3,6 +3,8 @@
 
 #include "link/exports.h"
 #include "link/link_debug.h"
+#include "link/resource_adapters.h"
+#include "link/resource_serial.h"
 #include "support/hostpath.h"
 
 namespace tv {
@@ -54,6 +56,18 @@ void ModuleLink::SetRecordedStarts(debug::LinkedModule &module, const debug::Deb
   }
 }
 
+// The file's own resource files come first, then those each linked unit
+// stored, in link order; the writer of the target takes them all.
+void ModuleLink::BindResources(link::ExecutableInputs &in) {
+  if (!resources_) return;
+  for (size_t i = 1; i <= linker_.UnitCount(); ++i) {
+    const link::LinkedUnitRecord &u = linker_.Units()[i];
+    if (!u.resourceFiles.empty()) binder_->BindStoredResourceFiles(u.resourceFiles, u.Name);
+  }
+  if (ctx_.fileSettings.target == Target::Win32) in.peResources = ToPeResourceFiles(*resources_);
+  else in.lxResources = ToLxResourceFiles(*resources_);
+}
+
 std::string ModuleLink::WriteExecutable(debug::DebugRecorder *recorder) {
   std::vector<link::LinkExport> exports = Exports();
   bool withDebug = recorder != nullptr || ctx_.fileSettings.DebugInfo();
@@ -76,6 +90,7 @@ std::string ModuleLink::WriteExecutable(debug::DebugRecorder *recorder) {
   in.sharedData = ctx_.fileSettings.sharedData;
   in.heapSize = ctx_.fileSettings.heapSize;
   in.exports = std::move(exports);
+  BindResources(in);
   if (withDebug) {
     in.debug = link::LinkDebugInfo(as_.Symbols(), linker_, module_.name, records, ctx_.diag);
     if (!in.debug->modules.empty()) SetRecordedStarts(in.debug->modules[0], records, starts);
@@ -89,8 +104,10 @@ unit::LinkSection ModuleLink::UnitSection(debug::DebugRecorder *recorder) {
   bool withDebug = recorder != nullptr || ctx_.fileSettings.DebugInfo();
   std::vector<uint8_t> debugPart;
   if (withDebug) debugPart = link::UnitDebugPart((recorder ? *recorder : debug_).Finish());
+  std::vector<std::vector<uint8_t>> resourceFiles;
+  if (resources_) resourceFiles = StoredResourceFiles(*resources_, ctx_.fileSettings.target == Target::Win32);
   return link::BuildUnitLinkSection(as_.Symbols(), as_.Streams().code, as_.Streams().codeOffset, linker_, as_,
-                                    withDebug ? &debugPart : nullptr);
+                                    withDebug ? &debugPart : nullptr, std::move(resourceFiles));
 }
 
 }  // namespace tv

@@ -23,6 +23,7 @@
 #include "formats/debug/debug_recorder.h"
 #include "frontend/parse/module_state.h"
 #include "link/link_output.h"
+#include "link/resources.h"
 #include "support/context.h"
 
 namespace tv {
@@ -37,6 +38,12 @@ class ModuleLink {
   link::Linker &Linker() { return linker_; }
   // The file's debug recorder; what it holds is used only under -D.
   debug::DebugRecorder &Debug() { return debug_; }
+  // The resources the file bound ({$R}); without them none are written.
+  void SetResources(ModuleResources &res, ResourceBinder &binder) {
+    resources_ = &res;
+    binder_ = &binder;
+    hooks_.SetFormData(&res.form.bytes);
+  }
 
   // Program or library: links and writes "<dir>/<NAME>.EXE" or ".DLL"
   // (the library output directory first for a library); the entry point
@@ -49,6 +56,7 @@ class ModuleLink {
 
  private:
   std::vector<link::LinkExport> Exports() const;
+  void BindResources(link::ExecutableInputs &in);
   std::vector<int32_t> RecordedStarts(const debug::DebugModuleRecords &records) const;
   void SetRecordedStarts(debug::LinkedModule &module, const debug::DebugModuleRecords &records,
                          const std::vector<int32_t> &starts) const;
@@ -61,6 +69,8 @@ class ModuleLink {
   EmitterLinkHooks hooks_;
   link::Linker linker_;
   debug::DebugRecorder debug_;
+  ModuleResources *resources_ = nullptr;
+  ResourceBinder *binder_ = nullptr;
 };
 
 }  // namespace tv

@@ -25,13 +25,17 @@ std::string Upper(std::string s) {
 }
 
 // Labels as the linker placed them; globals by "<MODULE>.<VAR>", the
-// uninitialised data counted behind the initialised.
-debug::DebugSymbolLookup LookupFor(const SymbolTables &t, const std::string &moduleName) {
+// uninitialised data counted behind the initialised.  A unit's line
+// records count from the start of its code image, where the label stood
+// (FilePos), so its procedures carry that offset.
+debug::DebugSymbolLookup LookupFor(const SymbolTables &t, const std::string &moduleName, size_t unitNumber = 0) {
   debug::DebugSymbolLookup lookup;
-  lookup.placedProc = [&t](const std::string &label) -> std::optional<debug::PlacedCode> {
+  lookup.placedProc = [&t, unitNumber](const std::string &label) -> std::optional<debug::PlacedCode> {
     const LabelRecord *l = t.FindLabel(label);
     if (!l || l->Offset < 0) return std::nullopt;
-    return debug::PlacedCode{uint32_t(l->Offset), l->Size};
+    debug::PlacedCode placed{uint32_t(l->Offset), l->Size};
+    if (unitNumber && l->CodeUnitNo == unitNumber) placed.recordedStart = l->FilePos;
+    return placed;
   };
   lookup.dataOffset = [&t, prefix = Upper(moduleName) + "."](const std::string &var) -> std::optional<uint32_t> {
     std::string name = prefix + Upper(var);
@@ -57,7 +61,7 @@ debug::LinkedModule LinkUnitModule(const SymbolTables &t, const LinkedUnitRecord
   } catch (const BytesError &e) {
     unit::ReportBadUnitFile(diag, u.Name, e.what());
   }
-  return debug::LinkDebugModule(u.Name, records, start, end - start, false, LookupFor(t, u.Name));
+  return debug::LinkDebugModule(u.Name, records, start, end - start, false, LookupFor(t, u.Name, number));
 }
 
 }  // namespace

@@ -61,8 +61,10 @@ unit::StoredSymbol StoreSymbol(const DataSymbolRecord &s) {
 
 unit::LinkSectionData UnitLinkSection(const SymbolTables &t, const MemoryPool &code, uint32_t codeSize,
                                       const Linker &linker, AsmErrorSink &errors,
-                                      const std::vector<uint8_t> *debugPart) {
+                                      const std::vector<uint8_t> *debugPart,
+                                      std::vector<std::vector<uint8_t>> resourceFiles) {
   unit::LinkSectionData d;
+  d.resourceFiles = std::move(resourceFiles);
   for (size_t i = 1; i <= linker.UnitCount(); ++i) d.linkedNames.push_back(linker.Units()[i].Name);
   for (const LabelRecord *l = t.labels.first; l; l = l->nextInOrder) d.labels.push_back(StoreLabel(*l, errors));
   for (const DataSymbolRecord *s = t.uninitVars.first; s; s = s->nextInOrder) d.uninitSymbols.push_back(StoreSymbol(*s));
@@ -88,9 +90,11 @@ unit::LinkSectionData UnitLinkSection(const SymbolTables &t, const MemoryPool &c
 
 unit::LinkSection BuildUnitLinkSection(const SymbolTables &tables, const MemoryPool &code, uint32_t codeSize,
                                        const Linker &linker, AsmErrorSink &errors,
-                                       const std::vector<uint8_t> *debugPart) {
+                                       const std::vector<uint8_t> *debugPart,
+                                       std::vector<std::vector<uint8_t>> resourceFiles) {
   try {
-    return unit::BuildLinkSection(UnitLinkSection(tables, code, codeSize, linker, errors, debugPart));
+    return unit::BuildLinkSection(
+        UnitLinkSection(tables, code, codeSize, linker, errors, debugPart, std::move(resourceFiles)));
   } catch (const unit::LinkFormatLimit &e) {
     errors.AsmError(3, e.what());
   }
@@ -168,6 +172,7 @@ lx::LxImage BuildLxImage(const SymbolTables &t, const LinkStreams &s, const Exec
     x.offset = ExportOffset(t, e, x.uninitialised);
     image.exports.push_back(std::move(x));
   }
+  image.resources = in.lxResources;
   image.debugBlock = in.debugBlock;
   // The block refers to itself by offsets from its start only; the writer
   // puts it at a 512-byte boundary.

@@ -16,16 +16,19 @@ namespace tv::link {
 // The link section of the unit just linked: its labels with their
 // references, data symbols, DLL and import names, fixups and the code pool.
 // Own labels must be defined by now (an undefined one is error 15).
-// Under -D `debugPart` is the unit's debug part (header byte 223 set).
+// Under -D `debugPart` is the unit's debug part (header byte 223 set);
+// `resourceFiles` are the unit's bound resource files as stored runs.
 unit::LinkSectionData UnitLinkSection(const SymbolTables &tables, const MemoryPool &code, uint32_t codeSize,
                                       const Linker &linker, AsmErrorSink &errors,
-                                      const std::vector<uint8_t> *debugPart = nullptr);
+                                      const std::vector<uint8_t> *debugPart = nullptr,
+                                      std::vector<std::vector<uint8_t>> resourceFiles = {});
 
 // The same as the unit file's link section; a name or table beyond what
 // its length byte can hold is assembler error 3 naming it.
 unit::LinkSection BuildUnitLinkSection(const SymbolTables &tables, const MemoryPool &code, uint32_t codeSize,
                                        const Linker &linker, AsmErrorSink &errors,
-                                       const std::vector<uint8_t> *debugPart = nullptr);
+                                       const std::vector<uint8_t> *debugPart = nullptr,
+                                       std::vector<std::vector<uint8_t>> resourceFiles = {});
 
 // What the executable writers need besides the linked image.
 struct ExecutableInputs {
@@ -46,6 +49,8 @@ struct ExecutableInputs {
   uint32_t heapSize = pe::kDefaultHeapSize;
   uint32_t timeStamp = 0;  // packed file time; 0: taken when the file is written
   std::vector<pe::PeResourceFile> peResources;
+  // OS/2 only: the bound resource files, one resource object each.
+  std::vector<lx::LxResourceFile> lxResources;
 };
 
 // The linked image as the LX writer takes it: code object, data object

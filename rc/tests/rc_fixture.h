@@ -25,7 +25,8 @@ inline std::string MakeTempDir() {
   std::string tmpl = std::filesystem::temp_directory_path().string() + "/rctestXXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back(0);
-  if (!mkdtemp(buf.data())) return "/tmp";
+  // No fallback directory: the fixture removes its directory at the end.
+  if (!mkdtemp(buf.data())) return "";
   return buf.data();
 }
 
@@ -43,8 +44,13 @@ inline uint32_t U32At(const std::vector<uint8_t> &b, size_t at) { return U16At(b
 
 class RcTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = MakeTempDir(); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override {
+    dir_ = MakeTempDir();
+    if (dir_.empty()) GTEST_FAIL() << "cannot make a scratch directory";
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
 
   std::string Path(const std::string &name) const { return dir_ + "/" + name; }
 

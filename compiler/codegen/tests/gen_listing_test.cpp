@@ -29,7 +29,8 @@ std::string ReadText(const std::string &path) {
 
 // Label serials count every declaration before them, unit System's too, so
 // they move whenever System grows: compare them by order of first use
-// (STATICLINK.C!583 and STATICLINK.C!483 both read as STATICLINK.C!#1).
+// (STATICLINK.C!583 and STATICLINK.C!483 both read as STATICLINK.C!#1);
+// a managed-type label's serial is dropped.
 std::string WithoutSerials(const std::string &text) {
   static const std::regex kSerial("!O?([0-9]+)");
   std::map<std::string, int> order;
@@ -42,7 +43,9 @@ std::string WithoutSerials(const std::string &text) {
     last = (*it)[0].second;
   }
   out.append(last, text.cend());
-  return out;
+  // Managed-type labels end in the type's serial (!T!TREC613).
+  static const std::regex kTypeSerial("(!T![A-Z_?0-9]*[A-Z_?])[0-9]+");
+  return std::regex_replace(out, kTypeSerial, "$1#");
 }
 
 struct Golden {
@@ -61,7 +64,9 @@ const Golden kGolden[] = {
     {"io_check", ""},           {"checks", ""},           {"shared_nodes", "-O3"},
     {"std_routines", ""},       {"string_concat", ""},    {"string_compare", ""},
     {"string_mixed", ""},       {"set_in", ""},           {"set_ops", ""},
-    {"open_array_ctor", ""},    {"variant_assign", ""},
+    {"open_array_ctor", ""},    {"variant_assign", ""},   {"float_ops", ""},
+    {"float_spill", ""},        {"float_std", ""},
+    {"ansi_strings", ""},       {"managed_copy", ""},
 };
 
 class GoldenListing : public ::testing::TestWithParam<Golden> {};

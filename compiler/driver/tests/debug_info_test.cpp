@@ -74,7 +74,7 @@ TEST_F(DebugInfoTest, ProceduresLinesAndLocalsAreDecoded) {
   EXPECT_TRUE(block.modules[1].procs.empty());
   ASSERT_EQ(m.procs.size(), 2u);
   const tv::debug::ProcSymbol &twice = m.procs[0];
-  EXPECT_EQ(twice.name, "TWICE");
+  EXPECT_EQ(twice.name, "Twice");  // as declared
   EXPECT_EQ(m.procs[1].name, "");  // the main body
   ASSERT_EQ(twice.locals.size(), 2u);
   for (const tv::debug::LocalSymbol &l : twice.locals) {

@@ -10,7 +10,8 @@
 namespace testunits {
 
 // Compiles rtl/System.pas into `dir`; true when System.TVU was written.
-inline bool BuildSystemUnit(const std::filesystem::path &dir, MessageCallback callback) {
+// `options` "-W32" builds the Win32 unit System.TVW.
+inline bool BuildSystemUnit(const std::filesystem::path &dir, MessageCallback callback, const char *options = "") {
   namespace fs = std::filesystem;
   fs::create_directories(dir);
   fs::copy_file(fs::path(TV_SOURCE_DIR) / "rtl" / "System.pas", dir / "System.pas", fs::copy_options::overwrite_existing);
@@ -21,12 +22,13 @@ inline bool BuildSystemUnit(const std::filesystem::path &dir, MessageCallback ca
   std::snprintf(p.SourceFile, sizeof p.SourceFile, "%s", (dir / "System.pas").c_str());
   std::snprintf(p.OutDir, sizeof p.OutDir, "%s", dir.c_str());
   std::snprintf(p.LibDir, sizeof p.LibDir, "%s", dir.c_str());
+  std::snprintf(p.Options, sizeof p.Options, "%s", options);
   p.Mode = TV_MODE_EXTENDED;
   p.Callback = callback;
   InvokeResultRecord r{};
   InvokeTVC(&p, &r);
   TvFreeNames(r.Names);
-  return fs::exists(dir / "System.TVU");
+  return fs::exists(dir / (std::string(options).find("W32") != std::string::npos ? "System.TVW" : "System.TVU"));
 }
 
 }  // namespace testunits

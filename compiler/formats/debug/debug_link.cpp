@@ -24,7 +24,7 @@ LinkedModule LinkDebugModule(const std::string &moduleName, const DebugModuleRec
   }
   for (const DebugProc &p : records.procs)
     if (std::optional<PlacedCode> placed = lookup.placedProc(p.label))
-      m.procs.push_back({p.displayName, placed->address, placed->size, p.lines, p.locals});
+      m.procs.push_back({p.displayName, placed->address, placed->size, p.lines, p.locals, placed->recordedStart});
   return m;
 }
 

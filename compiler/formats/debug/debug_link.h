@@ -49,6 +49,9 @@ struct DebugInfo {
 struct PlacedCode {
   uint32_t address;
   uint32_t size;
+  // The procedure's offset in the code its module recorded lines against
+  // (a unit's code image), when known.
+  std::optional<uint32_t> recordedStart = std::nullopt;
 };
 
 // What the linker knows: where a kept procedure label was placed (nullopt

@@ -89,9 +89,16 @@ ParseNode *CallParser::ParseCall() {
   TypeRecord *resultType = isFunction ? cs.callee->Type : nullptr;
   ParseNode *buffer = nullptr;
   if (resultType && HasBigResult(resultType)) buffer = env_.Var(env_.trees().AllocTemp(resultType->Size, resultType));
+  IdentRecord *named = cs.callee;
   if (cs.setup.prepared) cs.list = cs.setup.arguments;
   else ParseArguments(cs);
   if (!cs.setup.prepared) FinishFormals(cs);
+  // A call redirected to an AnsiString routine returns that routine's type.
+  if (isFunction && cs.callee != named && !cs.setup.procVar && cs.callee->Type != resultType) {
+    resultType = cs.callee->Type;
+    buffer = resultType && HasBigResult(resultType) ? env_.Var(env_.trees().AllocTemp(resultType->Size, resultType))
+                                                    : nullptr;
+  }
   return BuildCallNode(cs, kind, resultType, buffer);
 }
 
@@ -324,9 +331,11 @@ int32_t CallParser::ValueMode(const TypeRecord *ft, ParseNode *actual) {
 ParseNode *CallParser::CharForString(ParseNode *actual, TypeRecord *ft) {
   if (actual->Code == tkConstant) {
     char c = static_cast<char>(actual->Value == 0 ? 255 : actual->Value);
-    return env_.pc.folder.MakeText(std::string_view(&c, 1));
+    ParseNode *text = env_.pc.folder.MakeText(std::string_view(&c, 1));
+    return ft->Kind == tyAnsiString ? AnsiLiteral(text, ft) : text;
   }
-  TypeRecord *tt = ft->Kind == tyShortString ? env_.std().string : env_.std().cstring;
+  TypeRecord *tt = ft->Kind == tyShortString ? env_.std().string
+                   : ft->Kind == tyAnsiString ? ft : env_.std().cstring;
   IdentRecord *temp = env_.trees().AllocTemp(tt->Size, tt);
   return env_.Node(tkTempStringAssign, env_.Var(temp), actual, ft);
 }
@@ -346,10 +355,18 @@ ParseNode *CallParser::SetForFormal(ParseNode *actual, TypeRecord *ft) {
   return env_.Node(tkSetTemporary, env_.Var(temp), actual, ft);
 }
 
+// A literal for an AnsiString formal: the callee takes an AnsiString, so
+// the text becomes a temporary AnsiString that the callee takes over.
+ParseNode *CallParser::AnsiLiteral(ParseNode *text, TypeRecord *ft) {
+  IdentRecord *temp = env_.trees().AllocTemp(ft->Size, ft);
+  return env_.Node(tkTempStringAssign, env_.Var(temp), text, ft);
+}
+
 ParseNode *CallParser::ConvertValue(CallState &cs, ParseNode *actual) {
   TypeRecord *ft = cs.formal->Type;
   int fk = ft->Kind, ak = KindOf(actual);
   if (ak == tyChar && (fk == tyShortString || fk == tyCString || fk == tyAnsiString)) return CharForString(actual, ft);
+  if (fk == tyAnsiString && actual->Code == tkStringText) return AnsiLiteral(actual, ft);
   if (actual->Code == tkSetConstant) return SetForFormal(actual, ft);
   if (PointsToCString(ft)) {
     if (actual->Code == tkStringText || IsCharArray(actual->Type)) return actual;

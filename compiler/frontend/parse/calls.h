@@ -57,6 +57,7 @@ class CallParser {
   ParseNode *VarActual(CallState &cs, int32_t &mode);
   ParseNode *ValueActual(CallState &cs, int32_t &mode);
   ParseNode *ConvertValue(CallState &cs, ParseNode *actual);
+  ParseNode *AnsiLiteral(ParseNode *text, TypeRecord *ft);
   ParseNode *CharForString(ParseNode *actual, TypeRecord *formal);
   ParseNode *SetForFormal(ParseNode *actual, TypeRecord *formal);
   void CheckVarActual(CallState &cs, ParseNode *actual);

@@ -160,6 +160,15 @@ ParseNode *DesignatorParser::DerefInstance(ParseNode *base) {
   return env_.Node(tkCaret, base, nullptr, base->Type);
 }
 
+namespace {
+
+// A result that lives in the caller's buffer: Result holds the buffer's
+// address (an AnsiString result too, though its value is 4 bytes; a real
+// comes back in ST(0)).
+bool IsBufferResult(const TypeRecord *t) { return HasBigResult(t); }
+
+}  // namespace
+
 // ---- variables ------------------------------------------------------------------
 
 ParseNode *DesignatorParser::NestVariable(ParseNode *node, IdentRecord *var) {
@@ -167,7 +176,7 @@ ParseNode *DesignatorParser::NestVariable(ParseNode *node, IdentRecord *var) {
   if (!current || var->Level <= 2) return node;
   int cross = current->Level + 1 - var->Level;
   for (int i = 0; i < cross; ++i) node = env_.Node(tkNestedVariable, node, nullptr, var->Type);
-  if (cross > 0 && var->Owner && var->Owner->ResultVar == var && IsBigType(var->Type))
+  if (cross > 0 && var->Owner && var->Owner->ResultVar == var && IsBufferResult(var->Type))
     node = env_.Node(tkCaret, node, nullptr, var->Type);
   return node;
 }
@@ -190,7 +199,8 @@ ParseNode *DesignatorParser::ParameterAccess(ParseNode *node, IdentRecord *var, 
       break;
     default: {
       IdentRecord *current = env_.routine().Current();
-      if (current && current->ResultVar == var && IsBigType(t)) node = env_.Node(tkCaret, node, nullptr, t);
+      // Real results come back in ST(0): their Result is a frame slot.
+      if (current && current->ResultVar == var && IsBufferResult(t)) node = env_.Node(tkCaret, node, nullptr, t);
       break;
     }
   }

@@ -91,6 +91,10 @@ ParseNode *FactorHooks::ParseStdFunction(ExprParser &parser) {
     }
     case 48: return BoundOf(pc, arg.type, false, name);  // LOW
     case 49: return BoundOf(pc, arg.type, true, name);   // HIGH
+    case 42:  // LENGTH of a string literal or of a Char constant
+      if (c && c->Code == tkStringText) return TypedConstant(pc, int32_t(NameLength(c->Text)), pc.std.byte);
+      if (c && c->Code == tkConstant && KindOf(c) == tyChar) return TypedConstant(pc, 1, pc.std.byte);
+      pc.Fatal(kErrIllegalFactor, name);
     default: break;
   }
   if (!c || c->Code != tkConstant) pc.Fatal(kErrIllegalFactor, name);

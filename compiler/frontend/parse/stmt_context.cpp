@@ -23,6 +23,15 @@ uint16_t StmtEnv::LineForNode() {
   return static_cast<uint16_t>(line);
 }
 
+// The nested-statement flag moves onto the first statement appended after
+// it was set: the debug line recorder reads it when that statement's code
+// is generated.
+uint8_t StmtEnv::TakeNested() {
+  uint8_t nested = st.nestedStatement;
+  st.nestedStatement = 0;
+  return nested;
+}
+
 void StmtEnv::Append(ParseNode *node) {
   if (!node) return;
   TreeBuilder &t = pc.trees;
@@ -35,6 +44,7 @@ void StmtEnv::Append(ParseNode *node) {
     n->Need = NeedSum(left, right, 1);
     n->Type = node->Type;
     n->Line = LineForNode();
+    n->Nested = TakeNested();
     node->Built = n;
     t.AppendStatement(n);
     t.WithdrawStore(node->Left);
@@ -43,6 +53,7 @@ void StmtEnv::Append(ParseNode *node) {
   CodeNode *n = t.BuildCodeTree(node);
   if (!n) return;
   if (n->Line == 0) n->Line = LineForNode();
+  n->Nested = TakeNested();
   t.AppendStatement(n);
 }
 
@@ -55,6 +66,7 @@ CodeNode *StmtEnv::AppendNode(int32_t code, ParseNode *left, ParseNode *right, u
   n->Info.raw = info;
   n->Shareable = 0;
   n->Line = LineForNode();
+  n->Nested = TakeNested();
   t.AppendStatement(n);
   return n;
 }

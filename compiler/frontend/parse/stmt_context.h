@@ -172,6 +172,7 @@ struct StmtEnv {
   // The line of the next appended node: the line where the statement
   // being parsed (the innermost one) begins.
   uint16_t LineForNode();
+  uint8_t TakeNested();
   // Converts and appends one statement tree.
   void Append(ParseNode *node);
   // Appends a statement node of its own (never shared) with `info`.

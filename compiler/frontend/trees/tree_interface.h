@@ -70,6 +70,7 @@ struct CodeNode {
   uint8_t Need;         // registers needed to evaluate the node
   uint8_t Shareable;    // cleared when the value may have changed
   uint8_t Shared;       // a second use found the node
+  uint8_t Nested;       // statement: the first one after IF, a loop or REPEAT took control
   CodeNode *Left;
   CodeNode *Right;
   uint16_t Line;        // source line of a statement

@@ -102,14 +102,19 @@ class ResourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/restestXXXXXX";
-    dir_ = mkdtemp(tmpl) ? tmpl : "/tmp";
+    // Without a fresh directory the test must not run: removing a
+    // fallback at the end would remove what others keep there.
+    if (!mkdtemp(tmpl)) GTEST_FAIL() << "cannot make a scratch directory";
+    dir_ = tmpl;
     env_.diag = &diag_;
     env_.moduleName = "MAIN";
     env_.findResourceFile = [this](const std::string &name) -> std::optional<std::string> {
       return hostpath::FindFile(hostpath::Join(dir_, hostpath::Normalize(name)));
     };
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
 
   std::string Path(const std::string &name) const { return dir_ + "/" + name; }
 

@@ -1,21 +1,15 @@
-// A whole program that binds a resource file and finds its named string
-// table at run time.  It needs the link driver to bind {$R} files and the
-// run-time's table lookup; until both are in the tree it is skipped, and
-// setting TV_RESOURCE_PROGRAMS=1 in the environment turns it on.
+// Whole programs that bind resource files: the compiler reads {$R} while
+// the source is read, emits the named blocks and their start-up
+// registration, and hands the numbered resources to the executable
+// writer; a unit's files travel in its unit file to the program that
+// uses it.  The programs run under os2run and find their string tables.
 #include <sys/wait.h>
 
+#include "formats/pe/pe_reader.h"
 #include "resource_fixture.h"
 
 namespace tv::test {
 namespace {
-
-const char kProgram[] =
-    "program TABLES;\n"
-    "{$R STRS}\n"
-    "uses SysUtils;\n"
-    "begin\n"
-    "  WriteLn(LoadTableString('GREETINGS', 2));\n"
-    "end.\n";
 
 std::string Shell(const std::string &cmd, int &status) {
   std::string out;
@@ -27,19 +21,144 @@ std::string Shell(const std::string &cmd, int &status) {
   return out;
 }
 
-TEST_F(ResourceTest, Os2ProgramFindsItsStringTable) {
-  if (!std::getenv("TV_RESOURCE_PROGRAMS")) GTEST_SKIP() << "set TV_RESOURCE_PROGRAMS=1 once {$R} is bound";
+class ResourceProgramTest : public ResourceTest {
+ protected:
+  // Compiles <name>.PAS in the test directory (its units found there too).
+  std::string Tvc(const std::string &name, const std::string &options = "") {
+    std::string build = TV_BUILD_DIR;
+    int status = -1;
+    std::string out = Shell("cd '" + dir_ + "' && '" + build + "/tvc/tvc20' " + name + ".PAS '" + dir_ + "/' '" +
+                                dir_ + "/;" + build + "/rtl/' -T2 " + options + " 2>&1",
+                            status);
+    EXPECT_EQ(status, 0) << out;
+    return out;
+  }
+  std::string Run(const std::string &exe) {
+    int status = -1;
+    std::string out = Shell(std::string("'") + TV_OS2RUN + "' '" + Path(exe) + "' 2>&1", status);
+    EXPECT_EQ(status, 0) << out;
+    return out;
+  }
+  std::string LxDump(const std::string &exe) {
+    int status = -1;
+    return Shell(std::string("'") + TV_BUILD_DIR + "/tools/lxdump/lxdump' '" + Path(exe) + "' 2>&1", status);
+  }
+};
+
+TEST_F(ResourceProgramTest, Os2ProgramFindsItsStringTable) {
   Compile("STRS", "STRINGTABLE Greetings\nBEGIN\n1, \"one\"\n2, \"Hello from the table\"\nEND\n");
-  WriteAll(Path("TABLES.PAS"), kProgram);
-  std::string build = TV_BUILD_DIR;
+  WriteAll(Path("TABLES.PAS"),
+           "program TABLES;\n{$R STRS}\nbegin\n  WriteLn(LoadTableString('GREETINGS', 2));\nend.\n");
+  Tvc("TABLES");
+  EXPECT_EQ(Run("TABLES.EXE"), "Hello from the table\r\n");
+}
+
+// The unit binds a menu and a named table; the program that uses the
+// compiled unit carries the menu in its resource table and finds the
+// unit's table (registered by the unit's initialisation) before its own.
+TEST_F(ResourceProgramTest, ProgramLinkedFromAUnitCarriesItsResources) {
+  Compile("UNITRES", "MENU 5\nBEGIN\n  MENUITEM \"~File\", 100\nEND\n"
+                     "STRINGTABLE Shared\nBEGIN\n  7, \"from the unit\"\nEND\n");
+  Compile("PROGRES", "STRINGTABLE 1\nBEGIN\n  17, \"numbered\"\nEND\n"
+                     "STRINGTABLE Shared\nBEGIN\n  7, \"from the program\"\n  8, \"only the program\"\nEND\n");
+  WriteAll(Path("RESUNIT.PAS"), "unit RESUNIT;\ninterface\nimplementation\n{$R UNITRES}\nend.\n");
+  WriteAll(Path("USERES.PAS"), "program USERES;\nuses RESUNIT;\n{$R PROGRES}\nbegin\n"
+                               "  WriteLn(LoadTableString('Shared', 7));\n"
+                               "  WriteLn(LoadTableString('Shared', 8));\nend.\n");
+  Tvc("RESUNIT");
+  Tvc("USERES");
+  EXPECT_EQ(Run("USERES.EXE"), "from the unit\r\nonly the program\r\n");
+  std::string dump = LxDump("USERES.EXE");
+  EXPECT_NE(dump.find("resources 0x"), std::string::npos) << dump;
+  // The program's own file first (object 3), then the unit's (object 4).
+  EXPECT_NE(dump.find("object 3 offset 0x0"), std::string::npos) << dump;
+  // The sizes the resource file's directory gives.
+  Read("UNITRES");
+  ASSERT_EQ(res_.files.size(), 1u);
+  ASSERT_EQ(res_.files[0].entries.size(), 1u);
+  const TResDirEntry &menu = res_.files[0].entries[0];
+  EXPECT_NE(dump.find("type 3 id 5: " + std::to_string(menu.size) + " bytes"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("object 4 offset 0x0"), std::string::npos) << dump;
+}
+
+// The form file's bytes are registered at start-up; the run-time links
+// them through the dword at byte 38, which it can write.
+TEST_F(ResourceProgramTest, FormDataIsRegisteredAtStartUp) {
+  std::string form;
+  for (int i = 0; i < 64; ++i) form += char(i);
+  WriteAll(Path("FORMS1.UFD"), form);
+  WriteAll(Path("FORMS1.PAS"), "program FORMS1;\n{$R *.UFD}\nvar P: PLongWord;\nbegin\n"
+                               "  P := PLongWord(UfdBlockList);\n  WriteLn(PLongWord(LongWord(P) + 4)^);\n"
+                               "  AddUfdData(P);\n  WriteLn(PLongWord(LongWord(P) + 38)^);\nend.\n");
+  Tvc("FORMS1");
+  EXPECT_EQ(Run("FORMS1.EXE"), std::to_string(0x07060504) + "\r\n0\r\n");
+}
+
+// Named bitmaps and icons are found whatever the case of the request, with
+// the size of the file they came from; a block of no tables registers.
+TEST_F(ResourceProgramTest, NamedBitmapsAndIconsAreFoundByName) {
+  WriteAll(Path("pic.bmp"), Bmp(std::string(40, 'p')));
+  WriteAll(Path("app.ico"), std::string(30, 'i'));
+  Compile("PICS", "BITMAP Picture pic.bmp\nICON AppIcon app.ico\n");
+  WriteAll(Path("PICS1.PAS"),
+           "program PICS1;\n{$R PICS}\nvar Size: LongWord; P: PChar; Empty: LongWord;\nbegin\n"
+           "  P := FindBitmapRes('picture', Size);\n  WriteLn(Size, ' ', P[14]);\n"
+           "  P := FindIconRes('APPICON', Size);\n  WriteLn(Size, ' ', P[0]);\n"
+           "  P := FindBitmapRes('AppIcon', Size);\n  WriteLn(P = nil, ' ', Size);\n"
+           "  Empty := 0;\n  AddStringTableRes(@Empty);\n"
+           "  WriteLn('[', LoadTableString('ANY', 1), ']');\nend.\n");
+  Tvc("PICS1");
+  EXPECT_EQ(Run("PICS1.EXE"), "54 p\r\n30 i\r\nTrue 0\r\n[]\r\n");
+}
+
+TEST_F(ResourceProgramTest, ProgramWithoutResourcesHasNoResourceObjects) {
+  WriteAll(Path("PLAIN.PAS"), "program PLAIN;\nbegin\n  WriteLn('[', LoadTableString('NONE', 1), ']');\nend.\n");
+  Tvc("PLAIN");
+  EXPECT_EQ(Run("PLAIN.EXE"), "[]\r\n");
+  std::string dump = LxDump("PLAIN.EXE");
+  EXPECT_EQ(dump.find("\nresources:\n  type"), std::string::npos) << dump;
+}
+
+TEST_F(ResourceProgramTest, MissingResourceFileIsError33) {
+  WriteAll(Path("LOST.PAS"), "program LOST;\n{$R NOWHERE}\nbegin\nend.\n");
   int status = -1;
-  std::string out = Shell("cd '" + dir_ + "' && '" + build + "/tvc/tvc20' TABLES.PAS '" + dir_ + "/' '" + build +
-                            "/rtl/' 2>&1",
-                        status);
-  ASSERT_EQ(status, 0) << out;
-  out = Shell("'" + build + "/os2/os2run' '" + Path("TABLES.EXE") + "' 2>&1", status);
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("Hello from the table"), std::string::npos) << out;
+  std::string build = TV_BUILD_DIR;
+  std::string out = Shell("cd '" + dir_ + "' && '" + build + "/tvc/tvc20' LOST.PAS '" + dir_ + "/' '" + build +
+                              "/rtl/' -T2 2>&1",
+                          status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("File not found (NOWHERE.KRF)"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(Path("LOST.EXE")));
+}
+
+// Win32: the .rsrc section holds both files' resources, found by type and
+// id the way the loader walks the tree.
+TEST_F(ResourceProgramTest, Win32ProgramHoldsAnRsrcSection) {
+  Compile("WSTRS", "STRINGTABLE Greetings\nBEGIN\n  2, \"Hello\"\nEND\n"
+                   "STRINGTABLE 1\nBEGIN\n  1, \"numbered\"\nEND\n",
+          true);
+  Compile("WMENU", "MENU 5\nBEGIN\n  MENUITEM \"~File\", 100\nEND\n", true);
+  WriteAll(Path("WPROG.PAS"), "program WPROG;\n{$R WSTRS}\n{$R WMENU}\nbegin\n"
+                              "  WriteLn(LoadTableString('GREETINGS', 2));\nend.\n");
+  Tvc("WPROG", "-W32");
+  pe::PeFile pe = pe::ReadPeFile(ReadAll(Path("WPROG.EXE")));
+  bool rsrc = false;
+  for (const pe::PeSection &s : pe.sections) rsrc |= s.name == ".rsrc";
+  EXPECT_TRUE(rsrc);
+  std::vector<std::pair<uint32_t, uint32_t>> ids;
+  uint32_t type = 0;
+  for (const pe::PeResourceNode &n : pe.resources) {
+    if (n.depth == 0) type = n.nameOrId;
+    if (n.depth == 1) ids.push_back({type, n.nameOrId});
+  }
+  EXPECT_NE(std::find(ids.begin(), ids.end(), std::pair<uint32_t, uint32_t>{4, 5}), ids.end());  // RT_MENU 5
+  EXPECT_NE(std::find(ids.begin(), ids.end(), std::pair<uint32_t, uint32_t>{6, 1}), ids.end());  // RT_STRING bundle 1
+  if (PE_OBJDUMP[0]) {
+    int status = -1;
+    std::string out = Shell(std::string("'") + PE_OBJDUMP + "' -h '" + Path("WPROG.EXE") + "' 2>&1", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find(".rsrc"), std::string::npos) << out;
+  }
 }
 
 }  // namespace

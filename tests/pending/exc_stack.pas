@@ -8,7 +8,7 @@ PROGRAM ExcStack;
 
 FUNCTION Runaway(N: LongInt): LongInt;
 VAR
-  Pad: ARRAY[0..256] OF LongInt;
+  Pad: ARRAY[0..255] OF LongInt;
 BEGIN
   Pad[0] := N;
   Result := Runaway(N + 1) + Pad[0];

@@ -1,0 +1,96 @@
+// AnsiString joins, comparisons and the private copy before a character
+// store.  Every operation is one kept run-time call on the addresses of
+// the string variables; a ShortString or CString meeting an AnsiString in
+// a comparison becomes a temporary AnsiString in a stack slot, which the
+// compare routine consumes.
+#include <string>
+
+#include "codegen/gen.h"
+#include "frontend/sema/types.h"
+
+namespace tv {
+
+// S := S + T reaches here with the left part already in a temporary: the
+// front end stores every right part of another form in a temporary
+// AnsiString too, so both arguments are AnsiString variables.
+void CodeGenerator::GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecord &out) {
+  OperandRecord part;
+  Held h;
+  Hold(node->Right, dest, h);
+  GenExpression(node->Right, part);
+  if (part.ValueKind == okCondition) ConditionToRegister(part);
+  Restore(dest, h, &part);
+  if (part.ValueKind != okAnsiStringMemory) Internal("GenStrAdd error");
+  PushAddressKeep(dest.Location);
+  PushAddress(part.Location);
+  as_.EmitCallLabelKeep("SYSTEM.!ANSIADD");
+  out = dest;
+}
+
+// A ShortString (constant or memory) or CString operand as a temporary
+// AnsiString in the 4-byte slot whose address is in `slot`.
+void CodeGenerator::PushAnsiTemporary(OperandRecord &op, int32_t kind, int slot) {
+  bool cstring = kind == tyCString;
+  if (cstring) PushPCharString(op);
+  else PushString(op);
+  as_.EmitR(mnPUSH, slot);
+  as_.EmitCallLabelKeep(cstring ? "SYSTEM.!CSTRING2ANSI0" : "SYSTEM.!NEWANSISTR0");
+}
+
+void CodeGenerator::GenAnsiCompare(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk) {
+  bool leftAnsi = lk == tyAnsiString, rightAnsi = rk == tyAnsiString;
+  bool otherLeft = lk == tyShortString || lk == tyCString;
+  bool otherRight = rk == tyShortString || rk == tyCString;
+  if (leftAnsi && rightAnsi) {
+    PushAddress(left.Location);
+    PushAddress(right.Location);
+    as_.EmitCallLabelKeep("SYSTEM.!ANSICMP");
+    return;
+  }
+  if (!leftAnsi && !otherLeft) Internal("GenStrCompare error 1");
+  if (leftAnsi && !otherRight) Internal("GenStrCompare error 4");
+  if (!leftAnsi && !rightAnsi) Internal(lk == tyCString ? "GenStrCompare Error 3" : "GenStrCompare Error 2");
+  as_.EmitRI(mnSUB, rESP, 4);
+  int c = NewReg(4);
+  if (leftAnsi) {
+    PushAddress(left.Location);
+    as_.EmitRR(mnMOV, c, rESP);
+    as_.EmitRI(mnADD, c, 4);
+    PushAnsiTemporary(right, rk, c);
+    as_.EmitR(mnPUSH, c);
+  } else {
+    as_.EmitRR(mnMOV, c, rESP);
+    PushAnsiTemporary(left, lk, c);
+    as_.EmitR(mnPUSH, c);
+    PushAddress(right.Location);
+  }
+  as_.EmitCallLabelKeep("SYSTEM.!ANSICMP");
+  as_.EmitR(mnPOP, c);
+  as_.Registers().FreeReg(c);
+}
+
+// S[i] as a store target: S first gets a block of its own.
+void CodeGenerator::GenAnsiCopyClear(CodeNode *node, OperandRecord &out) {
+  GenLValue1(node->Left, out);
+  if (out.ValueKind != okAnsiStringMemory) Internal("GenStrAdd error");
+  PushAddressKeep(out.Location);
+  as_.EmitCallLabelKeep("SYSTEM.!ANSICOPY_CLEAR");
+}
+
+// Records, arrays and objects holding AnsiStrings or Variants.
+bool CodeGenerator::IsManagedAggregate(const TypeRecord *t) {
+  return t && t->Managed && (t->Kind == tyRecord || t->Kind == tyArray || t->Kind == tyObject);
+}
+
+// Such a value assigned as a whole: a byte copy would leave two owners of
+// each string with one count, so the run-time copies with the counts.
+void CodeGenerator::GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t) {
+  if (source.ValueKind < okMemory || source.ValueKind > okCompMemory) Internal("Assign error 2");
+  PushAddress(source.Location);
+  PushAddress(target.Location);
+  as_.EmitI(mnPUSH, t->Size, 4);
+  as_.EmitOpNamedLabel(mnPUSH, TypeInfoLabel(t));
+  as_.EmitCallLabelKeep("SYSTEM.!COPYVARIANTANSITYPE");
+}
+
+}  // namespace tv
