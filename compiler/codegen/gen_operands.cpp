@@ -13,6 +13,8 @@
 
 namespace tv {
 
+bool InMainSlots(const IdentRecord *v);
+
 namespace {
 
 // The owner of a register that holds a shared node's value.  The
@@ -315,7 +317,7 @@ void CodeGenerator::AddressOfIdent(const IdentRecord *var, OperandRecord &out) {
   } else if (v->Level == 1 && v->Kind == tkVariable && v->UnitNo == 0 && !ImageOf(v)) {
     // The main body's temporaries and slots live in its frame.
     out.Location.Reg = rEBP;
-    out.Location.Disp = (v->Name ? mainSlotBase_ : mainTempBase_) + int32_t(v->Value);
+    out.Location.Disp = (InMainSlots(v) ? mainSlotBase_ : mainTempBase_) + int32_t(v->Value);
   } else if (v->Level >= 1 && v->Kind == tkVariable) {
     out.Location.Symbol = heap_.CopyText(DataLabel(v));
   } else {
