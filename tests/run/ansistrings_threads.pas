@@ -1,6 +1,7 @@
 { EXPECT
   output: shared text 1
   output: live 0
+  os2only: the Win32 run-time starts no threads yet
 }
 { Four threads share one AnsiString: each takes and drops references to
   it many times at once with the others; the count ends where it began
