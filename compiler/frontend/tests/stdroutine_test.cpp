@@ -221,3 +221,17 @@ TEST(StdRoutineTrees, VeryLongWriteListsKeepEveryItem) {
     EXPECT_EQ(count, 100000) << options;
   }
 }
+
+TEST(StdRoutineFolding, LengthOfLiteralsInConstantDeclarations) {
+  Session session;
+  Outcome outcome = session.Run(
+      "const C = Length('hello') + 1; D = Length('q'); T = 'abc'; E = Length(T) * 2; "
+      "var l: LongInt; x: array[1..C] of Byte; begin l := SizeOf(x) * 100 + D * 10 + E end.");
+  ASSERT_EQ(outcome.fatal, 0) << outcome.Describe();
+  CodeNode *value = nullptr;
+  for (CodeNode *n : session.Statements())
+    if (n->Code == tkAssign) value = n->Right;
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->Code, tkConstant);
+  EXPECT_EQ(value->Info.value, 616);
+}
