@@ -395,6 +395,15 @@ ParseNode *AssignmentParser::AdjustPropertyValue(IdentRecord *property, IdentRec
   // A field write is an assignment, which converts and scales itself.
   if (!byMethod) return value;
   value = ConvertForTarget(t, value);
+  if (t->Kind == tyAnsiString && (value->Code == tkStringText || KindOf(value) == tyChar)) {
+    // The setter takes an AnsiString: a literal or a Char becomes a
+    // temporary one, which the setter takes over.
+    if (value->Code == tkConstant) {
+      char c = static_cast<char>(value->Value == 0 ? 255 : value->Value);
+      value = env_.pc.folder.MakeText(std::string_view(&c, 1));
+    }
+    return env_.Node(tkTempStringAssign, env_.Var(env_.trees().AllocTemp(t->Size, t)), value, t);
+  }
   if (IsRealKind(KindOf(value)) && IsRealKind(t->Kind) &&
       ((!IsVarNodeCode(value->Code) && value->Code != tkFloatNumber) ||
        (value->Code == tkFloatNumber && t->Kind != tyExtended))) {
@@ -426,7 +435,8 @@ void AssignmentParser::WritePropertySetter(ParseNode *instance, IdentRecord *pro
     IdentRecord *temp = env_.trees().AllocTemp(t->Size, t);
     value = env_.Node(tkTempVariantAssign, env_.Var(temp), env_.Node(tkConst, env_.TypeOperand(value->Type), value), t);
   }
-  int32_t mode = IsStructuredKind(t->Kind) || t->Kind == tyAnsiString || t->Size > 4 ? tkVar : CallParser::ModeBySize(t);
+  // An AnsiString goes by value, as to any CONST or value parameter.
+  int32_t mode = IsStructuredKind(t->Kind) || t->Size > 4 ? tkVar : CallParser::ModeBySize(t);
   if (info && info->index != -32768) {
     ParseNode *index = env_.Node(tkConst4, env_.Const(info->index, env_.std().longInt), nullptr);
     if (!args) {
