@@ -186,6 +186,10 @@ uint32_t CallGuest(uint32_t entry, uint32_t stackTop, const uint32_t *args, uint
 bool GuestCodeRan() { return g_guestCodeRan; }
 
 void LeaveGuest(uint32_t result) {
+  // The chain of saved values through the frames may pass frames that an
+  // exception handler jumped out of (their memory is the guest's again):
+  // the outermost frame comes from the records, which live in host memory.
+  if (t_callDepth) os2_host_esp = t_calls[0].hostEsp;
   t_callDepth = 0;
   os2_leave_guest(result);
 }

@@ -29,6 +29,9 @@
     and copy of managed records, arrays, objects and pointer targets, and
     the Ansi* routines the front end redirects to (SysAnsi.inc, whose
     header describes the design; the "!" entries are in SysAnsiAsm.inc);
+  - reals (SysReals.inc, its header says what it decides): Str, Val and
+    the Write items of reals, Val of integers, Trunc, Round, Frac, the math
+    routines and SetRealMode;
   - the console screen object over KVTIO32 (TScreenInOutClass) and the
     one of Presentation Manager programs (TPMScreenInOutClass);
   - Write and Read items of integers, characters, Booleans and short
@@ -99,6 +102,13 @@
     from that frame's SETJMP with the object.
   - SysException.SetMessage makes the new copy before it frees the old
     one, so a message taken from the object's own text survives.
+  - Every landing records the handler part's slot that will hold the
+    object (SysExcept.inc).  An object whose holders a later landing
+    jumps over (replaced by an exception raised in its handler) is freed
+    then; FREEEXCEPTINSTANCE, and RAISEEXCEPTIONAGAIN for an EAbort that
+    ends silently, free it when the slot they take was its last holder;
+    a half-built instance is freed once however many constructor frames
+    it passes.
   - An exception no frame takes shows "Exception occured: " and the
     message (" at " and the raise address for a language exception), then
     "Program is terminated.", in a message box in Presentation Manager
@@ -1453,11 +1463,24 @@ procedure TObject.DefaultFrameHandler(var Message);
 begin
 end;
 
+{ Whether the heap block at P is one of this module's heap (a library
+  with a heap of its own hands out instances of its classes). }
+function HeapHolds(P: Pointer): Boolean;
+var
+  Entry: LongWord;
+begin
+  Entry := LoadWord(LongWord(P) - 4);
+  Result := (HeapTable <> nil) and (Entry >= LongWord(HeapTable)) and
+    (Entry < LongWord(HeapTable) + HeapSearchEntries * 4);
+end;
+
 { Through Self, so that the destructor call also releases the instance's
-  managed fields and gives its memory back. }
+  managed fields and gives its memory back to the heap it came from; an
+  instance of another module's heap only gets its destructor. }
 procedure TObject.Free;
 begin
-  if Self <> nil then Self.Destroy;
+  if Self = nil then Exit;
+  if HeapHolds(Pointer(Self)) then Self.Destroy else Destroy;
 end;
 
 { Class methods take the class below the instance (and below the result
@@ -2169,6 +2192,8 @@ threadvar
   ClassNameText: String;
   PositionText: String;
 
+{$I SysExcept.inc}
+
 {$IFDEF WIN32}
 { A raise is announced with the report's information words. }
 function DosRaiseException(var Report: TExceptionReportRecord): LongWord;
@@ -2376,6 +2401,7 @@ begin
   if not FrameLands(Frame^.Instance, Report^.ExceptionNum, DispositionContinueExecution, Result) then Exit;
   if Report^.ExceptionNum = StackOverflowNumber then StackGuardLost := GetCurrentThreadId;
   TakeRecords(Frame^.Instance, Report, Frame, Context);
+  HoldLanded(Frame^.Instance, Frame^.SavedEsp - 4);
   LongJmp(Frame^.Instance, Frame);
 end;
 {$ELSE}
@@ -2392,6 +2418,7 @@ begin
   if not FrameLands(Registration^.Instance, Report^.ExceptionNum, $FFFFFFFF, Result) then Exit;
   E := Registration^.Instance;
   TakeRecords(E, Report, Registration, Context);
+  HoldLanded(E, Registration^.Jump.SavedEsp - 4);
   LongJmp(E, @Registration^.Jump);
 end;
 {$ENDIF}
@@ -2462,20 +2489,30 @@ HAVEADDRESS:
 end;
 
 { Passes an object on to the next frame with its own records; nil and an
-  EAbort end here. }
+  EAbort end here.  An EAbort whose handler part hands over its own slot
+  (the end of a FINALLY part or of a constructor's frame) is no longer
+  reachable and is freed. }
 procedure RaiseExceptionAgain(Instance: SysException);
 var
   H: PExceptionFrame;
 begin
   if Instance = nil then Exit;
-  if Instance.InheritsFrom(EAbort) then Exit;
+  if Instance.InheritsFrom(EAbort) then begin
+    if ReleaseHeld(Instance, LongWord(@Instance), False) then DisposeObject(Instance);
+    Exit;
+  end;
   H := LandingFrame(Instance);
   HandleException(@Instance.ReportRecord, H, @Instance.ContextRecord);
 end;
 
+{ The end of a handler part: the object goes unless another handler part
+  still holds it.  An object raised out of a DLL is destroyed by its own
+  destructor; its memory belongs to the DLL's heap. }
 procedure FreeExceptInstance(Instance: SysException);
 begin
-  if Instance <> nil then Instance.Free;
+  if Instance = nil then Exit;
+  if not FreeNow(Instance, LongWord(@Instance)) then Exit;
+  DisposeObject(Instance);
 end;
 
 procedure ShowUnhandled(const Text: String);

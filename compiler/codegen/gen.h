@@ -292,6 +292,8 @@ class CodeGenerator : public CodeGenHandover {
   void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
   void Restore(OperandRecord &left, Held &h, OperandRecord *sibling = nullptr);
   static bool UsesAllocatedRegs(const MemOperand &m);
+  bool ParkedElsewhere(int reg, const OperandRecord *self);
+  static void MoveParked(OperandRecord &op, int from, int to);
   int NewReg(int size);
   int NewByteCapableWord();
   int AllocExcept(int size, std::initializer_list<int> avoid);
@@ -325,6 +327,8 @@ class CodeGenerator : public CodeGenHandover {
   void StoreFloat(OperandRecord &target);
   void PrepareFloatRight(OperandRecord &right, const TypeRecord *type);
   void GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out);
+  bool FloatOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
+  void FloatFlags();
   void GenFloatNegate(CodeNode *node, OperandRecord &out);
   void GenTempFloatAssign(CodeNode *node, OperandRecord &out);
   void GenLoadFloatValue(CodeNode *node, OperandRecord &out);
@@ -335,6 +339,8 @@ class CodeGenerator : public CodeGenHandover {
   void ReadRealItem(CodeNode *value, CodeNode *itemString);
   void PushStrValue(OperandRecord &op);
   void GenStrConversion(CodeNode *node, OperandRecord &out, bool isFunction);
+  void StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *dest);
+  void StrOfInteger(CodeNode *args, const TypeRecord *t, CodeNode *dest);
   static bool NeedsStrBlock(const CodeNode *dest);
   void CallIntoString(CodeNode *dest, const char *routine, int32_t argBytes);
   void GenVal(CodeNode *node);
@@ -347,6 +353,8 @@ class CodeGenerator : public CodeGenHandover {
   void GenHandlerEnd(CodeNode *node);
   void GenExceptOn(CodeNode *node);
   void RaiseStat(CodeNode *node);
+  void PushRaiseAddress(CodeNode *address);
+  void GenParentFailed(CodeNode *node);
   std::string VmtLabel(const IdentRecord *cls);
   void Assign_Strings(OperandRecord &dest, OperandRecord &source, bool initialising);
   bool IsEmptyString(const OperandRecord &op);
@@ -388,6 +396,9 @@ class CodeGenerator : public CodeGenHandover {
   void StoreIntoVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *sourceType);
   void LoadFromVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *targetType);
   void ReleaseVariantOperands(OperandRecord &t, OperandRecord &s);
+  void FreeVariantTemporary(const MemOperand &m);
+  void ReleaseIfVariantTemporary(const CodeNode *node, const MemOperand &m);
+  void ReleaseVariantArguments(CodeNode *list);
   void GenTempVariantAssign(CodeNode *node, OperandRecord &out);
   void GenVariantOp(CodeNode *node, OperandRecord &out);
   void GenVariantCompare(CodeNode *node, OperandRecord &out);
@@ -399,7 +410,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenAnsiCompare(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk);
   void GenAnsiCopyClear(CodeNode *node, OperandRecord &out);
   static bool IsManagedAggregate(const TypeRecord *t);
-  void GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t);
+  void GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t, bool fromResult);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);
@@ -466,7 +477,6 @@ class CodeGenerator : public CodeGenHandover {
   void PushWriteWidth(CodeNode *width, bool isFloat, bool isDecimals);
   void GenRead(CodeNode *node, bool line);
   void ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, CodeNode *itemString);
-  void CopyReadString(CodeNode *itemString, CodeNode *target);
   void GenIncDec(CodeNode *node, bool inc);
   void GenNew(CodeNode *node);
   void GenDispose(CodeNode *node);

@@ -158,9 +158,37 @@ void CodeGenerator::GenExceptOn(CodeNode *node) {
   as_.Registers().ReleaseAllRegs();
 }
 
+// Behind INHERITED Create in a constructor: the parent's result in EAX is
+// nil when it failed and freed the instance; then Self is cleared and the
+// FAIL that follows runs, else the code goes on at the node's label.
+void CodeGenerator::GenParentFailed(CodeNode *node) {
+  as_.EmitRI(mnCMP, rEAX, 0);
+  as_.EmitJMP(mnJNE, int32_t(node->Info.raw));
+  OperandRecord self;
+  GenLValue1(node->Left, self);
+  as_.EmitMI(mnMOV, At(self.Location, 0), 0);
+  as_.Registers().ReleaseAllRegs();
+}
+
 std::string CodeGenerator::VmtLabel(const IdentRecord *cls) {
   if (!cls) Internal("Fatal codegen statement error:ExcptOn");
   return UnitOf(cls) + ".!VMT!" + std::to_string(cls->Serial) + "!";
+}
+
+// The raise address of RAISE ... AT, or 0 for the return address of the
+// call.
+void CodeGenerator::PushRaiseAddress(CodeNode *address) {
+  if (!address) {
+    as_.EmitI(mnPUSH, 0, 4);
+    return;
+  }
+  OperandRecord a;
+  GenExpression(address, a);
+  if (a.ValueKind == okRegister) as_.EmitR(mnPUSH, FullReg(a.Location.Reg));
+  else if (a.ValueKind == okImmediate) as_.EmitI(mnPUSH, a.Location.Reg, 4);
+  else if (IsMemory(a)) as_.EmitM(mnPUSH, At(a.Location, 0));
+  else Internal("RaiseStat error 2");
+  FreeOperand(a);
 }
 
 void CodeGenerator::RaiseStat(CodeNode *node) {
@@ -179,6 +207,13 @@ void CodeGenerator::RaiseStat(CodeNode *node) {
       }
     }
     as_.ListComment("exception instance is on stack");
+    if (!object) {
+      // A bare RAISE passes a copy: when the object is an EAbort the call
+      // returns, and the handler part still owns its slot to the end.
+      as_.EmitR(mnPOP, rEAX);
+      as_.EmitR(mnPUSH, rEAX);
+      as_.EmitR(mnPUSH, rEAX);
+    }
     as_.EmitCallLabel("SYSTEM.RAISEEXCEPTIONAGAIN");
     if (object) {
       GenLValue1(object, obj);
@@ -193,7 +228,7 @@ void CodeGenerator::RaiseStat(CodeNode *node) {
   else if (IsMemory(e)) as_.EmitM(mnPUSH, At(e.Location, 0));
   else Internal("RaiseStat error 2");
   FreeOperand(e);
-  as_.EmitI(mnPUSH, 0, 4);
+  PushRaiseAddress(node->Right);
   as_.EmitCallLabel("SYSTEM.RAISEEXCEPTION");
   as_.Registers().ReleaseAllRegs();
 }

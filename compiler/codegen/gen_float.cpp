@@ -207,36 +207,35 @@ void CodeGenerator::PrepareFloatRight(OperandRecord &right, const TypeRecord *ty
   }
 }
 
-void CodeGenerator::GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out) {
-  int32_t c = node->Code;
-  OperandRecord left, right;
+// Both operands of a float operator; true when the left one lies below
+// the right one on the stack.  A left operand on the stack is spilled to
+// the processor stack while the right one is generated when the stack is
+// deep or the right one calls a routine.
+bool CodeGenerator::FloatOperands(CodeNode *node, OperandRecord &left, OperandRecord &right) {
   GenExpression(node->Left, left);
-  bool spilled = false;
+  bool spill = IsFpuTop(left) && (fpuDepth_ > 5 || ContainsCall(node->Right));
   Held h;
-  if (IsFpuTop(left) && (fpuDepth_ > 5 || ContainsCall(node->Right))) {
+  if (spill) {
     as_.EmitRI(mnSUB, rESP, 10);
     as_.EmitCoproM(mnFSTP, FpuMemory(rESP, 0, 10));
     --fpuDepth_;
-    spilled = true;
   } else {
     Hold(node->Right, left, h);
   }
   GenExpression(node->Right, right);
-  if (!spilled) Restore(left, h, &right);
-  bool below = IsFpuTop(left) && !spilled;
-  if (spilled) {
+  bool below = IsFpuTop(left);
+  if (spill) {
     as_.EmitCoproM(mnFLD, FpuMemory(rESP, 0, 10));
     as_.EmitRI(mnADD, rESP, 10);
     left = FpuTop(++fpuDepth_);
     below = !IsFpuTop(right);
-  }
-  if (!spilled) {
-    Protect keep(as_.Registers(), left);
     PrepareFloatRight(right, node->Right->Type);
   } else {
+    Restore(left, h, &right);
+    Protect keep(as_.Registers(), left);
     PrepareFloatRight(right, node->Right->Type);
   }
-  bool commutes = c == tkFloatAdd || c == tkFloatTimes;
+  bool commutes = node->Code == tkFloatAdd || node->Code == tkFloatTimes;
   if (commutes && left.ValueKind == okFloatMemory && (left.ValueSize == 4 || left.ValueSize == 8) &&
       IsFpuTop(right) && right.Location.Disp == 1) {
     std::swap(left, right);
@@ -245,40 +244,48 @@ void CodeGenerator::GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out) {
     GenLoadFloat(left, node->Left->Type);
     below = false;
   }
+  return below;
+}
+
+void CodeGenerator::GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out) {
+  int32_t c = node->Code;
+  OperandRecord left, right;
+  bool below = FloatOperands(node, left, right);
   FloatOp f = FloatOpOf(c);
   bool compare = IsFloatCompare(c);
-  bool mirrored = false;
-  if (IsFpuTop(right)) {
-    if (compare) {
-      as_.EmitCopro(mnFCOMPP);
-      fpuDepth_ -= 2;
-      mirrored = below;
-    } else {
-      as_.EmitCoproSTST(below ? f.below : f.above, 1, 0);
-      --fpuDepth_;
-    }
+  if (IsFpuTop(right) && compare) {
+    as_.EmitCopro(mnFCOMPP);
+    fpuDepth_ -= 2;
+  } else if (IsFpuTop(right)) {
+    as_.EmitCoproSTST(below ? f.below : f.above, 1, 0);
+    --fpuDepth_;
   } else {
-    bool integer = right.ValueKind != okFloatMemory;
     OperandRecord m = right;
     m.ValueKind = okFloatMemory;
-    as_.EmitCoproM(integer ? f.integer : f.memory, m);
+    as_.EmitCoproM(right.ValueKind != okFloatMemory ? f.integer : f.memory, m);
     FreeOperand(right);
     if (compare) --fpuDepth_;
+    below = false;
   }
-  out = OperandRecord{};
   if (!compare) {
     out = FpuTop(1);
     return;
   }
+  FloatFlags();
+  out = OperandRecord{};
+  out.ValueKind = okCondition;
+  out.ValueSize = 1;
+  out.Location.Reg = FloatCondition(c, below);
+}
+
+// The coprocessor's condition bits into the flags (EAX kept when in use).
+void CodeGenerator::FloatFlags() {
   RegisterFile &regs = as_.Registers();
   bool saveEax = regs.IsUsed(rEAX) || regs.IsUsed(rAX) || regs.IsUsed(rAL) || regs.IsUsed(rAH);
   if (saveEax) as_.EmitR(mnPUSH, rEAX);
   as_.EmitCopro(mnFSTSW);
   as_.EmitS(mnSAHF);
   if (saveEax) as_.EmitR(mnPOP, rEAX);
-  out.ValueKind = okCondition;
-  out.ValueSize = 1;
-  out.Location.Reg = FloatCondition(c, mirrored);
 }
 
 void CodeGenerator::GenFloatNegate(CodeNode *node, OperandRecord &out) {

@@ -161,40 +161,46 @@ void CodeGenerator::GenStrConversion(CodeNode *node, OperandRecord &out, bool is
   if (!t || !dest) Internal("Fatal STR error");
   if (dest->Type && dest->Type->Kind == tyAnsiString) NotBuilt("STR into an AnsiString");
   if (NeedsStrBlock(dest)) as_.EmitRI(mnSUB, rESP, 256);
-  if (real) {
-    CodeNode *value = Nth(args, 3)->Left;
-    for (int k : {1, 2}) {
-      OperandRecord w;
-      GenExpression(Nth(args, k)->Left, w);
-      PushStrValue(w);
-    }
-    OperandRecord v;
-    GenExpression(value, v);
-    const char *routine = StrRoutineOf(v.ValueKind == okFloatConst ? tyExtended : t->Kind).shortForm;
-    if (v.ValueKind == okFpuTop) {
-      routine = "SYSTEM.!EXTENDED2STRREG";
-    } else if (v.ValueKind == okFloatMemory && v.ValueSize == 4) {
-      routine = "SYSTEM.!REAL2STR";
-    } else if (v.ValueKind == okFloatMemory && v.ValueSize == 8) {
-      routine = "SYSTEM.!DOUBLE2STR";
-    } else if (v.ValueKind == okRegister || v.ValueKind == okImmediate || v.ValueKind == okMemory) {
-      GenLoadFloat(v, value->Type);
-      routine = "SYSTEM.!EXTENDED2STRREG";
-    }
-    bool popped = v.ValueKind == okFpuTop;
-    if (!popped) PushStrValue(v);
-    CallIntoString(dest, routine, popped ? 8 : 12);
-    if (popped) --fpuDepth_;
-  } else {
-    OperandRecord v, w;
-    GenExpression(Nth(args, 1)->Left, v);
-    if (v.ValueKind == okCondition) ConditionToRegister(v);
-    PushStrValue(v);
-    GenExpression(Nth(args, 2)->Left, w);
-    PushStrValue(w);
-    CallIntoString(dest, IsSignedKind(t->Kind) ? "SYSTEM.LONGINT2STR" : "SYSTEM.LONGWORD2STR", 8);
-  }
+  if (real) StrOfReal(args, t, dest);
+  else StrOfInteger(args, t, dest);
   if (isFunction) GenLValue1(dest, out);
+}
+
+// (type, width, decimals, value): the width and decimals, then the value's
+// address, or the value in ST(0) when it is computed.
+void CodeGenerator::StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *dest) {
+  CodeNode *value = Nth(args, 3)->Left;
+  for (int k : {1, 2}) {
+    OperandRecord w;
+    GenExpression(Nth(args, k)->Left, w);
+    PushStrValue(w);
+  }
+  OperandRecord v;
+  GenExpression(value, v);
+  const char *routine = StrRoutineOf(v.ValueKind == okFloatConst ? tyExtended : t->Kind).shortForm;
+  if (v.ValueKind == okFloatMemory && v.ValueSize == 4) {
+    routine = "SYSTEM.!REAL2STR";
+  } else if (v.ValueKind == okFloatMemory && v.ValueSize == 8) {
+    routine = "SYSTEM.!DOUBLE2STR";
+  } else if (v.ValueKind == okRegister || v.ValueKind == okImmediate || v.ValueKind == okMemory) {
+    GenLoadFloat(v, value->Type);
+  }
+  bool popped = v.ValueKind == okFpuTop;
+  if (popped) routine = "SYSTEM.!EXTENDED2STRREG";
+  else PushStrValue(v);
+  CallIntoString(dest, routine, popped ? 8 : 12);
+  if (popped) --fpuDepth_;
+}
+
+// (type, value, width)
+void CodeGenerator::StrOfInteger(CodeNode *args, const TypeRecord *t, CodeNode *dest) {
+  OperandRecord v, w;
+  GenExpression(Nth(args, 1)->Left, v);
+  if (v.ValueKind == okCondition) ConditionToRegister(v);
+  PushStrValue(v);
+  GenExpression(Nth(args, 2)->Left, w);
+  PushStrValue(w);
+  CallIntoString(dest, IsSignedKind(t->Kind) ? "SYSTEM.LONGINT2STR" : "SYSTEM.LONGWORD2STR", 8);
 }
 
 // The conversion routines write up to 255 characters: a shorter string

@@ -259,10 +259,12 @@ void CodeGenerator::AddressInit(const AddressInitRecord *rec) {
     as_.EmitCallLabel("SYSTEM.!NEWANSISTR");
     return;
   }
-  if (src && src->Kind == tkStringText) NotBuilt("string literals in typed constants");
   if (!src) diag_.FatalError(19);
   bool addend = rec->Addend > 0;
-  if (src->Kind == tkProcedureId || src->Kind == tkFunctionId) {
+  if (src->Kind == tkStringText) {
+    // A pointer to the literal's text (its first character for a PChar).
+    as_.EmitRLabelOffset(rEAX, int32_t(StringLabel(src->Name)));
+  } else if (src->Kind == tkProcedureId || src->Kind == tkFunctionId) {
     const RoutineExtra *x = ExtraOf(src);
     if (x && x->Import && x->Import->ImportedName) diag_.FatalError(19);
     if (x && x->Import) as_.EmitRDllOffset(rEAX, DllName(src, x->Import->DllNo), x->Import->Ordinal);

@@ -92,7 +92,9 @@ std::string ModuleLink::WriteExecutable(debug::DebugRecorder *recorder) {
   in.exports = std::move(exports);
   BindResources(in);
   if (withDebug) {
-    in.debug = link::LinkDebugInfo(as_.Symbols(), linker_, module_.name, records, ctx_.diag);
+    // Globals are named "<Module>.<Var>" as the heading wrote the module.
+    const std::string &shown = module_.mixedName.empty() ? module_.name : module_.mixedName;
+    in.debug = link::LinkDebugInfo(as_.Symbols(), linker_, shown, records, ctx_.diag);
     if (!in.debug->modules.empty()) SetRecordedStarts(in.debug->modules[0], records, starts);
   }
   return link::WriteExecutable(as_.Symbols(), LinkStreamsOf(as_, in.stackSize), in, as_, ctx_.diag);

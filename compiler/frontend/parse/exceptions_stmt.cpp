@@ -211,7 +211,9 @@ void ExceptionParser::ParseOn() {
     symbols.PushScope(nullptr, symbols.Top()->Owner);
     IdentRecord *var = symbols.EnterID(name);
     IdentRecord *type = ExceptionTypeAfterColon();
-    IdentRecord *storage = env_.trees().AllocTemp(4, type->Type);
+    // A frame slot of its own: a temporary could be handed out again inside
+    // the handler, and the main body keeps named slots apart from them.
+    IdentRecord *storage = env_.NewFrameVariable(4, type->Type);
     var->Kind = tkVariable;
     var->Type = type->Type;
     var->Value = storage->Value;
@@ -250,19 +252,37 @@ void ExceptionParser::ParseHandlerStatement() {
   env_.stmts->ParseStatement();
 }
 
-// RAISE [expression]
+// The address after AT: a pointer or a 4-byte integer.
+ParseNode *ExceptionParser::ParseRaiseAddress() {
+  env_.next();
+  ParseNode *address = env_.expr.ParseExpression();
+  int kind = KindOf(address);
+  bool fits = kind == tyPointer || kind == tyLongInt || kind == tyLongWord || kind == tyInternal;
+  if (!fits || !address->Type || address->Type->Size != 4) env_.Fatal(kErrTypeConflict);
+  return address;
+}
+
+// RAISE [expression [AT address]]
 void ExceptionParser::ParseRaise() {
   env_.next();
   int t = env_.tok();
-  ParseNode *operand;
+  ParseNode *operand, *address = nullptr;
   if (t == tkSemicolon || t == tkEnd || t == tkElse || t == tkUntil) {
     if (!env_.st.handler.tryNode) env_.Fatal(kErrIllegalRaise);
     operand = env_.st.handler.tryNode;
   } else {
+    Scanner &s = env_.pc.scanner;
+    InternedName at = env_.pc.symbols.Intern("AT");
+    s.SetSoftWord(at);
     operand = env_.expr.ParseExpression();
+    s.SetSoftWord(nullptr);
     if (KindOf(operand) != tyClass || !IsExceptionClass(operand->Type->TypeIdent)) env_.Fatal(kErrTypeConflict);
+    // AT is a directive word: a variable of that name cannot follow the
+    // object either, so it is the directive there too.
+    bool atWord = env_.tok() == tkName || (env_.tok() == tkVariable && env_.sym());
+    if (atWord && s.CurrentName() == at) address = ParseRaiseAddress();
   }
-  env_.Append(env_.Node(tkRaise, operand, nullptr));
+  env_.Append(env_.Node(tkRaise, operand, address));
 }
 
 // ---- constructor frames --------------------------------------------------------------
@@ -390,7 +410,21 @@ ParseNode *ExceptionParser::ParseInherited(bool inExpression) {
   }
   if (inExpression) return result;
   env_.Append(result);
+  if (found && found->Kind == tkConstructorId && env_.routine().isConstructor) FailWhenParentFailed(current);
   return nullptr;
+}
+
+// A parent constructor that ends with nil (an EAbort it swallowed, or its
+// FAIL) has freed the instance already: this constructor fails as well,
+// with Self cleared, so that its own landing frees nothing a second time.
+void ExceptionParser::FailWhenParentFailed(IdentRecord *current) {
+  if (!current->SelfVar) return;
+  uint32_t goOn = env_.NewLabel();
+  AppendWithInfo(env_.Node(tkFail, env_.Var(current->SelfVar), nullptr), reinterpret_cast<const void *>(uintptr_t(goOn)));
+  LeaveTryLevels(2);
+  env_.Append(env_.Node(tkFail, nullptr, nullptr));
+  env_.AppendGoto(env_.routine().ctorHandlerLabel);
+  env_.AppendLabel(goOn);
 }
 
 }  // namespace tv

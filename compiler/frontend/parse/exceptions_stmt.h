@@ -34,6 +34,8 @@ class ExceptionParser {
   TryLevel &PushTryLevel(uint32_t handler, uint32_t end);
   IdentRecord *NewTryFrameVar();
   ParseNode *AppendWithInfo(ParseNode *node, const void *info);
+  ParseNode *ParseRaiseAddress();
+  void FailWhenParentFailed(IdentRecord *current);
   void ParseProtectedPart();
   void EnterHandlerPart(TryLevel &level, int32_t kind);
   void ParseHandlerStatements();

@@ -160,6 +160,10 @@ int Scanner::ResolveIdentifier() {
   if (found && mode_ == LookupMode::Lookup) found->Flags |= kIdentReferenced;
   if (found && found->Kind == tkUnitId && mode_ != LookupMode::Declare)
     found = resolver_->QualifiedPart(*this, found);
+  if (!found && name_ == softWord_) {
+    symbol_ = nullptr;
+    return tkName;
+  }
   if (!found) ctx_.diag.FatalError(kErrUndefined, WrittenName());
   symbol_ = found;
   return found->Kind;

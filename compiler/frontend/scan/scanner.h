@@ -97,6 +97,10 @@ class Scanner : public PositionSource {
   std::string_view WrittenName() const { return std::string_view(written_, writtenLength_); }
   LookupMode Mode() const { return mode_; }
   void SetMode(LookupMode mode) { mode_ = mode; }
+  // An undefined identifier of this name (a directive word that may follow
+  // an expression, such as AT behind RAISE's object) comes back as a name
+  // (42) instead of ending the compilation; nullptr for none.
+  void SetSoftWord(InternedName name) { softWord_ = name; }
 
   SourceInput &Source() { return source_; }
   const LiteralTables &Literals() const { return literals_; }
@@ -138,6 +142,7 @@ class Scanner : public PositionSource {
   char written_[kIdentStored];
   size_t writtenLength_ = 0;
   LookupMode mode_ = LookupMode::NoLookup;
+  InternedName softWord_ = nullptr;
   bool endDelivered_ = false;
 };
 

@@ -441,7 +441,9 @@ CodeNode *TreeBuilder::BuildGeneric(ParseNode *node) {
     holder->Info = info;
     return NewCodeNode(tkAsm, holder, nullptr);
   }
-  if (code == tkFail) return NewCodeNode(tkFail, nullptr, nullptr);
+  // FAIL is bare; with Self as its child it is the check behind a parent
+  // constructor's call.
+  if (code == tkFail && !node->Left) return NewCodeNode(tkFail, nullptr, nullptr);
   if (genericDepth_ >= kSpineDepth) {
     // Lists chain to the right, operators to the left.
     if (IsListCode(code) && IsSpineLink(node->Right)) return BuildRightSpine(node);
@@ -467,7 +469,7 @@ bool TreeBuilder::IsSpineLink(const ParseNode *node) {
   int32_t code = node->Code;
   if (code == tkStringText || code == tkConstant || code == tkFloatNumber || code == tkSetConstant ||
       code == tkConstBlock || code == tkLabel || code == tkGoto || code == tkLBracket || code == tkAsm ||
-      code == tkFail)
+      (code == tkFail && !node->Left))
     return false;
   if (IsVarNodeCode(code) && !node->Left && !node->Right) return false;
   return !IsAssignmentCode(code) && !IsCallCode(code) && !IsTempAssignCode(code);
