@@ -8,6 +8,7 @@
   output: freed by the library 2
   output: EDivByZero out of the library
   output: still running
+  os2only: its library exports by INDEX, which -W32 refuses
 }
 { Exceptions leave a DLL: a raise inside the library runs the library's
   FINALLY part and lands on the program's frame.  The object is of the

@@ -2,6 +2,7 @@
   output: thread 1: 1500 caught, 0 strays, 0 wrong names, 0 wrong positions
   output: thread 2: 1500 caught, 0 strays, 0 wrong names, 0 wrong positions
   output: live 0
+  os2only: its threads are made and awaited through DOSCALLS by ordinal
 }
 { Two threads started by BeginThread (each with a thread block of its
   own) raise and catch at the same time: every exception lands on a frame
