@@ -8,7 +8,6 @@
   output: freed by the library 2
   output: EDivByZero out of the library
   output: still running
-  os2only: its library exports by INDEX, which -W32 refuses
 }
 { Exceptions leave a DLL: a raise inside the library runs the library's
   FINALLY part and lands on the program's frame.  The object is of the
@@ -19,9 +18,16 @@
   own becomes the program's EDivByZero. }
 PROGRAM ExcDll;
 
+{$IFDEF WIN32}
+{ (Win32 takes no INDEX in EXPORTS: the entries go by name there.) }
+PROCEDURE LibFail; EXTERNAL 'EXCDLLIB' NAME 'LibFail';
+FUNCTION LibDivide(N: LongInt): LongInt; EXTERNAL 'EXCDLLIB' NAME 'LibDivide';
+FUNCTION LibFreed: LongInt; EXTERNAL 'EXCDLLIB' NAME 'LibFreed';
+{$ELSE}
 PROCEDURE LibFail; EXTERNAL 'EXCDLLIB' INDEX 1;
 FUNCTION LibDivide(N: LongInt): LongInt; EXTERNAL 'EXCDLLIB' INDEX 2;
 FUNCTION LibFreed: LongInt; EXTERNAL 'EXCDLLIB' INDEX 3;
+{$ENDIF}
 
 BEGIN
   TRY

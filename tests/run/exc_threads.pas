@@ -2,7 +2,6 @@
   output: thread 1: 1500 caught, 0 strays, 0 wrong names, 0 wrong positions
   output: thread 2: 1500 caught, 0 strays, 0 wrong names, 0 wrong positions
   output: live 0
-  os2only: its threads are made and awaited through DOSCALLS by ordinal
 }
 { Two threads started by BeginThread (each with a thread block of its
   own) raise and catch at the same time: every exception lands on a frame
@@ -23,8 +22,29 @@ VAR
   Caught, Strays, WrongNames, WrongPositions: ARRAY[1..2] OF LongInt;
   Zero: LongInt;
 
+{$IFDEF WIN32}
+FUNCTION OpenThread(Access, Inherit, Tid: LongWord): LongWord; APIENTRY; EXTERNAL 'KERNEL32' NAME 'OpenThread';
+FUNCTION WaitForSingleObject(Handle, Timeout: LongWord): LongWord; APIENTRY;
+  EXTERNAL 'KERNEL32' NAME 'WaitForSingleObject';
+FUNCTION CloseHandle(Handle: LongWord): LongWord; APIENTRY; EXTERNAL 'KERNEL32' NAME 'CloseHandle';
+
+{ The thread's end awaited through a handle of its own (the programs
+  here always wait: Option 0). }
+FUNCTION DosWaitThread(VAR Tid: LongWord; Option: LongWord): LongWord;
+VAR
+  H: LongWord;
+BEGIN
+  H := OpenThread($100000, 0, Tid);
+  IF H <> 0 THEN BEGIN
+    WaitForSingleObject(H, $FFFFFFFF);
+    CloseHandle(H);
+  END;
+  Result := Option;
+END;
+{$ELSE}
 FUNCTION DosWaitThread(VAR Tid: LongWord; Option: LongWord): LongWord;
   APIENTRY; EXTERNAL 'DOSCALLS' INDEX 349;
+{$ENDIF}
 
 CONSTRUCTOR EFirst.Make(ATag: LongWord);
 BEGIN
