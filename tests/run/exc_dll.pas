@@ -1,4 +1,5 @@
 { EXPECT
+  os2only: the library exports and the program imports by ordinal, which Win32 libraries do not take yet
   library: excdllib.pas
   output: library finally
   output: caught out of the library

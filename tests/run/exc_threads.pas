@@ -1,4 +1,5 @@
 { EXPECT
+  os2only: it waits for its threads with DosWaitThread by ordinal
   output: thread 1: 1500 caught, 0 strays, 0 wrong names, 0 wrong positions
   output: thread 2: 1500 caught, 0 strays, 0 wrong names, 0 wrong positions
   output: live 0
