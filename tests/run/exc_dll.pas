@@ -1,5 +1,4 @@
 { EXPECT
-  os2only: the library exports and the program imports by ordinal, which Win32 libraries do not take yet
   library: excdllib.pas
   output: library finally
   output: caught out of the library
@@ -19,9 +18,9 @@
   own becomes the program's EDivByZero. }
 PROGRAM ExcDll;
 
-PROCEDURE LibFail; EXTERNAL 'EXCDLLIB' INDEX 1;
-FUNCTION LibDivide(N: LongInt): LongInt; EXTERNAL 'EXCDLLIB' INDEX 2;
-FUNCTION LibFreed: LongInt; EXTERNAL 'EXCDLLIB' INDEX 3;
+PROCEDURE LibFail; EXTERNAL 'EXCDLLIB' NAME 'LIBFAIL';
+FUNCTION LibDivide(N: LongInt): LongInt; EXTERNAL 'EXCDLLIB' NAME 'LIBDIVIDE';
+FUNCTION LibFreed: LongInt; EXTERNAL 'EXCDLLIB' NAME 'LIBFREED';
 
 BEGIN
   TRY
