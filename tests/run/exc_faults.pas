@@ -7,12 +7,20 @@
   output: EZeroDivide: Float zero divide exception (EZeroDivide) occured
   output: EInvalidOp: Float invalid operation exception (EInvalidOp) occured
   output: EStackFault: Stack fault exception (EStackFault) occured
-  output: 7 positions well formed
+  output: EBreakpoint: Breakpoint exception (EBreakPoint) occured
+  output: EInvalidOpCode: Invalid instruction exception (EInvalidOpCode) occured
+  output: EInvalidOpCode: Invalid instruction exception (EInvalidOpCode) occured
+  output: ESingleStep: Single step exception (ESingleStep) occured
+  output: EOverflow: Float overflow exception (EOverFlow) occured
+  output: EUnderflow: Float underflow exception (EUnderFlow) occured
+  output: EMathError: General float exception (EMathError) occured
+  output: 14 positions well formed
   output: still running
 }
 { Processor faults become objects of their exception classes (the x87
-  faults come from assembler, with zero divide and invalid operation
-  unmasked); each message ends with a line giving the position as
+  faults, a breakpoint, an undefined and a privileged instruction and a
+  single step come from assembler; x87 stack overflow is the general
+  float exception); each message ends with a line giving the position as
   "at CS:EIP  =$xxxxxxxx:$xxxxxxxx", and the program goes on after each. }
 PROGRAM ExcFaults;
 VAR
@@ -20,6 +28,7 @@ VAR
   P: ^LongInt;
   Small: Byte;
   FloatControl: Word;
+  Huge, Tiny, Store: Double;
 
 FUNCTION IsHex(C: Char): Boolean;
 BEGIN
@@ -80,6 +89,60 @@ ASM
   FSTP ST
 END;
 
+PROCEDURE Breakpoint; ASSEMBLER;
+ASM
+  DB $CC
+END;
+
+PROCEDURE Undefined; ASSEMBLER;
+ASM
+  DB $0F,$0B
+END;
+
+PROCEDURE Privileged; ASSEMBLER;
+ASM
+  DB $F4
+END;
+
+PROCEDURE SingleStep; ASSEMBLER;
+ASM
+  PUSHFD
+  OR DWORD PTR [ESP],$100
+  POPFD
+  NOP
+END;
+
+PROCEDURE FloatOverflow; ASSEMBLER;
+ASM
+  FLD Huge
+  FMUL Huge
+  FSTP Store
+  FWAIT
+END;
+
+PROCEDURE FloatUnderflow; ASSEMBLER;
+ASM
+  FLD Tiny
+  FMUL Tiny
+  FSTP Store
+  FWAIT
+END;
+
+{ Nine values on the eight x87 registers. }
+PROCEDURE FloatStackCheck; ASSEMBLER;
+ASM
+  FLDZ
+  FLDZ
+  FLDZ
+  FLDZ
+  FLDZ
+  FLDZ
+  FLDZ
+  FLDZ
+  FLDZ
+  FWAIT
+END;
+
 FUNCTION Runaway(N: LongInt): LongInt;
 VAR
   Pad: ARRAY[0..255] OF LongInt;
@@ -131,6 +194,47 @@ BEGIN
     Runaway(0);
   EXCEPT
     ON E: EStackFault DO Show(E);
+  END;
+  TRY
+    Breakpoint;
+  EXCEPT
+    ON E: EBreakpoint DO Show(E);
+  END;
+  TRY
+    Undefined;
+  EXCEPT
+    ON E: EInvalidOpCode DO Show(E);
+  END;
+  TRY
+    Privileged;
+  EXCEPT
+    ON E: EInvalidOpCode DO Show(E);
+  END;
+  TRY
+    SingleStep;
+  EXCEPT
+    ON E: ESingleStep DO Show(E);
+  END;
+  Huge := 1E300;
+  Tiny := 1E-300;
+  FloatControl := $1320;
+  UnmaskFloatFaults;
+  TRY
+    FloatOverflow;
+  EXCEPT
+    ON E: EOverflow DO Show(E);
+  END;
+  TRY
+    FloatUnderflow;
+  EXCEPT
+    ON E: EUnderflow DO Show(E);
+  END;
+  FloatControl := $1332;
+  UnmaskFloatFaults;
+  TRY
+    FloatStackCheck;
+  EXCEPT
+    ON E: EMathError DO Show(E);
   END;
   WriteLn(WellFormed, ' positions well formed');
   IF Depth > 10 THEN WriteLn('still running');
