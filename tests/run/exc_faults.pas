@@ -152,89 +152,60 @@ BEGIN
   Runaway := Runaway(N + 1) + Pad[0];
 END;
 
+PROCEDURE IntegerDivide;
+BEGIN
+  WriteLn(10 DIV Zero);
+END;
+
+PROCEDURE NilWrite;
+BEGIN
+  P := NIL;
+  P^ := 1;
+END;
+
+PROCEDURE ByteBeyond;
+BEGIN
+  Small := 255;
+  Small := Small + 1;
+END;
+
+PROCEDURE SumBeyond;
+BEGIN
+  Big := 2147483647;
+  Big := Big + 1;
+END;
+
+PROCEDURE Recursion;
+BEGIN
+  Runaway(0);
+END;
+
+TYPE
+  TFault = PROCEDURE;
+
+CONST
+  { Each fault with the float control word it runs under. }
+  Faults: ARRAY[1..14] OF TFault = (IntegerDivide, NilWrite, ByteBeyond, SumBeyond, FloatZeroDivide,
+    FloatInvalid, Recursion, Breakpoint, Undefined, Privileged, SingleStep, FloatOverflow, FloatUnderflow,
+    FloatStackCheck);
+  Controls: ARRAY[1..14] OF Word = ($1332, $1332, $1332, $1332, $1332, $1332, $1332, $1332, $1332, $1332,
+    $1332, $1320, $1320, $1332);
+
+VAR
+  K: LongInt;
 BEGIN
   WellFormed := 0;
   Zero := 0;
-  TRY
-    WriteLn(10 DIV Zero);
-  EXCEPT
-    ON E: EDivByZero DO Show(E);
-  END;
-  P := NIL;
-  TRY
-    P^ := 1;
-  EXCEPT
-    ON E: EGPFault DO Show(E);
-  END;
-  Small := 255;
-  TRY
-    Small := Small + 1;
-  EXCEPT
-    ON E: ERangeError DO Show(E);
-  END;
-  Big := 2147483647;
-  TRY
-    Big := Big + 1;
-  EXCEPT
-    ON E: EIntOverflow DO Show(E);
-  END;
-  FloatControl := $1332;
-  UnmaskFloatFaults;
-  TRY
-    FloatZeroDivide;
-  EXCEPT
-    ON E: EZeroDivide DO Show(E);
-  END;
-  TRY
-    FloatInvalid;
-  EXCEPT
-    ON E: EInvalidOp DO Show(E);
-  END;
-  TRY
-    Runaway(0);
-  EXCEPT
-    ON E: EStackFault DO Show(E);
-  END;
-  TRY
-    Breakpoint;
-  EXCEPT
-    ON E: EBreakpoint DO Show(E);
-  END;
-  TRY
-    Undefined;
-  EXCEPT
-    ON E: EInvalidOpCode DO Show(E);
-  END;
-  TRY
-    Privileged;
-  EXCEPT
-    ON E: EInvalidOpCode DO Show(E);
-  END;
-  TRY
-    SingleStep;
-  EXCEPT
-    ON E: ESingleStep DO Show(E);
-  END;
   Huge := 1E300;
   Tiny := 1E-300;
-  FloatControl := $1320;
-  UnmaskFloatFaults;
-  TRY
-    FloatOverflow;
-  EXCEPT
-    ON E: EOverflow DO Show(E);
-  END;
-  TRY
-    FloatUnderflow;
-  EXCEPT
-    ON E: EUnderflow DO Show(E);
-  END;
-  FloatControl := $1332;
-  UnmaskFloatFaults;
-  TRY
-    FloatStackCheck;
-  EXCEPT
-    ON E: EMathError DO Show(E);
+  FOR K := 1 TO 14 DO BEGIN
+    FloatControl := Controls[K];
+    UnmaskFloatFaults;
+    TRY
+      Faults[K];
+    EXCEPT
+      ON E: SysException DO Show(E);
+    END;
   END;
   WriteLn(WellFormed, ' positions well formed');
   IF Depth > 10 THEN WriteLn('still running');
