@@ -475,7 +475,7 @@ TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
 // The same with operands read and written through a pointer to the array
 // (an address in a base and an index register, aliasing the array) and
 // through fields of an array of records.
-TEST(GenFuzz, PointerAndRecordOperandsAgreeWithTheModel) { FuzzSeeds({7u, 17u, 24u, 27u, 37u, 47u, 57u}, true); }
+TEST(GenFuzz, PointerAndRecordOperandsAgreeWithTheModel) { FuzzSeeds({7u, 17u, 24u, 27u, 37u, 47u, 57u, 77u, 104u}, true); }
 
 }  // namespace
 }  // namespace tv::test
