@@ -11,11 +11,6 @@
 
 namespace tv {
 
-namespace {
-
-bool IsIntMemory(int32_t k) { return k == okMemory || k == okMethodPointerMemory; }
-
-// A coprocessor memory operand of `size` bytes at `base` + `disp`.
 OperandRecord FpuMemory(int base, int32_t disp, int size) {
   OperandRecord m;
   m.ValueKind = okFloatMemory;
@@ -23,6 +18,10 @@ OperandRecord FpuMemory(int base, int32_t disp, int size) {
   m.Location = MemOperand{nullptr, size, base, disp};
   return m;
 }
+
+namespace {
+
+bool IsIntMemory(int32_t k) { return k == okMemory || k == okMethodPointerMemory; }
 
 OperandRecord FpuTop(int position) {
   OperandRecord top;
