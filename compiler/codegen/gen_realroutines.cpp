@@ -117,6 +117,11 @@ void CodeGenerator::ReadRealItem(CodeNode *value, CodeNode *itemString) {
   IoCall("SYSTEM.CONVERTSTR2EXTENDED");
   ++fpuDepth_;
   as_.Registers().ReleaseAllRegs();
+  if (value->Type && value->Type->Kind == tyCurrency) {
+    // A Currency holds its value times 10000.
+    as_.EmitCoproLabel(mnFLD, int32_t(module_.trees->FloatConstLabel(10000.0L)));
+    as_.EmitCoproSTST(mnFMULP, 1, 0);
+  }
   GenLValue1(value, target);
   StoreFloat(target);
 }

@@ -77,9 +77,9 @@
   output: 60000.0 200.0 4000000000.0 1000000000.0 60000.5
   output: 0.333333
   output: 3.750
-  output: -70.00
+  output: -70.00 2.5000 -12
   input: 1.5 2.25
-  input: -7e1
+  input: -7e1 2.5 -12
 }
 { Str and Val of integers and reals, the default layout of a real, the
   Round, Trunc and Frac cases, special values, string[n] targets, the
@@ -179,5 +179,5 @@ BEGIN
   E := W; D := B; X := LW; WriteLn(E:0:1, ' ', D:0:1, ' ', X:0:1, ' ', LW / 4:0:1, ' ', W + 0.5:0:1);
   WriteLn(Third(1):0:6); Third(2);
   ReadLn(X, Y); WriteLn(X + Y:0:3);
-  ReadLn(E); WriteLn(E:0:2);
+  ReadLn(E, Cur, K); WriteLn(E:0:2, ' ', Cur:0:4, ' ', K:0:0);
 END.
