@@ -335,6 +335,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenLoadFloatValue(CodeNode *node, OperandRecord &out);
   // -- standard routines of reals (gen_realroutines.cpp)
   static bool IsMathFunction(int32_t id);
+  void CurrencyScale(bool toStored);
   void GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &out);
   void WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *spec, bool toFile);
   void ReadRealItem(CodeNode *value, CodeNode *itemString);

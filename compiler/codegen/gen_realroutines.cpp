@@ -66,17 +66,20 @@ RealRoutine ValRoutineOf(const TypeRecord *t) {
 
 }  // namespace
 
+// A Currency holds its value times 10000: ST(0) becomes the stored form
+// (`toStored`) or the value.
+void CodeGenerator::CurrencyScale(bool toStored) {
+  as_.EmitCoproLabel(mnFLD, int32_t(module_.trees->FloatConstLabel(10000.0L)));
+  as_.EmitCoproSTST(toStored ? mnFMULP : mnFDIVRP, 1, 0);
+}
+
 bool CodeGenerator::IsMathFunction(int32_t id) { return id >= kFirstMath && id <= kLastMath; }
 
 void CodeGenerator::GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &out) {
   GenExpression(arg, out);
   if (out.ValueKind == okCondition) ConditionToRegister(out);
   GenLoadFloat(out, arg->Type);
-  if (arg->Type && arg->Type->Kind == tyCurrency) {
-    // A Currency is loaded as its value times 10000.
-    as_.EmitCoproLabel(mnFLD, int32_t(module_.trees->FloatConstLabel(10000.0L)));
-    as_.EmitCoproSTST(mnFDIVRP, 1, 0);
-  }
+  if (arg->Type && arg->Type->Kind == tyCurrency) CurrencyScale(false);
   uint32_t mask = SaveLiveRegisters();
   as_.EmitCallLabel(kMathRoutines[id - kFirstMath]);
   if (id == kRound || id == kTrunc) {
@@ -117,11 +120,7 @@ void CodeGenerator::ReadRealItem(CodeNode *value, CodeNode *itemString) {
   IoCall("SYSTEM.CONVERTSTR2EXTENDED");
   ++fpuDepth_;
   as_.Registers().ReleaseAllRegs();
-  if (value->Type && value->Type->Kind == tyCurrency) {
-    // A Currency holds its value times 10000.
-    as_.EmitCoproLabel(mnFLD, int32_t(module_.trees->FloatConstLabel(10000.0L)));
-    as_.EmitCoproSTST(mnFMULP, 1, 0);
-  }
+  if (value->Type && value->Type->Kind == tyCurrency) CurrencyScale(true);
   GenLValue1(value, target);
   StoreFloat(target);
 }
@@ -197,6 +196,7 @@ void CodeGenerator::StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *des
     GenLoadFloat(v, value->Type);
   }
   bool popped = v.ValueKind == okFpuTop;
+  if (popped && t->Kind == tyCurrency) CurrencyScale(false);
   const char *routine = ansi ? r.ansiForm : r.shortForm;
   if (popped && ansi) {
     // width and decimals lie between ESP and the slot

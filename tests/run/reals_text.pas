@@ -76,6 +76,7 @@
   output: -0.506366 0.785398
   output: 60000.0 200.0 4000000000.0 1000000000.0 60000.5
   output: 0.333333
+  output: [7.50] 8
   output: 3.750
   output: -70.00 2.5000 -12
   input: 1.5 2.25
@@ -178,6 +179,7 @@ BEGIN
   W := 60000; B := 200; LW := 4000000000;
   E := W; D := B; X := LW; WriteLn(E:0:1, ' ', D:0:1, ' ', X:0:1, ' ', LW / 4:0:1, ' ', W + 0.5:0:1);
   WriteLn(Third(1):0:6); Third(2);
+  Cur := 2.5; Str(Cur * 3:0:2, S); WriteLn('[', S, '] ', Round(Cur * 3));
   ReadLn(X, Y); WriteLn(X + Y:0:3);
   ReadLn(E, Cur, K); WriteLn(E:0:2, ' ', Cur:0:4, ' ', K:0:0);
 END.
