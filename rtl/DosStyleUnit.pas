@@ -43,8 +43,8 @@ type
     WeekDay: Byte;
   end;
 
-{ Declared here rather than taken from ApiUnit1: a call of an import
-  that another unit declares is not generated yet. }
+{ Declared here rather than taken from ApiUnit1, whose DATETIME would
+  hide this unit's DateTime record in the implementation. }
 function DosGetDateTime(var Value: TSystemDateTime): LongWord; APIENTRY; external 'DOSCALLS' index 230;
 
 function LastSeparator(const Path: String): LongInt;
@@ -59,36 +59,21 @@ begin
     end;
 end;
 
-{ Characters From .. From + Count - 1 of S. }
-function Part(const S: String; From, Count: LongInt): String;
-var
-  T: String;
-  I: LongInt;
-begin
-  T := '';
-  I := From;
-  while (I <= Length(S)) and (I < From + Count) do begin
-    T := T + S[I];
-    Inc(I);
-  end;
-  Result := T;
-end;
-
 procedure SplitFileName(const Path: String; var Dir, Name, Ext: String);
 var
   I, J: LongInt;
   N: String;
 begin
   I := LastSeparator(Path);
-  Dir := Part(Path, 1, I);
+  Dir := Copy(Path, 1, I);
   if (I > 0) and (Dir[I] = '/') then Dir[I] := '\';
-  N := Part(Path, I + 1, 255);
+  N := Copy(Path, I + 1, 255);
   Ext := '';
   J := Length(N);
   while (J > 0) and (N[J] <> '.') do Dec(J);
   if J > 0 then begin
-    Ext := Part(N, J, 255);
-    N := Part(N, 1, J - 1);
+    Ext := Copy(N, J, 255);
+    N := Copy(N, 1, J - 1);
   end;
   Name := N;
 end;

@@ -162,7 +162,8 @@
     unwinds the frames above with RtlUnwind and resumes at the frame's
     handler label with EAX = the object.  A raise lands on the innermost
     frame of this run-time (marked 'TVFF'); foreign registrations are
-    passed over.
+    passed over.  After a stack overflow the unwind runs above the
+    overflowed part of the stack and the guard page is put back.
 
   The routines whose labels begin with "!" live in the module-level
   assembler section at the end of the implementation. }
@@ -671,8 +672,11 @@ begin
   if ReadFile(SystemHandle(Handle), Buffer, Count, Actual, nil) <> 0 then Result := 0 else Result := 1;
 end;
 
+{ Action 0 ends the calling thread, 1 the process (OS/2's EXIT_THREAD and
+  EXIT_PROCESS). }
 procedure DosExit(Action, Result: LongWord);
 begin
+  if Action = 0 then Win32ExitThread(Result);
   Win32ExitProcess(Result);
 end;
 
@@ -784,10 +788,17 @@ begin
   if A < B then Result := A else Result := B;
 end;
 
+{$IFDEF WIN32}
+{$I SysWin32.inc}
+{$ENDIF}
+
 procedure WriteHandle(Handle: LongWord; const S: String);
 var
   Actual: LongWord;
 begin
+{$IFDEF WIN32}
+  if Handle = StdOutHandle then TrackOutput(S);
+{$ENDIF}
   if Length(S) > 0 then DosWrite(Handle, @S[1], Length(S), Actual);
 end;
 
@@ -1452,11 +1463,24 @@ procedure TObject.DefaultFrameHandler(var Message);
 begin
 end;
 
+{ Whether the heap block at P is one of this module's heap (a library
+  with a heap of its own hands out instances of its classes). }
+function HeapHolds(P: Pointer): Boolean;
+var
+  Entry: LongWord;
+begin
+  Entry := LoadWord(LongWord(P) - 4);
+  Result := (HeapTable <> nil) and (Entry >= LongWord(HeapTable)) and
+    (Entry < LongWord(HeapTable) + HeapSearchEntries * 4);
+end;
+
 { Through Self, so that the destructor call also releases the instance's
-  managed fields and gives its memory back. }
+  managed fields and gives its memory back to the heap it came from; an
+  instance of another module's heap only gets its destructor. }
 procedure TObject.Free;
 begin
-  if Self <> nil then Self.Destroy;
+  if Self = nil then Exit;
+  if HeapHolds(Pointer(Self)) then Self.Destroy else Destroy;
 end;
 
 { Class methods take the class below the instance (and below the result
@@ -2232,6 +2256,22 @@ end;
 procedure LongJmp(Value: Pointer; Frame: PFilterFrame); assembler;
 asm
   MOV ESI,[EBP+8]
+  MOV EBX,[EBP+12]
+{ After a stack overflow the few bytes left below the fault cannot hold
+  the unwind: it runs on the dead part of the stack above the fault,
+  8 KB below the frame, when the frame lies far enough above. }
+  CMP DWORD PTR StackGuardLost,0
+  JE UNWINDHERE
+  MOV EAX,[ESI+20]
+  MOV EDX,EAX
+  SUB EDX,ESP
+  CMP EDX,16384
+  JB UNWINDHERE
+  SUB EAX,8192
+  MOV ESP,EAX
+UNWINDHERE:
+  PUSH ESI
+  PUSH EBX
   PUSH EBP
   PUSHL 0
   PUSHL 0
@@ -2241,8 +2281,8 @@ asm
   CALLDLL KERNEL32,'RtlUnwind'
 UNWOUND:
   POP EBP
-  MOV ESI,[EBP+8]
-  MOV EBX,[EBP+12]
+  POP EBX
+  POP ESI
   FINIT
   FLDCW [ESI+32]
   MOV EAX,EBX
@@ -2359,6 +2399,7 @@ begin
   Frame := PFilterFrame(LongWord(Registration) - 8);
   PositionText := PositionOf(Context^[ContextCs], Context^[ContextEip]);
   if not FrameLands(Frame^.Instance, Report^.ExceptionNum, DispositionContinueExecution, Result) then Exit;
+  if Report^.ExceptionNum = StackOverflowNumber then StackGuardLost := GetCurrentThreadId;
   TakeRecords(Frame^.Instance, Report, Frame, Context);
   HoldLanded(Frame^.Instance, Frame^.SavedEsp - 4);
   LongJmp(Frame^.Instance, Frame);
@@ -2457,7 +2498,7 @@ var
 begin
   if Instance = nil then Exit;
   if Instance.InheritsFrom(EAbort) then begin
-    if ReleaseHeld(Instance, LongWord(@Instance), False) then Instance.Free;
+    if ReleaseHeld(Instance, LongWord(@Instance), False) then DisposeObject(Instance);
     Exit;
   end;
   H := LandingFrame(Instance);
@@ -2465,11 +2506,13 @@ begin
 end;
 
 { The end of a handler part: the object goes unless another handler part
-  still holds it. }
+  still holds it.  An object raised out of a DLL is destroyed by its own
+  destructor; its memory belongs to the DLL's heap. }
 procedure FreeExceptInstance(Instance: SysException);
 begin
   if Instance = nil then Exit;
-  if FreeNow(Instance, LongWord(@Instance)) then Instance.Free;
+  if not FreeNow(Instance, LongWord(@Instance)) then Exit;
+  DisposeObject(Instance);
 end;
 
 procedure ShowUnhandled(const Text: String);
@@ -2807,13 +2850,10 @@ begin
   StripRedirection;
 {$ENDIF}
   FileBufferSize := 32760;
-{$IFDEF WIN32}
-  InitStandardRecord(PFileRec(@Input), SystemHandle(StdInHandle));
-  InitStandardRecord(PFileRec(@Output), SystemHandle(StdOutHandle));
-{$ELSE}
+  { (On Win32 too: the services map the numbers 0, 1 and 2 to the standard
+    handles, and the file engine knows standard input by its number.) }
   InitStandardRecord(PFileRec(@Input), StdInHandle);
   InitStandardRecord(PFileRec(@Output), StdOutHandle);
-{$ENDIF}
   if DosCreateMutexSem(nil, HeapMutex, DcMutexShared, 0) <> 0 then begin
     HeapMutex := 0;
     RunError(RtStartUp);
@@ -2866,6 +2906,10 @@ var
   Args: array[0..0] of LongWord;
   R: LongWord;
 begin
+{$IFDEF WIN32}
+  Result := StreamQuery(Slot);
+  Exit;
+{$ENDIF}
   Args[0] := 0;
   KvtCall(Slot, 0, Args, R);
   Result := R;
@@ -2898,6 +2942,10 @@ var
   Cell: array[0..1] of Char;
   R: LongWord;
 begin
+{$IFDEF WIN32}
+  { A stream does not scroll back. }
+  Exit;
+{$ENDIF}
   Cell[0] := ' ';
   Cell[1] := Chr(TextAttr);
   Args[0] := Hi(WindowMin);
@@ -2918,6 +2966,11 @@ var
   Count: Word;
   R: LongWord;
 begin
+{$IFDEF WIN32}
+  { A stream's cells all carry the text attribute. }
+  Result := TextAttr;
+  Exit;
+{$ENDIF}
   Count := 2;
   Cell[0] := ' ';
   Cell[1] := #7;
@@ -3638,6 +3691,12 @@ SYSTEM.RELEASEEXCEPTIONFILTER PROC NEAR32
   MOV DWORD PTR [EAX+36],0
   MOV EDX,[EAX+8]
   DB 100,137,21,0,0,0,0
+  CMP DWORD PTR StackGuardLost,0
+  JE GUARDKEPT
+  PUSHAD
+  CALLN32 SYSTEM.RESTORESTACKGUARD
+  POPAD
+GUARDKEPT:
   POP EDX
   RETN32 4
 SYSTEM.RELEASEEXCEPTIONFILTER ENDP

@@ -3,7 +3,9 @@
   screen object of unit System and its KVTIO32 entries.  Presentation
   Manager programs have no text screen: the routines that need one show
   the "Wrong linker target" box and end the program (exit code 217, as
-  every failure that ends a program exits non-zero). }
+  every failure that ends a program exits non-zero).  On Win32 the
+  console is a stream: System answers the cursor queries from the place
+  its output has reached, and a key is the next byte of standard input. }
 unit TextScreenUnit;
 
 interface
@@ -25,10 +27,21 @@ implementation
 const
   HwndDesktop = 1;
   MbBoxStyle = $4010;                   { one OK button, query icon, movable }
+  MbOkQuery = $20;                      { the same box on Win32 }
   ExitNoTextScreen = 217;
 
+{$IFDEF WIN32}
+{$I TextScreenWin32.inc}
+
+{ Win32 has no ordinal imports here: the box goes through USER32. }
+function WinMessageBox(Parent, Owner: LongWord; Text, Caption: PChar; Id, Style: LongWord): LongWord;
+begin
+  Result := MessageBoxA(0, Text, Caption, MbOkQuery);
+end;
+{$ELSE}
 function WinMessageBox(Parent, Owner: LongWord; Text, Caption: PChar; Id, Style: LongWord): LongWord;
   APIENTRY; external 'PMWIN' index 789;
+{$ENDIF}
 
 procedure WrongLinkerTarget;
 begin

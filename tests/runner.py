@@ -32,9 +32,10 @@ Each test is a Pascal source whose first comment states what it expects:
   resources  a resource script beside the test, compiled by tvrc20 (--tvrc)
            into the output directory before the program, where {$R} finds
            it; all of them, in order
-  library  a library source beside the program, compiled with the same
-           options into the program's folder first (where os2run finds
-           its DLL); one line per library
+  library  a library source (relative to the test) built into the
+           program's folder first, with the same options; all of them
+  os2only  why the program holds for the OS/2 target only (the Wine runs
+           skip it)
 
 Sources without an EXPECT comment are units and libraries of a program
 beside them (a program finds the units next to it with -M).
@@ -47,11 +48,19 @@ starts in a fresh scratch directory that is os2run's drive C: (and its
 current directory C:\\), so programs may create, rename and delete files.  A program that
 should compile but meets a toolchain that does not generate code yet is
 reported as skipped (exit code 77).
+
+With --wine the program is built for Win32 (-W32) and runs under Wine
+instead, with the same expectations, in a fresh scratch directory as its
+current directory; objdump -p must parse every EXE and DLL it built.
+--wineprefix names the prefix, which the first run makes (under a lock:
+the Wine runs go in parallel).
 """
 import argparse
+import fcntl
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -67,7 +76,7 @@ def parse_expectations(path):
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
     exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
-           'patterns': set(), 'resources': [], 'library': []}
+           'patterns': set(), 'resources': [], 'library': [], 'os2only': ''}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
@@ -81,7 +90,7 @@ def parse_expectations(path):
             exp['output'].append(re.compile(value))
         elif key == 'exit':
             exp['exit'] = int(value)
-        elif key in ('compile', 'options', 'args'):
+        elif key in ('compile', 'options', 'args', 'os2only'):
             exp[key] = value.strip()
         else:
             raise SystemExit(f'{path}: unknown expectation "{key}"')
@@ -109,6 +118,29 @@ def compile_source(tvc, source, outdir, units, options):
     return run.returncode, diags, run.stdout
 
 
+def build_libraries(a, exp, outdir, options):
+    """Compiles the libraries a program calls into its folder; what failed, or ''."""
+    for lib in exp['library']:
+        path = os.path.join(os.path.dirname(os.path.abspath(a.source)), lib)
+        code, _, stdout = compile_source(a.tvc, path, outdir, a.units, options)
+        if code != 0:
+            return f'library {lib} failed to compile\n{stdout}'
+    return ''
+
+
+def objdump_refusals(outdir):
+    """objdump -p must parse every Win32 file the test built; what it refused."""
+    objdump = shutil.which('objdump')
+    refused = []
+    for name in sorted(os.listdir(outdir)) if objdump else []:
+        if name.upper().endswith(('.EXE', '.DLL')):
+            run = subprocess.run([objdump, '-p', os.path.join(outdir, name)], capture_output=True, text=True,
+                                 errors='replace', timeout=60)
+            if run.returncode != 0:
+                refused.append(f'objdump -p refuses {name}: {run.stderr.strip()}')
+    return refused
+
+
 def find_program(outdir):
     for name in os.listdir(outdir):
         if name.upper().endswith('.EXE'):
@@ -123,6 +155,40 @@ def run_program(os2run, exe, args, input_lines):
         run = subprocess.run([os.path.abspath(os2run), os.path.abspath(exe)] + shlex.split(args), input=stdin,
                              capture_output=True, text=True, errors='replace', timeout=60, cwd=scratch, env=env)
     return run.returncode, run.stdout.splitlines()
+
+
+def wine_env(prefix):
+    env = dict(os.environ)
+    env.update(WINEPREFIX=prefix, WINEDEBUG='-all', WINEDLLOVERRIDES='mscoree,mshtml=')
+    return env
+
+
+def prepare_prefix(wine, prefix):
+    """Makes the prefix once; parallel runs wait on the lock meanwhile."""
+    os.makedirs(os.path.dirname(prefix) or '.', exist_ok=True)
+    with open(prefix + '.lock', 'w') as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.exists(os.path.join(prefix, 'system.reg')):
+            boot = os.path.join(os.path.dirname(wine), 'wineboot')
+            subprocess.run([boot if os.path.exists(boot) else 'wineboot', '-i'], env=wine_env(prefix),
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=300)
+
+
+def run_under_wine(wine, prefix, exe, args, input_lines):
+    # Standard output goes to a file, not a pipe: Wine's services, started
+    # by the first program, inherit its descriptors and would hold a pipe
+    # open.  Standard input is a pipe, as under os2run (a file could seek).
+    folder = os.path.dirname(exe)
+    stdin = ''.join(line + '\r\n' for line in input_lines).encode('latin-1')
+    with tempfile.TemporaryDirectory() as scratch, open(os.path.join(folder, 'stdout.txt'), 'w+b') as stdout:
+        try:
+            rc = subprocess.run([wine, os.path.abspath(exe)] + shlex.split(args), env=wine_env(prefix), input=stdin,
+                                stdout=stdout, stderr=subprocess.DEVNULL, timeout=60, cwd=scratch).returncode
+        except subprocess.TimeoutExpired:
+            rc = 'timeout'
+        stdout.seek(0)
+        return rc, stdout.read().decode('latin-1').splitlines()
 
 
 def output_fits(lines, expected):
@@ -140,13 +206,23 @@ def output_fits(lines, expected):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--tvc', required=True)
-    ap.add_argument('--os2run', required=True)
+    ap.add_argument('--os2run', help='os2run, which runs the OS/2 builds')
+    ap.add_argument('--wine', help='wine: build for Win32 and run the program under it')
+    ap.add_argument('--wineprefix', help='the Wine prefix (made by the first run)')
     ap.add_argument('--units', required=True, help='unit directory of the run-time library')
     ap.add_argument('--lxdump', help='checks every executable with lxdump --strict --check')
     ap.add_argument('--tvrc', help='the resource compiler, for tests with resources')
     ap.add_argument('source')
     a = ap.parse_args()
     exp = parse_expectations(a.source)
+    if a.wine and exp['os2only']:
+        print(f'skipped under Wine: {exp["os2only"]}')
+        return SKIPPED
+    if not a.wine and not a.os2run:
+        ap.error('--os2run or --wine is needed')
+    if a.wine:
+        a.wineprefix = os.path.abspath(a.wineprefix or 'wineprefix')
+        prepare_prefix(a.wine, a.wineprefix)
     failures = []
     outputs = {}
     for level in ('-O0', '-O3'):
@@ -154,16 +230,17 @@ def main():
             options = (exp['options'] + ' ' + level).strip()
             if not re.search(r'(^|\s)-T[123]\b', options.upper()):
                 options += ' -T2'
+            if a.wine:
+                options += ' -W32'
             if exp['resources']:
-                failed = compile_resources(a.tvrc, a.source, outdir, exp['resources'], False)
+                failed = compile_resources(a.tvrc, a.source, outdir, exp['resources'], bool(a.wine))
                 if failed:
                     failures.append(f'{level}: {failed}')
                     continue
-            for lib in exp['library']:
-                lib_source = os.path.join(os.path.dirname(a.source), lib.strip())
-                lib_code, _, lib_stdout = compile_source(a.tvc, lib_source, outdir, a.units, options)
-                if lib_code != 0:
-                    failures.append(f'{level}: library {lib} does not compile\n{lib_stdout}')
+            failed = build_libraries(a, exp, outdir, options)
+            if failed:
+                failures.append(f'{level}: {failed}')
+                continue
             code, diags, stdout = compile_source(a.tvc, a.source, outdir, a.units, options)
             want_ok = exp['compile'] == 'ok'
             if want_ok and code != 0 and NO_CODEGEN in stdout and not diags:
@@ -179,12 +256,16 @@ def main():
             if not exe:
                 failures.append(f'{level}: no executable written')
                 continue
-            if a.lxdump and exe.upper().endswith('.EXE'):
+            if a.lxdump and not a.wine and exe.upper().endswith('.EXE'):
                 check = subprocess.run([a.lxdump, '--strict', '--check', exe], capture_output=True, text=True,
                                        errors='replace', timeout=60)
                 if check.returncode != 0:
                     failures.append(f'{level}: lxdump --strict refuses the executable\n{check.stdout}{check.stderr}')
-            rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'])
+            if a.wine:
+                failures += [f'{level}: {r}' for r in objdump_refusals(outdir)]
+                rc, lines = run_under_wine(a.wine, a.wineprefix, exe, exp['args'], exp['input'])
+            else:
+                rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'])
             outputs[level] = (rc, [l for i, l in enumerate(lines) if i not in exp['patterns']])
             if not output_fits(lines, exp['output']):
                 want = [w.pattern if hasattr(w, 'pattern') else w for w in exp['output']]

@@ -295,6 +295,8 @@ class CodeGenerator : public CodeGenHandover {
   void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
   void Restore(OperandRecord &left, Held &h, OperandRecord *sibling = nullptr);
   static bool UsesAllocatedRegs(const MemOperand &m);
+  bool ParkedElsewhere(int reg, const OperandRecord *self);
+  static void MoveParked(OperandRecord &op, int from, int to);
   int NewReg(int size);
   int NewByteCapableWord();
   int AllocExcept(int size, std::initializer_list<int> avoid);
@@ -399,6 +401,9 @@ class CodeGenerator : public CodeGenHandover {
   void StoreIntoVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *sourceType);
   void LoadFromVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *targetType);
   void ReleaseVariantOperands(OperandRecord &t, OperandRecord &s);
+  void FreeVariantTemporary(const MemOperand &m);
+  void ReleaseIfVariantTemporary(const CodeNode *node, const MemOperand &m);
+  void ReleaseVariantArguments(CodeNode *list);
   void GenTempVariantAssign(CodeNode *node, OperandRecord &out);
   void GenVariantOp(CodeNode *node, OperandRecord &out);
   void GenVariantCompare(CodeNode *node, OperandRecord &out);
@@ -410,7 +415,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenAnsiCompare(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk);
   void GenAnsiCopyClear(CodeNode *node, OperandRecord &out);
   static bool IsManagedAggregate(const TypeRecord *t);
-  void GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t);
+  void GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t, bool fromResult);
   // -- IS and AS (gen_isas.cpp)
   void PushClassOperand(OperandRecord &op, const char *error);
   void GenISAS(CodeNode *node, OperandRecord &out);
@@ -477,7 +482,6 @@ class CodeGenerator : public CodeGenHandover {
   void PushWriteWidth(CodeNode *width, bool isFloat, bool isDecimals);
   void GenRead(CodeNode *node, bool line);
   void ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, CodeNode *itemString);
-  void CopyReadString(CodeNode *itemString, CodeNode *target);
   void GenIncDec(CodeNode *node, bool inc);
   void GenNew(CodeNode *node);
   void GenDispose(CodeNode *node);

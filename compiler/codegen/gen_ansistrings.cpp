@@ -84,13 +84,19 @@ bool CodeGenerator::IsManagedAggregate(const TypeRecord *t) {
 
 // Such a value assigned as a whole: a byte copy would leave two owners of
 // each string with one count, so the run-time copies with the counts.
-void CodeGenerator::GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t) {
+void CodeGenerator::GenManagedCopy(OperandRecord &target, OperandRecord &source, const TypeRecord *t,
+                                   bool fromResult) {
   if (source.ValueKind < okMemory || source.ValueKind > okCompMemory) Internal("Assign error 2");
-  PushAddress(source.Location);
+  PushAddressKeep(source.Location);
   PushAddress(target.Location);
   as_.EmitI(mnPUSH, t->Size, 4);
   as_.EmitOpNamedLabel(mnPUSH, TypeInfoLabel(t));
   as_.EmitCallLabelKeep("SYSTEM.!COPYVARIANTANSITYPE");
+  if (!fromResult) return FreeOperand(source);
+  // A function result's buffer is a temporary: its references go.
+  PushAddress(source.Location);
+  as_.EmitOpNamedLabel(mnPUSH, TypeInfoLabel(t));
+  as_.EmitCallLabelKeep("SYSTEM.!FREEVARIANTANSITYPE");
 }
 
 }  // namespace tv

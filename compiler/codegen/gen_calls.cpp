@@ -102,6 +102,7 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   CallResult(s, out);
   int resultReg = out.ValueKind == okRegister ? out.Location.Reg : IsMemory(out) ? out.Location.Reg : rNone;
   SetCallResultRegs(mask, resultReg, &out);
+  ReleaseVariantArguments(s.list);
   savedMask_ = outerSaved;
 }
 
@@ -299,6 +300,7 @@ void CodeGenerator::ProcFuncStat(CodeNode *node) {
   if (IsFunctionKind(s.kind)) FreeDiscardedResult(s);
   const TypeRecord *self = destructor && node->Left && node->Left->Left ? node->Left->Left->Type : nullptr;
   if (destructor && !(self && self->Kind == tyObject)) DisposeAfterDestructor();
+  ReleaseVariantArguments(s.list);
   as_.Registers().ReleaseAllRegs();
 }
 

@@ -333,6 +333,13 @@ void CodeGenerator::PrepareVariable(IdentRecord *routine, IdentRecord *v) {
       as_.EmitCallLabel(t->Kind == tyShortString ? "SYSTEM.!STRCOPY" : "SYSTEM.!PCHARCOPY");
     } else {
       EmitBlockCopy(param, true, MemOperand{nullptr, 4, rEBP, copy}, false, uint32_t(t->Size));
+      if (IsManagedAggregate(t)) {
+        // The copy owns its strings too: the epilogue releases them.
+        as_.EmitRM(mnLEA, rEAX, MemOperand{nullptr, 4, rEBP, copy});
+        as_.EmitR(mnPUSH, rEAX);
+        as_.EmitOpNamedLabel(mnPUSH, TypeInfoLabel(t));
+        as_.EmitCallLabel("SYSTEM.!ADDREFVARIANTANSITYPE");
+      }
     }
     return;
   }

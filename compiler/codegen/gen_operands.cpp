@@ -13,6 +13,8 @@
 
 namespace tv {
 
+bool InMainSlots(const IdentRecord *v);
+
 namespace {
 
 // The owner of a register that holds a shared node's value.  The
@@ -315,7 +317,7 @@ void CodeGenerator::AddressOfIdent(const IdentRecord *var, OperandRecord &out) {
   } else if (v->Level == 1 && v->Kind == tkVariable && v->UnitNo == 0 && !ImageOf(v)) {
     // The main body's temporaries and slots live in its frame.
     out.Location.Reg = rEBP;
-    out.Location.Disp = (v->Name ? mainSlotBase_ : mainTempBase_) + int32_t(v->Value);
+    out.Location.Disp = (InMainSlots(v) ? mainSlotBase_ : mainTempBase_) + int32_t(v->Value);
   } else if (v->Level >= 1 && v->Kind == tkVariable) {
     out.Location.Symbol = heap_.CopyText(DataLabel(v));
   } else {
@@ -762,7 +764,10 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
   h = Held{};
   RegisterFile &regs = as_.Registers();
   int need = rightNode ? rightNode->Need : 0;
-  if (left.ValueKind == okRegister && need > 4) {
+  bool deep = need > 4;
+  // A register another operand is parked in stays where it is (pushing it
+  // would take it from that operand): this one is parked there too.
+  if (left.ValueKind == okRegister && deep && !ParkedElsewhere(left.Location.Reg, &left)) {
     int r = left.Location.Reg;
     h.pushed = true;
     h.pushedReg = r;
@@ -770,7 +775,7 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
     regs.DropReg(r);
     return;
   }
-  if (IsMemoryKind(left.ValueKind) && need > 4 && UsesAllocatedRegs(left.Location)) {
+  if (IsMemoryKind(left.ValueKind) && deep && UsesAllocatedRegs(left.Location)) {
     // A deep sibling could need every register the address occupies: the
     // address goes onto the stack and comes back in one register.
     MemOperand m = left.Location;
@@ -797,6 +802,17 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
     h.savedBaseSecond = regs.SecondOwner(b);
     regs.SetSecondOwner(b, &left);
   }
+}
+
+bool CodeGenerator::ParkedElsewhere(int reg, const OperandRecord *self) {
+  if (reg < 0 || reg >= 24) return false;
+  RegisterFile &regs = as_.Registers();
+  int full = FullReg(reg);
+  for (int v : {full, full + 8, full + 16, full + 20}) {
+    if (v >= 24 || (full > rEBX && v >= 16)) continue;
+    if (OperandRecord *s = regs.SecondOwner(v); s && s != self) return true;
+  }
+  return false;
 }
 
 bool CodeGenerator::UsesAllocatedRegs(const MemOperand &m) {
@@ -836,14 +852,36 @@ void CodeGenerator::Restore(OperandRecord &left, Held &h, OperandRecord *sibling
     return;
   }
   if (h.reg == rNone && h.baseReg == rNone) return;
-  // The parked operand may have moved (VacateRegister rewrote it).
+  // The parked operand may have moved (VacateRegister rewrote it).  An
+  // operand parked in the same register before it (a shared value used
+  // twice, say) was not the register's second owner meanwhile: it moves
+  // along.
   bool scaled = IsMemoryKind(left.ValueKind) && left.Location.Scale;
   for (int r = 0; r < 24; ++r) {
     if (regs.SecondOwner(r) != &left) continue;
     OperandRecord *back = nullptr;
-    if (r == left.Location.Reg) back = h.savedSecond;
-    else if (scaled && r == left.Location.BaseReg) back = h.savedBaseSecond;
+    if (r == left.Location.Reg) {
+      back = h.savedSecond;
+      if (back) MoveParked(*back, h.reg, r);
+    } else if (scaled && r == left.Location.BaseReg) {
+      back = h.savedBaseSecond;
+      if (back) MoveParked(*back, h.baseReg, r);
+    }
     regs.SetSecondOwner(r, back);
+  }
+}
+
+// `op`'s registers of the family of `from` now live in the family of `to`.
+void CodeGenerator::MoveParked(OperandRecord &op, int from, int to) {
+  int a = FullReg(from), b = FullReg(to);
+  if (a == b) return;
+  auto move = [&](int32_t &reg) {
+    if (reg >= 0 && reg < 24 && FullReg(reg) == a) reg = reg - a + b;
+  };
+  if (op.ValueKind == okRegister) move(op.Location.Reg);
+  if (IsMemoryKind(op.ValueKind)) {
+    move(op.Location.Reg);
+    move(op.Location.BaseReg);
   }
 }
 

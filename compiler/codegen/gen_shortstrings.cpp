@@ -91,6 +91,9 @@ void CodeGenerator::GenStrAdd(CodeNode *node, OperandRecord &out) {
   } else {
     Internal("GenStrAdd error");
   }
+  // A CString sum's temporary holds at least 256 bytes; the join is cut
+  // to what it holds.
+  if (kind == okCStringMemory) as_.EmitI(mnPUSH, dest.ValueSize < 256 ? 255 : dest.ValueSize - 1, 4);
   as_.EmitCallLabelKeep(kind == okShortStringMemory ? "SYSTEM.!STRADD" : "SYSTEM.!PCHARADD");
   if (isChar) as_.EmitRI(mnADD, rESP, 4);
   out = dest;

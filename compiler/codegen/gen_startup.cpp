@@ -20,6 +20,16 @@ namespace {
 
 MemOperand Var(const char *name, int size) { return MemOperand{name, size, rNone, 0}; }
 
+}  // namespace
+
+// Whether a main-body variable lies in the statement slots (TRY frames and
+// the other hidden variables of statements) rather than among the
+// temporaries.  An ON variable has a name but the storage of a temporary;
+// the slots carry the statement parser's one hidden name.
+bool InMainSlots(const IdentRecord *v) { return v->Name && NameText(v->Name) == "?_STMT"; }
+
+namespace {
+
 // The extent of the main body's frame variables: temporaries (no name)
 // and the statement parser's slots (hidden names) are two areas.  The
 // walk keeps its own stack: expression trees can be very deep.
@@ -34,7 +44,7 @@ void Extents(const CodeNode *root, uint32_t &temps, uint32_t &slots, std::vector
       const IdentRecord *v = n->Info.ident;
       if (v && v->Kind == tkVariable && v->Level == 1 && v->UnitNo == 0 && !ImageOf(v)) {
         uint32_t end = v->Value + v->Locals.word;
-        uint32_t &area = v->Name ? slots : temps;
+        uint32_t &area = InMainSlots(v) ? slots : temps;
         area = std::max(area, end);
       }
     }
@@ -178,7 +188,10 @@ void CodeGenerator::StartupProgramFrame() {
   bool win32 = settings_.target == Target::Win32;
   int32_t b = registration_;
   if (win32) {
-    as_.EmitRM(mnMOV, rEAX, MemOperand{nullptr, 4, rEBP, 8});
+    // The loader passes an EXE entry no arguments: the instance handle is
+    // the module handle of the program itself.
+    as_.EmitI(mnPUSH, 0, 4);
+    as_.EmitCallDllByName("KERNEL32", "GetModuleHandleA");
     as_.EmitMR(mnMOV, Var("SYSTEM.APPHANDLEINTERN", 4), rEAX);
   }
   as_.EmitMI(mnMOV, Var("SYSTEM.DLLMODULE", 4), 0);
@@ -246,10 +259,12 @@ void CodeGenerator::AddressInit(const AddressInitRecord *rec) {
     as_.EmitCallLabel("SYSTEM.!NEWANSISTR");
     return;
   }
-  if (src && src->Kind == tkStringText) NotBuilt("string literals in typed constants");
   if (!src) diag_.FatalError(19);
   bool addend = rec->Addend > 0;
-  if (src->Kind == tkProcedureId || src->Kind == tkFunctionId) {
+  if (src->Kind == tkStringText) {
+    // A pointer to the literal's text (its first character for a PChar).
+    as_.EmitRLabelOffset(rEAX, int32_t(StringLabel(src->Name)));
+  } else if (src->Kind == tkProcedureId || src->Kind == tkFunctionId) {
     const RoutineExtra *x = ExtraOf(src);
     if (x && x->Import && x->Import->ImportedName) diag_.FatalError(19);
     if (x && x->Import) as_.EmitRDllOffset(rEAX, DllName(src, x->Import->DllNo), x->Import->Ordinal);

@@ -120,7 +120,8 @@ void CodeGenerator::GenAssign(CodeNode *node) {
   Hold(nullptr, source, h);
   GenLValue1(node->Left, target);
   Restore(source, h, &target);
-  if (IsManagedAggregate(node->Left->Type)) return GenManagedCopy(target, source, node->Left->Type);
+  if (IsManagedAggregate(node->Left->Type))
+    return GenManagedCopy(target, source, node->Left->Type, node->Right->Code == tkFunction);
   int32_t tk = target.ValueKind;
   if (tk == okFloatMemory || tk == okCompMemory || tk == okCurrencyMemory) GenLoadFloat(source, node->Right->Type);
   StoreValue(target, source);

@@ -159,11 +159,13 @@ void CodeGenerator::WriteItem(CodeNode *item, bool toFile) {
     GenExpression(value, op);
   }
   if (op.ValueKind == okCondition) ConditionToRegister(op);
+  MemOperand written = op.Location;
   if (w.widen) PushWriteValue(w.widen, op);
   else PushWriteAddress(k, op);
   PushWriteWidth(width && width->Code == tkConst ? width->Left : width, false, false);
   if (k == tyArray) as_.EmitI(mnPUSH, t->Size, 4);
   IoCall(toFile ? w.text : w.console);
+  if (k == tyVariant) ReleaseIfVariantTemporary(value, written);
 }
 
 void CodeGenerator::PushWriteAddress(int kind, OperandRecord &op) {
@@ -315,7 +317,6 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
   }
   as_.Registers().ReleaseAllRegs();
   OperandRecord target;
-  if (k == tyShortString) return CopyReadString(itemString, value);
   if (text) {
     GenLValue1(value, target);
     GenLValue1(itemString, s);

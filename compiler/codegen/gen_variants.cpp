@@ -56,6 +56,18 @@ int32_t VariantOperatorCode(int32_t op) {
   }
 }
 
+// A Variant the statement made for itself: its content is released once
+// it has been used.
+bool IsVariantTemporary(const CodeNode *n) {
+  return n && (n->Code == tkTempVariantAssign || n->Code == tkVariantOp) && n->Type && n->Type->Kind == tyVariant;
+}
+
+// The temporary's variable of a Variant temporary or operator result.
+CodeNode *VariantTemporaryVar(CodeNode *n) {
+  while (n && n->Code == tkVariantOp) n = n->Left ? n->Left->Left : nullptr;
+  return n && n->Code == tkTempVariantAssign ? n->Left : nullptr;
+}
+
 const TypeRecord *PairType(const CodeNode *pair) {
   return pair && pair->Left && pair->Left->Info.ident ? pair->Left->Info.ident->Type : nullptr;
 }
@@ -84,8 +96,32 @@ void CodeGenerator::GenVariantAssign(CodeNode *target, CodeNode *source, const T
   Hold(target, s, h);
   GenLValue1(target, t);
   Restore(s, h, &t);
-  if (targetType && targetType->Kind == tyVariant) return StoreIntoVariant(t, s, sourceType);
-  LoadFromVariant(t, s, targetType);
+  bool temporary = IsVariantTemporary(source);
+  MemOperand used = s.Location;
+  if (targetType && targetType->Kind == tyVariant) StoreIntoVariant(t, s, sourceType);
+  else LoadFromVariant(t, s, targetType);
+  if (temporary) FreeVariantTemporary(used);
+}
+
+void CodeGenerator::FreeVariantTemporary(const MemOperand &m) {
+  PushAddressKeep(m);
+  as_.EmitCallLabelKeep("SYSTEM.!FREEVARIANT");
+}
+
+// After a call: the Variant temporaries made for its arguments.
+void CodeGenerator::ReleaseVariantArguments(CodeNode *list) {
+  for (CodeNode *p = list; p; p = p->Right) {
+    CodeNode *var = IsVariantTemporary(p->Left) ? VariantTemporaryVar(p->Left) : nullptr;
+    if (!var) continue;
+    OperandRecord temp;
+    GenLValue1(var, temp);
+    FreeVariantTemporary(temp.Location);
+    FreeOperand(temp);
+  }
+}
+
+void CodeGenerator::ReleaseIfVariantTemporary(const CodeNode *node, const MemOperand &m) {
+  if (IsVariantTemporary(node)) FreeVariantTemporary(m);
 }
 
 void CodeGenerator::StoreIntoVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *sourceType) {
@@ -186,9 +222,18 @@ void CodeGenerator::LoadFromVariant(OperandRecord &t, OperandRecord &s, const Ty
     as_.EmitCallLabelKeep(sized);
     return;
   }
+  // A short string or CString target also gets its room (the characters
+  // it holds without the length byte or the terminator), so a long text
+  // is cut instead of written beyond it.
   switch (k) {
-    case tyShortString: as_.EmitCallLabelKeep("SYSTEM.!VARIANT2STR"); return;
-    case tyCString: as_.EmitCallLabelKeep("SYSTEM.!VARIANT2CSTR"); return;
+    case tyShortString:
+      as_.EmitI(mnPUSH, targetType->Size - 1, 4);
+      as_.EmitCallLabelKeep("SYSTEM.!VARIANT2STR");
+      return;
+    case tyCString:
+      as_.EmitI(mnPUSH, targetType->Size - 1, 4);
+      as_.EmitCallLabelKeep("SYSTEM.!VARIANT2CSTR");
+      return;
     case tyAnsiString: as_.EmitCallLabelKeep("SYSTEM.!VARIANT2ANSISTR"); return;
     case tyComp: as_.EmitCallLabelKeep("SYSTEM.!VARIANT2COMP"); return;
     case tyCurrency: as_.EmitCallLabelKeep("SYSTEM.!VARIANT2CURRENCY"); return;
@@ -244,10 +289,12 @@ void CodeGenerator::GenVariantOp(CodeNode *node, OperandRecord &out) {
     lvalueWanted_ = true;
     GenExpression(op->Right, right);
     if (!IsMem(right)) Internal("GenVariantOp Error");
+    MemOperand used = right.Location;
     PushAddress(right.Location);
     PushAddressKeep(result.Location);
     as_.EmitI(mnPUSH, code, 4);
     as_.EmitCallLabelKeep("SYSTEM.!VARIANTOP");
+    if (IsVariantTemporary(op->Right)) FreeVariantTemporary(used);
   }
   out = result;
 }
@@ -266,12 +313,16 @@ void CodeGenerator::GenVariantCompare(CodeNode *node, OperandRecord &out) {
   GenExpression(cmp->Right, right);
   Restore(left, h, &right);
   if (!IsMem(left) || !IsMem(right)) Internal("GenVariantOp Error");
+  MemOperand usedLeft = left.Location, usedRight = right.Location;
   {
     Protect keep(as_.Registers(), right);
     PushAddress(left.Location);
   }
   PushAddress(right.Location);
   as_.EmitCallLabelKeep("SYSTEM.!VARIANTCMP");
+  // (the release keeps the flags)
+  if (IsVariantTemporary(cmp->Left)) FreeVariantTemporary(usedLeft);
+  if (IsVariantTemporary(cmp->Right)) FreeVariantTemporary(usedRight);
   out = OperandRecord{};
   out.ValueKind = okCondition;
   out.ValueSize = 1;

@@ -56,11 +56,32 @@ int RegisterFile::QualifyingOwner(int candidate, int size) const {
     chain[2] = OtherView(candidate);
     chain[3] = WiderView(candidate);
   } else {
+    // A shared value in a byte view gives the whole register up as well,
+    // when nothing else lives in the register.
+    int full = FullReg(candidate);
+    if (full <= rEBX) {
+      if (!FamilyAvailable(full)) return rNone;
+      for (int v : {full, full + 8, full + 16, full + 20})
+        if (Qualifies(v)) return v;
+      return rNone;
+    }
     chain[1] = NarrowerReg(candidate);
   }
   for (int r : chain)
     if (Valid(r) && Qualifies(r)) return r;
   return rNone;
+}
+
+bool RegisterFile::FamilyAvailable(int full) const {
+  uint32_t family = 0, covered = 0;
+  for (int v : {full, full + 8, full + 16, full + 20}) {
+    if (full > rEBX && v >= 16) continue;
+    if (second_[size_t(v)]) return false;
+    family |= RegBit(v);
+    if (owner_[size_t(v)]) covered |= AliasMask(v);
+  }
+  // Every view in use is one a shared value's register covers.
+  return (used_ & family & ~covered) == 0;
 }
 
 int RegisterFile::AllocReg(int size) {

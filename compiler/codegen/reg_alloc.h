@@ -39,6 +39,11 @@ class RegisterFile {
   // (unless an operand is parked in it).
   void ReleaseOwnedRegs();
 
+  // Whether the family of 32-bit register `full` is free or can be taken
+  // by giving up shared values: no view holds a parked operand or a value
+  // no owner answers for.
+  bool FamilyAvailable(int full) const;
+
   uint32_t UsedMask() const { return used_; }
   bool IsUsed(int r) const { return IsRealReg(r) && (used_ >> r) & 1; }
   OperandRecord *Owner(int r) const { return Valid(r) ? owner_[size_t(r)] : nullptr; }

@@ -1,6 +1,7 @@
 // The link step of a compiled file.
 #include "driver/link_step.h"
 
+#include "link/exports.h"
 #include "link/link_debug.h"
 #include "link/resource_adapters.h"
 #include "link/resource_serial.h"
@@ -22,10 +23,13 @@ ModuleLink::ModuleLink(CompileContext &ctx, Emitter &as, ModuleState &module, Sc
   tables_.SetModuleScope(moduleScope);
 }
 
+// An entry without INDEX takes the lowest free ordinal, in list order; the
+// writers want the list in ascending ordinal order.
 std::vector<link::LinkExport> ModuleLink::Exports() const {
-  std::vector<link::LinkExport> out;
-  for (const ExportEntry &e : module_.exports) out.push_back({e.internalLabel, e.exportedName, e.ordinal, e.object});
-  return out;
+  ExportList list;
+  for (const ExportEntry &e : module_.exports)
+    list.AddExport(ctx_.diag, e.internalLabel, e.exportedName, e.ordinal, ExportObject(e.object));
+  return list.Entries();
 }
 
 // The code offsets the module's procedures were generated at: their line
@@ -88,7 +92,9 @@ std::string ModuleLink::WriteExecutable(debug::DebugRecorder *recorder) {
   in.exports = std::move(exports);
   BindResources(in);
   if (withDebug) {
-    in.debug = link::LinkDebugInfo(as_.Symbols(), linker_, module_.name, records, ctx_.diag);
+    // Globals are named "<Module>.<Var>" as the heading wrote the module.
+    const std::string &shown = module_.mixedName.empty() ? module_.name : module_.mixedName;
+    in.debug = link::LinkDebugInfo(as_.Symbols(), linker_, shown, records, ctx_.diag);
     if (!in.debug->modules.empty()) SetRecordedStarts(in.debug->modules[0], records, starts);
   }
   return link::WriteExecutable(as_.Symbols(), LinkStreamsOf(as_, in.stackSize), in, as_, ctx_.diag);

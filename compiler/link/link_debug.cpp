@@ -2,6 +2,7 @@
 #include "link/link_debug.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "formats/debug/debug_error.h"
 #include "formats/debug/unit_debug.h"
@@ -61,7 +62,10 @@ debug::LinkedModule LinkUnitModule(const SymbolTables &t, const LinkedUnitRecord
   } catch (const BytesError &e) {
     unit::ReportBadUnitFile(diag, u.Name, e.what());
   }
-  return debug::LinkDebugModule(u.Name, records, start, end - start, false, LookupFor(t, u.Name, number));
+  // Globals are named "<Unit>.<Var>" as the unit heading wrote it.
+  std::string mixed(u.Header.MixedName, strnlen(u.Header.MixedName, sizeof u.Header.MixedName));
+  return debug::LinkDebugModule(mixed.empty() ? u.Name : mixed, records, start, end - start, false,
+                                LookupFor(t, u.Name, number));
 }
 
 }  // namespace

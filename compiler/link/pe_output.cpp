@@ -33,7 +33,9 @@ void AddPeFixup(const SymbolTables &t, const FixupRecord &f, uint32_t codeSize, 
   x.kind = f.Kind;
   x.offset = f.Offset;
   if (f.Kind == fxInternal) {
-    if (f.Offset < codeSize) out.push_back(x);
+    // Fields of the initialised data are relocated too (a DLL that loads
+    // elsewhere would keep stale addresses in them).
+    if (f.Offset < codeSize + t.initSize) out.push_back(x);
     return;
   }
   if (f.Kind != fxImportCall) errors.AsmError(255, "Illegal fixup type");

@@ -6,8 +6,9 @@
 set(_space "[ \t\r\n]+")
 set(_imports "")
 file(GLOB _units ${RTL_DIR}/*.pas ${RTL_DIR}/*.inc)
-# The Win32 branch's imports are KERNEL32's and USER32's.
-list(FILTER _units EXCLUDE REGEX "/Win32[^/]*$")
+# The Win32 branch's imports are KERNEL32's and USER32's (Win32*.inc and
+# *Win32.inc hold them).
+list(FILTER _units EXCLUDE REGEX "/(Win32[^/]*|[^/]*Win32\\.inc)$")
 foreach(_unit ${_units})
   file(READ ${_unit} _text)
   string(REGEX MATCHALL "external${_space}'[A-Za-z0-9_]+'${_space}(index${_space}[0-9]+|name${_space}'[A-Za-z0-9_]+')"

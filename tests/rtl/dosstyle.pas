@@ -11,6 +11,7 @@
   output: thread saw 5 then 0, main keeps 9
   output: packed 279F BF7D
   output: header FF MSGSEG32 0 8001 table 0 FFFF linked True
+  os2only: it uses the OS/2 interface units and DOSCALLS by ordinal
 }
 { The OS/2 interface units and the DOS-style unit: SplitFileName at every
   kind of separator, the parameter builders, GetTime and GetDate with

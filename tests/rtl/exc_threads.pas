@@ -2,6 +2,7 @@
   output: thread 1: 200 caught, 0 strays
   output: thread 2: 200 caught, 0 strays
   output: live 0
+  os2only: its threads are made with DOSCALLS
 }
 { Two threads raise and catch at the same time: each exception lands on
   a frame of the thread that raised it. }

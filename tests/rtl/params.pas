@@ -7,6 +7,7 @@
   output: long 255
   output: [] []
   output: own name
+  os2only: the arguments reach the program joined by single blanks, without quotes
 }
 { ParamCount and ParamStr: runs of blanks separate words, an argument
   longer than 255 characters is cut, ParamStr(0) is the program's file. }

@@ -3,6 +3,7 @@
   output: count 1
   output: [first]
   output: []
+  os2only: the program itself takes redirections off its command line
 }
 { The argument text is cut at the first redirection character; the rest
   of the output goes straight to standard output. }

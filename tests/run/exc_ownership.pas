@@ -12,6 +12,7 @@
   output: inherited FAIL: nil, freed once
   output: live 0, quiet 0, broken 0
   output: raise at: 4660
+  output: raise at a variable named at: 4661
 }
 { Who frees an exception object: one replaced by another raised in its
   handler goes when the new one lands beyond it; a bare RAISE caught
@@ -114,6 +115,7 @@ VAR
   B: TBroken;
   C: TBrokenChild;
   R: TRefusingChild;
+  At: Pointer;
 BEGIN
   Live := 0;
   Quiet := 0;
@@ -183,5 +185,11 @@ BEGIN
     RAISE EMine.Make('at') AT Pointer($1234);
   EXCEPT
     ON E: EMine DO WriteLn('raise at: ', E.RtlExcptAddr);
+  END;
+  At := Pointer($1235);
+  TRY
+    RAISE EMine.Make('at') AT At;
+  EXCEPT
+    ON E: EMine DO WriteLn('raise at a variable named at: ', E.RtlExcptAddr);
   END;
 END.

@@ -7,6 +7,7 @@
   output: rmdir busy 5 removed 0 gone 3
   output: reassigned [kept data] 9
   output: drive letter C
+  os2only: its scratch directory is the root of drive C: (os2run's drive)
 }
 { Directories and names: MkDir, ChDir, GetDir, RmDir, Rename and Erase with
   their errors, and Assign of an open file, which first writes its data

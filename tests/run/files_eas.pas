@@ -2,6 +2,7 @@
   output: after reset and close [first]
   output: changed while open [second]
   output: written [x] [first]
+  os2only: extended attributes and DOSCALLS by ordinal are OS/2's
 }
 { Extended attributes: one set on a file is still there after the program
   opens the file with Reset and closes it again, and Close keeps a value

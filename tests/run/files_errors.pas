@@ -11,6 +11,7 @@
   output: message Input/Output error (EInOutError)
   output: blockread past the end 4 0 / 0
   output: still open after a failed reset 0 0
+  os2only: it sets file attributes through DOSCALLS by ordinal
 }
 { File errors under I/O checking (the exception class and its code) and
   without it (IOResult): a file that does not exist, a directory opened as

@@ -12,11 +12,14 @@
   output: chars a,#13,#10,b
   output: long 600 3 z
   output: append after ctrl-z [xy] size 4
+  output: strings [ansi text more more|  19] [cstring]
+  output: reals 3.25 -1.500 10000000000
 }
 { Text files written and read back line by line and item by item, Append
   (also behind a final Ctrl-Z, which it drops),
   EOF and EOLN at CR LF, LF, a lone CR and a Ctrl-Z end, Char items that
-  see the line end, and lines longer than a short string. }
+  see the line end, lines longer than a short string, AnsiString, PChar and
+  real items. }
 PROGRAM FilesText;
 VAR
   T: Text;
@@ -28,6 +31,10 @@ VAR
   Raw: array[0..15] of Char;
   I: LongInt;
   Written: LongWord;
+  AnsiA, AnsiB: AnsiString;
+  P: PChar;
+  X, Y: Extended;
+  Z: Double;
 
 PROCEDURE PutRaw(const Text: String);
 VAR
@@ -132,4 +139,29 @@ BEGIN
   Reset(F, 1);
   WriteLn('append after ctrl-z [', S, '] size ', FileSize(F));
   Close(F);
+
+  AnsiA := 'ansi text';
+  for I := 1 to 2 do AnsiA := AnsiA + ' more';
+  P := 'cstring';
+  Assign(T, 'STRINGS.TXT');
+  Rewrite(T);
+  WriteLn(T, AnsiA, '|', Length(AnsiA):4);
+  WriteLn(T, P);
+  Close(T);
+  Reset(T);
+  ReadLn(T, AnsiB);
+  ReadLn(T, AnsiA);
+  Close(T);
+  WriteLn('strings [', AnsiB, '] [', AnsiA, ']');
+
+  Rewrite(T);
+  WriteLn(T, 3.25:8:2, ' ', -1.5:0:3);
+  WriteLn(T, 1e10);
+  Close(T);
+  Reset(T);
+  Read(T, X, Y);
+  ReadLn(T);
+  ReadLn(T, Z);
+  Close(T);
+  WriteLn('reals ', X:0:2, ' ', Y:0:3, ' ', Z:0:0);
 END.

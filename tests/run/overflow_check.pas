@@ -1,7 +1,7 @@
 { EXPECT
   output: sum 2147483647
   output: Exception occured: Integer overflow exception (EIntOverFlow) occured
-  match: at CS:EIP  =\$00000023:\$0001[0-9A-F]+
+  match: at CS:EIP  =\$00000023:\$00(01|41)[0-9A-F]+
   output: Program is terminated.
   exit: 217
 }

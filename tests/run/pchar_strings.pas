@@ -10,6 +10,7 @@
   output: xy
   output: [   abc][   xy][  xy]
   output: [  abc][abcd][xy]
+  output: joins cut 300 9
 }
 { CString buffers and PChar: writes through the pointer, Length through
   P^, conversions to and from AnsiStrings and short strings, a CString
@@ -22,6 +23,8 @@ var
   Small: CString[4];
   A: AnsiString;
   S: String;
+  Big: CString[300];
+  I: LongInt;
 begin
   Buf := 'hello';
   P := @Buf;
@@ -47,4 +50,7 @@ begin
   P := @Buf;
   WriteLn('[', A:6, '][', Buf:5, '][', P:4, ']');
   WriteLn(Output, '[', A:5, '][', A + 'd', '][', Buf, ']');
+  Big := '';
+  for I := 1 to 40 do Big := Big + '0123456789';
+  WriteLn('joins cut ', Length(Big), ' ', Big[299]);
 end.

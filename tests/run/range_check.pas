@@ -1,7 +1,7 @@
 { EXPECT
   output: in range 255
   output: Exception occured: Range check error exception (ERangeError) occured
-  match: at CS:EIP  =\$00000023:\$0001[0-9A-F]+
+  match: at CS:EIP  =\$00000023:\$00(01|41)[0-9A-F]+
   output: Program is terminated.
   exit: 217
 }

@@ -31,11 +31,15 @@
   output: SetLength hel 3
   output: Upcase HELLO, WORLD 1!
   output: Compare True True True True
+  output: InsertSmall a0123 5 g
+  output: InsertIntoEmpty bcdef g
+  output: SetLengthSmall 5 g
 }
 program ShortStringRoutines;
 {$IFDEF FPC}{$H-}{$ENDIF}
 { Copy, Pos, Delete, Insert, Concat, SetLength and string[n] truncation
-  at their edges. }
+  at their edges; Insert and SetLength on a string[5] stay within its
+  five characters and leave the variable behind it alone. }
 type
   TCase = record
     S: String[20];
@@ -109,4 +113,13 @@ begin
   UpcaseStr(S);
   WriteLn('Upcase ', S);
   WriteLn('Compare ', 'abc' < 'abd', ' ', 'ab' < 'abc', ' ', S5 = 'abcde', ' ', '' = '');
+  S5 := 'abc';
+  S1 := 'g';
+  Insert('0123456789', S5, 2);
+  WriteLn('InsertSmall ', S5, ' ', Length(S5), ' ', S1);
+  S5 := '';
+  Insert(Big, S5, 1);
+  WriteLn('InsertIntoEmpty ', S5, ' ', S1);
+  SetLength(S5, 200);
+  WriteLn('SetLengthSmall ', Length(S5), ' ', S1);
 end.

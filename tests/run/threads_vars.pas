@@ -6,14 +6,11 @@
   output: killed
   output: caught in thread: in thread 5
   output: main still has 1
-  output: reused id sees 1
 }
 { Threads with THREADVARs: three run-time threads alive at once, each
   printing its own values in turn; KillThread of a thread that runs; an
-  exception raised and handled inside a thread; and a thread that the
-  run-time did not start, given the id of one that ended, which shares
-  the first thread's variables instead of the block of the thread that
-  is gone. }
+  exception raised and handled inside a thread (threads_reuse has the
+  thread the run-time did not start). }
 PROGRAM ThreadsVars;
 THREADVAR
   Mine: LongInt;
@@ -25,28 +22,12 @@ VAR
   I: LongInt;
   Dummy: LongWord;
   Spin: LongInt;
-  Seen: LongInt;
-  Tid, Raw2: LongWord;
 
+{$IFDEF WIN32}
+procedure DosSleep(Msec: LongWord); APIENTRY; external 'KERNEL32' name 'Sleep';
+{$ELSE}
 function DosSleep(Msec: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 229;
-function DosCreateThread(var Tid: LongWord; Start: Pointer; Parameter: Pointer; Flags, StackSize: LongWord): LongWord;
-  APIENTRY; external 'DOSCALLS' index 311;
-function DosWaitThread(var Tid: LongWord; Option: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 349;
-procedure DosExit(Action, Result: LongWord); APIENTRY; external 'DOSCALLS' index 234;
-
-function Short(P: Pointer): LongInt;
-begin
-  if P <> nil then Exit;
-  Mine := 42;
-  Result := 0;
-end;
-
-procedure Raw(P: Pointer);
-begin
-  if P <> nil then Exit;
-  Seen := Mine;
-  DosExit(0, 0);
-end;
+{$ENDIF}
 
 function Worker(P: Pointer): LongInt;
 var
@@ -98,10 +79,4 @@ BEGIN
   BeginThread(nil, 16384, @Raiser, nil, 0, Dummy);
   while Done < 4 do DosSleep(1);
   WriteLn('main still has ', Mine);
-  Tid := BeginThread(nil, 16384, @Short, nil, 0, Dummy);
-  DosWaitThread(Tid, 0);
-  Seen := -1;
-  DosCreateThread(Raw2, @Raw, nil, 0, 65536);
-  DosWaitThread(Raw2, 0);
-  if Raw2 = Tid then WriteLn('reused id sees ', Seen) else WriteLn('other id ', Raw2, ' ', Tid);
 END.

@@ -31,6 +31,7 @@ struct Env {
   uint8_t by;
   uint16_t wd;
   std::vector<int32_t> big;
+  int32_t f[4] = {0, 3, 6, 9}, g[4] = {0, -1, -2, -3};  // the fields of rr[0..3]
 };
 
 using Eval = std::function<int32_t(const Env &)>;
@@ -53,7 +54,9 @@ int32_t Wrap(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 // DIV and MOD truncating, SHR logical).
 class Gen {
  public:
-  explicit Gen(uint32_t seed) : rng_(seed) {}
+  // `extended`: operands also through a pointer to the array and fields
+  // of an array of records (reads and writes; the pointer aliases `big`).
+  explicit Gen(uint32_t seed, bool extended = false) : rng_(seed), extended_(extended) {}
 
   int Pick(int n) { return int(rng_() % uint32_t(n)); }
 
@@ -75,6 +78,7 @@ class Gen {
   }
 
   Expr Leaf() {
+    if (extended_ && Pick(4) == 0) return ExtendedLeaf();
     switch (Pick(11)) {
       case 0: return {"a", [](const Env &e) { return e.a; }};
       case 1: return {"b", [](const Env &e) { return e.b; }};
@@ -91,6 +95,16 @@ class Gen {
         std::string t = v < 0 ? "(" + std::to_string(v) + ")" : std::to_string(v);
         return {t, [v](const Env &) { return v; }, true};
       }
+    }
+  }
+
+  Expr ExtendedLeaf() {
+    Expr i = Expression(1);
+    Eval f = i.eval;
+    switch (Pick(3)) {
+      case 0: return {"pb^[(" + i.text + ") and 2047]", [f](const Env &v) { return v.big[size_t(f(v) & 2047)]; }};
+      case 1: return {"rr[(" + i.text + ") and 3].f", [f](const Env &v) { return v.f[f(v) & 3]; }};
+      default: return {"rr[(" + i.text + ") and 3].g", [f](const Env &v) { return v.g[f(v) & 3]; }};
     }
   }
 
@@ -213,6 +227,20 @@ class Gen {
       case 4: return {"by := " + e.text + ";", [f](Env &v) { v.by = uint8_t(f(v)); }};
       case 5: return {"wd := " + e.text + ";", [f](Env &v) { v.wd = uint16_t(f(v)); }};
       default:
+        if (extended_ && Pick(2)) {
+          Expr i = Expression(2);
+          Eval g = i.eval;
+          int which = Pick(3);
+          static const char *kTargets[] = {"pb^[(", "rr[(", "rr[("};
+          static const char *kEnds[] = {") and 2047] := ", ") and 3].f := ", ") and 3].g := "};
+          return {kTargets[which] + i.text + kEnds[which] + e.text + ";", [f, g, which](Env &v) {
+                    int32_t value = f(v);
+                    int32_t at = g(v);
+                    if (which == 0) v.big[size_t(at & 2047)] = value;
+                    else if (which == 1) v.f[at & 3] = value;
+                    else v.g[at & 3] = value;
+                  }};
+        }
         if (Pick(2)) {
           Expr i = Expression(2);
           Eval g = i.eval;
@@ -274,11 +302,13 @@ class Gen {
 
  private:
   std::mt19937 rng_;
+  bool extended_;
 };
 
 struct Function {
   std::string text;
   std::vector<Stmt> body;
+  bool extended = false;  // declares pb and rr
 };
 
 const char *kResult = "x xor y xor k xor LongInt(s) xor LongInt(i16) xor LongInt(LongWord(by)) xor LongInt(LongWord(wd))";
@@ -294,16 +324,20 @@ void Compose(Function &f, int n) {
   std::string body;
   for (const Stmt &s : f.body) body += "  " + s.text + "\n";
   std::string name = "F" + std::to_string(n);
-  f.text = "function " + name + "(a, b, c: LongInt): LongInt; cdecl;\n"
-           "var x, y, k: LongInt; s: ShortInt; i16: SmallInt; by: Byte; wd: Word; big: array[0..2047] of LongInt;\n"
-           "  function N(p: LongInt): LongInt;\n  begin\n    N := p + x;\n  end;\n"
-           "begin\n  x := 0; y := 0; k := 0; s := 0; i16 := 0; by := 0; wd := 0;\n"
+  std::string types = f.extended ? "type TBig = array[0..2047] of LongInt; TPair = record f, g: LongInt; end;\n" : "";
+  std::string vars = f.extended ? "var pb: ^TBig; rr: array[0..3] of TPair;\n" : "";
+  std::string init = f.extended ? "  pb := @big;\n  for k := 0 to 3 do begin rr[k].f := k * 3; rr[k].g := -k; end;\n" : "";
+  f.text = "function " + name + "(a, b, c: LongInt): LongInt; cdecl;\n" + types +
+           "var x, y, k: LongInt; s: ShortInt; i16: SmallInt; by: Byte; wd: Word; big: array[0..2047] of LongInt;\n" +
+           vars + "  function N(p: LongInt): LongInt;\n  begin\n    N := p + x;\n  end;\n" +
+           "begin\n  x := 0; y := 0; k := 0; s := 0; i16 := 0; by := 0; wd := 0;\n" + init +
            "  for k := 0 to 2047 do big[k] := k;\n" + body +
            "  " + name + " := " + kResult + ";\nend;\n";
 }
 
-Function MakeFunction(Gen &g, int n) {
+Function MakeFunction(Gen &g, int n, bool extended = false) {
   Function f;
+  f.extended = extended;
   int count = 3 + g.Pick(6);
   for (int i = 0; i < count; ++i) f.body.push_back(g.Statement());
   Compose(f, n);
@@ -346,6 +380,7 @@ std::vector<std::string> Results(const std::vector<Function> &functions, const c
 std::string Shortest(const Function &f, const char *level) {
   for (size_t k = 1; k <= f.body.size(); ++k) {
     Function p;
+    p.extended = f.extended;
     p.body.assign(f.body.begin(), f.body.begin() + long(k));
     Compose(p, 1);
     std::string fatal;
@@ -388,20 +423,19 @@ std::vector<std::string> Results(const std::vector<Function> &functions, const c
   return RunNative(*run, calls);
 }
 
-TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
-  // TV_FUZZ_SEEDS=n runs the seeds 1..n instead (a longer search).
-  std::vector<uint32_t> seeds = {11u, 22u, 33u, 44u, 55u, 66u, 77u, 88u, 99u, 111u, 122u, 205u, 229u, 282u};
+// TV_FUZZ_SEEDS=n runs the seeds 1..n instead (a longer search).
+void FuzzSeeds(std::vector<uint32_t> seeds, bool extended) {
   if (const char *n = std::getenv("TV_FUZZ_SEEDS")) {
     seeds.clear();
     for (uint32_t i = 1; i <= uint32_t(std::atoi(n)); ++i) seeds.push_back(i);
   }
   for (uint32_t seed : seeds) {
     SCOPED_TRACE(seed);
-    Gen g(seed);
+    Gen g(seed, extended);
     std::vector<Function> functions;
     std::string program;
     for (int i = 1; i <= 12; ++i) {
-      functions.push_back(MakeFunction(g, i));
+      functions.push_back(MakeFunction(g, i, extended));
       program += functions.back().text;
     }
     for (const char *level : {"-O0", "-O3"}) {
@@ -431,6 +465,15 @@ TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
     }
   }
 }
+
+TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
+  FuzzSeeds({11u, 22u, 33u, 44u, 55u, 66u, 77u, 88u, 99u, 111u, 122u, 205u, 229u, 282u, 1049u, 1559u}, false);
+}
+
+// The same with operands read and written through a pointer to the array
+// (an address in a base and an index register, aliasing the array) and
+// through fields of an array of records.
+TEST(GenFuzz, PointerAndRecordOperandsAgreeWithTheModel) { FuzzSeeds({7u, 17u, 24u, 27u, 37u, 47u, 57u}, true); }
 
 }  // namespace
 }  // namespace tv::test

@@ -66,7 +66,7 @@ const Golden kGolden[] = {
     {"string_mixed", ""},       {"set_in", ""},           {"set_ops", ""},
     {"open_array_ctor", ""},    {"variant_assign", ""},   {"float_ops", ""},
     {"float_spill", ""},        {"float_std", ""},
-    {"ansi_strings", ""},       {"managed_copy", ""},
+    {"ansi_strings", ""},       {"managed_copy", ""},     {"exception_frames", ""},
 };
 
 class GoldenListing : public ::testing::TestWithParam<Golden> {};

@@ -70,6 +70,26 @@ TEST(Registers, SpillPrefersOperandsWithoutDataLabel) {
   EXPECT_EQ(a.regs.Owner(rEDX), nullptr);
 }
 
+// A shared value kept in a byte register gives its family up to a 32-bit
+// request when nothing else is left, but not while the other byte holds a
+// parked operand or any value without an owner.
+TEST(Registers, ByteOwnerIsSpilledForAWordRequest) {
+  Allocator a;
+  OperandRecord shared, parked;
+  a.regs.SetOwner(rDL, &shared);
+  a.regs.MarkUsed(rDL);
+  a.regs.SetSecondOwner(rDH, &parked);
+  a.regs.MarkUsed(rDH);
+  for (int i = 0; i < 5; ++i) EXPECT_NE(a.regs.AllocReg(4), rEDX);
+  EXPECT_NE(FatalOf([&] { a.regs.AllocReg(4); }).find("No more Registers"), std::string::npos);
+  a.regs.SetSecondOwner(rDH, nullptr);  // DH still holds a value no owner answers for
+  EXPECT_NE(FatalOf([&] { a.regs.AllocReg(4); }).find("No more Registers"), std::string::npos);
+  a.regs.FreeReg(rDH);
+  EXPECT_EQ(a.regs.AllocReg(4), rEDX);
+  EXPECT_EQ(shared.Location.Reg, rNone);
+  EXPECT_EQ(a.regs.Owner(rDL), nullptr);
+}
+
 TEST(Registers, SecondOwnerIsNeverSpilledNorFreed) {
   Allocator a;
   OperandRecord first, parked;

@@ -317,25 +317,25 @@ TEST_F(DebugUnitsTest, LinesLocalsAndTypesAgreeWithTheListings) {
   for (const tv::debug::PublicSymbol &p : shapes->publics)
     if (p.object == 2) typeOf[p.name] = tv::debug::DescribeType(shapes->types, p.typeIndex);
   std::map<std::string, std::string> want = {
-      {"SHAPES.Origin", "record size 12 {X: LongInt @0; Y: LongInt @4; Color: #515 @8}"},
-      {"SHAPES.Last", "enum size 4 {Red=0; Green=1; Blue=2}"},
-      {"SHAPES.Total", "LongInt"},
-      {"SHAPES.Caption", "ShortString"},
+      {"Shapes.Origin", "record size 12 {X: LongInt @0; Y: LongInt @4; Color: #515 @8}"},
+      {"Shapes.Last", "enum size 4 {Red=0; Green=1; Blue=2}"},
+      {"Shapes.Total", "LongInt"},
+      {"Shapes.Caption", "ShortString"},
   };
   for (const auto &[name, text] : want) EXPECT_EQ(typeOf[name], text) << name;
   // The other forms: pointer, array, set, class with its ancestor's
   // fields, object, procedural type.
-  EXPECT_EQ(typeOf["SHAPES.Cursor"].rfind("pointer to #", 0), 0u) << typeOf["SHAPES.Cursor"];
-  EXPECT_EQ(typeOf["SHAPES.Row"], "array [1..4] of Word size 8");
-  EXPECT_EQ(typeOf["SHAPES.Used"].rfind("set of #", 0), 0u) << typeOf["SHAPES.Used"];
-  EXPECT_NE(typeOf["SHAPES.Circle"].find("Radius: LongInt"), std::string::npos) << typeOf["SHAPES.Circle"];
-  EXPECT_NE(typeOf["SHAPES.Circle"].find("Origin: #"), std::string::npos) << typeOf["SHAPES.Circle"];
-  EXPECT_EQ(typeOf["SHAPES.Circle"].rfind("class size ", 0), 0u) << typeOf["SHAPES.Circle"];
-  EXPECT_EQ(typeOf["SHAPES.Counter"].rfind("object size ", 0), 0u) << typeOf["SHAPES.Counter"];
-  EXPECT_NE(typeOf["SHAPES.Counter"].find("Count: Word"), std::string::npos) << typeOf["SHAPES.Counter"];
+  EXPECT_EQ(typeOf["Shapes.Cursor"].rfind("pointer to #", 0), 0u) << typeOf["Shapes.Cursor"];
+  EXPECT_EQ(typeOf["Shapes.Row"], "array [1..4] of Word size 8");
+  EXPECT_EQ(typeOf["Shapes.Used"].rfind("set of #", 0), 0u) << typeOf["Shapes.Used"];
+  EXPECT_NE(typeOf["Shapes.Circle"].find("Radius: LongInt"), std::string::npos) << typeOf["Shapes.Circle"];
+  EXPECT_NE(typeOf["Shapes.Circle"].find("Origin: #"), std::string::npos) << typeOf["Shapes.Circle"];
+  EXPECT_EQ(typeOf["Shapes.Circle"].rfind("class size ", 0), 0u) << typeOf["Shapes.Circle"];
+  EXPECT_EQ(typeOf["Shapes.Counter"].rfind("object size ", 0), 0u) << typeOf["Shapes.Counter"];
+  EXPECT_NE(typeOf["Shapes.Counter"].find("Count: Word"), std::string::npos) << typeOf["Shapes.Counter"];
   EXPECT_EQ(shapes->publics.empty(), false);
   for (const tv::debug::PublicSymbol &p : shapes->publics)
-    if (p.name == "SHAPES.Visit") EXPECT_EQ(p.typeIndex, 149);
+    if (p.name == "Shapes.Visit") EXPECT_EQ(p.typeIndex, 149);
 
   // Parameters and locals: kinds and type indexes.
   std::map<std::string, const tv::debug::LocalSymbol *> area;

@@ -33,7 +33,7 @@ uint32_t WriteImportSection(ByteWriter &out, const PeImage &image, uint32_t rva)
 uint32_t WriteExportSection(ByteWriter &out, const PeImage &image, uint32_t rva,
                             uint32_t baseOfData, uint32_t timeStamp, uint32_t &textRva);
 // ".reloc": one block per code page that holds kAbsolute fields.
-uint32_t WriteRelocationSection(ByteWriter &out, const PeImage &image);
+uint32_t WriteRelocationSection(ByteWriter &out, const PeImage &image, uint32_t baseOfData);
 // ".rsrc": the resource tree with section-relative data offsets turned into
 // RVAs, then each file's data at a multiple of 4.
 uint32_t WriteResourceSection(ByteWriter &out, const PeImage &image, uint32_t rva);

@@ -41,6 +41,14 @@ void WriteStub(ByteWriter &out, const PeImage &image) {
   out.Zeros(kPeSignatureOffset - out.Position());
 }
 
+// An absolute field lies wholly in the code or wholly in the initialised
+// data (offsets behind the code count into the data).
+bool FieldInsideImage(const PeImage &image, uint32_t offset) {
+  uint64_t at = offset, code = image.code.size();
+  if (at + 4 <= code) return true;
+  return at >= code && at - code + 4 <= image.data.size();
+}
+
 void CheckInput(const PeImage &image) {
   uint64_t size = uint64_t(image.code.size()) + image.data.size() + image.stackSize + image.uninitSize;
   if (size > kMaxImageSize) FailInternal("Executable image exceeds 1.75 GB");
@@ -49,9 +57,8 @@ void CheckInput(const PeImage &image) {
   for (const PeFixup &fixup : image.fixups) {
     if (fixup.kind != uint8_t(PeFixupKind::kAbsolute) && fixup.kind != uint8_t(PeFixupKind::kImport))
       throw PeWriteFailure{{kPeErrInternal, "Illegal fixup type", kPeAsmIllegalFixup}};
-    if (fixup.kind == uint8_t(PeFixupKind::kAbsolute) &&
-        (image.code.size() < 4 || fixup.offset > image.code.size() - 4))
-      FailInternal("Fixup outside the code object");
+    if (fixup.kind == uint8_t(PeFixupKind::kAbsolute) && !FieldInsideImage(image, fixup.offset))
+      FailInternal("Fixup outside the code and data objects");
   }
 }
 
@@ -138,7 +145,7 @@ void WriteTableSections(ByteWriter &out, const PeImage &image, PeHeaders &h) {
   out.PadTo(kFileAlignment);
 
   PlaceSection(reloc, edata);
-  size = WriteRelocationSection(out, image);
+  size = WriteRelocationSection(out, image, h.optional.baseOfData);
   SetDirectory(h, kDirBaseReloc, reloc.virtualAddress, size);
   CloseSection(reloc, size);
   out.PadTo(kFileAlignment);

@@ -153,6 +153,17 @@ bool CallParser::SupplyDefault(CallState &cs) {
     cs.list = env_.Node(tkConst4, env_.Const(size, env_.std().longInt), cs.list);
     return true;
   }
+  if (name == "INSERT" || name == "SETSTRING" || name == "SETLENGTH") {
+    // The capacity of the short string written to, which the routine
+    // cannot see through its VAR parameter (INSERT's is the second).
+    ParseNode *arg = cs.list;
+    int skip = name == "INSERT" ? 1 : name == "SETSTRING" ? 2 : 1;
+    for (int i = 0; i < skip && arg; ++i) arg = arg->Right;
+    ParseNode *target = arg ? arg->Left : nullptr;
+    int32_t size = target && target->Type && target->Type->Kind == tyShortString ? target->Type->Size : 256;
+    cs.list = env_.Node(tkConst4, env_.Const(size - 1, env_.std().longInt), cs.list);
+    return true;
+  }
   if (name == "HALT" || name == "BLOCKWRITE" || name == "BLOCKREAD" || name == "EOLN" || name == "EOF") {
     cs.list = env_.Node(tkConst4, env_.Const(0, env_.std().longInt), cs.list);
     return true;

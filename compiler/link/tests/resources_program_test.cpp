@@ -131,6 +131,30 @@ TEST_F(ResourceProgramTest, MissingResourceFileIsError33) {
   EXPECT_FALSE(std::filesystem::exists(Path("LOST.EXE")));
 }
 
+// The (type, id) pairs of the resource tree of a PE file.
+std::vector<std::pair<uint32_t, uint32_t>> ResourceIds(const std::vector<uint8_t> &exe) {
+  std::vector<std::pair<uint32_t, uint32_t>> ids;
+  uint32_t type = 0;
+  for (const pe::PeResourceNode &n : pe::ReadPeFile(exe).resources) {
+    if (n.depth == 0) type = n.nameOrId;
+    if (n.depth == 1) ids.push_back({type, n.nameOrId});
+  }
+  return ids;
+}
+
+// Win32: a unit's resource file merges into the program's tree behind the
+// program's own.
+TEST_F(ResourceProgramTest, Win32ProgramLinkedFromAUnitMergesItsResources) {
+  Compile("WUM", "MENU 5\nBEGIN\n  MENUITEM \"~File\", 100\nEND\n", true);
+  Compile("WPM", "MENU 6\nBEGIN\n  MENUITEM \"~Edit\", 101\nEND\nSTRINGTABLE 1\nBEGIN\n  3, \"x\"\nEND\n", true);
+  WriteAll(Path("WU.PAS"), "unit WU;\ninterface\nimplementation\n{$R WUM}\nend.\n");
+  WriteAll(Path("WP.PAS"), "program WP;\nuses WU;\n{$R WPM}\nbegin\nend.\n");
+  Tvc("WU", "-W32");
+  Tvc("WP", "-W32");
+  using Id = std::pair<uint32_t, uint32_t>;
+  EXPECT_EQ(ResourceIds(ReadAll(Path("WP.EXE"))), (std::vector<Id>{{4, 5}, {4, 6}, {6, 1}}));
+}
+
 // Win32: the .rsrc section holds both files' resources, found by type and
 // id the way the loader walks the tree.
 TEST_F(ResourceProgramTest, Win32ProgramHoldsAnRsrcSection) {

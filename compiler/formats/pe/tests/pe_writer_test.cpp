@@ -234,6 +234,23 @@ TEST(PeWriter, RelocationBlocksHoldOnlyAbsoluteFieldsPageByPage) {
   ExpectObjdumpParses(bytes, "relocs.exe");
 }
 
+TEST(PeWriter, FieldsOfTheDataGetBlocksBehindTheCodePages) {
+  PeImage image = SmallProgram();
+  image.data.assign(2 * 4096, 0);
+  // Pool offsets: 8 bytes of code, then the data.
+  image.fixups = {Absolute(8 + 0x1008), Absolute(4), Absolute(8 + 0x10)};
+  std::vector<uint8_t> bytes = Build(image);
+  PeFile file = ReadPeFile(bytes);
+  uint32_t data = file.optional.baseOfData;
+  ASSERT_EQ(file.relocations.size(), 3u);
+  EXPECT_EQ(file.relocations[0].pageRva, 0x10000u);
+  EXPECT_EQ(file.relocations[1].pageRva, data);
+  EXPECT_EQ(file.relocations[1].entries, (std::vector<uint16_t>{0x3010, 0}));
+  EXPECT_EQ(file.relocations[2].pageRva, data + 0x1000);
+  EXPECT_EQ(file.relocations[2].entries, (std::vector<uint16_t>{0x3008, 0}));
+  ExpectObjdumpParses(bytes, "datarelocs.exe");
+}
+
 TEST(PeWriter, TwoFieldsOfOnePageMakeAFourteenByteBlock) {
   PeImage image = SmallProgram();
   image.fixups = {Absolute(0), Absolute(4)};
@@ -337,6 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Illegal fixup type"},
         BadInput{"module", [](PeImage &i) { i.fixups = {Import(2, "X")}; }, 255, 3, "Import module 2"},
         BadInput{"field", [](PeImage &i) { i.fixups = {Absolute(5)}; }, 255, 3, "Fixup outside"},
+        BadInput{"data field", [](PeImage &i) { i.fixups = {Absolute(8 + 2)}; }, 255, 3, "Fixup outside"},
         BadInput{"entry", [](PeImage &i) { i.entryOffset = 8; }, 255, 3, "Entry point"},
         BadInput{"gap", [](PeImage &i) { i.exports = {{"A", 1, 1, 0, false}, {"B", 3, 1, 0, false}}; },
                  54, 0, "B: ordinal 3"},
