@@ -79,6 +79,7 @@
   output: [7.50] 8
   output: 3.750
   output: -70.00 2.5000 -12
+  output: INF 0
   input: 1.5 2.25
   input: -7e1 2.5 -12
 }
@@ -101,6 +102,13 @@ VAR
   Code: Integer;
   X, Y: Double;
   LW: LongWord;
+  ControlWord: Word;
+
+{ A control word that lets overflow through. }
+PROCEDURE Unmask; ASSEMBLER;
+ASM
+  FLDCW ControlWord
+END;
 
 FUNCTION Third(V: Extended): Extended;
 BEGIN
@@ -182,4 +190,6 @@ BEGIN
   Cur := 2.5; Str(Cur * 3:0:2, S); WriteLn('[', S, '] ', Round(Cur * 3));
   ReadLn(X, Y); WriteLn(X + Y:0:3);
   ReadLn(E, Cur, K); WriteLn(E:0:2, ' ', Cur:0:4, ' ', K:0:0);
+  ControlWord := $1332; Unmask;
+  Val('1e5000', E, Code); WriteLn(E:0:2, ' ', Code);
 END.
