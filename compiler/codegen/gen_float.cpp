@@ -304,6 +304,12 @@ void CodeGenerator::GenTempFloatAssign(CodeNode *node, OperandRecord &out) {
   OperandRecord target;
   GenLValue1(temp, target);
   int kind = t ? t->Kind : tyExtended;
+  // A Currency holds its value times 10000: a value changing between
+  // Currency and another real type on its way into the temporary (an
+  // actual parameter) is scaled here.
+  const CodeNode *source = node->Right->Code == tkLoadFloatValue ? node->Right->Left : node->Right;
+  bool fromCurrency = source->Type && source->Type->Kind == tyCurrency;
+  if ((kind == tyCurrency) != fromCurrency) CurrencyScale(kind == tyCurrency);
   target.ValueSize = t ? int32_t(t->Size) : 10;
   target.ValueKind = kind == tyComp ? okCompMemory : kind == tyCurrency ? okCurrencyMemory : okFloatMemory;
   OperandRecord store = target;
