@@ -22,8 +22,29 @@ VAR
   Caught, Strays, WrongNames, WrongPositions: ARRAY[1..2] OF LongInt;
   Zero: LongInt;
 
+{$IFDEF WIN32}
+FUNCTION OpenThread(Access, Inherit, Tid: LongWord): LongWord; APIENTRY; EXTERNAL 'KERNEL32' NAME 'OpenThread';
+FUNCTION WaitForSingleObject(Handle, Timeout: LongWord): LongWord; APIENTRY;
+  EXTERNAL 'KERNEL32' NAME 'WaitForSingleObject';
+FUNCTION CloseHandle(Handle: LongWord): LongWord; APIENTRY; EXTERNAL 'KERNEL32' NAME 'CloseHandle';
+
+{ The thread's end awaited through a handle of its own (the programs
+  here always wait: Option 0). }
+FUNCTION DosWaitThread(VAR Tid: LongWord; Option: LongWord): LongWord;
+VAR
+  H: LongWord;
+BEGIN
+  H := OpenThread($100000, 0, Tid);
+  IF H <> 0 THEN BEGIN
+    WaitForSingleObject(H, $FFFFFFFF);
+    CloseHandle(H);
+  END;
+  Result := Option;
+END;
+{$ELSE}
 FUNCTION DosWaitThread(VAR Tid: LongWord; Option: LongWord): LongWord;
   APIENTRY; EXTERNAL 'DOSCALLS' INDEX 349;
+{$ENDIF}
 
 CONSTRUCTOR EFirst.Make(ATag: LongWord);
 BEGIN
