@@ -339,7 +339,7 @@ class CodeGenerator : public CodeGenHandover {
   static bool IsMathFunction(int32_t id);
   void CurrencyScale(bool toStored);
   void GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &out);
-  void WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *spec, bool toFile);
+  void WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *format, bool toFile);
   void ReadRealItem(CodeNode *value, CodeNode *itemString);
   void PushStrValue(OperandRecord &op);
   void GenStrConversion(CodeNode *node, OperandRecord &out, bool isFunction);

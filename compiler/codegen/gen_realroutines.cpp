@@ -96,12 +96,12 @@ void CodeGenerator::GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &ou
 }
 
 // A real WRITE item: the value in ST(0), then the width and the decimals.
-void CodeGenerator::WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *spec, bool toFile) {
+void CodeGenerator::WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *format, bool toFile) {
   OperandRecord op;
   GenExpression(value, op);
   GenLoadFloat(op, value->Type);
-  CodeNode *width = spec && spec->Code == tkConst ? spec->Left : spec;
-  CodeNode *decimals = spec && spec->Code == tkConst ? spec->Right : nullptr;
+  CodeNode *width = format && format->Code == tkConst ? format->Left : format;
+  CodeNode *decimals = format && format->Code == tkConst ? format->Right : nullptr;
   PushWriteWidth(width, true, false);
   PushWriteWidth(decimals, true, true);
   bool comp = t->Kind == tyComp, currency = t->Kind == tyCurrency;
