@@ -18,16 +18,9 @@
   own becomes the program's EDivByZero. }
 PROGRAM ExcDll;
 
-{$IFDEF WIN32}
-{ (Win32 takes no INDEX in EXPORTS: the entries go by name there.) }
-PROCEDURE LibFail; EXTERNAL 'EXCDLLIB' NAME 'LibFail';
-FUNCTION LibDivide(N: LongInt): LongInt; EXTERNAL 'EXCDLLIB' NAME 'LibDivide';
-FUNCTION LibFreed: LongInt; EXTERNAL 'EXCDLLIB' NAME 'LibFreed';
-{$ELSE}
-PROCEDURE LibFail; EXTERNAL 'EXCDLLIB' INDEX 1;
-FUNCTION LibDivide(N: LongInt): LongInt; EXTERNAL 'EXCDLLIB' INDEX 2;
-FUNCTION LibFreed: LongInt; EXTERNAL 'EXCDLLIB' INDEX 3;
-{$ENDIF}
+PROCEDURE LibFail; EXTERNAL 'EXCDLLIB' NAME 'LIBFAIL';
+FUNCTION LibDivide(N: LongInt): LongInt; EXTERNAL 'EXCDLLIB' NAME 'LIBDIVIDE';
+FUNCTION LibFreed: LongInt; EXTERNAL 'EXCDLLIB' NAME 'LIBFREED';
 
 BEGIN
   TRY

@@ -36,15 +36,7 @@ BEGIN
 END;
 
 EXPORTS
-{$IFDEF WIN32}
-  LibFail NAME 'LibFail',
-  LibDivide NAME 'LibDivide',
-  LibFreed NAME 'LibFreed';
-{$ELSE}
-  LibFail INDEX 1,
-  LibDivide INDEX 2,
-  LibFreed INDEX 3;
-{$ENDIF}
+  LibFail, LibDivide, LibFreed;
 
 BEGIN
   Freed := 0;
