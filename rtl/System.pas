@@ -2498,7 +2498,7 @@ var
 begin
   if Instance = nil then Exit;
   if Instance.InheritsFrom(EAbort) then begin
-    if ReleaseHeld(Instance, LongWord(@Instance), False) then DisposeObject(Instance);
+    if ReleaseHeld(Instance, LongWord(@Instance), False) then Instance.Free;
     Exit;
   end;
   H := LandingFrame(Instance);
@@ -2506,13 +2506,13 @@ begin
 end;
 
 { The end of a handler part: the object goes unless another handler part
-  still holds it.  An object raised out of a DLL is destroyed by its own
-  destructor; its memory belongs to the DLL's heap. }
+  still holds it.  (Free gives an object raised out of a DLL only its
+  destructor: its memory belongs to the DLL's heap.) }
 procedure FreeExceptInstance(Instance: SysException);
 begin
   if Instance = nil then Exit;
   if not FreeNow(Instance, LongWord(@Instance)) then Exit;
-  DisposeObject(Instance);
+  Instance.Free;
 end;
 
 procedure ShowUnhandled(const Text: String);

@@ -7,12 +7,20 @@
   output: EZeroDivide: Float zero divide exception (EZeroDivide) occured
   output: EInvalidOp: Float invalid operation exception (EInvalidOp) occured
   output: EStackFault: Stack fault exception (EStackFault) occured
-  output: 7 positions well formed
+  output: EBreakpoint: Breakpoint exception (EBreakPoint) occured
+  output: EInvalidOpCode: Invalid instruction exception (EInvalidOpCode) occured
+  output: EInvalidOpCode: Invalid instruction exception (EInvalidOpCode) occured
+  output: ESingleStep: Single step exception (ESingleStep) occured
+  output: EOverflow: Float overflow exception (EOverFlow) occured
+  output: EUnderflow: Float underflow exception (EUnderFlow) occured
+  output: EMathError: General float exception (EMathError) occured
+  output: 14 positions well formed
   output: still running
 }
 { Processor faults become objects of their exception classes (the x87
-  faults come from assembler, with zero divide and invalid operation
-  unmasked); each message ends with a line giving the position as
+  faults, a breakpoint, an undefined and a privileged instruction and a
+  single step come from assembler; x87 stack overflow is the general
+  float exception); each message ends with a line giving the position as
   "at CS:EIP  =$xxxxxxxx:$xxxxxxxx", and the program goes on after each. }
 PROGRAM ExcFaults;
 VAR
@@ -20,6 +28,7 @@ VAR
   P: ^LongInt;
   Small: Byte;
   FloatControl: Word;
+  Huge, Tiny, Store: Double;
 
 FUNCTION IsHex(C: Char): Boolean;
 BEGIN
@@ -80,6 +89,60 @@ ASM
   FSTP ST
 END;
 
+PROCEDURE Breakpoint; ASSEMBLER;
+ASM
+  DB $CC
+END;
+
+PROCEDURE Undefined; ASSEMBLER;
+ASM
+  DB $0F,$0B
+END;
+
+PROCEDURE Privileged; ASSEMBLER;
+ASM
+  DB $F4
+END;
+
+PROCEDURE SingleStep; ASSEMBLER;
+ASM
+  PUSHFD
+  OR DWORD PTR [ESP],$100
+  POPFD
+  NOP
+END;
+
+PROCEDURE FloatOverflow; ASSEMBLER;
+ASM
+  FLD Huge
+  FMUL Huge
+  FSTP Store
+  FWAIT
+END;
+
+PROCEDURE FloatUnderflow; ASSEMBLER;
+ASM
+  FLD Tiny
+  FMUL Tiny
+  FSTP Store
+  FWAIT
+END;
+
+{ Nine values on the eight x87 registers. }
+PROCEDURE FloatStackCheck; ASSEMBLER;
+ASM
+  FLDZ
+  FLDZ
+  FLDZ
+  FLDZ
+  FLDZ
+  FLDZ
+  FLDZ
+  FLDZ
+  FLDZ
+  FWAIT
+END;
+
 FUNCTION Runaway(N: LongInt): LongInt;
 VAR
   Pad: ARRAY[0..255] OF LongInt;
@@ -89,48 +152,60 @@ BEGIN
   Runaway := Runaway(N + 1) + Pad[0];
 END;
 
+PROCEDURE IntegerDivide;
+BEGIN
+  WriteLn(10 DIV Zero);
+END;
+
+PROCEDURE NilWrite;
+BEGIN
+  P := NIL;
+  P^ := 1;
+END;
+
+PROCEDURE ByteBeyond;
+BEGIN
+  Small := 255;
+  Small := Small + 1;
+END;
+
+PROCEDURE SumBeyond;
+BEGIN
+  Big := 2147483647;
+  Big := Big + 1;
+END;
+
+PROCEDURE Recursion;
+BEGIN
+  Runaway(0);
+END;
+
+TYPE
+  TFault = PROCEDURE;
+
+CONST
+  { Each fault with the float control word it runs under. }
+  Faults: ARRAY[1..14] OF TFault = (IntegerDivide, NilWrite, ByteBeyond, SumBeyond, FloatZeroDivide,
+    FloatInvalid, Recursion, Breakpoint, Undefined, Privileged, SingleStep, FloatOverflow, FloatUnderflow,
+    FloatStackCheck);
+  Controls: ARRAY[1..14] OF Word = ($1332, $1332, $1332, $1332, $1332, $1332, $1332, $1332, $1332, $1332,
+    $1332, $1320, $1320, $1332);
+
+VAR
+  K: LongInt;
 BEGIN
   WellFormed := 0;
   Zero := 0;
-  TRY
-    WriteLn(10 DIV Zero);
-  EXCEPT
-    ON E: EDivByZero DO Show(E);
-  END;
-  P := NIL;
-  TRY
-    P^ := 1;
-  EXCEPT
-    ON E: EGPFault DO Show(E);
-  END;
-  Small := 255;
-  TRY
-    Small := Small + 1;
-  EXCEPT
-    ON E: ERangeError DO Show(E);
-  END;
-  Big := 2147483647;
-  TRY
-    Big := Big + 1;
-  EXCEPT
-    ON E: EIntOverflow DO Show(E);
-  END;
-  FloatControl := $1332;
-  UnmaskFloatFaults;
-  TRY
-    FloatZeroDivide;
-  EXCEPT
-    ON E: EZeroDivide DO Show(E);
-  END;
-  TRY
-    FloatInvalid;
-  EXCEPT
-    ON E: EInvalidOp DO Show(E);
-  END;
-  TRY
-    Runaway(0);
-  EXCEPT
-    ON E: EStackFault DO Show(E);
+  Huge := 1E300;
+  Tiny := 1E-300;
+  FOR K := 1 TO 14 DO BEGIN
+    FloatControl := Controls[K];
+    UnmaskFloatFaults;
+    TRY
+      Faults[K];
+    EXCEPT
+      ON E: SysException DO Show(E);
+    END;
   END;
   WriteLn(WellFormed, ' positions well formed');
   IF Depth > 10 THEN WriteLn('still running');

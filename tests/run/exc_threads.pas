@@ -20,10 +20,14 @@ TYPE
 VAR
   Live: ARRAY[1..2] OF LongInt;
   Caught, Strays, WrongNames, WrongPositions: ARRAY[1..2] OF LongInt;
+  Finished: ARRAY[1..2] OF LongInt;
   Zero: LongInt;
 
-FUNCTION DosWaitThread(VAR Tid: LongWord; Option: LongWord): LongWord;
-  APIENTRY; EXTERNAL 'DOSCALLS' INDEX 349;
+{$IFDEF WIN32}
+PROCEDURE DosSleep(Msec: LongWord); APIENTRY; EXTERNAL 'KERNEL32' NAME 'Sleep';
+{$ELSE}
+FUNCTION DosSleep(Msec: LongWord): LongWord; APIENTRY; EXTERNAL 'DOSCALLS' INDEX 229;
+{$ENDIF}
 
 CONSTRUCTOR EFirst.Make(ATag: LongWord);
 BEGIN
@@ -85,6 +89,7 @@ BEGIN
       ON E: EDivByZero DO IF NOT PositionIsOwn(E) THEN Inc(WrongPositions[Param]);
     END;
   END;
+  Finished[Param] := 1;
   Worker := 0;
 END;
 
@@ -94,6 +99,7 @@ VAR
 BEGIN
   Zero := 0;
   FOR K := 1 TO 2 DO BEGIN
+    Finished[K] := 0;
     Live[K] := 0;
     Caught[K] := 0;
     Strays[K] := 0;
@@ -102,8 +108,7 @@ BEGIN
   END;
   T1 := BeginThread(NIL, 65536, Worker, Pointer(1), 0, Started);
   T2 := BeginThread(NIL, 65536, Worker, Pointer(2), 0, Started);
-  DosWaitThread(T1, 0);
-  DosWaitThread(T2, 0);
+  WHILE (Finished[1] = 0) OR (Finished[2] = 0) DO DosSleep(1);
   FOR K := 1 TO 2 DO
     WriteLn('thread ', K, ': ', Caught[K], ' caught, ', Strays[K], ' strays, ', WrongNames[K], ' wrong names, ',
       WrongPositions[K], ' wrong positions');

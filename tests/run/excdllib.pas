@@ -36,9 +36,7 @@ BEGIN
 END;
 
 EXPORTS
-  LibFail INDEX 1,
-  LibDivide INDEX 2,
-  LibFreed INDEX 3;
+  LibFail, LibDivide, LibFreed;
 
 BEGIN
   Freed := 0;
