@@ -296,6 +296,7 @@ class CodeGenerator : public CodeGenHandover {
   void Restore(OperandRecord &left, Held &h, OperandRecord *sibling = nullptr);
   static bool UsesAllocatedRegs(const MemOperand &m);
   bool ParkedElsewhere(int reg, const OperandRecord *self);
+  int SpareFamilies(const OperandRecord &op);
   static void MoveParked(OperandRecord &op, int from, int to);
   int NewReg(int size);
   int NewByteCapableWord();

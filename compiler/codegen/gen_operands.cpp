@@ -764,7 +764,10 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
   h = Held{};
   RegisterFile &regs = as_.Registers();
   int need = rightNode ? rightNode->Need : 0;
-  bool deep = need > 4;
+  // Deep: the sibling may need more than four registers, or fewer than three
+  // would be left once this operand is parked (operands parked further out
+  // keep theirs; a division needs EAX, EDX and a third for its divisor).
+  bool deep = need > 4 || SpareFamilies(left) < 3;
   // A register another operand is parked in stays where it is (pushing it
   // would take it from that operand): this one is parked there too.
   if (left.ValueKind == okRegister && deep && !ParkedElsewhere(left.Location.Reg, &left)) {
@@ -802,6 +805,21 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
     h.savedBaseSecond = regs.SecondOwner(b);
     regs.SetSecondOwner(b, &left);
   }
+}
+
+// The 32-bit register families an allocation may still take besides the
+// ones `op` occupies: free ones and those only shared values hold.
+int CodeGenerator::SpareFamilies(const OperandRecord &op) {
+  RegisterFile &regs = as_.Registers();
+  auto mine = [&](int full) {
+    auto in = [&](int r) { return r >= 0 && r < 24 && FullReg(r) == full; };
+    if (op.ValueKind == okRegister) return in(op.Location.Reg);
+    return IsMemoryKind(op.ValueKind) && (in(op.Location.Reg) || in(op.Location.BaseReg));
+  };
+  int spare = 0;
+  for (int r : {rEAX, rECX, rEDX, rEBX, rESI, rEDI})
+    if (!mine(r) && regs.FamilyAvailable(r)) ++spare;
+  return spare;
 }
 
 bool CodeGenerator::ParkedElsewhere(int reg, const OperandRecord *self) {

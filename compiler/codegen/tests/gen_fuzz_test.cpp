@@ -423,11 +423,13 @@ std::vector<std::string> Results(const std::vector<Function> &functions, const c
   return RunNative(*run, calls);
 }
 
-// TV_FUZZ_SEEDS=n runs the seeds 1..n instead (a longer search).
+// TV_FUZZ_SEEDS=n runs the seeds 1..n instead (a longer search), from
+// TV_FUZZ_FIRST on when that is set.
 void FuzzSeeds(std::vector<uint32_t> seeds, bool extended) {
   if (const char *n = std::getenv("TV_FUZZ_SEEDS")) {
     seeds.clear();
-    for (uint32_t i = 1; i <= uint32_t(std::atoi(n)); ++i) seeds.push_back(i);
+    const char *first = std::getenv("TV_FUZZ_FIRST");
+    for (uint32_t i = first ? uint32_t(std::atoi(first)) : 1u; i <= uint32_t(std::atoi(n)); ++i) seeds.push_back(i);
   }
   for (uint32_t seed : seeds) {
     SCOPED_TRACE(seed);
@@ -473,7 +475,7 @@ TEST(GenFuzz, IntegerCodeAgreesWithTheModelAtO0AndO3) {
 // The same with operands read and written through a pointer to the array
 // (an address in a base and an index register, aliasing the array) and
 // through fields of an array of records.
-TEST(GenFuzz, PointerAndRecordOperandsAgreeWithTheModel) { FuzzSeeds({7u, 17u, 24u, 27u, 37u, 47u, 57u}, true); }
+TEST(GenFuzz, PointerAndRecordOperandsAgreeWithTheModel) { FuzzSeeds({7u, 17u, 24u, 27u, 37u, 47u, 57u, 77u, 104u}, true); }
 
 }  // namespace
 }  // namespace tv::test
