@@ -3531,12 +3531,12 @@ begin
   else if R^.Handle = StdInHandle then ReadStdLine(Rest);
 end;
 
-{$I SysReals.inc}
 {$I SysResources.inc}
 
 {$I SysShortStr.inc}
 
 {$I SysAnsi.inc}
+{$I SysReals.inc}
 
 { Routines and data whose labels begin with "!". }
 assembler

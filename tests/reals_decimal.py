@@ -134,8 +134,8 @@ def program(images):
     rows = ',\n    '.join('%d, %d, %d' % im for im in images)
     calls = []
     for width, decimals in LAYOUTS:
-        spec = '%d' % width if decimals is None else '%d:%d' % (width, decimals)
-        calls.append("    Str(E:%s, S); Write(S, '|');" % spec)
+        layout = '%d' % width if decimals is None else '%d:%d' % (width, decimals)
+        calls.append("    Str(E:%s, S); Write(S, '|');" % layout)
     return """PROGRAM StrDecimal;
 TYPE
   TImage = PACKED RECORD Lo, Hi: LongWord; SE: Word; END;

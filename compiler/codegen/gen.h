@@ -129,6 +129,9 @@ class InlineAssembler {
   virtual void Section(const AsmRawBlock &block) = 0;
 };
 
+// A coprocessor memory operand of `size` bytes at `base` + `disp`.
+OperandRecord FpuMemory(int base, int32_t disp, int size);
+
 class CodeGenerator : public CodeGenHandover {
  public:
   CodeGenerator(Emitter &as, Diagnostics &diag, const Settings &settings, Arena &heap);
@@ -335,13 +338,15 @@ class CodeGenerator : public CodeGenHandover {
   void GenLoadFloatValue(CodeNode *node, OperandRecord &out);
   // -- standard routines of reals (gen_realroutines.cpp)
   static bool IsMathFunction(int32_t id);
+  void CurrencyScale(bool toStored);
   void GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &out);
-  void WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *spec, bool toFile);
+  void WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *format, bool toFile);
   void ReadRealItem(CodeNode *value, CodeNode *itemString);
   void PushStrValue(OperandRecord &op);
   void GenStrConversion(CodeNode *node, OperandRecord &out, bool isFunction);
-  void StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *dest);
-  void StrOfInteger(CodeNode *args, const TypeRecord *t, CodeNode *dest);
+  void StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *dest, bool ansi);
+  void StrOfInteger(CodeNode *args, const TypeRecord *t, CodeNode *dest, bool ansi);
+  static bool IsAnsiDest(const CodeNode *dest);
   static bool NeedsStrBlock(const CodeNode *dest);
   void CallIntoString(CodeNode *dest, const char *routine, int32_t argBytes);
   void GenVal(CodeNode *node);

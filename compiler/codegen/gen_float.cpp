@@ -11,11 +11,6 @@
 
 namespace tv {
 
-namespace {
-
-bool IsIntMemory(int32_t k) { return k == okMemory || k == okMethodPointerMemory; }
-
-// A coprocessor memory operand of `size` bytes at `base` + `disp`.
 OperandRecord FpuMemory(int base, int32_t disp, int size) {
   OperandRecord m;
   m.ValueKind = okFloatMemory;
@@ -23,6 +18,10 @@ OperandRecord FpuMemory(int base, int32_t disp, int size) {
   m.Location = MemOperand{nullptr, size, base, disp};
   return m;
 }
+
+namespace {
+
+bool IsIntMemory(int32_t k) { return k == okMemory || k == okMethodPointerMemory; }
 
 OperandRecord FpuTop(int position) {
   OperandRecord top;
@@ -305,6 +304,12 @@ void CodeGenerator::GenTempFloatAssign(CodeNode *node, OperandRecord &out) {
   OperandRecord target;
   GenLValue1(temp, target);
   int kind = t ? t->Kind : tyExtended;
+  // A Currency holds its value times 10000: a value changing between
+  // Currency and another real type on its way into the temporary (an
+  // actual parameter) is scaled here.
+  const CodeNode *source = node->Right->Code == tkLoadFloatValue ? node->Right->Left : node->Right;
+  bool fromCurrency = source->Type && source->Type->Kind == tyCurrency;
+  if ((kind == tyCurrency) != fromCurrency) CurrencyScale(kind == tyCurrency);
   target.ValueSize = t ? int32_t(t->Size) : 10;
   target.ValueKind = kind == tyComp ? okCompMemory : kind == tyCurrency ? okCurrencyMemory : okFloatMemory;
   OperandRecord store = target;

@@ -22,6 +22,7 @@ static_assert(sizeof kMathRoutines / sizeof *kMathRoutines == kLastMath - kFirst
 
 bool IsMemory(const OperandRecord &op) { return op.ValueKind >= okMemory && op.ValueKind <= okCompMemory; }
 
+
 const TypeRecord *TypeOfOperand(const CodeNode *typeNode) {
   return typeNode && typeNode->Info.ident ? typeNode->Info.ident->Type : nullptr;
 }
@@ -65,17 +66,20 @@ RealRoutine ValRoutineOf(const TypeRecord *t) {
 
 }  // namespace
 
+// A Currency holds its value times 10000: ST(0) becomes the stored form
+// (`toStored`) or the value.
+void CodeGenerator::CurrencyScale(bool toStored) {
+  as_.EmitCoproLabel(mnFLD, int32_t(module_.trees->FloatConstLabel(10000.0L)));
+  as_.EmitCoproSTST(toStored ? mnFMULP : mnFDIVRP, 1, 0);
+}
+
 bool CodeGenerator::IsMathFunction(int32_t id) { return id >= kFirstMath && id <= kLastMath; }
 
 void CodeGenerator::GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &out) {
   GenExpression(arg, out);
   if (out.ValueKind == okCondition) ConditionToRegister(out);
   GenLoadFloat(out, arg->Type);
-  if (arg->Type && arg->Type->Kind == tyCurrency) {
-    // A Currency is loaded as its value times 10000.
-    as_.EmitCoproLabel(mnFLD, int32_t(module_.trees->FloatConstLabel(10000.0L)));
-    as_.EmitCoproSTST(mnFDIVRP, 1, 0);
-  }
+  if (arg->Type && arg->Type->Kind == tyCurrency) CurrencyScale(false);
   uint32_t mask = SaveLiveRegisters();
   as_.EmitCallLabel(kMathRoutines[id - kFirstMath]);
   if (id == kRound || id == kTrunc) {
@@ -92,12 +96,12 @@ void CodeGenerator::GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &ou
 }
 
 // A real WRITE item: the value in ST(0), then the width and the decimals.
-void CodeGenerator::WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *spec, bool toFile) {
+void CodeGenerator::WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode *format, bool toFile) {
   OperandRecord op;
   GenExpression(value, op);
   GenLoadFloat(op, value->Type);
-  CodeNode *width = spec && spec->Code == tkConst ? spec->Left : spec;
-  CodeNode *decimals = spec && spec->Code == tkConst ? spec->Right : nullptr;
+  CodeNode *width = format && format->Code == tkConst ? format->Left : format;
+  CodeNode *decimals = format && format->Code == tkConst ? format->Right : nullptr;
   PushWriteWidth(width, true, false);
   PushWriteWidth(decimals, true, true);
   bool comp = t->Kind == tyComp, currency = t->Kind == tyCurrency;
@@ -116,6 +120,7 @@ void CodeGenerator::ReadRealItem(CodeNode *value, CodeNode *itemString) {
   IoCall("SYSTEM.CONVERTSTR2EXTENDED");
   ++fpuDepth_;
   as_.Registers().ReleaseAllRegs();
+  if (value->Type && value->Type->Kind == tyCurrency) CurrencyScale(true);
   GenLValue1(value, target);
   StoreFloat(target);
 }
@@ -159,16 +164,21 @@ void CodeGenerator::GenStrConversion(CodeNode *node, OperandRecord &out, bool is
   CodeNode *last = Nth(args, real ? 3 : 2);
   CodeNode *dest = last ? last->Right : nullptr;
   if (!t || !dest) Internal("Fatal STR error");
-  if (dest->Type && dest->Type->Kind == tyAnsiString) NotBuilt("STR into an AnsiString");
+  bool ansi = IsAnsiDest(dest);
   if (NeedsStrBlock(dest)) as_.EmitRI(mnSUB, rESP, 256);
-  if (real) StrOfReal(args, t, dest);
-  else StrOfInteger(args, t, dest);
+  // A computed real for an AnsiString goes through a slot reserved here,
+  // above the arguments.
+  if (ansi && real) as_.EmitRI(mnSUB, rESP, 12);
+  if (real) StrOfReal(args, t, dest, ansi);
+  else StrOfInteger(args, t, dest, ansi);
+  if (ansi && real) as_.EmitRI(mnADD, rESP, 12);
   if (isFunction) GenLValue1(dest, out);
 }
 
 // (type, width, decimals, value): the width and decimals, then the value's
-// address, or the value in ST(0) when it is computed.
-void CodeGenerator::StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *dest) {
+// address, or the value in ST(0) when it is computed (for an AnsiString
+// stored into the slot above the arguments first).
+void CodeGenerator::StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *dest, bool ansi) {
   CodeNode *value = Nth(args, 3)->Left;
   for (int k : {1, 2}) {
     OperandRecord w;
@@ -177,30 +187,48 @@ void CodeGenerator::StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *des
   }
   OperandRecord v;
   GenExpression(value, v);
-  const char *routine = StrRoutineOf(v.ValueKind == okFloatConst ? tyExtended : t->Kind).shortForm;
+  RealRoutine r = StrRoutineOf(v.ValueKind == okFloatConst ? tyExtended : t->Kind);
   if (v.ValueKind == okFloatMemory && v.ValueSize == 4) {
-    routine = "SYSTEM.!REAL2STR";
+    r = StrRoutineOf(tySingle);
   } else if (v.ValueKind == okFloatMemory && v.ValueSize == 8) {
-    routine = "SYSTEM.!DOUBLE2STR";
+    r = StrRoutineOf(tyReal);
   } else if (v.ValueKind == okRegister || v.ValueKind == okImmediate || v.ValueKind == okMemory) {
     GenLoadFloat(v, value->Type);
   }
   bool popped = v.ValueKind == okFpuTop;
-  if (popped) routine = "SYSTEM.!EXTENDED2STRREG";
-  else PushStrValue(v);
+  if (popped && t->Kind == tyCurrency) CurrencyScale(false);
+  const char *routine = ansi ? r.ansiForm : r.shortForm;
+  if (popped && ansi) {
+    // width and decimals lie between ESP and the slot
+    as_.EmitCoproM(mnFSTP, FpuMemory(rESP, 8, 10));
+    --fpuDepth_;
+    int a = NewReg(4);
+    as_.EmitRM(mnLEA, a, MemOperand{nullptr, 4, rESP, 8});
+    as_.EmitR(mnPUSH, a);
+    as_.Registers().FreeReg(a);
+    routine = StrRoutineOf(tyExtended).ansiForm;
+    popped = false;
+  } else if (popped) {
+    routine = "SYSTEM.!EXTENDED2STRREG";
+  } else {
+    PushStrValue(v);
+  }
   CallIntoString(dest, routine, popped ? 8 : 12);
   if (popped) --fpuDepth_;
 }
 
 // (type, value, width)
-void CodeGenerator::StrOfInteger(CodeNode *args, const TypeRecord *t, CodeNode *dest) {
+void CodeGenerator::StrOfInteger(CodeNode *args, const TypeRecord *t, CodeNode *dest, bool ansi) {
   OperandRecord v, w;
   GenExpression(Nth(args, 1)->Left, v);
   if (v.ValueKind == okCondition) ConditionToRegister(v);
   PushStrValue(v);
   GenExpression(Nth(args, 2)->Left, w);
   PushStrValue(w);
-  CallIntoString(dest, IsSignedKind(t->Kind) ? "SYSTEM.LONGINT2STR" : "SYSTEM.LONGWORD2STR", 8);
+  bool sign = IsSignedKind(t->Kind);
+  const char *routine = ansi ? (sign ? "SYSTEM.LONGINT2ANSISTR" : "SYSTEM.LONGWORD2ANSISTR")
+                             : (sign ? "SYSTEM.LONGINT2STR" : "SYSTEM.LONGWORD2STR");
+  CallIntoString(dest, routine, 8);
 }
 
 // The conversion routines write up to 255 characters: a shorter string
@@ -208,7 +236,11 @@ void CodeGenerator::StrOfInteger(CodeNode *args, const TypeRecord *t, CodeNode *
 // before the arguments (`argBytes` of them lie above it), copied with its
 // maximum length.
 bool CodeGenerator::NeedsStrBlock(const CodeNode *dest) {
-  return dest->Type && dest->Type->Size < 256;
+  return dest->Type && dest->Type->Kind == tyShortString && dest->Type->Size < 256;
+}
+
+bool CodeGenerator::IsAnsiDest(const CodeNode *dest) {
+  return dest->Type && dest->Type->Kind == tyAnsiString;
 }
 
 void CodeGenerator::CallIntoString(CodeNode *dest, const char *routine, int32_t argBytes) {
@@ -244,15 +276,20 @@ void CodeGenerator::GenVal(CodeNode *node) {
   if (!text || !var || !code) Internal("GenVal Error");
   RealRoutine r = ValRoutineOf(var->Type);
   if (!r.shortForm) Internal("GenVal Error");
-  if (text->Type && text->Type->Kind == tyAnsiString) NotBuilt("VAL of an AnsiString");
+  bool ansi = text->Type && text->Type->Kind == tyAnsiString;
   OperandRecord s, v, c;
-  GenExpression(text, s);
-  PushString(s);
+  if (ansi) {
+    GenLValue1(text, s);
+    PushAddress(s.Location);
+  } else {
+    GenExpression(text, s);
+    PushString(s);
+  }
   GenLValue1(var, v);
   PushAddress(v.Location);
   GenLValue1(code, c);
   PushAddress(c.Location);
-  as_.EmitCallLabel(r.shortForm);
+  as_.EmitCallLabel(ansi ? r.ansiForm : r.shortForm);
 }
 
 }  // namespace tv

@@ -76,10 +76,12 @@
   output: -0.506366 0.785398
   output: 60000.0 200.0 4000000000.0 1000000000.0 60000.5
   output: 0.333333
+  output: [7.50] 8
   output: 3.750
-  output: -70.00
+  output: -70.00 2.5000 -12
+  output: INF 0
   input: 1.5 2.25
-  input: -7e1
+  input: -7e1 2.5 -12
 }
 { Str and Val of integers and reals, the default layout of a real, the
   Round, Trunc and Frac cases, special values, string[n] targets, the
@@ -100,6 +102,13 @@ VAR
   Code: Integer;
   X, Y: Double;
   LW: LongWord;
+  ControlWord: Word;
+
+{ A control word that lets overflow through. }
+PROCEDURE Unmask; ASSEMBLER;
+ASM
+  FLDCW ControlWord
+END;
 
 FUNCTION Third(V: Extended): Extended;
 BEGIN
@@ -178,6 +187,9 @@ BEGIN
   W := 60000; B := 200; LW := 4000000000;
   E := W; D := B; X := LW; WriteLn(E:0:1, ' ', D:0:1, ' ', X:0:1, ' ', LW / 4:0:1, ' ', W + 0.5:0:1);
   WriteLn(Third(1):0:6); Third(2);
+  Cur := 2.5; Str(Cur * 3:0:2, S); WriteLn('[', S, '] ', Round(Cur * 3));
   ReadLn(X, Y); WriteLn(X + Y:0:3);
-  ReadLn(E); WriteLn(E:0:2);
+  ReadLn(E, Cur, K); WriteLn(E:0:2, ' ', Cur:0:4, ' ', K:0:0);
+  ControlWord := $1332; Unmask;
+  Val('1e5000', E, Code); WriteLn(E:0:2, ' ', Code);
 END.

@@ -36,6 +36,44 @@ inline uint32_t U32At(const std::vector<uint8_t> &b, size_t at) {
   return U16At(b, at) | uint32_t(U16At(b, at + 2)) << 16;
 }
 
+inline std::string Shell(const std::string &cmd, int &status) {
+  std::string out;
+  status = -1;
+  if (FILE *p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    status = pclose(p);
+  }
+  return out;
+}
+
+inline bool HaveTool(const std::string &tool) {
+  int status;
+  Shell("command -v " + tool + " >/dev/null 2>&1", status);
+  return status == 0;
+}
+
+// Runs the Win32 checker (built with mingw beside `exe`) under Wine over
+// `exe`: it loads each resource the arguments name (s<id> string, m<id>
+// menu, b<id> bitmap) through the system's resource functions.  One prefix
+// for the linker's tests, made once, with the null graphics driver (there
+// is no display); each step waits for the prefix's server.
+inline std::string RunResourceChecker(const std::string &exe, const std::string &args, int &status) {
+  std::string checker = std::filesystem::path(exe).parent_path().string() + "/checker.exe";
+  std::string cc = Shell("i686-w64-mingw32-gcc -O1 -o '" + checker + "' '" TV_SOURCE_DIR
+                         "/compiler/link/tests/win32/module_checker.c' 2>&1", status);
+  if (status != 0) return cc;
+  std::string prefix = TV_BUILD_DIR "/compiler/link/wineprefix";
+  std::string env = "WINEPREFIX='" + prefix + "' WINEDEBUG=-all ";
+  if (!std::filesystem::exists(prefix + "/system.reg")) {
+    Shell(env + "timeout 300 wineboot -i >/dev/null 2>&1; " + env + "wineserver -w", status);
+    Shell(env + "timeout 120 wine reg add 'HKCU\\Software\\Wine\\Drivers' /v Graphics /d null /f >/dev/null 2>&1; " +
+              env + "wineserver -w",
+          status);
+  }
+  return Shell(env + "timeout 120 wine '" + checker + "' '" + exe + "' " + args + " 2>/dev/null", status);
+}
+
 inline FatalErrorException FatalOf(const std::function<void()> &f) {
   try {
     f();

@@ -7,23 +7,6 @@
 namespace tv::test {
 namespace {
 
-std::string Shell(const std::string &cmd, int &status) {
-  std::string out;
-  status = -1;
-  if (FILE *p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    status = pclose(p);
-  }
-  return out;
-}
-
-bool HaveTool(const std::string &tool) {
-  int status;
-  Shell("command -v " + tool + " >/dev/null 2>&1", status);
-  return status == 0;
-}
-
 const char kOne[] = "MENU 5\nBEGIN\nMENUITEM \"Abcd\", 101\nEND\nSTRINGTABLE 1\nBEGIN\n17, \"Abcde\"\nEND\n";
 const char kTwo[] = "MENU 2\nBEGIN\nMENUITEM \"xyz\", 7\nEND\nBITMAP 3 b.bmp\nSTRINGTABLE 2\nBEGIN\n3, \"three\"\nEND\n";
 
@@ -83,23 +66,7 @@ TEST_F(PeResourceTest, WineFindsEveryResource) {
     if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   BuildProgram();
   int status;
-  std::string checker = Path("checker.exe");
-  std::string cc = Shell("i686-w64-mingw32-gcc -O1 -o '" + checker + "' '" TV_SOURCE_DIR
-                         "/compiler/link/tests/win32/module_checker.c' 2>&1", status);
-  ASSERT_EQ(status, 0) << cc;
-  // One prefix for this test program, made once, with the null graphics
-  // driver (there is no display); each step waits for the prefix's server.
-  std::string prefix = TV_BUILD_DIR "/compiler/link/wineprefix";
-  std::string env = "WINEPREFIX='" + prefix + "' WINEDEBUG=-all ";
-  if (!std::filesystem::exists(prefix + "/system.reg")) {
-    Shell(env + "timeout 300 wineboot -i >/dev/null 2>&1; " + env + "wineserver -w", status);
-    Shell(env + "timeout 120 wine reg add 'HKCU\\Software\\Wine\\Drivers' /v Graphics /d null /f >/dev/null 2>&1; " +
-              env + "wineserver -w",
-          status);
-  }
-  std::string out = Shell(env + "timeout 120 wine '" + checker + "' '" + Path("PROG.EXE") +
-                              "' s17 s3 s4 m5 m2 b3 b4 2>/dev/null",
-                          status);
+  std::string out = RunResourceChecker(Path("PROG.EXE"), "s17 s3 s4 m5 m2 b3 b4", status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_EQ(out,
             "string 17 \"Abcde\"\r\n"

@@ -11,16 +11,6 @@
 namespace tv::test {
 namespace {
 
-std::string Shell(const std::string &cmd, int &status) {
-  std::string out;
-  if (FILE *p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    status = pclose(p);
-  }
-  return out;
-}
-
 class ResourceProgramTest : public ResourceTest {
  protected:
   // Compiles <name>.PAS in the test directory (its units found there too).
@@ -179,10 +169,23 @@ TEST_F(ResourceProgramTest, Win32ProgramHoldsAnRsrcSection) {
   EXPECT_NE(std::find(ids.begin(), ids.end(), std::pair<uint32_t, uint32_t>{6, 1}), ids.end());  // RT_STRING bundle 1
   if (PE_OBJDUMP[0]) {
     int status = -1;
-    std::string out = Shell(std::string("'") + PE_OBJDUMP + "' -h '" + Path("WPROG.EXE") + "' 2>&1", status);
+    std::string out = Shell(std::string("'") + PE_OBJDUMP + "' -x '" + Path("WPROG.EXE") + "' 2>&1", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find(".rsrc"), std::string::npos) << out;
+    EXPECT_EQ(out.find("corrupt"), std::string::npos) << out;
   }
+  // Wine's resource functions find the compiled program's menu and
+  // string, and the program finds its named table.
+  for (const char *tool : {"i686-w64-mingw32-gcc", "wine"})
+    if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  int status = -1;
+  std::string out = RunResourceChecker(Path("WPROG.EXE"), "m5 s1", status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "menu 5 loaded \"&File\"\r\nstring 1 \"numbered\"\r\n");
+  std::string env = "WINEPREFIX='" TV_BUILD_DIR "/compiler/link/wineprefix' WINEDEBUG=-all ";
+  out = Shell(env + "timeout 120 wine '" + Path("WPROG.EXE") + "' 2>/dev/null", status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out, "Hello\r\n");
 }
 
 }  // namespace
