@@ -40,9 +40,9 @@ Each test is a Pascal source whose first comment states what it expects:
 Sources without an EXPECT comment are units and libraries of a program
 beside them (a program finds the units next to it with -M).
 
-A program that compiles is checked with lxdump --strict (given --lxdump)
-and run under os2run, once built at -O0 and once
-at -O3; both runs must print the expected lines and agree (but for the
+A program that compiles is checked, with the libraries it built, by
+lxdump --strict (given --lxdump) and run under os2run, once built at -O0
+and once at -O3; both runs must print the expected lines and agree (but for the
 lines given by a pattern).  Each run
 starts in a fresh scratch directory that is os2run's drive C: (and its
 current directory C:\\), so programs may create, rename and delete files.  A program that
@@ -126,6 +126,18 @@ def build_libraries(a, exp, outdir, options):
         if code != 0:
             return f'library {lib} failed to compile\n{stdout}'
     return ''
+
+
+def lxdump_refusals(lxdump, outdir):
+    """lxdump --strict must pass every executable and DLL the test built; what it refused."""
+    refused = []
+    for name in sorted(os.listdir(outdir)):
+        if name.upper().endswith(('.EXE', '.DLL')):
+            run = subprocess.run([lxdump, '--strict', '--check', os.path.join(outdir, name)], capture_output=True,
+                                 text=True, errors='replace', timeout=60)
+            if run.returncode != 0:
+                refused.append(f'lxdump --strict refuses {name}\n{run.stdout}{run.stderr}')
+    return refused
 
 
 def objdump_refusals(outdir):
@@ -256,11 +268,8 @@ def main():
             if not exe:
                 failures.append(f'{level}: no executable written')
                 continue
-            if a.lxdump and not a.wine and exe.upper().endswith('.EXE'):
-                check = subprocess.run([a.lxdump, '--strict', '--check', exe], capture_output=True, text=True,
-                                       errors='replace', timeout=60)
-                if check.returncode != 0:
-                    failures.append(f'{level}: lxdump --strict refuses the executable\n{check.stdout}{check.stderr}')
+            if a.lxdump and not a.wine:
+                failures += [f'{level}: {r}' for r in lxdump_refusals(a.lxdump, outdir)]
             if a.wine:
                 failures += [f'{level}: {r}' for r in objdump_refusals(outdir)]
                 rc, lines = run_under_wine(a.wine, a.wineprefix, exe, exp['args'], exp['input'])
