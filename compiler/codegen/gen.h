@@ -511,6 +511,7 @@ class CodeGenerator : public CodeGenHandover {
   void RepString(int mn, uint32_t n);
   void PrepareResult(IdentRecord *routine);
   void ReleaseVariable(IdentRecord *routine, IdentRecord *v);
+  void ReleaseLocals(IdentRecord *routine);
   void DeliverResult(IdentRecord *routine);
   void EmitReturn(IdentRecord *routine);
   void FlushProcData();

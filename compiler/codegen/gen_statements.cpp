@@ -95,6 +95,10 @@ void CodeGenerator::GenStatement(CodeNode *node) {
     case tkExceptEnd: return GenHandlerEnd(node);
     case tkExceptOn: return GenExceptOn(node);
     case tkRaise: return RaiseStat(node);
+    case tkReleaseLocals:
+      ReleaseLocals(routine_);
+      as_.Registers().ReleaseAllRegs();
+      return;
     case tkSwitchMarker: return GenSwitch(node);
     case tkFail:
       if (node->Left) return GenParentFailed(node);
