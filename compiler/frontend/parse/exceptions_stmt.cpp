@@ -297,17 +297,25 @@ void ExceptionParser::BeginConstructorFrame() {
   level.tryNode = AppendWithInfo(env_.Node(tkTry, level.frameVar, nullptr), level.record);
 }
 
+// The end of an implicit frame's protected statements and the start of
+// its EXCEPT part: the normal path skips the part.
+ParseNode *ExceptionParser::OpenImplicitHandler(TryLevel &level) {
+  TryRecord *record = level.record;
+  ParseNode *handler = env_.Node(tkExcept, level.frameVar, nullptr);
+  env_.Append(env_.Node(tkTryEnd, level.frameVar, handler));
+  env_.AppendGoto(record->EndLabel);
+  env_.AppendLabel(record->HandlerLabel);
+  env_.Append(handler);
+  record->HandlerKind = tkExcept;
+  record->HandlerNode = handler->Built;
+  return handler;
+}
+
 void ExceptionParser::EndConstructorFrame(IdentRecord *selfVar) {
   RoutineContext &r = env_.routine();
   TryLevel &level = env_.st.tries[1];
   env_.AppendLabel(r.ctorExitLabel);
-  ParseNode *handler = env_.Node(tkExcept, level.frameVar, nullptr);
-  env_.Append(env_.Node(tkTryEnd, level.frameVar, handler));
-  env_.AppendGoto(r.ctorEndLabel);
-  env_.AppendLabel(r.ctorHandlerLabel);
-  env_.Append(handler);
-  level.record->HandlerKind = tkExcept;
-  level.record->HandlerNode = handler->Built;
+  OpenImplicitHandler(level);
   if (OwnsManagedLocals(env_.routine().Current())) env_.Append(env_.Node(tkReleaseLocals, nullptr, nullptr));
   env_.Append(env_.Node(tkRaise, level.tryNode, selfVar ? env_.Var(selfVar) : nullptr));
   env_.AppendLabel(r.ctorEndLabel);
@@ -339,13 +347,7 @@ void ExceptionParser::BeginManagedFrame() {
 void ExceptionParser::EndManagedFrame() {
   TryLevel &level = env_.st.tries[1];
   TryRecord *record = level.record;
-  ParseNode *handler = env_.Node(tkExcept, level.frameVar, nullptr);
-  env_.Append(env_.Node(tkTryEnd, level.frameVar, handler));
-  env_.AppendGoto(record->EndLabel);
-  env_.AppendLabel(record->HandlerLabel);
-  env_.Append(handler);
-  record->HandlerKind = tkExcept;
-  record->HandlerNode = handler->Built;
+  ParseNode *handler = OpenImplicitHandler(level);
   env_.Append(env_.Node(tkReleaseLocals, nullptr, nullptr));
   env_.Append(env_.Node(tkRaise, level.tryNode, nullptr));
   AppendWithInfo(env_.Node(tkExceptEnd, handler, nullptr), record);

@@ -38,6 +38,7 @@ class ExceptionParser {
  private:
   TryLevel &PushTryLevel(uint32_t handler, uint32_t end);
   IdentRecord *NewTryFrameVar();
+  ParseNode *OpenImplicitHandler(TryLevel &level);
   ParseNode *AppendWithInfo(ParseNode *node, const void *info);
   ParseNode *ParseRaiseAddress();
   void FailWhenParentFailed(IdentRecord *current);
