@@ -445,6 +445,13 @@ class CodeGenerator : public CodeGenHandover {
   void GenMovZX(CodeNode *node, OperandRecord &out);
   void GenShrink(CodeNode *node, OperandRecord &out);
   void GenTypeCast(CodeNode *node, OperandRecord &out);
+  // AnsiString temporaries nothing consumes: a character read from one,
+  // or its characters handed to a call statement as a PChar.
+  static CodeNode *AnsiTemporaryVar(const CodeNode *node);
+  void GenTemporaryIndex(CodeNode *node, CodeNode *temp, OperandRecord &out);
+  void FreeAnsiTemporary(CodeNode *temp);
+  void NoteCastTemporary(const CodeNode *cast);
+  void FreeCastTemporaries();
   void GenRangeCheck(CodeNode *node, OperandRecord &out);
   void Widen(OperandRecord &op, int size, bool isSigned);
   void Harmonise(CodeNode *node, OperandRecord &left, OperandRecord &right);
@@ -517,6 +524,7 @@ class CodeGenerator : public CodeGenHandover {
   void RepString(int mn, uint32_t n);
   void PrepareResult(IdentRecord *routine);
   void ReleaseVariable(IdentRecord *routine, IdentRecord *v);
+  void ReleaseLocals(IdentRecord *routine);
   void DeliverResult(IdentRecord *routine);
   void EmitReturn(IdentRecord *routine);
   void FlushProcData();
@@ -557,6 +565,8 @@ class CodeGenerator : public CodeGenHandover {
   bool lvalueWanted_ = false;
   uint32_t savedMask_ = 0;  // registers a call in progress has pushed
   CodeNode *methodDesignator_ = nullptr;
+  bool inCallStatement_ = false;
+  std::vector<CodeNode *> castTemporaries_;  // freed after the call statement
   int32_t mainTempBase_ = 0;
   int32_t mainSlotBase_ = 0;
   int32_t registration_ = 0;

@@ -4,6 +4,7 @@
 // a comparison becomes a temporary AnsiString in a stack slot, which the
 // compare routine consumes.
 #include <string>
+#include <vector>
 
 #include "codegen/gen.h"
 #include "frontend/sema/types.h"
@@ -75,6 +76,47 @@ void CodeGenerator::GenAnsiCopyClear(CodeNode *node, OperandRecord &out) {
   if (out.ValueKind != okAnsiStringMemory) Internal("GenStrAdd error");
   PushAddressKeep(out.Location);
   as_.EmitCallLabelKeep("SYSTEM.!ANSICOPY_CLEAR");
+}
+
+// The variable holding the AnsiString a join, a temporary assignment or a
+// function call leaves behind, or nil for any other node.  A shared node
+// is read again later: it is left alone.
+CodeNode *CodeGenerator::AnsiTemporaryVar(const CodeNode *node) {
+  if (!node || node->Shared || !node->Type || node->Type->Kind != tyAnsiString) return nullptr;
+  if (node->Code == tkFunction) return node->Left;
+  // A join's left child is the temporary it appends to, itself filled by
+  // a temporary assignment.
+  const CodeNode *n = node;
+  while (n && (n->Code == tkStringAdd || n->Code == tkTempStringAssign)) n = n->Left;
+  return n != node ? const_cast<CodeNode *>(n) : nullptr;
+}
+
+void CodeGenerator::FreeAnsiTemporary(CodeNode *temp) {
+  OperandRecord t;
+  GenLValue1(temp, t);
+  PushAddress(t.Location);
+  as_.EmitCallLabelKeep("SYSTEM.!FREEANSI");
+}
+
+// F()[i]: the character is taken into a register, then the string goes.
+void CodeGenerator::GenTemporaryIndex(CodeNode *node, CodeNode *temp, OperandRecord &out) {
+  GenLBrac(node, out);
+  LoadToRegister(out);
+  FreeAnsiTemporary(temp);
+}
+
+// PChar(A + B) as an argument of a call statement lives until the call
+// returns; elsewhere the pointer may be kept, and the string with it.
+void CodeGenerator::NoteCastTemporary(const CodeNode *cast) {
+  if (!inCallStatement_ || !cast->Type || cast->Type->Kind == tyAnsiString) return;
+  if (CodeNode *temp = AnsiTemporaryVar(cast->Left)) castTemporaries_.push_back(temp);
+}
+
+void CodeGenerator::FreeCastTemporaries() {
+  std::vector<CodeNode *> temps;
+  temps.swap(castTemporaries_);
+  for (CodeNode *t : temps) FreeAnsiTemporary(t);
+  if (!temps.empty()) as_.Registers().ReleaseAllRegs();
 }
 
 // Records, arrays and objects holding AnsiStrings or Variants.

@@ -429,6 +429,14 @@ void CodeGenerator::ReleaseVariable(IdentRecord *routine, IdentRecord *v) {
   as_.EmitCallLabel("SYSTEM.!FREEVARIANTANSITYPE");
 }
 
+// On the normal way out and in the landing of the routine's implicit
+// frame; each release leaves the variable empty, so a second one is void.
+void CodeGenerator::ReleaseLocals(IdentRecord *routine) {
+  if (!routine || (routine->ProcFlags & kProcAssembler) || !routine->Locals.table) return;
+  for (IdentRecord *v = routine->Locals.table->FirstDecl(); v; v = v->NextDecl)
+    if (IsFrameVar(routine, v)) ReleaseVariable(routine, v);
+}
+
 std::string CodeGenerator::TypeInfoLabel(const TypeRecord *type) {
   const IdentRecord *ti = type ? type->TypeIdent : nullptr;
   std::string name = ti ? std::string(NameText(ti->Name)) : "";
@@ -476,10 +484,7 @@ void CodeGenerator::EmitReturn(IdentRecord *routine) {
 
 void CodeGenerator::GenEpilogueImpl(IdentRecord *routine) {
   if (inMain_ || !routine) return EndProcBodyImpl();
-  bool assembler = (routine->ProcFlags & kProcAssembler) != 0;
-  if (!assembler && routine->Locals.table)
-    for (IdentRecord *v = routine->Locals.table->FirstDecl(); v; v = v->NextDecl)
-      if (IsFrameVar(routine, v)) ReleaseVariable(routine, v);
+  ReleaseLocals(routine);
   DeliverResult(routine);
   EmitReturn(routine);
   CloseProc();

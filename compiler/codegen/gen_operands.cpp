@@ -980,7 +980,11 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkInherited: return GenFunktion(node, out);
     case tkNot: return GenNot(node, out);
     case tkPeriod: return GenRecordSelect(node, out);
-    case tkLBracket: return GenLBrac(node, out);
+    case tkLBracket: {
+      CodeNode *base = node->Left && node->Left->Code == tkCaret ? node->Left->Left : nullptr;
+      CodeNode *temp = lvalueWanted_ ? nullptr : AnsiTemporaryVar(base);
+      return temp ? GenTemporaryIndex(node, temp, out) : GenLBrac(node, out);
+    }
     case tkCaret: return GenArrow(node, out);
     case tkStringText:
       out.ValueKind = okStringConst;

@@ -70,7 +70,13 @@ void CodeGenerator::GenStatement(CodeNode *node) {
   fpuDepth_ = 0;  // no statement leaves a value on the coprocessor stack
   ReleaseUnowned();
   int32_t c = node->Code;
-  if (IsCallStatement(c)) return ProcFuncStat(node);
+  if (IsCallStatement(c) || c == tkStdProc) {
+    inCallStatement_ = true;
+    if (c == tkStdProc) StdProcStat(node);
+    else ProcFuncStat(node);
+    inCallStatement_ = false;
+    return FreeCastTemporaries();
+  }
   switch (c) {
     case tkCase: return GenCase(node);
     case tkFor: return GenFor(node);
@@ -86,7 +92,6 @@ void CodeGenerator::GenStatement(CodeNode *node) {
       OperandRecord out;
       return GenSetAssign(node, out);
     }
-    case tkStdProc: return StdProcStat(node);
     case tkBooleanAssign: return GenBooleanAssign(node);
     case tkAsm: return AsmStat(node);
     case tkTry: return GenTryEnter(node);
@@ -95,6 +100,10 @@ void CodeGenerator::GenStatement(CodeNode *node) {
     case tkExceptEnd: return GenHandlerEnd(node);
     case tkExceptOn: return GenExceptOn(node);
     case tkRaise: return RaiseStat(node);
+    case tkReleaseLocals:
+      ReleaseLocals(routine_);
+      as_.Registers().ReleaseAllRegs();
+      return;
     case tkSwitchMarker: return GenSwitch(node);
     case tkFail:
       if (node->Left) return GenParentFailed(node);

@@ -297,19 +297,61 @@ void ExceptionParser::BeginConstructorFrame() {
   level.tryNode = AppendWithInfo(env_.Node(tkTry, level.frameVar, nullptr), level.record);
 }
 
+// The end of an implicit frame's protected statements and the start of
+// its EXCEPT part: the normal path skips the part.
+ParseNode *ExceptionParser::OpenImplicitHandler(TryLevel &level) {
+  TryRecord *record = level.record;
+  ParseNode *handler = env_.Node(tkExcept, level.frameVar, nullptr);
+  env_.Append(env_.Node(tkTryEnd, level.frameVar, handler));
+  env_.AppendGoto(record->EndLabel);
+  env_.AppendLabel(record->HandlerLabel);
+  env_.Append(handler);
+  record->HandlerKind = tkExcept;
+  record->HandlerNode = handler->Built;
+  return handler;
+}
+
 void ExceptionParser::EndConstructorFrame(IdentRecord *selfVar) {
   RoutineContext &r = env_.routine();
   TryLevel &level = env_.st.tries[1];
   env_.AppendLabel(r.ctorExitLabel);
-  ParseNode *handler = env_.Node(tkExcept, level.frameVar, nullptr);
-  env_.Append(env_.Node(tkTryEnd, level.frameVar, handler));
-  env_.AppendGoto(r.ctorEndLabel);
-  env_.AppendLabel(r.ctorHandlerLabel);
-  env_.Append(handler);
-  level.record->HandlerKind = tkExcept;
-  level.record->HandlerNode = handler->Built;
+  OpenImplicitHandler(level);
+  if (OwnsManagedLocals(env_.routine().Current())) env_.Append(env_.Node(tkReleaseLocals, nullptr, nullptr));
   env_.Append(env_.Node(tkRaise, level.tryNode, selfVar ? env_.Var(selfVar) : nullptr));
   env_.AppendLabel(r.ctorEndLabel);
+  env_.st.tryDepth = 0;
+}
+
+// ---- frames of routines with managed locals ------------------------------------------
+
+// The locals the epilogue releases: AnsiStrings, Variants and aggregates
+// holding them, the private copies of value parameters included.
+bool ExceptionParser::OwnsManagedLocals(const IdentRecord *routine) {
+  if (!routine || !routine->Locals.table) return false;
+  for (const IdentRecord *v = routine->Locals.table->FirstDecl(); v; v = v->NextDecl) {
+    const TypeRecord *t = v->Type;
+    if (v->Kind != tkVariable || !t || !t->Managed || t->Kind == tyClass || v == routine->ResultVar) continue;
+    if (v->ProcFlags == pmPlain || v->ProcFlags == pmValue) return true;
+    if (v->ProcFlags == pmConst && t->Kind == tyAnsiString) return true;
+  }
+  return false;
+}
+
+// TRY body EXCEPT release; RAISE END, at level 1: EXIT leaves it like any
+// frame, and the normal path reaches the epilogue's releases unchanged.
+void ExceptionParser::BeginManagedFrame() {
+  TryLevel &level = PushTryLevel(env_.NewLabel(), env_.NewLabel());
+  level.tryNode = AppendWithInfo(env_.Node(tkTry, level.frameVar, nullptr), level.record);
+}
+
+void ExceptionParser::EndManagedFrame() {
+  TryLevel &level = env_.st.tries[1];
+  TryRecord *record = level.record;
+  ParseNode *handler = OpenImplicitHandler(level);
+  env_.Append(env_.Node(tkReleaseLocals, nullptr, nullptr));
+  env_.Append(env_.Node(tkRaise, level.tryNode, nullptr));
+  AppendWithInfo(env_.Node(tkExceptEnd, handler, nullptr), record);
+  env_.AppendLabel(record->EndLabel);
   env_.st.tryDepth = 0;
 }
 

@@ -24,6 +24,11 @@ class ExceptionParser {
   ParseNode *ParseInherited(bool inExpression);
   void BeginConstructorFrame();
   void EndConstructorFrame(IdentRecord *selfVar);
+  // The implicit frame of a routine that owns AnsiStrings or Variants: an
+  // exception leaving the body releases them on its way out.
+  static bool OwnsManagedLocals(const IdentRecord *routine);
+  void BeginManagedFrame();
+  void EndManagedFrame();
   // Leaves the TRY levels from the current depth down to `lowest`
   // (unregisters frames, runs FINALLY parts, ends handler parts).
   void LeaveTryLevels(int lowest);
@@ -33,6 +38,7 @@ class ExceptionParser {
  private:
   TryLevel &PushTryLevel(uint32_t handler, uint32_t end);
   IdentRecord *NewTryFrameVar();
+  ParseNode *OpenImplicitHandler(TryLevel &level);
   ParseNode *AppendWithInfo(ParseNode *node, const void *info);
   ParseNode *ParseRaiseAddress();
   void FailWhenParentFailed(IdentRecord *current);

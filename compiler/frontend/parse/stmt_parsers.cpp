@@ -94,9 +94,12 @@ void StatementParsers::ParseBody() {
   if (!env.routine().exitLabel) env.routine().exitLabel = env.NewLabel();
   IdentRecord *routine = env.routine().Current();
   bool constructor = routine && routine->Kind == tkConstructorId;
+  bool managed = routine && !constructor && ExceptionParser::OwnsManagedLocals(routine);
   if (constructor) exceptions.BeginConstructorFrame();
+  if (managed) exceptions.BeginManagedFrame();
   statements.ParseCompound();
   if (constructor) exceptions.EndConstructorFrame(routine->SelfVar);
+  if (managed) exceptions.EndManagedFrame();
   env.trees().FlushStatements();
   statements.FinishBody();
 }

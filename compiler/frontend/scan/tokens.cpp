@@ -39,7 +39,7 @@ constexpr const char *kTokenTexts[kTokenCodeCount] = {
     "Set compare", "Set assign", nullptr, nullptr, nullptr, "IS", "AS", "FAIL",       // 165..172
     "ObjProc variable", "TempObjProcAssign", "Set include", "Set exclude",            // 173..176
     "Comp variable", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,            // 177..183
-    "Variant compare", nullptr,                                                       // 184..185
+    "Variant compare", nullptr, "Release locals",                                     // 184..186
 };
 
 bool Is(const char *upper, size_t length, const char *word) {

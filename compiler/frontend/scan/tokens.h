@@ -198,11 +198,12 @@ enum TokenCode : int {
   tkAnsiStringCopyClear = 183,
   tkVariantCompare = 184,
   tkEndOfText = 185,
+  tkReleaseLocals = 186,  // landing of a routine's implicit frame: its managed locals go
 };
 
-constexpr int kTokenCodeCount = 186;  // 0..185
+constexpr int kTokenCodeCount = 187;  // 0..186
 
-// The text of a code; "??" for codes without one (and outside 0..185).
+// The text of a code; "??" for codes without one (and outside 0..186).
 const char *TokenText(int code);
 
 // The keyword code of an upper-case word, or -1 when the word is not a

@@ -20,13 +20,13 @@ TEST(TokenTextTest, TextsAcrossTheTable) {
       {105, "Unit identifier"}, {125, "Float number"}, {134, "Float <>"}, {144, "Excpt end"},
       {147, "ExcptOn"}, {152, "Float negate"}, {154, "Temp Float assign"}, {161, "PreChar"},
       {166, "Set assign"}, {170, "IS"}, {174, "TempObjProcAssign"}, {177, "Comp variable"},
-      {184, "Variant compare"},
+      {184, "Variant compare"}, {186, "Release locals"},
   };
   for (const Case &c : cases) EXPECT_STREQ(TokenText(c.code), c.text) << c.code;
 }
 
 TEST(TokenTextTest, CodesWithoutTextPrintAsQuestionMarks) {
-  const int none[] = {153, 167, 168, 169, 178, 179, 180, 181, 182, 183, 185, -1, 186, 1000};
+  const int none[] = {153, 167, 168, 169, 178, 179, 180, 181, 182, 183, 185, -1, 187, 1000};
   for (int code : none) EXPECT_STREQ(TokenText(code), "??") << code;
   int withText = 0;
   for (int code = 0; code < kTokenCodeCount; ++code) withText += std::strcmp(TokenText(code), "??") != 0;

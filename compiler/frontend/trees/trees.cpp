@@ -9,7 +9,7 @@ namespace {
 bool IsStatementCode(int32_t code) {
   switch (code) {
     case 114: case 115: case 116: case 143: case 144: case 145: case 147: case 153:
-    case tkFail: return true;
+    case tkFail: case tkReleaseLocals: return true;
     default: return false;
   }
 }
