@@ -255,8 +255,10 @@ class PoolReader {
     switch (kind) {
       case tyEnum: return ReadEnum(r, owner);
       case tyPointer: {
-        IdentRecord *target = ReadTypeEntry(r);
+        // Made before its target is read: a record reached through the
+        // target may hold a field of this very pointer type.
         TypeRecord *t = NewType(4, tyPointer, owner);
+        IdentRecord *target = ReadTypeEntry(r);
         t->Target = target == PredefinedIdent(s_.std.pointer->TypeIdent->TypeId) ? nullptr : target;
         return t;
       }
@@ -291,8 +293,8 @@ class PoolReader {
         return t;
       }
       case tyFile: {
-        IdentRecord *elem = ReadTypeEntry(r);
         TypeRecord *t = NewType(312, tyFile, owner);
+        IdentRecord *elem = ReadTypeEntry(r);
         t->ElemType = elem == s_.std.fileIdent ? nullptr : TypeOf(elem);
         return t;
       }
@@ -378,7 +380,11 @@ class PoolReader {
     bool method = kind == tyMethodProc || kind == tyMethodFunc;
     bool function = kind == tyFuncType || kind == tyMethodFunc;
     int32_t routineKind = method ? (function ? tkObjectFunction : tkObjectProcedure) : (function ? tkFunctionId : tkProcedureId);
+    // The type exists before its parameters are read: a parameter's type
+    // may lead back to this one (a pointer to a record with a field of it).
+    TypeRecord *t = NewType(method ? 8 : 4, kind, owner);
     IdentRecord *routine = sym_.NewIdent(routineKind, sym_.NewTempName('P'), nullptr);
+    t->Routine = routine;
     routine->ProcFlags = r.U32();
     routine->Locals.table = sym_.NewScopeTable();
     int unnamed = 0;
@@ -400,8 +406,6 @@ class PoolReader {
     }
     r.U8();
     if (function) SetResult(routine, ReadTypeEntry(r));
-    TypeRecord *t = NewType(method ? 8 : 4, kind, owner);
-    t->Routine = routine;
     return t;
   }
 
