@@ -74,7 +74,7 @@ void CodeGenerator::GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &ou
   if (arg->Type && arg->Type->Kind == tyCurrency) {
     // A Currency is loaded as its value times 10000.
     as_.EmitCoproLabel(mnFLD, int32_t(module_.trees->FloatConstLabel(10000.0L)));
-    as_.EmitCoproSTST(mnFDIVRP, 1, 0);
+    as_.EmitCoproSTST(mnFDIVP, 1, 0);
   }
   uint32_t mask = SaveLiveRegisters();
   as_.EmitCallLabel(kMathRoutines[id - kFirstMath]);
