@@ -103,6 +103,13 @@ void CodeGenerator::StoreVarRec(CodeNode *e, MemOperand &m, int32_t stride) {
 
 void CodeGenerator::StoreOpenElement(CodeNode *e, MemOperand &m, const TypeRecord *elem) {
   int32_t size = elem && elem->Size > 0 ? elem->Size : 4;
+  if (elem && (elem->Kind == tyAnsiString || elem->Kind == tyVariant)) {
+    // The store releases what the slot held: a fresh temporary holds
+    // nothing yet, whatever its bytes were.
+    MemOperand slot = m;
+    slot.Size = elem->Kind == tyVariant ? 2 : 4;
+    as_.EmitMI(mnMOV, slot, 0);
+  }
   OperandRecord v;
   GenExpression(e, v);
   if (v.ValueKind == okStringConst && elem && elem->Kind != tyPointer && elem->Kind != tyCString &&

@@ -386,8 +386,14 @@ void CodeGenerator::DwordSetOperation(CodeNode *node, CodeNode *rightNode, const
   int32_t mn = DwordMnemonic(code);
   if (!mn) Internal("GenSetAssign error 5");
   if (left.ValueKind == okCondition) ConditionToRegister(left);
-  if (code != tkSetCompare && !IsStore(code)) LoadToOwnRegister(left);
-  else if (left.ValueKind == okImmediate) LoadToRegister(left);
+  {
+    // The right operand's address may share a base register with the
+    // left one (both fields of one object); loading the left value must
+    // not overwrite it.
+    Protect keep(as_.Registers(), x);
+    if (code != tkSetCompare && !IsStore(code)) LoadToOwnRegister(left);
+    else if (left.ValueKind == okImmediate) LoadToRegister(left);
+  }
   bool leftReg = left.ValueKind == okRegister;
   if (!leftReg && !IsMem(left)) Internal(x.ValueKind == okImmediate ? "GenSetAssign error 2" : "GenSetAssign error 8");
   MemOperand lm = left.Location;
