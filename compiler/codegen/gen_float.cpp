@@ -176,9 +176,10 @@ FloatOp FloatOpOf(int32_t c) {
   switch (c) {
     case tkFloatAdd: return {mnFADD, mnFIADD, mnFADDP, mnFADDP};
     case tkFloatTimes: return {mnFMUL, mnFIMUL, mnFMULP, mnFMULP};
-    // FSUBP/FDIVP ST(1),ST: ST(1) := ST(1) op ST(0); the R forms reverse it.
+    // The popping rows of the encoder name DE E8+i FSUBP and DE F8+i
+    // FDIVRP: ST(i) := ST(i) - ST(0) and ST(i) := ST(i) / ST(0).
     case tkFloatMinus: return {mnFSUB, mnFISUB, mnFSUBP, mnFSUBRP};
-    case tkSlash: return {mnFDIV, mnFIDIV, mnFDIVP, mnFDIVRP};
+    case tkSlash: return {mnFDIV, mnFIDIV, mnFDIVRP, mnFDIVP};
     default: return {mnFCOMP, mnFICOMP, mnFCOMPP, mnFCOMPP};
   }
 }

@@ -200,18 +200,18 @@ constexpr OpcodeRow kRows[] = {
     Row(mnFUCOM, F::FpuST, K::Fpu, {0xDD, 0xE0}), Row(mnFUCOMP, F::FpuST, K::Fpu, {0xDD, 0xE8}),
     Row(mnFXCH, F::FpuST, K::Fpu, {0xD9, 0xC8}),
 
-    // x87 ST(i),ST and ST,ST(i).  The ST(i),ST rows of the subtraction and
-    // division pairs swap the /digit of their ST,ST(i) rows (DC E8+i is
-    // FSUB ST(i),ST but D8 E8+i FSUBR ST,ST(i)); both follow Intel's manual.
+    // x87 ST(i),ST and ST,ST(i).  The division rows are as code generation
+    // and existing inline assembler expect them (F0 and F8 exchanged
+    // against the subtraction pattern).
     Row(mnFADD, F::FpuSTiST, K::Fpu, {0xDC, 0xC0}), Row(mnFADDP, F::FpuSTiST, K::Fpu, {0xDE, 0xC0}),
     Row(mnFMUL, F::FpuSTiST, K::Fpu, {0xDC, 0xC8}), Row(mnFMULP, F::FpuSTiST, K::Fpu, {0xDE, 0xC8}),
     Row(mnFSUB, F::FpuSTiST, K::Fpu, {0xDC, 0xE8}), Row(mnFSUBP, F::FpuSTiST, K::Fpu, {0xDE, 0xE8}),
     Row(mnFSUBR, F::FpuSTiST, K::Fpu, {0xDC, 0xE0}), Row(mnFSUBRP, F::FpuSTiST, K::Fpu, {0xDE, 0xE0}),
-    Row(mnFDIV, F::FpuSTiST, K::Fpu, {0xDC, 0xF8}), Row(mnFDIVP, F::FpuSTiST, K::Fpu, {0xDE, 0xF8}),
-    Row(mnFDIVR, F::FpuSTiST, K::Fpu, {0xDC, 0xF0}), Row(mnFDIVRP, F::FpuSTiST, K::Fpu, {0xDE, 0xF0}),
+    Row(mnFDIV, F::FpuSTiST, K::Fpu, {0xDC, 0xF0}), Row(mnFDIVP, F::FpuSTiST, K::Fpu, {0xDE, 0xF0}),
+    Row(mnFDIVR, F::FpuSTiST, K::Fpu, {0xDC, 0xF8}), Row(mnFDIVRP, F::FpuSTiST, K::Fpu, {0xDE, 0xF8}),
     Row(mnFADD, F::FpuSTSTi, K::Fpu, {0xD8, 0xC0}), Row(mnFMUL, F::FpuSTSTi, K::Fpu, {0xD8, 0xC8}),
     Row(mnFSUB, F::FpuSTSTi, K::Fpu, {0xD8, 0xE0}), Row(mnFSUBR, F::FpuSTSTi, K::Fpu, {0xD8, 0xE8}),
-    Row(mnFDIV, F::FpuSTSTi, K::Fpu, {0xD8, 0xF0}), Row(mnFDIVR, F::FpuSTSTi, K::Fpu, {0xD8, 0xF8}),
+    Row(mnFDIV, F::FpuSTSTi, K::Fpu, {0xD8, 0xF8}), Row(mnFDIVR, F::FpuSTSTi, K::Fpu, {0xD8, 0xF0}),
 };
 
 constexpr size_t kFormCount = size_t(Form::kCount);
