@@ -99,14 +99,24 @@ BEGIN
   P.Free;
 
   A := 1; B := 4;
+  { The register forms of FDIVP and FDIVRP keep this assembler's table
+    names, exchanged against the other assembler's: R1 is A / B, R2 B / A. }
   ASM
     FLD QWORD PTR A
     FLD QWORD PTR B
+{$IFDEF FPC}
     FDIVP ST(1),ST
+{$ELSE}
+    FDIVRP ST(1),ST
+{$ENDIF}
     FSTP QWORD PTR R1
     FLD QWORD PTR A
     FLD QWORD PTR B
+{$IFDEF FPC}
     FDIVRP ST(1),ST
+{$ELSE}
+    FDIVP ST(1),ST
+{$ENDIF}
     FSTP QWORD PTR R2
     FLD QWORD PTR B
     FLD QWORD PTR A
