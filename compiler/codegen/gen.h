@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -518,6 +519,10 @@ class CodeGenerator : public CodeGenHandover {
   void CloseProc();
   void ListLocals(IdentRecord *routine);
   void CopyOpenArrays(IdentRecord *routine);
+  static bool HasManagedElements(const TypeRecord *t);
+  void WalkOpenCopy(int32_t off, int32_t size, int cursor, const std::function<void()> &each);
+  void AddRefElement(const TypeRecord *elem);
+  void ReleaseElement(const TypeRecord *elem);
   void ProbedRuntimeAlloc();
   void PrepareVariable(IdentRecord *routine, IdentRecord *v);
   void ClearManaged(int32_t offset, uint32_t size, bool viaEax);

@@ -273,7 +273,56 @@ void CodeGenerator::CopyOpenArrays(IdentRecord *routine) {
     as_.EmitR(mnPUSH, rEAX);
     as_.EmitCallLabelKeep("SYSTEM.SAVEMOVE");
     as_.EmitMR(mnMOV, MemOperand{nullptr, 4, rEBP, off}, rECX);
+    if (HasManagedElements(v->Type)) WalkOpenCopy(off, e, rEAX, [&] { AddRefElement(elem); });
   }
+}
+
+// A value open array whose elements hold AnsiStrings or are records or
+// arrays of them: its copy owns those strings as a byte copy does not.
+bool CodeGenerator::HasManagedElements(const TypeRecord *t) {
+  const TypeRecord *elem = t && t->Open ? t->ElemType : nullptr;
+  return elem && elem->Managed && elem->Kind != tyClass && elem->Kind != tyVariant;
+}
+
+// Runs `each` for the high + 1 elements of the copy at [EBP+off], the
+// element's address in `cursor`; ECX counts down.  The run-time routines
+// called keep every register (they save them all).
+void CodeGenerator::WalkOpenCopy(int32_t off, int32_t size, int cursor, const std::function<void()> &each) {
+  int32_t top = NewLabel(), done = NewLabel();
+  as_.EmitRM(mnMOV, rECX, MemOperand{nullptr, 4, rEBP, off + 4});
+  as_.EmitR(mnINC, rECX);
+  as_.EmitRM(mnMOV, cursor, MemOperand{nullptr, 4, rEBP, off});
+  as_.EmitRI(mnCMP, rECX, 0);
+  as_.EmitJMP(mnJLE, done);
+  as_.DefineLocalLabel(top);
+  each();
+  as_.EmitRI(mnADD, cursor, size);
+  as_.EmitR(mnDEC, rECX);
+  as_.EmitJMP(mnJNE, top);
+  as_.DefineLocalLabel(done);
+}
+
+// The element at EAX gets its own reference, as a value parameter of
+// its type would.
+void CodeGenerator::AddRefElement(const TypeRecord *elem) {
+  as_.EmitR(mnPUSH, rEAX);
+  if (elem->Kind == tyAnsiString) {
+    as_.EmitCallLabel("SYSTEM.!ANSICREATE_CLEAR");
+    return;
+  }
+  as_.EmitOpNamedLabel(mnPUSH, TypeInfoLabel(elem));
+  as_.EmitCallLabel("SYSTEM.!ADDREFVARIANTANSITYPE");
+}
+
+// The element at ESI is released.
+void CodeGenerator::ReleaseElement(const TypeRecord *elem) {
+  if (elem->Kind == tyAnsiString) {
+    as_.EmitCallLabel("SYSTEM.!FREEANSISTR");
+    return;
+  }
+  as_.EmitR(mnPUSH, rESI);
+  as_.EmitOpNamedLabel(mnPUSH, TypeInfoLabel(elem));
+  as_.EmitCallLabel("SYSTEM.!FREEVARIANTANSITYPE");
 }
 
 void CodeGenerator::WarnUnused(IdentRecord *routine, IdentRecord *v) {
@@ -413,6 +462,12 @@ void CodeGenerator::ReleaseVariable(IdentRecord *routine, IdentRecord *v) {
     return;
   }
   if (param && v->ProcFlags == pmConst) return;
+  if (v->ProcFlags == pmValue && HasManagedElements(t)) {
+    as_.ListComment("Free elements of open array value parameter:" + name);
+    const TypeRecord *elem = t->ElemType;
+    WalkOpenCopy(off, elem->Size, rESI, [&] { ReleaseElement(elem); });
+    return;
+  }
   int32_t at = param && v->Value2 ? int32_t(v->Value2) : off;
   if (t->Kind == tyVariant) {
     as_.ListComment((param ? "Free Variant value parameter:" : "Free local Variant:") + name);
