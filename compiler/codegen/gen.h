@@ -332,7 +332,7 @@ class CodeGenerator : public CodeGenHandover {
   void PrepareFloatRight(OperandRecord &right, const TypeRecord *type);
   void GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out);
   bool FloatOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
-  void FloatFlags();
+  int32_t FloatFlags(int32_t relation);
   void GenFloatNegate(CodeNode *node, OperandRecord &out);
   void GenTempFloatAssign(CodeNode *node, OperandRecord &out);
   void GenLoadFloatValue(CodeNode *node, OperandRecord &out);
