@@ -311,6 +311,7 @@ class CodeGenerator : public CodeGenHandover {
   uint32_t StringLabel(InternedName text);
   void PushAddressKeep(const MemOperand &mem);
   std::string DllName(const IdentRecord *routine, uint32_t dllNo);
+  void StoreNilMethodPointer(OperandRecord &target, MemOperand t, int32_t code);
   void StoreMethodPointer(OperandRecord &target, MemOperand t);
   void GenTempObjProcAssign(CodeNode *node, OperandRecord &out);
   void IoCall(const char *name);
@@ -435,6 +436,7 @@ class CodeGenerator : public CodeGenHandover {
   bool UnsignedShortcut(int32_t code, int32_t value);
   void GenShlShr(CodeNode *node, OperandRecord &out);
   void GenCompare(CodeNode *node, OperandRecord &out);
+  void CodePartOnly(OperandRecord &op);
   void CompareMemory(OperandRecord &left, OperandRecord &right);
   void GenNot(CodeNode *node, OperandRecord &out);
   void GenNegate(CodeNode *node, OperandRecord &out);
