@@ -3538,7 +3538,7 @@ end;
 {$I SysAnsi.inc}
 {$I SysReals.inc}
 
-{ Routines and data whose labels begin with "!". }
+{ Routines and data reached by their labels alone (most begin with "!"). }
 assembler
 
 { Virtual call: EAX = slot + 5, Self the last argument pushed.  Jumps to
@@ -3556,6 +3556,14 @@ SYSTEM.!VMTCALL PROC NEAR32
 HAVEVMT:
   JMP [EDI+EAX*4]
 SYSTEM.!VMTCALL ENDP
+
+{ AL = 1 when the dword argument (a pointer, a procedure or the code part
+  of a method pointer) is not NIL; every other register survives. }
+SYSTEM.ASSIGNED PROC NEAR32
+  CMP DWORD PTR [ESP+4],0
+  SETNE AL
+  RETN32 4
+SYSTEM.ASSIGNED ENDP
 
 SYSTEM.!ABSTRACT PROC NEAR32
   PUSHL 210

@@ -312,6 +312,7 @@ class CodeGenerator : public CodeGenHandover {
   uint32_t StringLabel(InternedName text);
   void PushAddressKeep(const MemOperand &mem);
   std::string DllName(const IdentRecord *routine, uint32_t dllNo);
+  void StoreNilMethodPointer(OperandRecord &target, MemOperand t, int32_t code);
   void StoreMethodPointer(OperandRecord &target, MemOperand t);
   void GenTempObjProcAssign(CodeNode *node, OperandRecord &out);
   void IoCall(const char *name);
@@ -333,7 +334,7 @@ class CodeGenerator : public CodeGenHandover {
   void PrepareFloatRight(OperandRecord &right, const TypeRecord *type);
   void GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out);
   bool FloatOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
-  void FloatFlags();
+  int32_t FloatFlags(int32_t relation);
   void GenFloatNegate(CodeNode *node, OperandRecord &out);
   void GenTempFloatAssign(CodeNode *node, OperandRecord &out);
   void GenLoadFloatValue(CodeNode *node, OperandRecord &out);
@@ -436,6 +437,7 @@ class CodeGenerator : public CodeGenHandover {
   bool UnsignedShortcut(int32_t code, int32_t value);
   void GenShlShr(CodeNode *node, OperandRecord &out);
   void GenCompare(CodeNode *node, OperandRecord &out);
+  void CodePartOnly(OperandRecord &op);
   void CompareMemory(OperandRecord &left, OperandRecord &right);
   void GenNot(CodeNode *node, OperandRecord &out);
   void GenNegate(CodeNode *node, OperandRecord &out);

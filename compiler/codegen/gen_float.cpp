@@ -154,16 +154,14 @@ bool ContainsCall(const CodeNode *node, int depth = 0) {
 
 bool IsFloatCompare(int32_t c) { return c >= tkFloatLess && c <= tkFloatNotEqual; }
 
-// The condition of a float comparison: the flags after SAHF read as an
-// unsigned comparison of ST(0) with the other operand.
-int32_t FloatCondition(int32_t c, bool mirrored) {
+// The relation a float comparison asks of ST(0) and the other operand.
+int32_t FloatRelation(int32_t c, bool mirrored) {
   switch (c) {
-    case tkFloatLess: return mirrored ? tkGreaterUnsigned : tkLessUnsigned;
-    case tkFloatGreater: return mirrored ? tkLessUnsigned : tkGreaterUnsigned;
-    case tkFloatLessEqual: return mirrored ? tkGreaterEqualUnsigned : tkLessEqualUnsigned;
-    case tkFloatGreaterEqual: return mirrored ? tkLessEqualUnsigned : tkGreaterEqualUnsigned;
-    case tkFloatEqual: return tkEqual;
-    default: return tkNotEqual;
+    case tkFloatLess: return mirrored ? tkFloatGreater : tkFloatLess;
+    case tkFloatGreater: return mirrored ? tkFloatLess : tkFloatGreater;
+    case tkFloatLessEqual: return mirrored ? tkFloatGreaterEqual : tkFloatLessEqual;
+    case tkFloatGreaterEqual: return mirrored ? tkFloatLessEqual : tkFloatGreaterEqual;
+    default: return c;
   }
 }
 
@@ -270,21 +268,49 @@ void CodeGenerator::GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out) {
     out = FpuTop(1);
     return;
   }
-  FloatFlags();
   out = OperandRecord{};
   out.ValueKind = okCondition;
   out.ValueSize = 1;
-  out.Location.Reg = FloatCondition(c, below);
+  out.Location.Reg = FloatFlags(FloatRelation(c, below));
 }
 
-// The coprocessor's condition bits into the flags (EAX kept when in use).
-void CodeGenerator::FloatFlags() {
+// The coprocessor's condition bits tested for `relation` of ST(0) and the
+// other operand; returns the integer condition that holds exactly when the
+// relation does (EAX kept when in use).  C0, C2 and C3 are bits 0, 2 and 6
+// of AH; an unordered result (a NaN) sets all three and must answer False
+// to every relation but <>, so the bits are tested rather than moved into
+// the flags by SAHF, where the unordered case reads as "equal".
+int32_t CodeGenerator::FloatFlags(int32_t relation) {
   RegisterFile &regs = as_.Registers();
   bool saveEax = regs.IsUsed(rEAX) || regs.IsUsed(rAX) || regs.IsUsed(rAL) || regs.IsUsed(rAH);
   if (saveEax) as_.EmitR(mnPUSH, rEAX);
   as_.EmitCopro(mnFSTSW);
-  as_.EmitS(mnSAHF);
+  int32_t condition = tkEqual;
+  switch (relation) {
+    case tkFloatGreater:  // C3 = C2 = C0 = 0
+      as_.EmitRI(mnTEST, rAH, 0x45);
+      break;
+    case tkFloatGreaterEqual:  // C2 = C0 = 0
+      as_.EmitRI(mnTEST, rAH, 0x05);
+      break;
+    case tkFloatLess:  // C0 alone
+      as_.EmitRI(mnAND, rAH, 0x45);
+      as_.EmitRI(mnCMP, rAH, 0x01);
+      break;
+    case tkFloatLessEqual:  // C0 alone or C3 alone: 01h or 40h, less one below 40h
+      as_.EmitRI(mnAND, rAH, 0x45);
+      as_.EmitR(mnDEC, rAH);
+      as_.EmitRI(mnCMP, rAH, 0x40);
+      condition = tkLessUnsigned;
+      break;
+    default:  // = and <>: C3 alone or not
+      as_.EmitRI(mnAND, rAH, 0x45);
+      as_.EmitRI(mnCMP, rAH, 0x40);
+      condition = relation == tkFloatEqual ? tkEqual : tkNotEqual;
+      break;
+  }
   if (saveEax) as_.EmitR(mnPOP, rEAX);
+  return condition;
 }
 
 void CodeGenerator::GenFloatNegate(CodeNode *node, OperandRecord &out) {

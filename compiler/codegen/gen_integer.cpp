@@ -395,6 +395,14 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
 
 // ---- comparisons --------------------------------------------------------------
 
+// A method pointer (the code address, then the instance) compares by its
+// code part: @P = NIL asks whether a method is assigned.
+void CodeGenerator::CodePartOnly(OperandRecord &op) {
+  if (op.ValueKind != okMethodPointerMemory || op.ValueSize != 8) return;
+  op.ValueSize = 4;
+  op.Location.Size = 4;
+}
+
 void CodeGenerator::GenCompare(CodeNode *node, OperandRecord &out) {
   OperandRecord left, right;
   GenOperands(node, left, right);
@@ -404,6 +412,8 @@ void CodeGenerator::GenCompare(CodeNode *node, OperandRecord &out) {
     std::swap(left, right);
     code = Mirrored(code);
   }
+  CodePartOnly(left);
+  CodePartOnly(right);
   if (left.ValueKind == okRegister) {
     int l = left.Location.Reg;
     if (right.ValueKind == okRegister) as_.EmitRR(mnCMP, l, right.Location.Reg);

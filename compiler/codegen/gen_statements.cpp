@@ -161,7 +161,10 @@ void CodeGenerator::StoreValue(OperandRecord &target, OperandRecord &source) {
   MemOperand t = target.Location;
   t.Size = target.ValueSize;
   switch (source.ValueKind) {
-    case okImmediate: as_.EmitMI(mnMOV, t, source.Location.Reg); break;
+    case okImmediate:
+      if (t.Size == 8) return StoreNilMethodPointer(target, t, source.Location.Reg);
+      as_.EmitMI(mnMOV, t, source.Location.Reg);
+      break;
     case okCondition:
       if (t.Size > 1) as_.EmitMI(mnMOV, t, 0);
       t.Size = 1;
@@ -217,6 +220,16 @@ void CodeGenerator::StoreValue(OperandRecord &target, OperandRecord &source) {
       break;
     }
   }
+  FreeOperand(target);
+}
+
+// NIL (the only constant a method pointer takes) stored into one: the
+// code part and the instance both cleared.
+void CodeGenerator::StoreNilMethodPointer(OperandRecord &target, MemOperand t, int32_t code) {
+  t.Size = 4;
+  as_.EmitMI(mnMOV, t, code);
+  t.Disp += 4;
+  as_.EmitMI(mnMOV, t, 0);
   FreeOperand(target);
 }
 

@@ -270,8 +270,28 @@ bool CallParser::RedirectAnsi(CallState &cs, bool varRow, bool firstArgument) {
   return false;
 }
 
+// INSERT of an AnsiString into a short string: the AnsiString source sent
+// the call to ANSIINSERT; the short-string target sends it back to INSERT
+// with the source converted into a short-string temporary.
+bool CallParser::ShortInsertInstead(CallState &cs) {
+  if (!IsSystemRoutine(cs.callee) || NameText(cs.callee->Name) != "ANSIINSERT" || !cs.list || cs.list->Right)
+    return false;
+  IdentRecord *insert = env_.pc.symbols.LookupIdent(env_.pc.symbols.Intern("INSERT"), false);
+  if (!insert || !IsSystemRoutine(insert)) return false;
+  IdentRecord *source = FirstFormal(insert);
+  IdentRecord *target = source ? NextFormal(insert, source) : nullptr;
+  if (!target || !source->Type) return false;
+  IdentRecord *temp = env_.trees().AllocTemp(source->Type->Size, source->Type);
+  ParseNode *converted = env_.Node(tkTempStringAssign, env_.Var(temp), cs.list->Left, source->Type);
+  cs.list = env_.Node(ValueMode(source->Type, converted), converted, nullptr);
+  cs.callee = insert;
+  cs.formal = target;
+  return true;
+}
+
 void CallParser::CheckVarActual(CallState &cs, ParseNode *actual) {
   TypeRecord *ft = cs.formal->Type;
+  if (ft && ft->Kind == tyAnsiString && KindOf(actual) == tyShortString && ShortInsertInstead(cs)) return;
   if (KindOf(actual) == tyAnsiString && ft && ft->Kind == tyShortString) {
     if (!RedirectAnsi(cs, true, cs.list == nullptr)) env_.Fatal(kErrTypeConflict);
     return;

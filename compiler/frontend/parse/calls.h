@@ -62,6 +62,7 @@ class CallParser {
   ParseNode *SetForFormal(ParseNode *actual, TypeRecord *formal);
   void CheckVarActual(CallState &cs, ParseNode *actual);
   bool RedirectAnsi(CallState &cs, bool varRow, bool firstArgument);
+  bool ShortInsertInstead(CallState &cs);
   int32_t ValueMode(const TypeRecord *formal, ParseNode *actual);
   ParseNode *StoreFloatTemp(ParseNode *value, TypeRecord *type);
   ParseNode *HighBoundOf(ParseNode *actual);
