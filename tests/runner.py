@@ -164,8 +164,14 @@ def run_program(os2run, exe, args, input_lines):
     stdin = ''.join(line + '\r\n' for line in input_lines)
     with tempfile.TemporaryDirectory() as scratch:
         env = dict(os.environ, OS2RUN_DRIVE_C=scratch)
-        run = subprocess.run([os.path.abspath(os2run), os.path.abspath(exe)] + shlex.split(args), input=stdin,
-                             capture_output=True, text=True, errors='replace', timeout=60, cwd=scratch, env=env)
+        try:
+            run = subprocess.run([os.path.abspath(os2run), os.path.abspath(exe)] + shlex.split(args), input=stdin,
+                                 capture_output=True, text=True, errors='replace', timeout=60, cwd=scratch, env=env)
+        except subprocess.TimeoutExpired as hung:
+            # A program that hangs is a failed test, reported like any other.
+            out = hung.stdout or b''
+            text = out.decode('latin-1') if isinstance(out, bytes) else out
+            return 'timeout', text.splitlines()
     return run.returncode, run.stdout.splitlines()
 
 
