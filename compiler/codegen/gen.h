@@ -574,6 +574,7 @@ class CodeGenerator : public CodeGenHandover {
   CodeNode *methodDesignator_ = nullptr;
   bool inCallStatement_ = false;
   std::vector<CodeNode *> castTemporaries_;  // freed after the call statement
+  std::vector<MemOperand> constructorStrings_;  // AnsiString slots of open-array constructors, freed likewise
   int32_t mainTempBase_ = 0;
   int32_t mainSlotBase_ = 0;
   int32_t registration_ = 0;

@@ -116,7 +116,13 @@ void CodeGenerator::FreeCastTemporaries() {
   std::vector<CodeNode *> temps;
   temps.swap(castTemporaries_);
   for (CodeNode *t : temps) FreeAnsiTemporary(t);
-  if (!temps.empty()) as_.Registers().ReleaseAllRegs();
+  std::vector<MemOperand> slots;
+  slots.swap(constructorStrings_);
+  for (const MemOperand &slot : slots) {
+    as_.EmitRM(mnLEA, rESI, slot);
+    as_.EmitCallLabel("SYSTEM.!FREEANSISTR");
+  }
+  if (!temps.empty() || !slots.empty()) as_.Registers().ReleaseAllRegs();
 }
 
 // Records, arrays and objects holding AnsiStrings or Variants.

@@ -59,8 +59,20 @@ void CodeGenerator::GenOpenArrayAssign(CodeNode *node, OperandRecord &out) {
   MemOperand m = array.Location;
   for (CodeNode *cell = node->Right ? node->Right->Left : nullptr; cell; cell = cell->Right) {
     if (!cell->Left) Internal(varRec ? "GenOpenArrayAssign error 1" : "GenOpenArrayAssign error 2");
-    if (varRec) StoreVarRec(cell->Left, m, elem->Size > 0 ? elem->Size : 5);
-    else StoreOpenElement(cell->Left, m, elem);
+    if (varRec) {
+      StoreVarRec(cell->Left, m, elem->Size > 0 ? elem->Size : 5);
+      continue;
+    }
+    // The temporary array's strings hold references of their own: in a
+    // call statement they go once the call returns.  (Elsewhere, and in
+    // an ARRAY OF CONST, whose entries take no references, nothing is
+    // released.)
+    if (inCallStatement_ && elem && elem->Kind == tyAnsiString && m.Reg == rEBP && m.Scale == 0 && !m.Symbol) {
+      MemOperand slot = m;
+      slot.Size = 4;
+      constructorStrings_.push_back(slot);
+    }
+    StoreOpenElement(cell->Left, m, elem);
   }
   out = array;
 }
