@@ -311,7 +311,7 @@ class CodeGenerator : public CodeGenHandover {
   void ReleaseUnowned();
   uint32_t StringLabel(InternedName text);
   void PushAddressKeep(const MemOperand &mem);
-  std::string DllName(const IdentRecord *routine, uint32_t dllNo);
+  std::string DllName(uint32_t dllNo);
   void StoreNilMethodPointer(OperandRecord &target, MemOperand t, int32_t code);
   void StoreMethodPointer(OperandRecord &target, MemOperand t);
   void GenTempObjProcAssign(CodeNode *node, OperandRecord &out);

@@ -241,7 +241,7 @@ void CodeGenerator::EmitTheCall(const CallShape &s, bool statement, uint32_t arg
   }
   if (s.api && settings_.target == Target::OS2) as_.EmitRI(mnMOV, rAL, int32_t(argCount));
   if (x && x->Import) {
-    std::string dll = DllName(s.callee, x->Import->DllNo);
+    std::string dll = DllName(x->Import->DllNo);
     if (x->Import->ImportedName) as_.EmitCallDllByName(dll, NameText(x->Import->ImportedName));
     else as_.EmitCallDll(dll, x->Import->Ordinal);
     return;
@@ -494,7 +494,7 @@ uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
   return 4;
 }
 
-std::string CodeGenerator::DllName(const IdentRecord *routine, uint32_t dllNo) {
+std::string CodeGenerator::DllName(uint32_t dllNo) {
   // A unit's imports were renumbered into this module's DLL table as the unit was read.
   const std::vector<std::string> *names = module_.state ? &module_.state->dllNames : nullptr;
   if (!names || dllNo < 1 || dllNo > names->size()) Internal("GenFunktion error 3");

@@ -40,8 +40,6 @@ int32_t KindOfVarCode(int32_t code) {
 
 bool IsMemoryKind(int32_t k) { return k >= okMemory && k <= okCompMemory; }
 
-const TypeRecord *ElementType(const CodeNode *node) { return node->Type; }
-
 }  // namespace
 
 // The operand kind of a value of type t in memory.
@@ -59,9 +57,6 @@ int32_t MemKindOfType(const TypeRecord *t, bool procTypes) {
   }
 }
 
-// Node codes whose code generation comes with a later concern (none
-// today: the hook stays for the next node code added to the trees).
-const char *LaterConcern(int32_t) { return nullptr; }
 
 bool IsVariableCode(int32_t code) {
   return code == tkVariable || code == tkFloatVariable || code == tkStringVariable || code == tkCStringVariable ||
@@ -1045,7 +1040,6 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
   }
   if (c >= tkLess && c <= tkGreaterEqualUnsigned) return GenCompare(node, out);
   if (c >= tkFloatLess && c <= tkFloatNotEqual) return GenFloatDivMulAddSub(node, out);
-  if (const char *later = LaterConcern(c)) NotBuilt(later);
   Internal(std::string("Fatal code generator error (RValue) (") + TokenText(c) + ")");
 }
 

@@ -267,7 +267,7 @@ void CodeGenerator::AddressInit(const AddressInitRecord *rec) {
   } else if (src->Kind == tkProcedureId || src->Kind == tkFunctionId) {
     const RoutineExtra *x = ExtraOf(src);
     if (x && x->Import && x->Import->ImportedName) diag_.FatalError(19);
-    if (x && x->Import) as_.EmitRDllOffset(rEAX, DllName(src, x->Import->DllNo), x->Import->Ordinal);
+    if (x && x->Import) as_.EmitRDllOffset(rEAX, DllName(x->Import->DllNo), x->Import->Ordinal);
     else as_.EmitRNamedLabel(rEAX, RoutineLabel(src));
   } else if (src->Kind == tkVariable) {
     as_.EmitRDataOffset(mnMOV, rEAX, DataLabel(src), rec->Addend);

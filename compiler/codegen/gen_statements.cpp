@@ -113,10 +113,7 @@ void CodeGenerator::GenStatement(CodeNode *node) {
   }
 }
 
-const char *LaterConcern(int32_t c);
-
 void CodeGenerator::StatementCodeError(CodeNode *node) {
-  if (const char *later = LaterConcern(node->Code)) NotBuilt(later);
   Internal(std::string("Fatal codegen statement error:") + TokenText(node->Code));
 }
 

@@ -107,7 +107,7 @@ void ClassTables::EmitNamedConstants(const TypeRecord *type, bool real) {
 }
 
 void ClassTables::EmitTypeData(const TypeRecord *type) {
-  uint8_t code = type ? TypeCode(type->Kind) : kTdOther;
+  uint8_t code = type ? uint8_t(TypeCode(type->Kind)) : uint8_t(kTdOther);
   as_.EmitDB(code);
   switch (code) {
     case kTdUnsigned: case kTdSigned: case kTdReal:
