@@ -4,10 +4,22 @@
 // calling convention of OS/2 (arguments pushed right to left, the caller
 // removes them, result in EAX, EBX/ESI/EDI/EBP preserved), so guest code
 // calls it with the arguments as it pushed them, through a gate stub that
-// sets up the host state first (host_gate.h).  Every service file lists its
-// entries in a table and registers it with a static ApiRegistrar; the
-// loader resolves imports by module name and ordinal (or by name).  An
-// entry with ordinal 0 is imported by name only.
+// sets up the host state first (guest/host_gate.h).
+//
+// Every file that implements entries lists them in a table per module it
+// serves and registers each table with a static ApiRegistrar:
+//
+//   const ApiEntry kEntries[] = {
+//       OS2_ENTRY(716, WinCreateMsgQueue),
+//       OS2_ENTRY(763, WinInitialize),
+//   };
+//   const ApiRegistrar kRegistrar("PMWIN", kEntries);
+//
+// so a new group of entries is a new file with its table and nothing else.
+// The loader resolves imports by module name and ordinal (or by name); an
+// entry with ordinal 0 is imported by name only.  An ordinal or name of a
+// module that two tables claim ends os2run at the first lookup, before any
+// program code runs, with a message naming both entries.
 #pragma once
 
 #include <cstddef>
@@ -18,14 +30,26 @@
 
 namespace os2 {
 
-struct ApiExport {
-  const char *module;  // upper-case module name: "DOSCALLS", "KVTIO32", ...
-  uint16_t ordinal;
+// A row of a module's table.
+struct ApiEntry {
+  uint16_t ordinal;    // 0: imported by name only
   const char *name;    // the entry's documented name, e.g. "DosWrite"
   void *entry;
 };
 
-void RegisterExports(const ApiExport *table, size_t count);
+// The row of the C function `function`, under its own name.
+#define OS2_ENTRY(ordinal, function) \
+  ::os2::ApiEntry { ordinal, #function, reinterpret_cast<void *>(&function) }
+
+// A registered entry with the module that exports it.
+struct ApiExport {
+  const char *module;  // upper-case module name: "DOSCALLS", "KVTIO32", ...
+  uint16_t ordinal;
+  const char *name;
+  void *entry;
+};
+
+void RegisterExports(const char *module, const ApiEntry *entries, size_t count);
 const ApiExport *FindExport(std::string_view module, uint16_t ordinal);
 const ApiExport *FindExportByName(std::string_view module, std::string_view name);
 // True when some service file provides the module at all.
@@ -35,7 +59,10 @@ size_t ExportCount();
 const ApiExport &ExportAt(size_t index);
 
 struct ApiRegistrar {
-  ApiRegistrar(const ApiExport *table, size_t count) { RegisterExports(table, count); }
+  template <size_t N>
+  ApiRegistrar(const char *module, const ApiEntry (&entries)[N]) {
+    RegisterExports(module, entries, N);
+  }
 };
 
 // OS/2 return codes used by several services.

@@ -13,11 +13,11 @@
 #include "guest/api.h"
 #include "guest/arena.h"
 #include "guest/exit_codes.h"
+#include "guest/guest_thread.h"
 #include "guest/guestmem.h"
 #include "guest/host_gate.h"
+#include "guest/process.h"
 #include "guest/process_info.h"
-#include "kernel/threads.h"
-#include "loader/loader.h"
 
 namespace os2 {
 namespace {
@@ -300,19 +300,17 @@ OS2API uint32_t DosExitMustComplete(uint32_t *nesting) {
   return !nesting || guest::Store(nesting, uint32_t(0)) ? NO_ERROR : ERROR_INVALID_ADDRESS;
 }
 
-#define ENTRY(ordinal, name, fn) {"DOSCALLS", ordinal, name, reinterpret_cast<void *>(&fn)}
-const ApiExport kExports[] = {
-    ENTRY(354, "DosSetExceptionHandler", DosSetExceptionHandler),
-    ENTRY(355, "DosUnsetExceptionHandler", DosUnsetExceptionHandler),
-    ENTRY(356, "DosRaiseException", os2_DosRaiseException),
-    ENTRY(357, "DosUnwindException", os2_DosUnwindException),
-    ENTRY(378, "DosSetSignalExceptionFocus", DosSetSignalExceptionFocus),
-    ENTRY(380, "DosEnterMustComplete", DosEnterMustComplete),
-    ENTRY(381, "DosExitMustComplete", DosExitMustComplete),
-    ENTRY(418, "DosAcknowledgeSignalException", DosAcknowledgeSignalException),
+const ApiEntry kEntries[] = {
+    OS2_ENTRY(354, DosSetExceptionHandler),
+    OS2_ENTRY(355, DosUnsetExceptionHandler),
+    {356, "DosRaiseException", reinterpret_cast<void *>(&os2_DosRaiseException)},
+    {357, "DosUnwindException", reinterpret_cast<void *>(&os2_DosUnwindException)},
+    OS2_ENTRY(378, DosSetSignalExceptionFocus),
+    OS2_ENTRY(380, DosEnterMustComplete),
+    OS2_ENTRY(381, DosExitMustComplete),
+    OS2_ENTRY(418, DosAcknowledgeSignalException),
 };
-#undef ENTRY
-ApiRegistrar g_registrar(kExports, sizeof kExports / sizeof kExports[0]);
+const ApiRegistrar kRegistrar("DOSCALLS", kEntries);
 
 struct Ungated {
   Ungated() {

@@ -13,10 +13,11 @@
 #include "guest/arena.h"
 #include "guest/exceptions.h"
 #include "guest/exit_codes.h"
+#include "guest/guest_thread.h"
 #include "guest/host_gate.h"
 #include "guest/ldt.h"
+#include "guest/process.h"
 #include "guest/process_info.h"
-#include "kernel/threads.h"
 
 namespace os2 {
 namespace {

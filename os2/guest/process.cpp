@@ -1,4 +1,4 @@
-// The process tables, the end of the process, DosExit and DosGetInfoBlocks.
+// The process tables and the end of the process.
 #include "guest/process.h"
 
 #include <unistd.h>
@@ -8,15 +8,27 @@
 #include <cstring>
 #include <vector>
 
-#include "guest/api.h"
-#include "guest/guestmem.h"
+#include "guest/guest_thread.h"
 #include "guest/process_info.h"
-#include "kernel/threads.h"
-#include "loader/loader.h"
 
 extern "C" {
 __attribute__((used, visibility("default"))) os2::ProcessTables os2run_process_tables = {
-    {'O', 'S', '2', 'R', 'U', 'N', 'P', 'T'}, 1, 0, 0, 0, {}, {}, 0, {}};
+    .version = os2::kProcessTablesVersion,
+    .size = sizeof(os2::ProcessTables),
+    .magic = {'O', 'S', '2', 'R', 'U', 'N', 'P', 'T'},
+    .processId = 0,
+    .programModule = 0,
+    .exitCode = 0,
+    .eventHook = 0,
+    .event = {},
+    .maxModules = os2::kMaxModules,
+    .maxObjects = os2::kMaxObjects,
+    .maxThreads = os2::kMaxThreads,
+    .objectCount = 0,
+    .modules = {},
+    .objects = {},
+    .threads = {},
+};
 }
 
 namespace os2 {
@@ -29,6 +41,7 @@ std::vector<void (*)()> &ExitHooks() {
 
 std::atomic<bool> g_ending{false};
 ProcessInfoBlock *g_pib = nullptr;
+void (*g_terminateLibraries)() = nullptr;
 
 }  // namespace
 
@@ -74,8 +87,28 @@ void RunThreadExitHooks(uint32_t tid) {
   for (auto hook : hooks) hook(tid);
 }
 
+bool DescribeAddress(uint32_t address, std::string *text) {
+  // Reports may come from a signal handler: never wait for the lock there.
+  std::unique_lock<std::mutex> guard(ProcessLock(), std::try_to_lock);
+  if (!guard.owns_lock()) return false;
+  const ProcessTables &t = Tables();
+  for (uint32_t i = 0; i < t.objectCount; ++i) {
+    const ObjectRecord &o = t.objects[i];
+    if (address >= o.base && address - o.base < o.size) {
+      char buffer[200];
+      snprintf(buffer, sizeof buffer, "(%s object %u + %08X)", t.modules[o.module - 1].name, o.number,
+               address - o.base);
+      *text = buffer;
+      return true;
+    }
+  }
+  return false;
+}
+
 void SetProcessInfoBlock(ProcessInfoBlock *pib) { g_pib = pib; }
 ProcessInfoBlock *GetProcessInfoBlock() { return g_pib; }
+
+void SetLibraryTermination(void (*terminate)()) { g_terminateLibraries = terminate; }
 
 void EndProcess(uint32_t exitCode) {
   // The first caller runs the termination; a DLL termination routine or an
@@ -86,7 +119,7 @@ void EndProcess(uint32_t exitCode) {
   }
   Tables().exitCode = exitCode;
   if (g_pib) g_pib->status |= 1;  // in exit list processing
-  if (CurrentThread()) TerminateLibraries();
+  if (CurrentThread() && g_terminateLibraries) g_terminateLibraries();
   std::vector<void (*)()> hooks;
   {
     std::lock_guard<std::mutex> guard(ProcessLock());
@@ -109,29 +142,4 @@ void AbortProcess(uint32_t exitCode) {
   _exit(static_cast<int>(exitCode & 0xFF));
 }
 
-namespace {
-
-constexpr uint32_t EXIT_THREAD = 0;
-constexpr uint32_t EXIT_PROCESS = 1;
-
-OS2API uint32_t DosExit(uint32_t action, uint32_t result) {
-  GuestThread *t = CurrentThread();
-  if (action == EXIT_THREAD && t && t->tid != 1) ExitGuestThread(result);
-  EndProcess(result);
-}
-
-OS2API uint32_t DosGetInfoBlocks(uint32_t *tib, uint32_t *pib) {
-  GuestThread *t = CurrentThread();
-  if (tib && !guest::Store(tib, t ? ArenaAddressOf(t->tib) : 0)) return ERROR_INVALID_ADDRESS;
-  if (pib && !guest::Store(pib, ArenaAddressOf(g_pib))) return ERROR_INVALID_ADDRESS;
-  return NO_ERROR;
-}
-
-const ApiExport kExports[] = {
-    {"DOSCALLS", 234, "DosExit", reinterpret_cast<void *>(&DosExit)},
-    {"DOSCALLS", 312, "DosGetInfoBlocks", reinterpret_cast<void *>(&DosGetInfoBlocks)},
-};
-ApiRegistrar g_registrar(kExports, sizeof kExports / sizeof kExports[0]);
-
-}  // namespace
 }  // namespace os2

@@ -26,7 +26,7 @@
 #include "guest/guestmem.h"
 #include "kernel/extattr.h"
 #include "kernel/os2path.h"
-#include "kernel/services.h"
+#include "vio/console.h"
 
 namespace os2 {
 namespace {
@@ -1049,38 +1049,38 @@ OS2API uint32_t DosQueryFSInfo(uint32_t disknum, uint32_t ulInfoLevel, void *pBu
 
 namespace {
 
-const ApiExport kFileExports[] = {
-    {"DOSCALLS", 110, "DosForceDelete", reinterpret_cast<void *>(&DosForceDelete)},
-    {"DOSCALLS", 218, "DosSetFileInfo", reinterpret_cast<void *>(&DosSetFileInfo)},
-    {"DOSCALLS", 219, "DosSetPathInfo", reinterpret_cast<void *>(&DosSetPathInfo)},
-    {"DOSCALLS", 220, "DosSetDefaultDisk", reinterpret_cast<void *>(&DosSetDefaultDisk)},
-    {"DOSCALLS", 221, "DosSetFHState", reinterpret_cast<void *>(&DosSetFHState)},
-    {"DOSCALLS", 223, "DosQueryPathInfo", reinterpret_cast<void *>(&DosQueryPathInfo)},
-    {"DOSCALLS", 224, "DosQueryHType", reinterpret_cast<void *>(&DosQueryHType)},
-    {"DOSCALLS", 226, "DosDeleteDir", reinterpret_cast<void *>(&DosDeleteDir)},
-    {"DOSCALLS", 254, "DosResetBuffer", reinterpret_cast<void *>(&DosResetBuffer)},
-    {"DOSCALLS", 255, "DosSetCurrentDir", reinterpret_cast<void *>(&DosSetCurrentDir)},
-    {"DOSCALLS", 256, "DosSetFilePtr", reinterpret_cast<void *>(&DosSetFilePtr)},
-    {"DOSCALLS", 257, "DosClose", reinterpret_cast<void *>(&DosClose)},
-    {"DOSCALLS", 259, "DosDelete", reinterpret_cast<void *>(&DosDelete)},
-    {"DOSCALLS", 260, "DosDupHandle", reinterpret_cast<void *>(&DosDupHandle)},
-    {"DOSCALLS", 263, "DosFindClose", reinterpret_cast<void *>(&DosFindClose)},
-    {"DOSCALLS", 264, "DosFindFirst", reinterpret_cast<void *>(&DosFindFirst)},
-    {"DOSCALLS", 265, "DosFindNext", reinterpret_cast<void *>(&DosFindNext)},
-    {"DOSCALLS", 270, "DosCreateDir", reinterpret_cast<void *>(&DosCreateDir)},
-    {"DOSCALLS", 271, "DosMove", reinterpret_cast<void *>(&DosMove)},
-    {"DOSCALLS", 272, "DosSetFileSize", reinterpret_cast<void *>(&DosSetFileSize)},
-    {"DOSCALLS", 273, "DosOpen", reinterpret_cast<void *>(&DosOpen)},
-    {"DOSCALLS", 274, "DosQueryCurrentDir", reinterpret_cast<void *>(&DosQueryCurrentDir)},
-    {"DOSCALLS", 275, "DosQueryCurrentDisk", reinterpret_cast<void *>(&DosQueryCurrentDisk)},
-    {"DOSCALLS", 276, "DosQueryFHState", reinterpret_cast<void *>(&DosQueryFHState)},
-    {"DOSCALLS", 278, "DosQueryFSInfo", reinterpret_cast<void *>(&DosQueryFSInfo)},
-    {"DOSCALLS", 279, "DosQueryFileInfo", reinterpret_cast<void *>(&DosQueryFileInfo)},
-    {"DOSCALLS", 281, "DosRead", reinterpret_cast<void *>(&DosRead)},
-    {"DOSCALLS", 282, "DosWrite", reinterpret_cast<void *>(&DosWrite)},
-    {"DOSCALLS", 372, "DosEnumAttribute", reinterpret_cast<void *>(&DosEnumAttribute)},
+const ApiEntry kEntries[] = {
+    OS2_ENTRY(110, DosForceDelete),
+    OS2_ENTRY(218, DosSetFileInfo),
+    OS2_ENTRY(219, DosSetPathInfo),
+    OS2_ENTRY(220, DosSetDefaultDisk),
+    OS2_ENTRY(221, DosSetFHState),
+    OS2_ENTRY(223, DosQueryPathInfo),
+    OS2_ENTRY(224, DosQueryHType),
+    OS2_ENTRY(226, DosDeleteDir),
+    OS2_ENTRY(254, DosResetBuffer),
+    OS2_ENTRY(255, DosSetCurrentDir),
+    OS2_ENTRY(256, DosSetFilePtr),
+    OS2_ENTRY(257, DosClose),
+    OS2_ENTRY(259, DosDelete),
+    OS2_ENTRY(260, DosDupHandle),
+    OS2_ENTRY(263, DosFindClose),
+    OS2_ENTRY(264, DosFindFirst),
+    OS2_ENTRY(265, DosFindNext),
+    OS2_ENTRY(270, DosCreateDir),
+    OS2_ENTRY(271, DosMove),
+    OS2_ENTRY(272, DosSetFileSize),
+    OS2_ENTRY(273, DosOpen),
+    OS2_ENTRY(274, DosQueryCurrentDir),
+    OS2_ENTRY(275, DosQueryCurrentDisk),
+    OS2_ENTRY(276, DosQueryFHState),
+    OS2_ENTRY(278, DosQueryFSInfo),
+    OS2_ENTRY(279, DosQueryFileInfo),
+    OS2_ENTRY(281, DosRead),
+    OS2_ENTRY(282, DosWrite),
+    OS2_ENTRY(372, DosEnumAttribute),
 };
-const ApiRegistrar kFileRegistrar(kFileExports, sizeof kFileExports / sizeof kFileExports[0]);
+const ApiRegistrar kRegistrar("DOSCALLS", kEntries);
 
 }  // namespace
 }  // namespace os2

@@ -425,21 +425,21 @@ OS2API uint32_t DosSubUnsetMem(void *pbBase) {
 
 namespace {
 
-const ApiExport kMemoryExports[] = {
-    {"DOSCALLS", 299, "DosAllocMem", reinterpret_cast<void *>(&DosAllocMem)},
-    {"DOSCALLS", 300, "DosAllocSharedMem", reinterpret_cast<void *>(&DosAllocSharedMem)},
-    {"DOSCALLS", 301, "DosGetNamedSharedMem", reinterpret_cast<void *>(&DosGetNamedSharedMem)},
-    {"DOSCALLS", 302, "DosGetSharedMem", reinterpret_cast<void *>(&DosGetSharedMem)},
-    {"DOSCALLS", 303, "DosGiveSharedMem", reinterpret_cast<void *>(&DosGiveSharedMem)},
-    {"DOSCALLS", 304, "DosFreeMem", reinterpret_cast<void *>(&DosFreeMem)},
-    {"DOSCALLS", 305, "DosSetMem", reinterpret_cast<void *>(&DosSetMem)},
-    {"DOSCALLS", 306, "DosQueryMem", reinterpret_cast<void *>(&DosQueryMem)},
-    {"DOSCALLS", 344, "DosSubSetMem", reinterpret_cast<void *>(&DosSubSetMem)},
-    {"DOSCALLS", 345, "DosSubAllocMem", reinterpret_cast<void *>(&DosSubAllocMem)},
-    {"DOSCALLS", 346, "DosSubFreeMem", reinterpret_cast<void *>(&DosSubFreeMem)},
-    {"DOSCALLS", 347, "DosSubUnsetMem", reinterpret_cast<void *>(&DosSubUnsetMem)},
+const ApiEntry kEntries[] = {
+    OS2_ENTRY(299, DosAllocMem),
+    OS2_ENTRY(300, DosAllocSharedMem),
+    OS2_ENTRY(301, DosGetNamedSharedMem),
+    OS2_ENTRY(302, DosGetSharedMem),
+    OS2_ENTRY(303, DosGiveSharedMem),
+    OS2_ENTRY(304, DosFreeMem),
+    OS2_ENTRY(305, DosSetMem),
+    OS2_ENTRY(306, DosQueryMem),
+    OS2_ENTRY(344, DosSubSetMem),
+    OS2_ENTRY(345, DosSubAllocMem),
+    OS2_ENTRY(346, DosSubFreeMem),
+    OS2_ENTRY(347, DosSubUnsetMem),
 };
-const ApiRegistrar kMemoryRegistrar(kMemoryExports, sizeof kMemoryExports / sizeof kMemoryExports[0]);
+const ApiRegistrar kRegistrar("DOSCALLS", kEntries);
 
 }  // namespace
 }  // namespace os2

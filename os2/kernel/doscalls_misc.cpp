@@ -321,19 +321,23 @@ OS2API uint32_t DosMapCase(uint32_t cb, const void *pcc, char *pch) {
 
 namespace {
 
-const ApiExport kMiscExports[] = {
-    {"DOSCALLS", 212, "DosError", reinterpret_cast<void *>(&DosError)},
-    {"DOSCALLS", 227, "DosScanEnv", reinterpret_cast<void *>(&DosScanEnv)},
-    {"DOSCALLS", 230, "DosGetDateTime", reinterpret_cast<void *>(&DosGetDateTime)},
-    {"DOSCALLS", 286, "DosBeep", reinterpret_cast<void *>(&DosBeep)},
-    {"DOSCALLS", 291, "DosQueryCp", reinterpret_cast<void *>(&DosQueryCp)},
-    {"DOSCALLS", 323, "DosQueryAppType", reinterpret_cast<void *>(&DosQueryAppType)},
-    {"DOSCALLS", 348, "DosQuerySysInfo", reinterpret_cast<void *>(&DosQuerySysInfo)},
-    {"NLS", 5, "DosQueryCtryInfo", reinterpret_cast<void *>(&DosQueryCtryInfo)},
-    {"NLS", 6, "DosQueryDBCSEnv", reinterpret_cast<void *>(&DosQueryDBCSEnv)},
-    {"NLS", 7, "DosMapCase", reinterpret_cast<void *>(&DosMapCase)},
+const ApiEntry kDoscallsEntries[] = {
+    OS2_ENTRY(212, DosError),
+    OS2_ENTRY(227, DosScanEnv),
+    OS2_ENTRY(230, DosGetDateTime),
+    OS2_ENTRY(286, DosBeep),
+    OS2_ENTRY(291, DosQueryCp),
+    OS2_ENTRY(323, DosQueryAppType),
+    OS2_ENTRY(348, DosQuerySysInfo),
 };
-const ApiRegistrar kMiscRegistrar(kMiscExports, sizeof kMiscExports / sizeof kMiscExports[0]);
+const ApiRegistrar kDoscallsRegistrar("DOSCALLS", kDoscallsEntries);
+
+const ApiEntry kNlsEntries[] = {
+    OS2_ENTRY(5, DosQueryCtryInfo),
+    OS2_ENTRY(6, DosQueryDBCSEnv),
+    OS2_ENTRY(7, DosMapCase),
+};
+const ApiRegistrar kNlsRegistrar("NLS", kNlsEntries);
 
 }  // namespace
 }  // namespace os2

@@ -84,13 +84,15 @@ OS2API uint32_t DosQueryProcType(uint32_t handle, uint32_t ordinal, const char *
   return rc;
 }
 
-#define ENTRY(ordinal, name) {"DOSCALLS", ordinal, #name, reinterpret_cast<void *>(&name)}
-const ApiExport kExports[] = {
-    ENTRY(318, DosLoadModule),      ENTRY(319, DosQueryModuleHandle), ENTRY(320, DosQueryModuleName),
-    ENTRY(321, DosQueryProcAddr),   ENTRY(322, DosFreeModule),        ENTRY(586, DosQueryProcType),
+const ApiEntry kEntries[] = {
+    OS2_ENTRY(318, DosLoadModule),
+    OS2_ENTRY(319, DosQueryModuleHandle),
+    OS2_ENTRY(320, DosQueryModuleName),
+    OS2_ENTRY(321, DosQueryProcAddr),
+    OS2_ENTRY(322, DosFreeModule),
+    OS2_ENTRY(586, DosQueryProcType),
 };
-#undef ENTRY
-ApiRegistrar g_registrar(kExports, sizeof kExports / sizeof kExports[0]);
+const ApiRegistrar kRegistrar("DOSCALLS", kEntries);
 
 }  // namespace
 }  // namespace os2

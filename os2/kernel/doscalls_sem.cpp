@@ -327,22 +327,22 @@ OS2API uint32_t DosQueryEventSem(uint32_t hev, uint32_t *pulPostCt) {
 
 namespace {
 
-const ApiExport kSemExports[] = {
-    {"DOSCALLS", 324, "DosCreateEventSem", reinterpret_cast<void *>(&DosCreateEventSem)},
-    {"DOSCALLS", 325, "DosOpenEventSem", reinterpret_cast<void *>(&DosOpenEventSem)},
-    {"DOSCALLS", 326, "DosCloseEventSem", reinterpret_cast<void *>(&DosCloseEventSem)},
-    {"DOSCALLS", 327, "DosResetEventSem", reinterpret_cast<void *>(&DosResetEventSem)},
-    {"DOSCALLS", 328, "DosPostEventSem", reinterpret_cast<void *>(&DosPostEventSem)},
-    {"DOSCALLS", 329, "DosWaitEventSem", reinterpret_cast<void *>(&DosWaitEventSem)},
-    {"DOSCALLS", 330, "DosQueryEventSem", reinterpret_cast<void *>(&DosQueryEventSem)},
-    {"DOSCALLS", 331, "DosCreateMutexSem", reinterpret_cast<void *>(&DosCreateMutexSem)},
-    {"DOSCALLS", 332, "DosOpenMutexSem", reinterpret_cast<void *>(&DosOpenMutexSem)},
-    {"DOSCALLS", 333, "DosCloseMutexSem", reinterpret_cast<void *>(&DosCloseMutexSem)},
-    {"DOSCALLS", 334, "DosRequestMutexSem", reinterpret_cast<void *>(&DosRequestMutexSem)},
-    {"DOSCALLS", 335, "DosReleaseMutexSem", reinterpret_cast<void *>(&DosReleaseMutexSem)},
-    {"DOSCALLS", 336, "DosQueryMutexSem", reinterpret_cast<void *>(&DosQueryMutexSem)},
+const ApiEntry kEntries[] = {
+    OS2_ENTRY(324, DosCreateEventSem),
+    OS2_ENTRY(325, DosOpenEventSem),
+    OS2_ENTRY(326, DosCloseEventSem),
+    OS2_ENTRY(327, DosResetEventSem),
+    OS2_ENTRY(328, DosPostEventSem),
+    OS2_ENTRY(329, DosWaitEventSem),
+    OS2_ENTRY(330, DosQueryEventSem),
+    OS2_ENTRY(331, DosCreateMutexSem),
+    OS2_ENTRY(332, DosOpenMutexSem),
+    OS2_ENTRY(333, DosCloseMutexSem),
+    OS2_ENTRY(334, DosRequestMutexSem),
+    OS2_ENTRY(335, DosReleaseMutexSem),
+    OS2_ENTRY(336, DosQueryMutexSem),
 };
-const ApiRegistrar kSemRegistrar(kSemExports, sizeof kSemExports / sizeof kSemExports[0]);
+const ApiRegistrar kRegistrar("DOSCALLS", kEntries);
 
 }  // namespace
 }  // namespace os2

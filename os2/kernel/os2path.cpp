@@ -10,7 +10,6 @@
 #include <mutex>
 
 #include "guest/api.h"
-#include "kernel/services.h"
 
 namespace os2::path {
 namespace {

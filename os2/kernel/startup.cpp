@@ -120,6 +120,7 @@ int RunProgram(const StartRequest &request) {
   guest::SetGuestRange(kArenaBase, kArenaLimit);
   InstallFaultHandlers();
   SetLoaderSettings({Directory(request.programPath), request.libraryPath});
+  SetLibraryTermination(TerminateLibraries);
   LoadError loadError;
   uint32_t program = LoadProgram(request.programPath, &loadError);
   if (!program) return Report(loadError);

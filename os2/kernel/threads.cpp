@@ -20,6 +20,7 @@
 #include "guest/guestmem.h"
 #include "guest/host_gate.h"
 #include "guest/ldt.h"
+#include "guest/process.h"
 #include "guest/process_info.h"
 
 namespace os2 {
@@ -36,7 +37,6 @@ constexpr int kKillSignal = SIGUSR1;
 constexpr int kSuspendSignal = SIGUSR2;
 constexpr int kAnswerKilled = 1, kAnswerBusy = 2, kAnswerSuspended = 3;
 
-thread_local GuestThread *t_self = nullptr;
 GuestThread *g_threads[kMaxThreads];
 std::condition_variable g_threadEnded;
 std::mutex g_controlLock;  // one kill or suspend request at a time
@@ -156,7 +156,7 @@ void FinishThread(GuestThread *t, uint32_t code) {
 
 void *HostThreadMain(void *arg) {
   GuestThread *t = static_cast<GuestThread *>(arg);
-  t_self = t;
+  SetCurrentThread(t);
   t->record->hostTid = static_cast<int32_t>(syscall(SYS_gettid));
   InstallAltStack(t);
   while (sem_wait(&t->startGate) != 0 && errno == EINTR) {
@@ -199,7 +199,7 @@ void Answer(GuestThread *t, int code) {
 }
 
 void OnKillSignal(int, siginfo_t *, void *context) {
-  GuestThread *t = t_self;
+  GuestThread *t = CurrentThread();
   if (!t) return;
   ucontext_t *uc = static_cast<ucontext_t *>(context);
   if (InGuestCode(uc) && t->stackRange) {
@@ -211,7 +211,7 @@ void OnKillSignal(int, siginfo_t *, void *context) {
 }
 
 void OnSuspendSignal(int, siginfo_t *, void *context) {
-  GuestThread *t = t_self;
+  GuestThread *t = CurrentThread();
   if (!t) return;
   Answer(t, kAnswerSuspended);
   while (true) {
@@ -246,10 +246,6 @@ int Request(GuestThread *t, int signal) {
 
 }  // namespace
 
-GuestThread *CurrentThread() { return t_self; }
-
-bool CurrentThreadKillPending() { return t_self && t_self->killRequested; }
-
 void InstallAltStack(GuestThread *thread) {
   thread->altStack = malloc(kAltStackSize);
   stack_t ss{};
@@ -278,7 +274,7 @@ bool StartMainThread(uint32_t stackBase, uint32_t stackTop, std::string *error) 
     t->record->state = kThreadRunning;
     t->started = true;
   }
-  t_self = t;
+  SetCurrentThread(t);
   InstallAltStack(t);
   LoadFs(t->selector);
   return true;
@@ -506,14 +502,18 @@ OS2API uint32_t DosExitCritSec() {
   return NO_ERROR;
 }
 
-#define ENTRY(ordinal, name) {"DOSCALLS", ordinal, #name, reinterpret_cast<void *>(&name)}
-const ApiExport kExports[] = {
-    ENTRY(111, DosKillThread),  ENTRY(229, DosSleep),        ENTRY(232, DosEnterCritSec),
-    ENTRY(233, DosExitCritSec), ENTRY(236, DosSetPriority),  ENTRY(237, DosResumeThread),
-    ENTRY(238, DosSuspendThread), ENTRY(311, DosCreateThread), ENTRY(349, DosWaitThread),
+const ApiEntry kEntries[] = {
+    OS2_ENTRY(111, DosKillThread),
+    OS2_ENTRY(229, DosSleep),
+    OS2_ENTRY(232, DosEnterCritSec),
+    OS2_ENTRY(233, DosExitCritSec),
+    OS2_ENTRY(236, DosSetPriority),
+    OS2_ENTRY(237, DosResumeThread),
+    OS2_ENTRY(238, DosSuspendThread),
+    OS2_ENTRY(311, DosCreateThread),
+    OS2_ENTRY(349, DosWaitThread),
 };
-#undef ENTRY
-ApiRegistrar g_registrar(kExports, sizeof kExports / sizeof kExports[0]);
+const ApiRegistrar kRegistrar("DOSCALLS", kEntries);
 
 }  // namespace
 }  // namespace os2

@@ -1,4 +1,4 @@
-// The loader's own view of a module (the published part is in process.h).
+// The loader's own view of a module (the published part is in guest/process_tables.h).
 #pragma once
 
 #include <cstdint>

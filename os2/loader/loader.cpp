@@ -78,6 +78,7 @@ uint32_t FreeSlot() {
 }
 
 void PublishModule(LoadedModule &m, uint32_t state, const std::string &path) {
+  std::string os2Path = path.empty() ? "" : Os2PathOfHostFile(path);
   std::lock_guard<std::mutex> guard(ProcessLock());
   ModuleRecord &r = Tables().modules[m.handle - 1];
   r = ModuleRecord{};
@@ -86,6 +87,7 @@ void PublishModule(LoadedModule &m, uint32_t state, const std::string &path) {
   r.useCount = 1;
   snprintf(r.name, sizeof r.name, "%s", m.name.c_str());
   snprintf(r.path, sizeof r.path, "%s", path.c_str());
+  snprintf(r.os2Path, sizeof r.os2Path, "%s", os2Path.c_str());
 }
 
 void PublishObjects(LoadedModule &m) {
@@ -572,24 +574,6 @@ std::string Os2PathOfHostFile(const std::string &hostPath) {
 ModuleRecord *ModuleByHandle(uint32_t handle) {
   if (handle == 0 || handle > kMaxModules || Tables().modules[handle - 1].state == kModuleFree) return nullptr;
   return &Tables().modules[handle - 1];
-}
-
-bool DescribeAddress(uint32_t address, std::string *text) {
-  // Reports may come from a signal handler: never wait for the lock there.
-  std::unique_lock<std::mutex> guard(ProcessLock(), std::try_to_lock);
-  if (!guard.owns_lock()) return false;
-  const ProcessTables &t = Tables();
-  for (uint32_t i = 0; i < t.objectCount; ++i) {
-    const ObjectRecord &o = t.objects[i];
-    if (address >= o.base && address - o.base < o.size) {
-      char buffer[200];
-      snprintf(buffer, sizeof buffer, "(%s object %u + %08X)", t.modules[o.module - 1].name, o.number,
-               address - o.base);
-      *text = buffer;
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace os2

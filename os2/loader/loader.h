@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "guest/process.h"
+#include "guest/process_tables.h"
 #include "loader/lx_reader.h"
 
 namespace os2 {
@@ -51,7 +51,5 @@ uint32_t FreeModule(uint32_t handle);
 ModuleRecord *ModuleByHandle(uint32_t handle);
 // The OS/2 spelling of a host file's path: drive C: is the host root.
 std::string Os2PathOfHostFile(const std::string &hostPath);
-// Module and object that hold an address, for reports; false when none.
-bool DescribeAddress(uint32_t address, std::string *text);
 
 }  // namespace os2

@@ -24,7 +24,7 @@
 
 #include "guest/api.h"
 #include "guest/guestmem.h"
-#include "kernel/services.h"
+#include "vio/console.h"
 
 OS2API uint32_t DosWrite(uint32_t hf, const void *pBuffer, uint32_t cbWrite, uint32_t *pcbActual);
 
@@ -438,21 +438,21 @@ OS2API uint32_t KvtWrtNCell(const uint8_t *pCell, uint32_t usTimes, uint32_t usR
 
 namespace {
 
-const ApiExport kKvtExports[] = {
-    {"KVTIO32", 1, "KvtReadKey", reinterpret_cast<void *>(&KvtReadKey)},
-    {"KVTIO32", 2, "KvtKeyPressed", reinterpret_cast<void *>(&KvtKeyPressed)},
-    {"KVTIO32", 3, "KvtWhereX", reinterpret_cast<void *>(&KvtWhereX)},
-    {"KVTIO32", 4, "KvtWhereY", reinterpret_cast<void *>(&KvtWhereY)},
-    {"KVTIO32", 9, "KvtWriteTTY", reinterpret_cast<void *>(&KvtWriteTTY)},
-    {"KVTIO32", 30, "KvtSetCurPos", reinterpret_cast<void *>(&KvtSetCurPos)},
-    {"KVTIO32", 33, "KvtGetMode", reinterpret_cast<void *>(&KvtGetMode)},
-    {"KVTIO32", 34, "KvtSetMode", reinterpret_cast<void *>(&KvtSetMode)},
-    {"KVTIO32", 36, "KvtReadCellStr", reinterpret_cast<void *>(&KvtReadCellStr)},
-    {"KVTIO32", 40, "KvtGetCurPos", reinterpret_cast<void *>(&KvtGetCurPos)},
-    {"KVTIO32", 41, "KvtScrollUp", reinterpret_cast<void *>(&KvtScrollUp)},
-    {"KVTIO32", 64, "KvtWrtNCell", reinterpret_cast<void *>(&KvtWrtNCell)},
+const ApiEntry kEntries[] = {
+    OS2_ENTRY(1, KvtReadKey),
+    OS2_ENTRY(2, KvtKeyPressed),
+    OS2_ENTRY(3, KvtWhereX),
+    OS2_ENTRY(4, KvtWhereY),
+    OS2_ENTRY(9, KvtWriteTTY),
+    OS2_ENTRY(30, KvtSetCurPos),
+    OS2_ENTRY(33, KvtGetMode),
+    OS2_ENTRY(34, KvtSetMode),
+    OS2_ENTRY(36, KvtReadCellStr),
+    OS2_ENTRY(40, KvtGetCurPos),
+    OS2_ENTRY(41, KvtScrollUp),
+    OS2_ENTRY(64, KvtWrtNCell),
 };
-const ApiRegistrar kKvtRegistrar(kKvtExports, sizeof kKvtExports / sizeof kKvtExports[0]);
+const ApiRegistrar kRegistrar("KVTIO32", kEntries);
 
 }  // namespace
 }  // namespace kvt

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "kernel/services.h"
 #include "services_test.h"
+#include "vio/console.h"
 
 namespace {
 

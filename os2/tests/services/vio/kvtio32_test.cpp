@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/services.h"
 #include "services_test.h"
+#include "vio/console.h"
 
 namespace {
 

@@ -161,17 +161,15 @@ OS2API uint32_t PrfWriteProfileString(uint32_t hini, const char *app, const char
 
 namespace {
 
-#define ENTRY(ordinal, name) {"PMSHAPI", ordinal, #name, reinterpret_cast<void *>(&name)}
-const ApiExport kPrfExports[] = {
-    ENTRY(101, PrfQueryProfileSize),
-    ENTRY(102, PrfOpenProfile),
-    ENTRY(103, PrfCloseProfile),
-    ENTRY(114, PrfQueryProfileInt),
-    ENTRY(115, PrfQueryProfileString),
-    ENTRY(116, PrfWriteProfileString),
+const ApiEntry kEntries[] = {
+    OS2_ENTRY(101, PrfQueryProfileSize),
+    OS2_ENTRY(102, PrfOpenProfile),
+    OS2_ENTRY(103, PrfCloseProfile),
+    OS2_ENTRY(114, PrfQueryProfileInt),
+    OS2_ENTRY(115, PrfQueryProfileString),
+    OS2_ENTRY(116, PrfWriteProfileString),
 };
-#undef ENTRY
-const ApiRegistrar kPrfRegistrar(kPrfExports, sizeof kPrfExports / sizeof kPrfExports[0]);
+const ApiRegistrar kRegistrar("PMSHAPI", kEntries);
 
 }  // namespace
 }  // namespace os2
