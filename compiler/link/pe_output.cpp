@@ -4,6 +4,7 @@
 #include "formats/debug/debug_blocks.h"
 #include "formats/debug/debug_error.h"
 #include "link/image_parts.h"
+#include "link/link_errors.h"
 
 namespace tv::link {
 
@@ -38,11 +39,11 @@ void AddPeFixup(const SymbolTables &t, const FixupRecord &f, uint32_t codeSize, 
     if (f.Offset < codeSize + t.initSize) out.push_back(x);
     return;
   }
-  if (f.Kind != fxImportCall) errors.AsmError(255, "Illegal fixup type");
+  if (f.Kind != fxImportCall) LinkFail(errors, LinkError::kFixupType);
   x.module = f.Object;
   if (f.Target >= kFirstImportNumber) {
     x.importName = ImportNameOf(t, f);
-    if (x.importName.empty()) errors.AsmError(3, "Linker error");
+    if (x.importName.empty()) LinkFail(errors, LinkError::kBadReference);
   } else {
     x.ordinal = uint16_t(f.Target);
   }
