@@ -3,25 +3,44 @@
   first argument and extracts each archive, printing one line per
   archive: "ok <files extracted>" or "fatal <text>" (a fatal error of
   the extraction), or "crash <class> <message>" (any other exception).
-  With a second argument "-v" it also prints every status report, and
-  at the end the collected project files. }
+  Options after the first argument: "-v" also prints every status
+  report and, at the end, the collected project files; "-m<n>" takes
+  heap memory until about n bytes are left before the first archive. }
 PROGRAM Unzipper;
 USES ZipUnit;
 VAR
   Jobs: Text;
   Line, Archive, Target: String;
   Verbose: Boolean;
-  Bar, I: LongInt;
+  Bar, I, Code: LongInt;
+  Left: LongWord;
+  Option: String;
+  Hog: Pointer;
 
 procedure ConsoleNotify(Msg, Param1, Param2: LongWord);
 begin
   if not Verbose then Exit;
   if Msg = WM_INSTALLSTATUS then WriteLn('status ', InstallStatus, ' [', InstallFileProgress, ']')
-  else if Msg = WM_INSTALLERROR then WriteLn('error ', Param1, ' ', InstallErrorText);
+  else if Msg = WM_INSTALLERROR then WriteLn('error ', Param1, ' ', Param2, ' ', InstallErrorText);
+end;
+
+{ Takes heap blocks until about Left bytes of the heap's budget remain. }
+procedure SqueezeHeap(Left: LongWord);
+begin
+  while HeapFreeBytes > Left + 65536 + 64 do GetMem(Hog, 65536);
+  while HeapFreeBytes > Left + 1024 + 64 do GetMem(Hog, 1024);
 end;
 
 BEGIN
-  Verbose := ParamStr(2) = '-v';
+  Verbose := False;
+  for I := 2 to ParamCount do begin
+    Option := ParamStr(I);
+    if Option = '-v' then Verbose := True
+    else if Copy(Option, 1, 2) = '-m' then begin
+      Val(Copy(Option, 3, 255), Left, Code);
+      SqueezeHeap(Left);
+    end;
+  end;
   InstallNotify := ConsoleNotify;
   Assign(Jobs, ParamStr(1));
   Reset(Jobs);

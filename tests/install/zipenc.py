@@ -244,6 +244,66 @@ def reduce(data, factor, followers=32):
     return bits.getvalue()
 
 
+class BitReader:
+    def __init__(self, data):
+        self.data = data
+        self.pos = 0
+        self.acc = 0
+        self.count = 0
+
+    def read(self, bits):
+        while self.count < bits:
+            if self.pos >= len(self.data):
+                raise ValueError('compressed data ends early')
+            self.acc |= self.data[self.pos] << self.count
+            self.pos += 1
+            self.count += 8
+        value = self.acc & ((1 << bits) - 1)
+        self.acc >>= bits
+        self.count -= bits
+        return value
+
+
+def unreduce(packed, factor, size):
+    """Reference decoder of methods 2 to 5 written from the method's
+    definition (neither unzip nor 7zz decodes them), for the fixtures."""
+    bits = BitReader(packed)
+    sets = [None] * 256
+    for j in range(255, -1, -1):
+        sets[j] = [bits.read(8) for _ in range(bits.read(6))]
+    out = bytearray()
+    mask = 0xFF >> factor
+    last = state = v = length = 0
+    while len(out) < size:
+        s = sets[last]
+        if not s or bits.read(1):
+            c = bits.read(8)
+        else:
+            c = s[bits.read(follower_bits(len(s)))]
+        last = c
+        if state == 0:
+            if c == DLE:
+                state = 1
+            else:
+                out.append(c)
+        elif state == 1:
+            if c:
+                v, length = c, c & mask
+                state = 2 if length == mask else 3
+            else:
+                out.append(DLE)
+                state = 0
+        elif state == 2:
+            length += c
+            state = 3
+        else:
+            distance = (v >> (8 - factor)) * 256 + c + 1
+            for _ in range(length + 3):
+                out.append(out[len(out) - distance] if len(out) >= distance else 0)
+            state = 0
+    return bytes(out[:size])
+
+
 # ---- method 6: imploding ---------------------------------------------------------
 
 
