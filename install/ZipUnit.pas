@@ -31,9 +31,9 @@
   - Progress and errors reach the progress window through InstallNotify,
     which posts to InstallWindow by default; console programs put a
     routine of their own there.
-  - Table memory is refused when the heap's budget (HeapFreeBytes) has no
-    room for it, so the "Not enough memory" texts come instead of a heap
-    error.
+  - Table memory is refused when the heap's budget (HeapFreeBytes, which
+    blocks beyond the budget leave below zero) has no room for it, so the
+    "Not enough memory" texts come instead of a heap error.
 
   The decoders live in ZipShrink.inc, ZipReduce.inc and ZipImplode.inc. }
 unit ZipUnit;
@@ -167,6 +167,8 @@ var
 
   OutFile: File;
   OutOpen: Boolean;
+  { The temporary file exists (open or closed) and is not yet renamed. }
+  TempExists: Boolean;
   OutBuf: PZipBuffer;
   OutFill: LongWord;
   BytesWritten: LongWord;
@@ -230,9 +232,13 @@ end;
 function ZipGetMem(Size: LongWord): Pointer;
 var
   Block: PLongWord;
+  Free: LongWord;
 begin
   Result := nil;
-  if (Size = 0) or (HeapFreeBytes < Size + HeapReserve) then Exit;
+  { Blocks taken beyond the budget (file buffers) leave it below zero. }
+  Free := HeapFreeBytes;
+  if Free > HeapSize then Free := 0;
+  if (Size = 0) or (Free < Size + HeapReserve) then Exit;
   GetMem(Block, Size + 4);
   Block^ := Size + 4;
   Result := Pointer(LongWord(Block) + 4);
@@ -308,11 +314,10 @@ procedure FreeDecoderTables; forward;
 
 procedure CleanUp;
 begin
-  if OutOpen then begin
-    Close(OutFile);
-    OutOpen := False;
-    Erase(OutFile);
-  end;
+  if OutOpen then Close(OutFile);
+  OutOpen := False;
+  if TempExists then Erase(OutFile);
+  TempExists := False;
   if ArchiveOpen then begin
     Close(ArchiveFile);
     ArchiveOpen := False;
@@ -433,7 +438,6 @@ var
   Signature: LongWord;
 begin
   Result := False;
-  if (InPos >= InCount) and not ArchiveEnded then FillInput;
   if ArchiveEnded then Exit;
   HeaderOffset := ArchivePos;
   Signature := ReadArchiveLong;
@@ -663,6 +667,7 @@ begin
   Rewrite(OutFile, 1);
   Result := IOResult = 0;
   OutOpen := Result;
+  TempExists := Result;
   OutFill := 0;
 end;
 
@@ -708,10 +713,7 @@ begin
   FlushOutput;
   Close(OutFile);
   OutOpen := False;
-  if IOResult <> 0 then begin
-    Erase(OutFile);
-    ZipFatalError(TextWriteError);
-  end;
+  if IOResult <> 0 then ZipFatalError(TextWriteError);
 end;
 
 procedure StampOutput;
@@ -733,11 +735,8 @@ begin
   Erase(Old);
   IOResult;
   Rename(OutFile, FinalPath);
-  if IOResult <> 0 then begin
-    Erase(OutFile);
-    IOResult;
-    ZipFatalError(TextNoOutput + FinalPath + ' !');
-  end;
+  if IOResult <> 0 then ZipFatalError(TextNoOutput + FinalPath + ' !');
+  TempExists := False;
 end;
 
 { ---- compressed data ------------------------------------------------------------------ }

@@ -5,23 +5,36 @@
   the extraction), or "crash <class> <message>" (any other exception).
   Options after the first argument: "-v" also prints every status
   report and, at the end, the collected project files; "-m<n>" takes
-  heap memory until about n bytes are left before the first archive. }
+  heap memory until about n bytes are left before the first archive
+  (after the list file's buffer came from the heap). }
 PROGRAM Unzipper;
 USES ZipUnit;
 VAR
   Jobs: Text;
   Line, Archive, Target: String;
   Verbose: Boolean;
-  Bar, I, Code: LongInt;
-  Left: LongWord;
+  Bar, I: LongInt;
+  Code: Integer;
+  Left: LongInt;
   Option: String;
   Hog: Pointer;
+
+{ Control characters (an entry name may hold them) shown as "?", so that
+  every result stays one line. }
+function Printable(const S: String): String;
+var
+  I: LongInt;
+begin
+  Result := S;
+  for I := 1 to Length(Result) do
+    if Result[I] < ' ' then Result[I] := '?';
+end;
 
 procedure ConsoleNotify(Msg, Param1, Param2: LongWord);
 begin
   if not Verbose then Exit;
   if Msg = WM_INSTALLSTATUS then WriteLn('status ', InstallStatus, ' [', InstallFileProgress, ']')
-  else if Msg = WM_INSTALLERROR then WriteLn('error ', Param1, ' ', Param2, ' ', InstallErrorText);
+  else if Msg = WM_INSTALLERROR then WriteLn('error ', Param1, ' ', Param2, ' ', Printable(InstallErrorText));
 end;
 
 { Takes heap blocks until about Left bytes of the heap's budget remain. }
@@ -33,17 +46,17 @@ end;
 
 BEGIN
   Verbose := False;
+  Assign(Jobs, ParamStr(1));
+  Reset(Jobs);
   for I := 2 to ParamCount do begin
     Option := ParamStr(I);
     if Option = '-v' then Verbose := True
     else if Copy(Option, 1, 2) = '-m' then begin
       Val(Copy(Option, 3, 255), Left, Code);
-      SqueezeHeap(Left);
+      SqueezeHeap(LongWord(Left));
     end;
   end;
   InstallNotify := ConsoleNotify;
-  Assign(Jobs, ParamStr(1));
-  Reset(Jobs);
   while not Eof(Jobs) do begin
     ReadLn(Jobs, Line);
     Bar := Pos('|', Line);
@@ -55,8 +68,8 @@ BEGIN
         UnzipArchive(Archive, Target);
         WriteLn('ok ', FilesExtracted);
       except
-        on E: EZipFatal do WriteLn('fatal ', E.GetMessage);
-        on E: SysException do WriteLn('crash ', E.ClassName, ' ', E.GetMessage);
+        on E: EZipFatal do WriteLn('fatal ', Printable(E.GetMessage));
+        on E: SysException do WriteLn('crash ', E.ClassName, ' ', Printable(E.GetMessage));
       end;
     end;
   end;

@@ -85,13 +85,15 @@ class ShrinkTable:
         self.head = 0
 
 
-def shrink(data, clear_every=None, clear_when_full=True):
+def shrink(data, clear_every=None, clear_when_full=True, max_clears=None):
     """Shrinks data.  clear_every makes a partial clear after that many
-    codes (when it is safe); clear_when_full clears once the table is full."""
+    codes (when it is safe); clear_when_full clears once the table is full;
+    max_clears stops clearing after that many."""
     bits = BitWriter()
     width = 9
     table = ShrinkTable()
     emitted = 0
+    clears = 0
 
     def put(code):
         nonlocal width
@@ -104,7 +106,7 @@ def shrink(data, clear_every=None, clear_when_full=True):
     def clear_wanted(code):
         # The code just written must survive the clear: the next code added
         # takes it as its prefix.
-        if code >= 257 and table.uses[code] == 0:
+        if code >= 257 and table.uses[code] == 0 or max_clears is not None and clears >= max_clears:
             return False
         if clear_every and emitted % clear_every == 0:
             return True
@@ -127,6 +129,7 @@ def shrink(data, clear_every=None, clear_when_full=True):
             bits.write(256, width)
             bits.write(2, width)
             table.partial_clear()
+            clears += 1
         table.add(w, c)
         w = c
         i += 1
