@@ -24,10 +24,18 @@ interface
 
 function UpdateConfigSys(const ConfigPath, TargetDirectory: String; Prepend: Boolean): Boolean;
 function InsertConfigValue(const Value, Key: String; var Buffer; Length: LongInt; Prepend: Boolean): LongInt;
+{ CONFIG.SYS in the root of the boot drive, as the system names it. }
+function BootConfigPath: String;
 
 implementation
 
 uses DosStyleUnit;
+
+const
+  QSV_BOOT_DRIVE = 5;
+
+function DosQuerySysInfo(First, Last: LongWord; var Buffer; Size: LongWord): LongWord; APIENTRY;
+  external 'DOSCALLS' index 348;
 
 const
   CtrlZ = #26;
@@ -319,6 +327,15 @@ begin
   end;
   FreeMem(Original, Size + 1);
   FreeMem(Text, BlockSize);
+end;
+
+function BootConfigPath: String;
+var
+  Drive: LongWord;
+begin
+  Drive := 3;
+  DosQuerySysInfo(QSV_BOOT_DRIVE, QSV_BOOT_DRIVE, Drive, 4);
+  Result := Chr(Ord('A') + Drive - 1) + ':\CONFIG.SYS';
 end;
 
 initialization

@@ -1,8 +1,9 @@
 { Driver of the installation steps after extraction (steps_check.py):
   reads lines from the file named by its argument and runs each:
   "config|<CONFIG.SYS path>|<target>" updates CONFIG.SYS and prints
-  "config True" or "config False"; "project|<path>" rewrites a project
-  file. }
+  "config True" or "config False" ("boot" for the path: the CONFIG.SYS of
+  the boot drive); "project|<path>" rewrites a project file;
+  "desktop|<target>" creates the desktop objects. }
 PROGRAM Steps;
 USES ConfigSysUnit, DesktopUnit;
 VAR
@@ -27,8 +28,10 @@ BEGIN
     Split(Line, Verb, Rest);
     if Verb = 'config' then begin
       Split(Rest, First, Rest);
+      if First = 'boot' then First := BootConfigPath;
       WriteLn('config ', UpdateConfigSys(First, Rest, True));
-    end else if Verb = 'project' then RewriteProjectFile(Rest, '');
+    end else if Verb = 'project' then RewriteProjectFile(Rest, '')
+    else if Verb = 'desktop' then CreateDesktopObjects(Rest);
   end;
   Close(Commands);
 END.

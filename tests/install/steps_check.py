@@ -6,9 +6,14 @@ arrange or read back.  steps.pas (beside this script) is built at -O0 and
 - CONFIG.SYS: with its temporary file CONFIG.$$$ a link to /dev/full the
   new text cannot be written: the update gives False and CONFIG.SYS keeps
   its bytes (the backup holds them too); without the link it gives True.
+- The boot drive: with os2run's boot drive E: mapped to a folder of its
+  own, the CONFIG.SYS that the system names is that folder's.
 - Project files: placeholders rewritten by RewriteProjectFile are read back
   by tvc20's project reader (tvrdump), which must find the expected
-  Primary, ProjectType and IncSrcDir; one file is compared byte for byte."""
+  Primary, ProjectType and IncSrcDir; one file is compared byte for byte.
+- Desktop objects: os2run's log of WinCreateObject holds the five objects
+  in order, for a target, for the root with its backslash and for a target
+  so long that the setup strings are cut at 255 characters."""
 import argparse
 import os
 import subprocess
@@ -43,12 +48,50 @@ CLOCK = (b'[Directories]\r\n\r\nLastDir=C:\\ULMOR_G1\\SAMPLES\\CLOCK\\\r\nIncSrc
          b'[Object Inspector]\r\n\r\nVisible=TRUE\r\n\r\n')
 
 
-def run_steps(a, exe, drive, commands):
+def run_steps(a, exe, drive, commands, options=(), **env):
     with open(os.path.join(drive, 'STEPS.TXT'), 'w', newline='') as f:
         f.write(''.join(c + '\r\n' for c in commands))
-    run = subprocess.run([a.os2run, exe, 'C:\\STEPS.TXT'], capture_output=True, text=True, cwd=drive,
-                         env=dict(os.environ, OS2RUN_DRIVE_C=drive), timeout=60)
+    run = subprocess.run([a.os2run, *options, exe, 'C:\\STEPS.TXT'], capture_output=True, text=True, cwd=drive,
+                         env=dict(os.environ, OS2RUN_DRIVE_C=drive, **env), timeout=60)
     return run.returncode, run.stdout.splitlines()
+
+
+def check_boot_drive(a, exe, fails):
+    with tempfile.TemporaryDirectory() as drive, tempfile.TemporaryDirectory() as boot:
+        open(os.path.join(boot, 'CONFIG.SYS'), 'wb').write(CONFIG)
+        rc, lines = run_steps(a, exe, drive, ['config|boot|C:\\X'], ['--boot-drive=E:' + boot])
+        if lines != ['config True'] or rc != 0:
+            fails.append(f'boot drive: {lines}, exit code {rc}')
+        if open(os.path.join(boot, 'CONFIG.SYS'), 'rb').read() == CONFIG:
+            fails.append('the CONFIG.SYS of the boot drive was not updated')
+        if sorted(os.listdir(drive)) != ['STEPS.TXT']:
+            fails.append(f'drive C: got {sorted(os.listdir(drive))}')
+
+
+def desktop_log(t):
+    folder = '<HALVERNIK ULMOR GAMMA Folder>'
+    rows = [('WPFolder', 'Halvernik Ulmor Field Test', f'OBJECTID={folder};ICONFILE={t}\\BIN\\ULMOR.ICO',
+             '<WP_DESKTOP>'),
+            ('WPProgram', 'Halvernik Ulmor',
+             f'ICONFILE={t}\\BIN\\ULMOR.ICO;EXENAME={t}\\BIN\\ULMOR.EXE;ASSOCFILTER=*.TVR,*.PAS', folder),
+            ('WPProgram', 'Database driver setup', f'ICONFILE={t}\\BIN\\ULMOR.ICO;EXENAME={t}\\BIN\\DBALIAS.EXE;',
+             folder),
+            ('WPShadow', 'Halvernik Ulmor Samples', f'ICONFILE={t}\\BIN\\SAMPLES.ICO;SHADOWID={t}\\SAMPLES', folder),
+            ('WPShadow', 'Halvernik Ulmor Documentation', f'ICONFILE={t}\\BIN\\DOCU.ICO;SHADOWID={t}\\DOC', folder)]
+    return [f'WinCreateObject "{c}" "{title}" "{setup[:255]}" "{loc}" 1' for c, title, setup, loc in rows]
+
+
+def check_desktop(a, exe, fails):
+    long_target = 'C:\\' + 'L' * 150
+    with tempfile.TemporaryDirectory() as drive, tempfile.TemporaryDirectory() as logdir:
+        log = os.path.join(logdir, 'objects.log')
+        rc, lines = run_steps(a, exe, drive, ['desktop|C:\\ULMOR_G1', 'desktop|C:\\', 'desktop|' + long_target],
+                              OS2RUN_OBJECT_LOG=log)
+        got = open(log).read().splitlines() if os.path.exists(log) else []
+        want = desktop_log('C:\\ULMOR_G1') + desktop_log('C:') + desktop_log(long_target)
+        if rc != 0 or lines or got != want:
+            diff = [(g, w) for g, w in zip(got, want) if g != w][:2]
+            fails.append(f'desktop objects: exit code {rc}, {lines}, {len(got)} calls logged, first differences {diff}')
 
 
 def check_config(a, exe, fails):
@@ -115,12 +158,14 @@ def main():
                 return 1
             before = len(fails)
             check_config(a, exe, fails)
+            check_boot_drive(a, exe, fails)
             check_projects(a, exe, fails)
+            check_desktop(a, exe, fails)
             fails[before:] = [f'{level}: {f}' for f in fails[before:]]
     if fails:
         print('\n'.join(fails))
         return 1
-    print('CONFIG.SYS write failure and generated project files checked')
+    print('CONFIG.SYS on the boot drive and with a failing write, project files and desktop objects checked')
     return 0
 
 
