@@ -2,9 +2,11 @@
   reads lines "archive|target directory" from the file named by its
   first argument and extracts each archive, printing one line per
   archive: "ok <files extracted>" or "fatal <text>" (a fatal error of
-  the extraction), or "crash <class> <message>" (any other exception).
+  the extraction), "cancelled" (a cancellation), or "crash <class>
+  <message>" (any other exception).
   Options after the first argument: "-v" also prints every status
-  report and, at the end, the collected project files; "-m<n>" takes
+  report and, at the end, the collected project files; "-c" asks for a
+  cancellation at the first status report; "-m<n>" takes
   heap memory until about n bytes are left before the first archive
   (after the list file's buffer came from the heap). }
 PROGRAM Unzipper;
@@ -12,7 +14,7 @@ USES ZipUnit;
 VAR
   Jobs: Text;
   Line, Archive, Target: String;
-  Verbose: Boolean;
+  Verbose, CancelEarly: Boolean;
   Bar, I: LongInt;
   Code: Integer;
   Left: LongInt;
@@ -32,6 +34,7 @@ end;
 
 procedure ConsoleNotify(Msg, Param1, Param2: LongWord);
 begin
+  if CancelEarly and (Msg = WM_INSTALLSTATUS) then ZipCancelRequested := True;
   if not Verbose then Exit;
   if Msg = WM_INSTALLSTATUS then WriteLn('status ', InstallStatus, ' [', InstallFileProgress, ']')
   else if Msg = WM_INSTALLERROR then WriteLn('error ', Param1, ' ', Param2, ' ', Printable(InstallErrorText));
@@ -46,11 +49,13 @@ end;
 
 BEGIN
   Verbose := False;
+  CancelEarly := False;
   Assign(Jobs, ParamStr(1));
   Reset(Jobs);
   for I := 2 to ParamCount do begin
     Option := ParamStr(I);
     if Option = '-v' then Verbose := True
+    else if Option = '-c' then CancelEarly := True
     else if Copy(Option, 1, 2) = '-m' then begin
       Val(Copy(Option, 3, 255), Left, Code);
       SqueezeHeap(LongWord(Left));
@@ -68,6 +73,7 @@ BEGIN
         UnzipArchive(Archive, Target);
         WriteLn('ok ', FilesExtracted);
       except
+        on E: EZipCancelled do WriteLn('cancelled');
         on E: EZipFatal do WriteLn('fatal ', Printable(E.GetMessage));
         on E: SysException do WriteLn('crash ', E.ClassName, ' ', Printable(E.GetMessage));
       end;

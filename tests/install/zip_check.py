@@ -283,6 +283,14 @@ def check_edges(a, drive, fails):
     for name in ('a.txt', 'b.txt'):
         fails.check(os.path.exists(os.path.join(drive, 'NOCD', name)), f'NOCD.ZIP: {name} missing')
     fails.check(os.path.exists(os.path.join(drive, 'n' * 255)), '255-character name not extracted')
+    # A cancellation asked for during the first entry stops before the next.
+    os.makedirs(os.path.join(drive, 'CANCEL'))
+    three = zipenc.Archive().add('1.txt', b'one' * 100).add('2.txt', b'two').add('3.txt', b'three')
+    open(os.path.join(drive, 'THREE.ZIP'), 'wb').write(three.bytes())
+    lines = extract(a, drive, [('C:\\THREE.ZIP', 'C:\\CANCEL\\')], '-c')
+    fails.check(lines == ['cancelled'], f'cancellation: {lines}')
+    fails.check(sorted(os.listdir(os.path.join(drive, 'CANCEL'))) == ['1.txt'],
+                f'cancellation left {sorted(os.listdir(os.path.join(drive, "CANCEL")))}')
 
 
 # ---- crafted archives and their fatal texts ------------------------------------------
@@ -517,7 +525,7 @@ def bench(a, drive):
         start = time.perf_counter()
         lines = extract(a, drive, [('C:\\B.ZIP', 'C:\\BO\\')])
         took = time.perf_counter() - start - idle
-        print(f'{label:20s} {4 * len(data) / took / 1e6:7.2f} MB/s  ({lines[0] if lines else base})')
+        print(f'extraction {label:20s} {4 * len(data) / took / 1e6:7.2f} MB/s  ({lines[0] if lines else base})')
 
 
 def main():
@@ -551,6 +559,8 @@ def main():
                 check_fuzz(a, drive, fails, 10000 if a.long else 300, a.seed + (level == '-O3'))
                 for f in fails[before:]:
                     fails[fails.index(f)] = f'{level} fuzz: {f}'
+    if a.bench:
+        return 0
     if fails:
         print('\n'.join(fails[:60]))
         print(f'{len(fails)} failed checks')
