@@ -523,7 +523,7 @@ begin
   Size := FileSize(F);
   if (IOResult = 0) and FindCentralDirectory(F, Size, Position, Entries) then begin
     N := 0;
-    while (N < Entries) and not Result and (Position <= Size - 46) and (Size >= 46) do begin
+    while (N < Entries) and not Result and (Size >= 46) and (Position <= Size - 46) do begin
       if not ReadAt(F, Position, 46, @Record46) then Break;
       if LongAt(@Record46, 0) <> CentralHeaderSignature then Break;
       if LongAt(@Record46, 42) = Offset then begin
