@@ -429,6 +429,11 @@ def check_crafted(a, drive, fails):
         fails.check(line == want, f'crafted "{label}": got {line!r}, want {want!r}')
     leftovers = [os.path.join(b, n) for b, _, ns in os.walk(drive) for n in ns if n.upper() == '~UNZIP~.TMP']
     fails.check(not leftovers, f'temporary files left: {leftovers}')
+    # Every crafted archive fails in its only file (or before it): no
+    # target holds a file, partial or whole.
+    written = [os.path.relpath(os.path.join(b, n), drive) for i in range(len(cases))
+               for b, _, ns in os.walk(os.path.join(drive, f'T{i}')) for n in ns]
+    fails.check(not written, f'failed entries left files: {written}')
     fails.check(not os.path.exists(os.path.join(drive, 'evil.txt')), 'a name escaped the target')
 
 
