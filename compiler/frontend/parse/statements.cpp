@@ -464,7 +464,9 @@ void StatementParser::ParseWith() {
     env_.next();
   }
   env_.Expect(tkDo);
-  ParseStatement();
+  // WITH r DO; and WITH r DO END have an empty body, as a loop has: the
+  // statement after the ";" is not the body.
+  if (!StartsNoStatement(env_.tok())) ParseStatement();
   SymbolTable &symbols = env_.pc.symbols;
   for (int i = 0; i < opened; ++i) {
     --env_.st.withDepth;
