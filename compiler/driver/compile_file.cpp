@@ -37,6 +37,9 @@ void StartFile(CompileContext &ctx) {
   ctx.diag.SetCurrentFile(ctx.currentFile);
   g_breakFlag.store(0, std::memory_order_relaxed);
   ctx.diag.AnnounceFile(ctx.currentFile);
+  // An output directory that is not there fails now, not after a whole
+  // compilation that reported no errors.
+  if (!hostpath::FindDirectory(ctx.outDir)) ctx.diag.FatalError(kErrFileWrite, ctx.outDir);
   ctx.diag.Progress(ctx.currentFile, 1, 1);
 }
 

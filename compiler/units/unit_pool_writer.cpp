@@ -441,8 +441,10 @@ void PoolWriter::WriteVariable(IdentRecord *id) {
   IdentRecord *target = IsAbsoluteVar(id) ? id->ResultVar : nullptr;
   decls_.U8(kDeclVariable);
   Name(decls_, id->Name);
+  // An ABSOLUTE variable's second word is its offset into the target,
+  // which the record's offset field carries.
   uint8_t flags = (IsPublished(id) ? kDeclFlagPublished : 0) | (target ? kDeclFlagAbsolute : 0) |
-                  (id->Value2 ? kDeclFlagAux2 : 0) | (id->Flags & kIdentThreadVar ? kDeclFlagThreadVar : 0);
+                  (!target && id->Value2 ? kDeclFlagAux2 : 0) | (id->Flags & kIdentThreadVar ? kDeclFlagThreadVar : 0);
   decls_.U8(flags);
   if (flags & kDeclFlagPublished) Name(decls_, Declared(id));
   if (target) {
@@ -450,7 +452,7 @@ void PoolWriter::WriteVariable(IdentRecord *id) {
     std::string unitName = target->UnitNo && env_.unitNameOf ? env_.unitNameOf(target) : "";
     decls_.U32(unitName.empty() ? 0 : NameRef(env_.symbols.Intern(unitName)));
     decls_.U32(target->Value2 ? uint32_t(target->Serial) : 0);
-    decls_.U32(target->Value);
+    decls_.U32(id->Value2);
   }
   decls_.U32(typeRef);
 }

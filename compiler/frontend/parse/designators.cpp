@@ -173,7 +173,8 @@ bool IsBufferResult(const TypeRecord *t) { return HasBigResult(t); }
 
 ParseNode *DesignatorParser::NestVariable(ParseNode *node, IdentRecord *var) {
   IdentRecord *current = env_.routine().Current();
-  if (!current || var->Level <= 2) return node;
+  // A typed constant of a routine lives in the data, not in its frame.
+  if (!current || var->Level <= 2 || ImageOf(var)) return node;
   int cross = current->Level + 1 - var->Level;
   for (int i = 0; i < cross; ++i) node = env_.Node(tkNestedVariable, node, nullptr, var->Type);
   if (cross > 0 && var->Owner && var->Owner->ResultVar == var && IsBufferResult(var->Type))
@@ -257,6 +258,13 @@ bool IsClassMethodSelf(const ParseNode *instance) {
 ParseNode *DesignatorParser::VariableNode(IdentRecord *var, bool target) {
   IdentRecord *storage = var;  // the end of an ABSOLUTE chain
   while (IsAbsoluteVar(storage) && storage->ResultVar && storage->ResultVar != storage) storage = storage->ResultVar;
+  if (storage != var && (var->Value2 != 0 || storage->ProcFlags == pmField)) {
+    // A variable ABSOLUTE over a part of another (h.Size) or over a field
+    // of the method's object is that storage at the path's offset, seen
+    // with the variable's own type.
+    ParseNode *base = VariableNode(storage, target);
+    return env_.Node(tkLBracket, base, env_.Const(static_cast<int32_t>(var->Value2), env_.std().longInt), var->Type);
+  }
   ParseNode *node = env_.Var(var);
   node = NestVariable(node, storage);
   node = ParameterAccess(node, var, target);

@@ -225,12 +225,19 @@ TypeRecord *ProcParser::ParseParamType(uint32_t mode, IdentRecord *&typeIdent) {
 void ProcParser::ParseAbsoluteTarget(IdentRecord *first) {
   env_.next();
   if (env_.tok() != tkVariable) env_.Fatal(kErrSyntax);
-  IdentRecord *target = env_.sym();
-  while (IsAbsoluteVar(target) && target->ResultVar) target = target->ResultVar;
+  IdentRecord *named = env_.sym();
+  // Over another ABSOLUTE variable: its storage, at its offset; the path
+  // follows the named variable's own type.
+  IdentRecord *target = named;
+  int32_t offset = 0;
+  if (IsAbsoluteVar(named) && named->ResultVar) {
+    target = named->ResultVar;
+    offset = static_cast<int32_t>(named->Value2);
+  }
   if (env_.st.InInterfacePart()) target->Flags |= kIdentInterface;
   target->Flags |= kIdentAliased;
   env_.next();
-  int32_t offset = consts_.ParseAbsoluteOffset(target->Type);
+  offset += consts_.ParseAbsoluteOffset(named->Type);
   for (IdentRecord *v = first; v; v = v->NextDecl) {
     if (v->Kind != tkVariable) continue;
     v->ResultVar = target;

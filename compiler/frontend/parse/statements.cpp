@@ -504,6 +504,10 @@ IdentRecord *StatementParser::LabelIdent(bool forGoto) {
     env_.Fatal(kErrLabelExpected);
   }
   if (!label || label->Kind != tkLabelId) env_.Fatal(kErrLabelExpected);
+  // A label belongs to the block that declares it: a jump out of a nested
+  // routine would leave its frame behind.
+  IdentRecord *current = env_.routine().Current();
+  if (current && label->Owner != current) env_.Fatal(kErrSyntax, "Label of another routine");
   return label;
 }
 
