@@ -9,17 +9,13 @@
 
 namespace tv::unit {
 
-uint32_t InterfaceChecksum(std::span<const uint8_t> names, std::span<const uint8_t> types,
-                           std::span<const uint8_t> decls, std::span<const uint8_t> link) {
-  uint32_t c = 0;
-  for (std::span<const uint8_t> part : {names, types, decls, link}) {
-    // The length first: bytes cannot move from one part to the next.
-    uint8_t size[4] = {uint8_t(part.size()), uint8_t(part.size() >> 8), uint8_t(part.size() >> 16),
-                       uint8_t(part.size() >> 24)};
-    c = Crc32(size, sizeof size, c);
-    c = Crc32(part.data(), part.size(), c);
-  }
-  return c;
+uint32_t UnitFileChecksum(std::span<const uint8_t> image) {
+  constexpr size_t kAt = offsetof(UnitHeaderRecord, Checksum);
+  static constexpr uint8_t kZero[4] = {};
+  if (image.size() < kAt + 4) return Crc32(image.data(), image.size(), 0);
+  uint32_t c = Crc32(image.data(), kAt, 0);
+  c = Crc32(kZero, sizeof kZero, c);
+  return Crc32(image.data() + kAt + 4, image.size() - kAt - 4, c);
 }
 
 namespace {
