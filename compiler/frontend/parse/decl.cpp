@@ -84,7 +84,7 @@ void DeclParser::AddForwardPointer(IdentRecord *ident) {
 
 void DeclParser::CheckForwardPointers() {
   for (ProvisionalPointer *p = provisionalPointers_; p; p = p->next) {
-    IdentRecord *later = p->section->Find(p->name);
+    IdentRecord *later = pc_.symbols.FindIn(p->section, p->name);
     if (later && later != p->pointer->Target && later->Kind == tkTypDesc && later->UnitNo == 0)
       p->pointer->Target = later;
   }

@@ -375,7 +375,7 @@ TypeRecord *DeclParser::ParsePointerType(IdentRecord *declared, IdentRecord *&ty
   ScopeRecord *section = sectionScope_ ? sectionScope_ : pc_.symbols.Top();
   // The used units' declarations share the module's table: a target of
   // another unit is outside the section too.
-  bool outside = name && (target->UnitNo != 0 || section->Table->Find(name) != target);
+  bool outside = name && (target->UnitNo != 0 || pc_.symbols.FindIn(section->Table, name) != target);
   if (outside && typeSection_ && target->Kind == tkTypDesc) {
     auto *p = pc_.symbols.Heap().New<ProvisionalPointer>();
     *p = {pointer, name, section->Table, provisionalPointers_};

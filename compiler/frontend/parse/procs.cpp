@@ -57,7 +57,7 @@ void ProcParser::MethodImplementation(Heading &h, IdentRecord *classIdent) {
   if (env_.tok() != tkPeriod) env_.Fatal(kErrExpected, TokenText(tkPeriod));
   env_.NextRaw();
   if (env_.tok() != tkName) env_.Fatal(kErrIdentifierExpected);
-  IdentRecord *member = classIdent->Type->Members->Find(env_.scanner().CurrentName());
+  IdentRecord *member = env_.symbols().FindIn(classIdent->Type->Members, env_.scanner().CurrentName());
   env_.symbols().PopScope();
   if (!member || !IsRoutineKind(member->Kind))
     env_.Fatal(kErrUndefinedMethod, env_.scanner().WrittenName());
@@ -75,7 +75,7 @@ void ProcParser::PlainHeadingName(Heading &h, InternedName name) {
   bool classKind = h.kind == tkConstructorId || h.kind == tkDestructorId || h.kind == tkClassProcedure ||
                    h.kind == tkClassFunction;
   if (classKind && !env_.st.inClassDecl) env_.Fatal(kErrTypeConflict);
-  IdentRecord *existing = env_.symbols().Top()->Table->Find(name);
+  IdentRecord *existing = env_.symbols().FindIn(env_.symbols().Top()->Table, name);
   IdentRecord *id;
   if (existing && existing->Kind == tkNameForward && existing->SavedKind != kNoSavedKind) {
     id = existing;
