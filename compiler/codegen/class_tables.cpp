@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "frontend/parse/classes.h"
+#include "frontend/sema/attached_records.h"
 #include "frontend/sema/scopes.h"
 
 namespace tv {

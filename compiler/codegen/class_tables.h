@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "codegen/emitter.h"
-#include "frontend/parse/module_state.h"
+#include "frontend/sema/attached_records.h"
 #include "frontend/sema/types.h"
 
 namespace tv {

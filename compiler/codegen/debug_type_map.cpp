@@ -1,6 +1,6 @@
 #include "codegen/debug_type_map.h"
 
-#include "frontend/parse/module_state.h"
+#include "frontend/sema/attached_records.h"
 #include "frontend/sema/ident_record.h"
 #include "frontend/sema/scopes.h"
 

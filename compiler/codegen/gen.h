@@ -22,7 +22,6 @@
 #include "formats/debug/debug_recorder.h"
 #include "frontend/trees/codegen_handover.h"
 #include "frontend/trees/stmt_trees.h"
-#include "frontend/parse/stmt_context.h"
 
 namespace tv {
 
@@ -30,14 +29,14 @@ struct ModuleResources;
 
 class SymbolTable;
 class TreeBuilder;
-struct ModuleState;
+struct ModuleRecords;
 struct SetShape;
 struct SetConstructor;
 struct SetElement;
 
 // What the start-up code and the labels need of the module.
 struct GenModule {
-  const ModuleState *state = nullptr;    // name, kind, USES, DLL names, address initialisations
+  const ModuleRecords *records = nullptr;  // name, kind, USES, DLL names, address initialisations
   SymbolTable *symbols = nullptr;        // unit identifiers (unit names)
   TreeBuilder *trees = nullptr;          // the file's label counter and the body's trees
   std::vector<std::string> linkedUnits;  // initialisation order; empty: the USES order

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "codegen/gen.h"
-#include "frontend/parse/module_state.h"
+#include "frontend/sema/module_records.h"
 #include "frontend/sema/scopes.h"
 
 namespace tv {
@@ -496,7 +496,7 @@ uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
 
 std::string CodeGenerator::DllName(uint32_t dllNo) {
   // A unit's imports were renumbered into this module's DLL table as the unit was read.
-  const std::vector<std::string> *names = module_.state ? &module_.state->dllNames : nullptr;
+  const std::vector<std::string> *names = module_.records ? &module_.records->dllNames : nullptr;
   if (!names || dllNo < 1 || dllNo > names->size()) Internal("GenFunktion error 3");
   return (*names)[dllNo - 1];
 }

@@ -7,7 +7,7 @@
 #include "codegen/gen.h"
 #include "frontend/sema/layout.h"
 #include "frontend/trees/trees.h"
-#include "frontend/parse/module_state.h"
+#include "frontend/sema/attached_records.h"
 #include "frontend/sema/scopes.h"
 
 namespace tv {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "codegen/gen.h"
-#include "frontend/parse/module_state.h"
+#include "frontend/sema/layout.h"
+#include "frontend/sema/attached_records.h"
 #include "frontend/sema/scopes.h"
 #include "frontend/trees/trees.h"
 

@@ -4,13 +4,15 @@
 #include <string>
 
 #include "codegen/gen.h"
+#include "frontend/trees/trees.h"
+#include "frontend/trees/std_ids.h"
 #include "frontend/sema/scopes.h"
 
 namespace tv {
 
 namespace {
 
-constexpr int32_t kFirstMath = 12, kLastMath = 33, kRound = 25, kTrunc = 27;
+constexpr int32_t kFirstMath = kStdSin, kLastMath = kStdLb;
 
 const char *const kMathRoutines[] = {
     "SYSTEM.!SIN",   "SYSTEM.!COS",  "SYSTEM.!TAN",   "SYSTEM.!COT",   "SYSTEM.!ARCSIN", "SYSTEM.!ARCCOS",
@@ -82,7 +84,7 @@ void CodeGenerator::GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &ou
   if (arg->Type && arg->Type->Kind == tyCurrency) CurrencyScale(false);
   uint32_t mask = SaveLiveRegisters();
   as_.EmitCallLabel(kMathRoutines[id - kFirstMath]);
-  if (id == kRound || id == kTrunc) {
+  if (id == kStdRound || id == kStdTrunc) {
     --fpuDepth_;
     MakeRegister(out, rEAX);
     SetCallResultRegs(mask, rEAX, &out);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codegen/gen.h"
-#include "frontend/parse/module_state.h"
+#include "frontend/sema/module_records.h"
 #include "frontend/sema/scopes.h"
 #include "frontend/trees/trees.h"
 
@@ -55,11 +55,11 @@ void Extents(const CodeNode *root, uint32_t &temps, uint32_t &slots, std::vector
 
 }  // namespace
 
-std::string CodeGenerator::ModuleName() const { return module_.state ? module_.state->name : std::string(); }
+std::string CodeGenerator::ModuleName() const { return module_.records ? module_.records->name : std::string(); }
 
 int CodeGenerator::Outcome() const {
-  if (!module_.state) return 3;
-  switch (module_.state->kind) {
+  if (!module_.records) return 3;
+  switch (module_.records->kind) {
     case ModuleKind::Unit: return 1;
     case ModuleKind::Library: return 2;
     default: return 3;
@@ -241,12 +241,12 @@ void CodeGenerator::SystemInit() {
 
 void CodeGenerator::InitUnits() {
   as_.ListComment("Initialize all imported units");
-  for (const std::string &unit : module_.linkedUnits.empty() && module_.state ? module_.state->usedUnits : module_.linkedUnits) as_.EmitCallLabel(unit + ".!MAIN!");
+  for (const std::string &unit : module_.linkedUnits.empty() && module_.records ? module_.records->usedUnits : module_.linkedUnits) as_.EmitCallLabel(unit + ".!MAIN!");
 }
 
 void CodeGenerator::AddressInits() {
-  if (!module_.state) return;
-  for (const AddressInitRecord *rec = module_.state->addressInits; rec; rec = rec->Next) AddressInit(rec);
+  if (!module_.records) return;
+  for (const AddressInitRecord *rec = module_.records->addressInits; rec; rec = rec->Next) AddressInit(rec);
 }
 
 void CodeGenerator::AddressInit(const AddressInitRecord *rec) {

@@ -5,17 +5,12 @@
 #include <vector>
 
 #include "codegen/gen.h"
+#include "frontend/trees/std_ids.h"
 #include "frontend/sema/scopes.h"
 
 namespace tv {
 
 namespace {
-
-enum StdId : int32_t {
-  sWriteln = 0, sWrite = 1, sReadln = 2, sRead = 3, sNew = 4, sDispose = 34, sInc = 35, sDec = 36,
-  sStr = 38, sVal = 39, sUpcase = 41, sLength = 42, sLo = 43, sHi = 44, sToStr = 45, sInclude = 46,
-  sExclude = 47, sHigh = 49, sAbs = 50, sOdd = 53, sEven = 54, sConcat = 55, sAssigned = 58,
-};
 
 bool IsMemory(const OperandRecord &op) { return op.ValueKind >= okMemory && op.ValueKind <= okCompMemory; }
 
@@ -44,21 +39,21 @@ struct WriteRoutine {
 
 void CodeGenerator::StdProcStat(CodeNode *node) {
   switch (StdIdOf(node)) {
-    case sWriteln: GenWrite(node, true); break;
-    case sWrite: GenWrite(node, false); break;
-    case sReadln: GenRead(node, true); break;
-    case sRead: GenRead(node, false); break;
-    case sNew: GenNew(node); break;
-    case sDispose: GenDispose(node); break;
-    case sInc: GenIncDec(node, true); break;
-    case sDec: GenIncDec(node, false); break;
-    case sStr: {
+    case kStdWriteln: GenWrite(node, true); break;
+    case kStdWrite: GenWrite(node, false); break;
+    case kStdReadln: GenRead(node, true); break;
+    case kStdRead: GenRead(node, false); break;
+    case kStdNew: GenNew(node); break;
+    case kStdDispose: GenDispose(node); break;
+    case kStdInc: GenIncDec(node, true); break;
+    case kStdDec: GenIncDec(node, false); break;
+    case kStdStr: {
       OperandRecord unused;
       GenStrConversion(node, unused, false);
       break;
     }
-    case sVal: GenVal(node); break;
-    case sInclude: case sExclude: GenIncludeExclude(node); break;
+    case kStdVal: GenVal(node); break;
+    case kStdInclude: case kStdExclude: GenIncludeExclude(node); break;
     default: Internal("StdProcStat error 1");
   }
   as_.Registers().ReleaseAllRegs();
@@ -67,17 +62,17 @@ void CodeGenerator::StdProcStat(CodeNode *node) {
 void CodeGenerator::StdFuncStat(CodeNode *node, OperandRecord &out) {
   CodeNode *arg = node->Right;
   switch (StdIdOf(node)) {
-    case sUpcase: return GenUpcase(arg, out);
-    case sLength: return GenLength(arg, out);
-    case sLo: return GenLoHi(arg, out, false);
-    case sHi: return GenLoHi(arg, out, true);
-    case sHigh: return GenHigh(arg, out);
-    case sAbs: return GenAbs(arg, out);
-    case sOdd: return GenOddEven(arg, out, true);
-    case sEven: return GenOddEven(arg, out, false);
-    case sAssigned: return GenAssigned(arg, out);
-    case sConcat: return GenConcat(arg, out);
-    case sToStr: return GenStrConversion(node, out, true);
+    case kStdUpCase: return GenUpcase(arg, out);
+    case kStdLength: return GenLength(arg, out);
+    case kStdLo: return GenLoHi(arg, out, false);
+    case kStdHi: return GenLoHi(arg, out, true);
+    case kStdHigh: return GenHigh(arg, out);
+    case kStdAbs: return GenAbs(arg, out);
+    case kStdOdd: return GenOddEven(arg, out, true);
+    case kStdEven: return GenOddEven(arg, out, false);
+    case kStdAssigned: return GenAssigned(arg, out);
+    case kStdConcat: return GenConcat(arg, out);
+    case kStdToStr: return GenStrConversion(node, out, true);
     default: break;
   }
   if (IsMathFunction(StdIdOf(node))) return GenMathFunction(StdIdOf(node), arg, out);

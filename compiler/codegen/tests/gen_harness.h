@@ -115,7 +115,7 @@ inline std::unique_ptr<GenRun> Generate(const std::string &file, const std::stri
   ModuleCompilation mc(ctx, *r->gen, noUnits);
   ModuleState &module = mc.Parser().State();
   r->gen->SetModule({&module, &mc.Front().symbols, &mc.Front().trees, {}});
-  unit::TvuUnitLoader units(ctx, r->loop, unit::ProcessUnitState(), mc.Front(), module);
+  unit::TvuUnitLoader units(ctx, r->loop, unit::ProcessUnitState(), mc.Front().symbols, mc.Front().std, module.dllNames);
   mc.SetUnitLoader(units);
   try {
     mc.Run(file);
