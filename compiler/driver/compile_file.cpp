@@ -5,7 +5,7 @@
 // still exist.
 #include <functional>
 
-#include "codegen/gen.h"
+#include "codegen/gen/gen.h"
 #include "driver/compile_loop.h"
 #include "driver/inline_asm.h"
 #include "driver/link_step.h"

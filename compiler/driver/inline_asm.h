@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "codegen/gen.h"
+#include "codegen/gen/gen.h"
 
 namespace tv {
 

@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "codegen/class_tables.h"
-#include "codegen/link_hooks.h"
+#include "codegen/tables/class_tables.h"
+#include "codegen/tables/link_hooks.h"
 #include "driver/link_unit_source.h"
 #include "formats/debug/debug_recorder.h"
 #include "frontend/sema/module_records.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/gen.h"
+#include "codegen/gen/gen.h"
 #include "codegen/tests/disasm_check.h"
 #include "driver/compile_loop.h"
 #include "driver/options.h"
