@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "codegen/emit/emitter.h"
+#include "codegen/gen/gen_emit.h"
 #include "codegen/tables/debug_type_map.h"
 #include "formats/debug/debug_error.h"
 #include "formats/debug/debug_recorder.h"
@@ -50,72 +51,6 @@ struct GenSwitches {
   bool io = true;             // $I
 };
 
-// The emitter as the generators use it: registers and mnemonics come
-// from the allocator and the generators' tables as plain numbers.
-class GenEmit {
- public:
-  explicit GenEmit(Emitter &e) : e_(e) {}
-  Emitter &Raw() { return e_; }
-
-  int EmitMR(int mn, const MemOperand &m, int r) { return e_.EmitMR(M(mn), m, R(r)); }
-  int EmitRM(int mn, int r, const MemOperand &m) { return e_.EmitRM(M(mn), R(r), m); }
-  int EmitRMSIB(int mn, int r, const MemOperand &m) { return e_.EmitRMSIB(M(mn), R(r), m); }
-  int EmitR(int mn, int r) { return e_.EmitR(M(mn), R(r)); }
-  int EmitRI(int mn, int r, int32_t imm) { return e_.EmitRI(M(mn), R(r), imm); }
-  int EmitI(int mn, int32_t imm, int size) { return e_.EmitI(M(mn), imm, size); }
-  int EmitRR(int mn, int a, int b) { return e_.EmitRR(M(mn), R(a), R(b)); }
-  int EmitM(int mn, const MemOperand &m) { return e_.EmitM(M(mn), m); }
-  int EmitMSIB(int mn, const MemOperand &m) { return e_.EmitMSIB(M(mn), m); }
-  int EmitMI(int mn, const MemOperand &m, int32_t imm) { return e_.EmitMI(M(mn), m, imm); }
-  int EmitS(int mn) { return e_.EmitS(M(mn)); }
-  int EmitJMP(int mn, int32_t label) { return e_.EmitJMP(M(mn), label); }
-  int EmitStrCommand(int mn, int size) { return e_.EmitStrCommand(M(mn), size); }
-  int EmitCopro(int mn) { return e_.EmitCopro(M(mn)); }
-  int EmitCoproM(int mn, const OperandRecord &op) { return e_.EmitCoproM(M(mn), op); }
-  int EmitCoproLabel(int mn, int32_t label) { return e_.EmitCoproLabel(M(mn), label); }
-  int EmitCoproST(int mn, const OperandRecord &op) { return e_.EmitCoproST(M(mn), op); }
-  int EmitCoproSTST(int mn, int a, int b) { return e_.EmitCoproSTST(M(mn), a, b); }
-  void DefineLocalLabel(int32_t n) { e_.DefineLocalLabel(n); }
-  void DefineLocalLabelFree(int32_t n) { e_.DefineLocalLabelFree(n); }
-  int EmitRLabelOffset(int r, int32_t n) { return e_.EmitRLabelOffset(R(r), n); }
-  int EmitILabelOffset(int mn, int32_t n) { return e_.EmitILabelOffset(M(mn), n); }
-  int EmitDDLocalLabel(int32_t n) { return e_.EmitDDLocalLabel(n); }
-  int EmitRNamedLabel(int r, std::string_view name) { return e_.EmitRNamedLabel(R(r), name); }
-  int EmitOpNamedLabel(int mn, std::string_view name) { return e_.EmitOpNamedLabel(M(mn), name); }
-  int EmitRDataOffset(int mn, int r, std::string_view name, int32_t off) { return e_.EmitRDataOffset(M(mn), R(r), name, off); }
-  int EmitMDataOffset(int mn, std::string_view name, int32_t off) { return e_.EmitMDataOffset(M(mn), name, off); }
-  int EmitCallLabel(std::string_view name) { return e_.EmitCallLabel(name); }
-  int EmitCallLabelKeep(std::string_view name) { return e_.EmitCallLabelKeep(name); }
-  int EmitCallDll(std::string_view module, uint32_t ordinal) { return e_.EmitCallDll(module, ordinal); }
-  int EmitCallDllByName(std::string_view module, std::string_view entry) { return e_.EmitCallDllByName(module, entry); }
-  int EmitRDllOffset(int r, std::string_view module, uint32_t ordinal) { return e_.EmitRDllOffset(R(r), module, ordinal); }
-  void EmitDB(uint8_t v) { e_.EmitDB(v); }
-  void EmitDBString(std::string_view text) { e_.EmitDBString(text); }
-  void ListComment(std::string_view text) { e_.ListComment(text); }
-  void ListLine(std::string_view text) {
-    if (e_.Streams().listingOn) e_.ListLine(text);
-  }
-  int HighReg(int r) { return e_.HighReg(R(r)); }
-
-  RegisterFile &Registers() { return e_.Registers(); }
-  CodeStreams &Streams() { return e_.Streams(); }
-  uint32_t CodeOffset() const { return e_.CodeOffset(); }
-  void ClearRegCache() { e_.ClearRegCache(); }
-  void SetSegment(SegmentState s) { e_.SetSegment(s); }
-  void SetModule(bool unit, bool library, Target t) { e_.SetModule(unit, library, t); }
-  void OpenProcedure(LabelRecord *l) { e_.OpenProcedure(l); }
-  void CloseProcedure() { e_.CloseProcedure(); }
-  LabelRecord *CurrentProcedure() const { return e_.CurrentProcedure(); }
-  int32_t NewLocalLabel() { return e_.NewLocalLabel(); }
-  LabelRecord *DefineLabel(std::string_view name, int32_t offset) { return e_.Symbols().DefineLabel(name, offset); }
-  [[noreturn]] void AsmError(int code, std::string_view detail) { e_.AsmError(code, detail); }
-
- private:
-  static MnemonicId M(int mn) { return static_cast<MnemonicId>(mn); }
-  static RegNo R(int r) { return static_cast<RegNo>(r); }
-  Emitter &e_;
-};
-
 // The inline assembler as the generators call it: an ASM statement and
 // the body of an ASSEMBLER routine, emitted where they stand.  The driver
 // connects the assembler of asm/ (which itself builds on this folder).
@@ -128,6 +63,18 @@ class InlineAssembler {
   // close procedures of their own.
   virtual void Section(const AsmRawBlock &block) = 0;
 };
+
+// A register held in an int field: OperandRecord::Location.Reg and the
+// MemOperand registers (which hold immediates, labels or condition codes
+// for other kinds), or a view computed from a family (FullReg(r) + 16).
+constexpr RegNo AsReg(int32_t r) { return static_cast<RegNo>(r); }
+// The register of a register operand.
+inline RegNo RegOf(const OperandRecord &op) { return AsReg(op.Location.Reg); }
+// The views of the register family `r` belongs to: the 32-bit register,
+// the 16-bit one and the low byte (EAX, AX, AL for any of EAX AX AL AH).
+inline RegNo FamilyOf(int r) { return AsReg(FullReg(r)); }
+inline RegNo WordOf(int r) { return AsReg(FullReg(r) + 8); }
+inline RegNo LowByteOf(int r) { return AsReg(FullReg(r) + 16); }
 
 // A coprocessor memory operand of `size` bytes at `base` + `disp`.
 OperandRecord FpuMemory(int base, int32_t disp, int size);
@@ -181,7 +128,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenLValue(CodeNode *node, OperandRecord &out);
   void GenLValue1(CodeNode *node, OperandRecord &out);
   void PushAddress(const MemOperand &mem);
-  int ShrinkReg(int reg, int size);
+  RegNo ShrinkReg(int reg, int size);
   void ConditionToRegister(OperandRecord &out);
   void ReleaseNodeUse(CodeNode *node);
   int VacateRegister(int reg, OperandRecord &operand, bool keepEdx);
@@ -298,9 +245,9 @@ class CodeGenerator : public CodeGenHandover {
   bool ParkedElsewhere(int reg, const OperandRecord *self);
   int SpareFamilies(const OperandRecord &op);
   static void MoveParked(OperandRecord &op, int from, int to);
-  int NewReg(int size);
-  int NewByteCapableWord();
-  int AllocExcept(int size, std::initializer_list<int> avoid);
+  RegNo NewReg(int size);
+  RegNo NewByteCapableWord();
+  RegNo AllocExcept(int size, std::initializer_list<int> avoid);
   void FreeOperand(const OperandRecord &op);
   void LoadToRegister(OperandRecord &op);
   void LoadToOwnRegister(OperandRecord &op);
@@ -365,7 +312,7 @@ class CodeGenerator : public CodeGenHandover {
   std::string VmtLabel(const IdentRecord *cls);
   void Assign_Strings(OperandRecord &dest, OperandRecord &source, bool initialising);
   bool IsEmptyString(const OperandRecord &op);
-  int BuildCharSlot(OperandRecord &source);
+  RegNo BuildCharSlot(OperandRecord &source);
   void PushCharString(OperandRecord &source);
   // -- string concatenation, comparison and temporaries (gen_shortstrings.cpp)
   void PushString(OperandRecord &op);
@@ -378,10 +325,10 @@ class CodeGenerator : public CodeGenHandover {
   // -- sets (gen_sets.cpp)
   void PushSet4(OperandRecord &op);
   const SetElement *PushRangeBounds(const SetElement *e);
-  int SetElementReg(OperandRecord &e, const char *error);
+  RegNo SetElementReg(OperandRecord &e, const char *error);
   void GenIN(CodeNode *node, OperandRecord &out);
   void InConstructor(OperandRecord &elem, const SetConstructor *set);
-  void CompareElement(int r, OperandRecord &v, const char *error);
+  void CompareElement(RegNo r, OperandRecord &v, const char *error);
   void InImmediate(int32_t value, OperandRecord &set, const SetShape &shape, OperandRecord &out);
   void DwordConstructor(const SetConstructor *set, const SetShape &shape, OperandRecord &out);
   void GenSetConstant(CodeNode *node, OperandRecord &out);
@@ -413,7 +360,7 @@ class CodeGenerator : public CodeGenHandover {
   void ConcatStart(OperandRecord &temp, CodeNode *charItem);
   // -- AnsiString joins, comparisons, private copies (gen_ansistrings.cpp)
   void GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecord &out);
-  void PushAnsiTemporary(OperandRecord &op, int32_t kind, int slot);
+  void PushAnsiTemporary(OperandRecord &op, int32_t kind, RegNo slot);
   void GenAnsiCompare(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk);
   void GenAnsiCopyClear(CodeNode *node, OperandRecord &out);
   static bool IsManagedAggregate(const TypeRecord *t);
@@ -428,7 +375,7 @@ class CodeGenerator : public CodeGenHandover {
 
   // -- integer and Boolean operators (gen_integer.cpp)
   void GenPlusMinus(CodeNode *node, OperandRecord &out);
-  void PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRecord &right, int32_t mn);
+  void PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRecord &right, MnemonicId mn);
   void GenMulDiv(CodeNode *node, OperandRecord &out);
   bool MulByConstant(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out);
   void GenDivision(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out);
@@ -467,14 +414,14 @@ class CodeGenerator : public CodeGenHandover {
   void PushParamsReversed(IdentRecord *callee, CodeNode *list, uint32_t &bytes, uint32_t &count);
   uint32_t PushAParam(CodeNode *param, IdentRecord *callee);
   uint32_t PushOperand(CodeNode *param, OperandRecord &op, bool wide);
-  uint32_t PushRegisterParam(int32_t code, int reg, bool wide, bool slot4);
+  uint32_t PushRegisterParam(int32_t code, RegNo reg, bool wide, bool slot4);
   uint32_t PushConstructorSelf(CodeNode *param);
   void PushResultBuffer(CodeNode *buffer, const char *error);
   void PushStaticLink(const IdentRecord *callee);
   void EmitTheCall(const CallShape &shape, bool statement, uint32_t argCount);
   void CallCleanup(const CallShape &shape, uint32_t bytes);
   uint32_t SaveLiveRegisters();
-  void SetCallResultRegs(uint32_t mask, int resultReg, OperandRecord *result);
+  void SetCallResultRegs(uint32_t mask, RegNo resultReg, OperandRecord *result);
   void CallResult(const CallShape &shape, OperandRecord &out);
   void FreeDiscardedResult(const CallShape &shape);
   void DisposeAfterDestructor();
@@ -488,7 +435,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenWrite(CodeNode *node, bool line);
   static CodeNode *SplitFileArgument(CodeNode *&args);
   void WriteItem(CodeNode *item, bool toFile);
-  void PushWriteValue(int32_t widen, OperandRecord &op);
+  void PushWriteValue(MnemonicId widen, OperandRecord &op);
   void PushWriteWidth(CodeNode *width, bool isFloat, bool isDecimals);
   void GenRead(CodeNode *node, bool line);
   void ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, CodeNode *itemString);
@@ -521,13 +468,13 @@ class CodeGenerator : public CodeGenHandover {
   void ListLocals(IdentRecord *routine);
   void CopyOpenArrays(IdentRecord *routine);
   static bool HasManagedElements(const TypeRecord *t);
-  void WalkOpenCopy(int32_t off, int32_t size, int cursor, const std::function<void()> &each);
+  void WalkOpenCopy(int32_t off, int32_t size, RegNo cursor, const std::function<void()> &each);
   void AddRefElement(const TypeRecord *elem);
   void ReleaseElement(const TypeRecord *elem);
   void ProbedRuntimeAlloc();
   void PrepareVariable(IdentRecord *routine, IdentRecord *v);
   void ClearManaged(int32_t offset, uint32_t size, bool viaEax);
-  void RepString(int mn, uint32_t n);
+  void RepString(MnemonicId mn, uint32_t n);
   void PrepareResult(IdentRecord *routine);
   void ReleaseVariable(IdentRecord *routine, IdentRecord *v);
   void ReleaseLocals(IdentRecord *routine);

@@ -30,7 +30,7 @@ void CodeGenerator::GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecor
 
 // A ShortString (constant or memory) or CString operand as a temporary
 // AnsiString in the 4-byte slot whose address is in `slot`.
-void CodeGenerator::PushAnsiTemporary(OperandRecord &op, int32_t kind, int slot) {
+void CodeGenerator::PushAnsiTemporary(OperandRecord &op, int32_t kind, RegNo slot) {
   bool cstring = kind == tyCString;
   if (cstring) PushPCharString(op);
   else PushString(op);
@@ -52,7 +52,7 @@ void CodeGenerator::GenAnsiCompare(OperandRecord &left, OperandRecord &right, in
   if (leftAnsi && !otherRight) Internal("GenStrCompare error 4");
   if (!leftAnsi && !rightAnsi) Internal(lk == tyCString ? "GenStrCompare Error 3" : "GenStrCompare Error 2");
   as_.EmitRI(mnSUB, rESP, 4);
-  int c = NewReg(4);
+  RegNo c = NewReg(4);
   if (leftAnsi) {
     PushAddress(left.Location);
     as_.EmitRR(mnMOV, c, rESP);

@@ -11,7 +11,7 @@
 
 namespace tv {
 
-int32_t JumpIfTrue(int32_t code);
+MnemonicId JumpIfTrue(int32_t code);
 bool EaxFamilyBusy(const RegisterFile &regs, int full);
 
 struct CodeGenerator::CallShape {
@@ -100,7 +100,7 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   CallCleanup(s, bytes);
   if (io) IoCheckAfter(sw_.io);
   CallResult(s, out);
-  int resultReg = out.ValueKind == okRegister ? out.Location.Reg : IsMemory(out) ? out.Location.Reg : rNone;
+  RegNo resultReg = out.ValueKind == okRegister || IsMemory(out) ? RegOf(out) : rNone;
   SetCallResultRegs(mask, resultReg, &out);
   ReleaseVariantArguments(s.list);
   savedMask_ = outerSaved;
@@ -132,7 +132,7 @@ void CodeGenerator::PushParamsReversed(IdentRecord *callee, CodeNode *list, uint
 uint32_t CodeGenerator::SaveLiveRegisters() {
   uint32_t mask = as_.Registers().UsedMask();
   if (mask == 0) return 0;
-  for (int r : {rEAX, rEBX, rECX, rEDX, rEDI, rESI})
+  for (RegNo r : {rEAX, rEBX, rECX, rEDX, rEDI, rESI})
     if (mask == AliasMask(r)) {
       as_.EmitR(mnPUSH, r);
       return mask;
@@ -141,7 +141,7 @@ uint32_t CodeGenerator::SaveLiveRegisters() {
   return mask;
 }
 
-void CodeGenerator::SetCallResultRegs(uint32_t mask, int resultReg, OperandRecord *result) {
+void CodeGenerator::SetCallResultRegs(uint32_t mask, RegNo resultReg, OperandRecord *result) {
   RegisterFile &regs = as_.Registers();
   regs.ReleaseRegsExcept(mask);
   // The saved registers come back with their values: taken again, view
@@ -151,10 +151,10 @@ void CodeGenerator::SetCallResultRegs(uint32_t mask, int resultReg, OperandRecor
     if (resultReg != rNone) regs.MarkUsed(resultReg);
     return;
   }
-  int single = rNone;
-  for (int r : {rEAX, rEBX, rECX, rEDX, rEDI, rESI})
+  RegNo single = rNone;
+  for (RegNo r : {rEAX, rEBX, rECX, rEDX, rEDI, rESI})
     if (mask == AliasMask(r)) single = r;
-  int moved = resultReg;
+  RegNo moved = resultReg;
   if (single == rEAX) {
     if (resultReg != rNone) {
       moved = AllocExcept(RegSize(resultReg), {rEAX});
@@ -199,7 +199,7 @@ void CodeGenerator::PushStaticLink(const IdentRecord *callee) {
     as_.EmitM(mnPUSH, MemOperand{nullptr, 4, rEBP, 8});
     return;
   }
-  int r = NewReg(4);
+  RegNo r = NewReg(4);
   as_.EmitRM(mnMOV, r, MemOperand{nullptr, 4, rEBP, 8});
   for (int32_t i = 1; i < p->Level - lc; ++i) as_.EmitRM(mnMOV, r, MemOperand{nullptr, 4, r, 8});
   as_.EmitM(mnPUSH, MemOperand{nullptr, 4, r, 8});
@@ -357,8 +357,8 @@ uint32_t CodeGenerator::PushAParam(CodeNode *param, IdentRecord *callee) {
     int size = code == tkBoolConst4 ? 4 : code == tkBoolConst2 ? 2 : 1;
     ConditionToRegister(op);
     if (size > 1) {
-      int r = NewReg(size);
-      as_.EmitRR(mnMOVZX, r, op.Location.Reg);
+      RegNo r = NewReg(size);
+      as_.EmitRR(mnMOVZX, r, RegOf(op));
       as_.Registers().FreeReg(op.Location.Reg);
       MakeRegister(op, r);
     }
@@ -371,7 +371,7 @@ uint32_t CodeGenerator::PushOperand(CodeNode *param, OperandRecord &op, bool wid
   bool slot4 = wide && code != tkConst4 && code != tkBoolConst4 ? true : wide;
   switch (op.ValueKind) {
     case okRegister: {
-      uint32_t n = PushRegisterParam(code, op.Location.Reg, wide, slot4);
+      uint32_t n = PushRegisterParam(code, RegOf(op), wide, slot4);
       as_.Registers().FreeReg(op.Location.Reg);
       return n;
     }
@@ -381,7 +381,7 @@ uint32_t CodeGenerator::PushOperand(CodeNode *param, OperandRecord &op, bool wid
       return 4;
     case okStringConst:
       if (code == tkConst2) {
-        int r = NewReg(4);
+        RegNo r = NewReg(4);
         as_.EmitRLabelOffset(r, op.Location.Reg);
         as_.EmitR(mnINC, r);
         as_.EmitR(mnPUSH, r);
@@ -402,7 +402,7 @@ uint32_t CodeGenerator::PushOperand(CodeNode *param, OperandRecord &op, bool wid
     int size = wide ? 4 : (op.ValueSize + 1) & ~1;
     FreeOperand(op);
     if (size == 4 && op.ValueSize < 4 && (code == tkConst4 || code == tkBoolConst4)) {
-      int r = NewReg(4);
+      RegNo r = NewReg(4);
       m.Size = op.ValueSize;
       as_.EmitRM(mnMOVZX, r, m);
       as_.EmitR(mnPUSH, r);
@@ -417,7 +417,7 @@ uint32_t CodeGenerator::PushOperand(CodeNode *param, OperandRecord &op, bool wid
   return 0;
 }
 
-uint32_t CodeGenerator::PushRegisterParam(int32_t code, int reg, bool wide, bool slot4) {
+uint32_t CodeGenerator::PushRegisterParam(int32_t code, RegNo reg, bool wide, bool slot4) {
   int size = RegSize(reg);
   bool zeroExtend = code == tkConst4 || code == tkBoolConst4;
   if (size == 4) {
@@ -426,24 +426,24 @@ uint32_t CodeGenerator::PushRegisterParam(int32_t code, int reg, bool wide, bool
   }
   bool high = reg >= rAH;
   if ((wide && zeroExtend) || (high && zeroExtend)) {
-    int r = NewReg(4);
+    RegNo r = NewReg(4);
     as_.EmitRR(size == 1 ? mnMOVZX : mnMOVZX, r, reg);
     as_.EmitR(mnPUSH, r);
     as_.Registers().FreeReg(r);
     return 4;
   }
   if (high) {
-    int r = NewReg(2);
+    RegNo r = NewReg(2);
     as_.EmitRR(mnMOVZX, r, reg);
-    as_.EmitR(mnPUSH, slot4 ? FullReg(r) : r);
+    as_.EmitR(mnPUSH, slot4 ? FamilyOf(r) : r);
     as_.Registers().FreeReg(r);
     return slot4 ? 4 : 2;
   }
   if (wide) {
-    as_.EmitR(mnPUSH, FullReg(reg));
+    as_.EmitR(mnPUSH, FamilyOf(reg));
     return 4;
   }
-  as_.EmitR(mnPUSH, FullReg(reg) + 8);
+  as_.EmitR(mnPUSH, WordOf(reg));
   return 2;
 }
 
@@ -457,14 +457,14 @@ uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
   const TypeRecord *dt = e->Left->Type;
   bool classRef = dt && dt->Kind == tyClassRef;
   RegisterFile &regs = as_.Registers();
-  int v = NewReg(4);
+  RegNo v = NewReg(4);
   MemOperand dm = dest.Location;
   dm.Size = 4;
   if (classRef) {
     as_.EmitRM(mnMOV, v, dm);
     FreeOperand(dest);
     as_.EmitRI(mnSUB, rESP, 4);
-    int s = NewReg(4);
+    RegNo s = NewReg(4);
     as_.EmitRR(mnMOV, s, rESP);
     as_.EmitR(mnPUSH, s);
     regs.FreeReg(s);
@@ -483,7 +483,7 @@ uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
   as_.EmitM(mnPUSH, MemOperand{nullptr, 4, v, 8});
   regs.MarkUsed(v);  // the VMT is stored into the new instance below
   as_.EmitCallLabel("SYSTEM.SAVEGETMEM");
-  int h = NewReg(4);
+  RegNo h = NewReg(4);
   if (classRef) dm = MemOperand{nullptr, 4, rESP, 0};
   as_.EmitRM(mnMOV, h, dm);
   as_.EmitMR(mnMOV, MemOperand{nullptr, 4, h, 0}, v);

@@ -67,7 +67,7 @@ std::vector<Cluster> Clusters(const std::vector<CaseEntry> &e) {
 struct CodeGenerator::CaseState {
   std::vector<CaseEntry> entries;
   std::vector<Cluster> clusters;
-  int sel = rNone;
+  RegNo sel = rNone;
   bool isSigned = false;
   int32_t elseLabel = 0;
 };
@@ -81,7 +81,7 @@ void CodeGenerator::GenCase(CodeNode *node) {
   CaseState st;
   st.entries = Entries(table);
   st.clusters = Clusters(st.entries);
-  st.sel = sel.Location.Reg;
+  st.sel = RegOf(sel);
   st.isSigned = table->Signed;
   st.elseLabel = int32_t(table->ElseLabel);
   if (!st.clusters.empty()) GenCaseRange(st, 0, st.clusters.size() - 1);
@@ -124,7 +124,7 @@ void CodeGenerator::CaseCompareCluster(CaseState &st, size_t k, bool below, bool
       continue;
     }
     // sel in low..high: (sel - low) unsigned <= high - low.
-    int t = NewReg(4);
+    RegNo t = NewReg(4);
     if (RegSize(st.sel) == 4) as_.EmitRR(mnMOV, t, st.sel);
     else as_.EmitRR(st.isSigned ? mnMOVSX : mnMOVZX, t, st.sel);
     as_.EmitRI(mnSUB, t, int32_t(uint32_t(uint64_t(e.low))));
@@ -134,7 +134,7 @@ void CodeGenerator::CaseCompareCluster(CaseState &st, size_t k, bool below, bool
   }
   bool rangeSeen = false;
   for (size_t i = c.first; i <= c.last; ++i) rangeSeen |= IsRange(st.entries[i]);
-  int32_t jb = st.isSigned ? mnJL : mnJB, ja = st.isSigned ? mnJG : mnJA;
+  MnemonicId jb = st.isSigned ? mnJL : mnJB, ja = st.isSigned ? mnJG : mnJA;
   if (!below && above) {
     if (c.last > c.first || rangeSeen) CaseCompare(st, st.entries[c.first].low);
     as_.EmitJMP(jb, b);
@@ -150,17 +150,17 @@ void CodeGenerator::CaseCompareCluster(CaseState &st, size_t k, bool below, bool
 void CodeGenerator::CaseTableCluster(CaseState &st, size_t k, int32_t b, int32_t a) {
   const Cluster &c = st.clusters[k];
   int64_t first = st.entries[c.first].low, lastValue = st.entries[c.last].low;
-  int32_t jb = st.isSigned ? mnJL : mnJB, ja = st.isSigned ? mnJG : mnJA;
+  MnemonicId jb = st.isSigned ? mnJL : mnJB, ja = st.isSigned ? mnJG : mnJA;
   CaseCompare(st, first);
   as_.EmitJMP(jb, b);
   CaseCompare(st, lastValue);
   as_.EmitJMP(ja, a);
-  int index = st.sel;
+  RegNo index = st.sel;
   if (RegSize(index) != 4) {
     index = NewReg(4);
     as_.EmitRR(st.isSigned ? mnMOVSX : mnMOVZX, index, st.sel);
   }
-  int t = NewReg(4);
+  RegNo t = NewReg(4);
   int32_t tableLabel = NewLabel();
   as_.EmitRLabelOffset(t, tableLabel);
   // [t + index*4 - first*4]: the displacement wraps like the address does.

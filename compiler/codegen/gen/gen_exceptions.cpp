@@ -150,7 +150,7 @@ void CodeGenerator::GenExceptOn(CodeNode *node) {
     as_.EmitJMP(mnJNE, next);
     OperandRecord e;
     GenLValue(l, e);
-    int r = NewReg(4);
+    RegNo r = NewReg(4);
     as_.EmitR(mnPOP, r);
     as_.EmitR(mnPUSH, r);
     as_.EmitMR(mnMOV, At(e.Location, 0), r);
@@ -184,7 +184,7 @@ void CodeGenerator::PushRaiseAddress(CodeNode *address) {
   }
   OperandRecord a;
   GenExpression(address, a);
-  if (a.ValueKind == okRegister) as_.EmitR(mnPUSH, FullReg(a.Location.Reg));
+  if (a.ValueKind == okRegister) as_.EmitR(mnPUSH, FamilyOf(a.Location.Reg));
   else if (a.ValueKind == okImmediate) as_.EmitI(mnPUSH, a.Location.Reg, 4);
   else if (IsMemory(a)) as_.EmitM(mnPUSH, At(a.Location, 0));
   else Internal("RaiseStat error 2");
@@ -224,7 +224,7 @@ void CodeGenerator::RaiseStat(CodeNode *node) {
   }
   OperandRecord e;
   GenExpression(operand, e);
-  if (e.ValueKind == okRegister) as_.EmitR(mnPUSH, FullReg(e.Location.Reg));
+  if (e.ValueKind == okRegister) as_.EmitR(mnPUSH, FamilyOf(e.Location.Reg));
   else if (IsMemory(e)) as_.EmitM(mnPUSH, At(e.Location, 0));
   else Internal("RaiseStat error 2");
   FreeOperand(e);

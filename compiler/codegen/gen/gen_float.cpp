@@ -48,13 +48,13 @@ bool CodeGenerator::LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type)
   if (!type || !IsUnsignedKind(type->Kind) || !integer) return false;
   if (op.ValueSize < 4) {
     if (op.ValueKind != okRegister || RegSize(op.Location.Reg) < 4) Widen(op, 4, false);
-    as_.EmitMR(mnMOV, MemOperand{nullptr, 4, rEBP, scratch_}, op.Location.Reg);
+    as_.EmitMR(mnMOV, MemOperand{nullptr, 4, rEBP, scratch_}, RegOf(op));
     as_.Registers().FreeReg(op.Location.Reg);
     as_.EmitCoproM(mnFILD, FpuMemory(rEBP, scratch_, 4));
   } else {
     as_.EmitI(mnPUSH, 0, 4);
     if (op.ValueKind == okRegister) {
-      as_.EmitR(mnPUSH, FullReg(op.Location.Reg));
+      as_.EmitR(mnPUSH, FamilyOf(op.Location.Reg));
     } else {
       MemOperand m = op.Location;
       m.Size = 4;
@@ -99,7 +99,7 @@ void CodeGenerator::GenLoadFloat(OperandRecord &op, const TypeRecord *type) {
       }
       LoadToRegister(op);
       if (op.ValueSize < 4) Widen(op, 4, true);
-      as_.EmitMR(mnMOV, scratch, op.Location.Reg);
+      as_.EmitMR(mnMOV, scratch, RegOf(op));
       as_.Registers().FreeReg(op.Location.Reg);
       as_.EmitCoproM(mnFILD, FpuMemory(rEBP, scratch_, 4));
       break;
@@ -124,7 +124,7 @@ void CodeGenerator::StoreFloat(OperandRecord &target) {
     slot.ValueSize = 2;
     slot.Location = MemOperand{nullptr, 2, rEBP, scratch_};
     as_.EmitCoproM(mnFISTP, slot);
-    int r = NewReg(1);
+    RegNo r = NewReg(1);
     as_.EmitRM(mnMOV, r, MemOperand{nullptr, 1, rEBP, scratch_});
     MemOperand m = target.Location;
     m.Size = 1;
@@ -166,8 +166,8 @@ int32_t FloatRelation(int32_t c, bool mirrored) {
 }
 
 struct FloatOp {
-  int32_t memory, integer;   // FADD [m] / FIADD [m] ...
-  int32_t below, above;      // popping forms: left below the right / left on top
+  MnemonicId memory, integer;   // FADD [m] / FIADD [m] ...
+  MnemonicId below, above;      // popping forms: left below the right / left on top
 };
 
 FloatOp FloatOpOf(int32_t c) {

@@ -197,7 +197,7 @@ void CodeGenerator::EmitBlockCopy(MemOperand src, bool sp, MemOperand dst, bool 
     while (done < n) {
       uint32_t left = n - done;
       int part = left >= 4 ? 4 : left >= 2 ? 2 : 1;
-      int reg = part == 4 ? rECX : part == 2 ? rCX : rCL;
+      RegNo reg = part == 4 ? rECX : part == 2 ? rCX : rCL;
       MemOperand s = src, d = dst;
       s.Size = d.Size = part;
       s.Disp += int32_t(done);
@@ -287,7 +287,7 @@ bool CodeGenerator::HasManagedElements(const TypeRecord *t) {
 // Runs `each` for the high + 1 elements of the copy at [EBP+off], the
 // element's address in `cursor`; ECX counts down.  The run-time routines
 // called keep every register (they save them all).
-void CodeGenerator::WalkOpenCopy(int32_t off, int32_t size, int cursor, const std::function<void()> &each) {
+void CodeGenerator::WalkOpenCopy(int32_t off, int32_t size, RegNo cursor, const std::function<void()> &each) {
   int32_t top = NewLabel(), done = NewLabel();
   as_.EmitRM(mnMOV, rECX, MemOperand{nullptr, 4, rEBP, off + 4});
   as_.EmitR(mnINC, rECX);
@@ -421,7 +421,7 @@ void CodeGenerator::ClearManaged(int32_t offset, uint32_t size, bool viaEax) {
 }
 
 // REP of a string instruction over n bytes: dwords, then the bytes left.
-void CodeGenerator::RepString(int mn, uint32_t n) {
+void CodeGenerator::RepString(MnemonicId mn, uint32_t n) {
   if (n / 4) {
     as_.EmitRI(mnMOV, rECX, int32_t(n / 4));
     as_.EmitS(mnREP);

@@ -11,15 +11,15 @@
 
 namespace tv {
 
-int32_t JumpIfTrue(int32_t code);
-int32_t JumpIfFalse(int32_t code);
+MnemonicId JumpIfTrue(int32_t code);
+MnemonicId JumpIfFalse(int32_t code);
 
 namespace {
 
 bool IsMemory(const OperandRecord &op) { return op.ValueKind >= okMemory && op.ValueKind <= okCompMemory; }
 bool InFamily(int reg, int full) { return reg >= 0 && reg < 24 && FullReg(reg) == full; }
 
-int32_t OperatorMnemonic(int32_t code) {
+MnemonicId OperatorMnemonic(int32_t code) {
   switch (code) {
     case tkPlus: return mnADD;
     case tkMinus: return mnSUB;
@@ -42,7 +42,7 @@ int32_t Negated(int32_t code) {
   return kNegate[code - tkLess];
 }
 
-int ViewOfSize(int full, int size) { return size == 4 ? full : size == 2 ? full + 8 : full + 16; }
+RegNo ViewOfSize(int full, int size) { return size == 4 ? FamilyOf(full) : size == 2 ? WordOf(full) : LowByteOf(full); }
 
 }  // namespace
 
@@ -74,13 +74,13 @@ void CodeGenerator::GenPlusMinus(CodeNode *node, OperandRecord &out) {
   OperandRecord left, right;
   GenOperands(node, left, right);
   Harmonise(node, left, right);
-  int32_t mn = OperatorMnemonic(node->Code);
+  MnemonicId mn = OperatorMnemonic(node->Code);
   PlusMinusDest(node, left, right, mn);
-  int d = left.Location.Reg;
+  RegNo d = RegOf(left);
   MemOperand m = right.Location;
   switch (right.ValueKind) {
     case okRegister:
-      as_.EmitRR(mn, d, right.Location.Reg);
+      as_.EmitRR(mn, d, RegOf(right));
       // x AND x of a shared x: the right operand is the destination.
       if (FullReg(right.Location.Reg) != FullReg(d)) as_.Registers().FreeReg(right.Location.Reg);
       break;
@@ -98,7 +98,7 @@ void CodeGenerator::GenPlusMinus(CodeNode *node, OperandRecord &out) {
 
 // Makes `left` the register the operation may change (operands of
 // commutative operators may be exchanged for it).
-void CodeGenerator::PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRecord &right, int32_t mn) {
+void CodeGenerator::PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRecord &right, MnemonicId mn) {
   bool commutes = node->Code != tkMinus;
   if (left.ValueKind == okImmediate && commutes && right.ValueKind != okImmediate) std::swap(left, right);
   if (IsMemory(left) && commutes && right.ValueKind == okRegister && !HeldElsewhere(right.Location.Reg, &right))
@@ -107,7 +107,7 @@ void CodeGenerator::PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRe
     int size = right.ValueKind == okRegister || IsMemory(right) ? right.ValueSize : 4;
     if (size != 1 && size != 2) size = 4;
     Protect keep(as_.Registers(), right);
-    int d = NewReg(size);
+    RegNo d = NewReg(size);
     as_.EmitRI(mnMOV, d, left.Location.Reg);
     MakeRegister(left, d);
     return;
@@ -147,7 +147,7 @@ bool CodeGenerator::MulByConstant(CodeNode *node, OperandRecord &left, OperandRe
     return false;
   }
   LoadToOwnRegister(left);
-  as_.EmitRI(mnIMUL, left.Location.Reg, right.Location.Reg);
+  as_.EmitRI(mnIMUL, RegOf(left), right.Location.Reg);
   if (sw_.overflow) as_.EmitS(mnINTO);
   out = left;
   return true;
@@ -159,7 +159,7 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
   bool isSigned = node->Code == tkIntDivide || node->Code == tkIntModulo;
   bool remainder = node->Code == tkIntModulo || node->Code == tkUnsignedModulo;
   int size = left.ValueSize == 1 || left.ValueSize == 2 ? left.ValueSize : 4;
-  int32_t ext = isSigned ? mnMOVSX : mnMOVZX;
+  MnemonicId ext = isSigned ? mnMOVSX : mnMOVZX;
   bool shift = node->Code == tkUnsignedDivide && right.ValueKind == okImmediate &&
                (right.Location.Reg == 2 || right.Location.Reg == 4 || right.Location.Reg == 8);
   // The divisor at 32 bits, away from EAX and EDX: narrow signed
@@ -172,15 +172,15 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
   if (!shift && (right.ValueKind == okImmediate || narrowReg || divisorUsesAxDx ||
                  (IsMemory(right) && right.ValueSize != 4))) {
     Protect keep(regs, left);
-    int r;
+    RegNo r;
     {
       // The divisor's own register (a shared value's) is not the copy's.
       Protect keepDivisorReg(regs, right);
       r = AllocExcept(4, {rEAX, rEDX});
     }
     if (right.ValueKind == okImmediate) as_.EmitRI(mnMOV, r, right.Location.Reg);
-    else if (right.ValueKind == okRegister && RegSize(right.Location.Reg) == 4) as_.EmitRR(mnMOV, r, right.Location.Reg);
-    else if (right.ValueKind == okRegister) as_.EmitRR(ext, r, right.Location.Reg);
+    else if (right.ValueKind == okRegister && RegSize(right.Location.Reg) == 4) as_.EmitRR(mnMOV, r, RegOf(right));
+    else if (right.ValueKind == okRegister) as_.EmitRR(ext, r, RegOf(right));
     else {
       MemOperand m = right.Location;
       m.Size = right.ValueSize == 1 || right.ValueSize == 2 ? right.ValueSize : 4;
@@ -199,8 +199,8 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
   regs.MarkUsed(rEAX);
   if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, rEAX, left.Location.Reg);
   else if (left.ValueKind == okRegister && RegSize(left.Location.Reg) == 4) {
-    if (left.Location.Reg != rEAX) as_.EmitRR(mnMOV, rEAX, left.Location.Reg);
-  } else if (left.ValueKind == okRegister) as_.EmitRR(ext, rEAX, left.Location.Reg);
+    if (left.Location.Reg != rEAX) as_.EmitRR(mnMOV, rEAX, RegOf(left));
+  } else if (left.ValueKind == okRegister) as_.EmitRR(ext, rEAX, RegOf(left));
   else if (IsMemory(left)) {
     MemOperand m = left.Location;
     m.Size = size;
@@ -213,8 +213,8 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
     as_.EmitRI(mnSHR, rEAX, n);
     MakeRegister(out, ViewOfSize(rEAX, size));
     if (pushedEax) {
-      int r = AllocExcept(size, {rEAX, rEDX});
-      as_.EmitRR(mnMOV, r, out.Location.Reg);
+      RegNo r = AllocExcept(size, {rEAX, rEDX});
+      as_.EmitRR(mnMOV, r, RegOf(out));
       as_.EmitR(mnPOP, rEAX);
       MakeRegister(out, r);
     }
@@ -225,25 +225,25 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
   regs.MarkUsed(rEDX);
   if (isSigned) as_.EmitS(mnCDQ);
   else as_.EmitRR(mnXOR, rEDX, rEDX);
-  int32_t op = isSigned ? mnIDIV : mnDIV;
-  if (right.ValueKind == okRegister) as_.EmitR(op, right.Location.Reg);
+  MnemonicId op = isSigned ? mnIDIV : mnDIV;
+  if (right.ValueKind == okRegister) as_.EmitR(op, RegOf(right));
   else {
     MemOperand m = right.Location;
     m.Size = 4;
     as_.EmitM(op, m);
   }
   FreeOperand(right);
-  int result = ViewOfSize(remainder ? rEDX : rEAX, size);
+  RegNo result = ViewOfSize(remainder ? rEDX : rEAX, size);
   if (remainder) regs.FreeReg(rEAX);
   else if (!pushedEdx) regs.FreeReg(rEDX);
   if (pushedEdx && remainder) {
-    int r = AllocExcept(size, {rEAX, rEDX});
+    RegNo r = AllocExcept(size, {rEAX, rEDX});
     as_.EmitRR(mnMOV, r, result);
     result = r;
   }
   if (pushedEdx) as_.EmitR(mnPOP, rEDX);
   if (pushedEax && !remainder) {
-    int r = AllocExcept(size, {rEAX, rEDX});
+    RegNo r = AllocExcept(size, {rEAX, rEDX});
     as_.EmitRR(mnMOV, r, result);
     regs.FreeReg(rEAX);
     result = r;
@@ -285,8 +285,8 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
   if (rightAxDx || rightViaAxDx) {
     Protect keep(regs, left);
     LoadToRegister(right);
-    int r = AllocExcept(size, {rEAX, rEDX});
-    as_.EmitRR(mnMOV, r, right.Location.Reg);
+    RegNo r = AllocExcept(size, {rEAX, rEDX});
+    as_.EmitRR(mnMOV, r, RegOf(right));
     regs.FreeReg(right.Location.Reg);
     MakeRegister(right, r);
   }
@@ -297,10 +297,10 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
   keepRight.emplace(regs, right);
   if (!leftInEax && EaxFamilyBusy(regs, rEAX)) pushedEax = VacateRegister(rEAX, left, false);
   regs.MarkUsed(rEAX);
-  int acc = ViewOfSize(rEAX, size);
+  RegNo acc = ViewOfSize(rEAX, size);
   if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, acc, left.Location.Reg);
   else if (left.ValueKind == okRegister) {
-    if (left.Location.Reg != acc) as_.EmitRR(mnMOV, acc, left.Location.Reg);
+    if (left.Location.Reg != acc) as_.EmitRR(mnMOV, acc, RegOf(left));
   } else if (IsMemory(left)) {
     MemOperand m = left.Location;
     m.Size = size;
@@ -313,13 +313,13 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
   if (!shortcut) {
     pushedEdx = size > 1 && EaxFamilyBusy(regs, rEDX);
     if (pushedEdx) as_.EmitR(mnPUSH, rEDX);
-    int32_t op = node->Code == tkIntTimes ? mnIMUL : mnMUL;
+    MnemonicId op = node->Code == tkIntTimes ? mnIMUL : mnMUL;
     if (right.ValueKind == okImmediate) {
-      int r = AllocExcept(size, {rEAX, rEDX});
+      RegNo r = AllocExcept(size, {rEAX, rEDX});
       as_.EmitRI(mnMOV, r, right.Location.Reg);
       MakeRegister(right, r);
     }
-    if (right.ValueKind == okRegister) as_.EmitR(op, right.Location.Reg);
+    if (right.ValueKind == okRegister) as_.EmitR(op, RegOf(right));
     else {
       MemOperand m = right.Location;
       m.Size = size;
@@ -330,9 +330,9 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
     if (pushedEdx) as_.EmitR(mnPOP, rEDX);
   }
   // MUL and IMUL of bytes leave the whole product in AX.
-  int result = size == 1 && node->Type && node->Type->Size >= 2 && !shortcut ? int(rAX) : acc;
+  RegNo result = size == 1 && node->Type && node->Type->Size >= 2 && !shortcut ? rAX : acc;
   if (pushedEax) {
-    int r = AllocExcept(size, {rEAX, rEDX});
+    RegNo r = AllocExcept(size, {rEAX, rEDX});
     as_.EmitRR(mnMOV, r, acc);
     as_.EmitR(mnPOP, rEAX);
     result = r;
@@ -347,15 +347,15 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
   OperandRecord left, count;
   GenOperands(node, left, count);
   int size = left.ValueSize == 1 || left.ValueSize == 2 ? left.ValueSize : 4;
-  int d;
+  RegNo d;
   bool reuse = left.ValueKind == okRegister && !HeldElsewhere(left.Location.Reg, &left) && !InFamily(left.Location.Reg, rECX);
   if (reuse) {
-    d = left.Location.Reg;
+    d = RegOf(left);
   } else {
     Protect keep(regs, count);
     d = AllocExcept(left.ValueKind == okImmediate ? 4 : size, {rECX});
     if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, d, left.Location.Reg);
-    else if (left.ValueKind == okRegister) as_.EmitRR(mnMOV, d, left.Location.Reg);
+    else if (left.ValueKind == okRegister) as_.EmitRR(mnMOV, d, RegOf(left));
     else if (IsMemory(left)) {
       MemOperand m = left.Location;
       m.Size = size;
@@ -369,7 +369,7 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
     if (IsMemory(rest) && InFamily(rest.Location.BaseReg, FullReg(d))) rest.Location.BaseReg = rEBP;
     FreeOperand(rest);
   }
-  int32_t mn = node->Code == tkShl ? mnSHL : mnSHR;
+  MnemonicId mn = node->Code == tkShl ? mnSHL : mnSHR;
   if (count.ValueKind == okImmediate) {
     as_.EmitRI(mn, d, count.Location.Reg & 0xFF);
     MakeRegister(out, d);
@@ -380,7 +380,7 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
   bool pushedEcx = !countInCx && EaxFamilyBusy(regs, rECX);
   if (pushedEcx) as_.EmitR(mnPUSH, rECX);
   if (count.ValueKind == okRegister) {
-    int c8 = RegSize(count.Location.Reg) == 1 ? count.Location.Reg : ShrinkReg(count.Location.Reg, 1);
+    RegNo c8 = RegSize(count.Location.Reg) == 1 ? RegOf(count) : ShrinkReg(count.Location.Reg, 1);
     if (c8 != rCL) as_.EmitRR(mnMOV, rCL, c8);
   } else if (IsMemory(count)) {
     MemOperand m = count.Location;
@@ -415,8 +415,8 @@ void CodeGenerator::GenCompare(CodeNode *node, OperandRecord &out) {
   CodePartOnly(left);
   CodePartOnly(right);
   if (left.ValueKind == okRegister) {
-    int l = left.Location.Reg;
-    if (right.ValueKind == okRegister) as_.EmitRR(mnCMP, l, right.Location.Reg);
+    RegNo l = RegOf(left);
+    if (right.ValueKind == okRegister) as_.EmitRR(mnCMP, l, RegOf(right));
     else if (right.ValueKind == okImmediate) as_.EmitRI(mnCMP, l, right.Location.Reg);
     else if (IsMemory(right)) {
       MemOperand m = right.Location;
@@ -440,7 +440,7 @@ void CodeGenerator::CompareMemory(OperandRecord &left, OperandRecord &right) {
   MemOperand lm = left.Location;
   if (right.ValueKind == okRegister) {
     lm.Size = RegSize(right.Location.Reg);
-    as_.EmitMR(mnCMP, lm, right.Location.Reg);
+    as_.EmitMR(mnCMP, lm, RegOf(right));
   } else if (right.ValueKind == okImmediate) {
     lm.Size = left.ValueSize;
     as_.EmitMI(mnCMP, lm, right.Location.Reg);
@@ -452,7 +452,7 @@ void CodeGenerator::CompareMemory(OperandRecord &left, OperandRecord &right) {
       LoadToRegister(v);
     }
     lm.Size = RegSize(v.Location.Reg);
-    as_.EmitMR(mnCMP, lm, v.Location.Reg);
+    as_.EmitMR(mnCMP, lm, RegOf(v));
     right = v;
   } else if (IsMemory(right)) {
     if (left.ValueSize != right.ValueSize) Internal("GenCompare Error 1");
@@ -473,14 +473,14 @@ void CodeGenerator::GenNot(CodeNode *node, OperandRecord &out) {
   GenExpression(node->Left, out);
   if (out.ValueKind != okRegister && !IsMemory(out)) Internal("GenNot Error");
   LoadToOwnRegister(out);
-  as_.EmitR(mnNOT, out.Location.Reg);
+  as_.EmitR(mnNOT, RegOf(out));
 }
 
 void CodeGenerator::GenNegate(CodeNode *node, OperandRecord &out) {
   GenExpression(node->Left, out);
   if (out.ValueKind != okRegister && !IsMemory(out)) Internal("GenNegate error");
   LoadToOwnRegister(out);
-  as_.EmitR(mnNEG, out.Location.Reg);
+  as_.EmitR(mnNEG, RegOf(out));
 }
 
 void CodeGenerator::GenBoolNot(CodeNode *node, OperandRecord &out) {
@@ -497,7 +497,7 @@ void CodeGenerator::GenBoolNot(CodeNode *node, OperandRecord &out) {
   }
   if (out.ValueKind != okRegister && !IsMemory(out)) Internal("GenBoolNot error");
   LoadToOwnRegister(out);
-  as_.EmitRI(mnXOR, out.Location.Reg, 1);
+  as_.EmitRI(mnXOR, RegOf(out), 1);
 }
 
 // ---- short-circuit AND and OR --------------------------------------------------
@@ -530,7 +530,7 @@ void CodeGenerator::ShortLeftJump(int32_t code, OperandRecord &left) {
       else as_.EmitJMP(JumpIfTrue(left.Location.Reg), trueLabel_);
       return;
     case okRegister:
-      as_.EmitRI(mnCMP, left.Location.Reg, 0);
+      as_.EmitRI(mnCMP, RegOf(left), 0);
       break;
     default: {
       if (left.ValueKind != okMemory && left.ValueKind != okMethodPointerMemory) Internal("GenBoolShort error");
@@ -553,7 +553,7 @@ void CodeGenerator::ShortRightResult(int32_t code, OperandRecord &right, Operand
       if (isAnd && right.Location.Reg == 0) as_.EmitJMP(mnJMP, falseLabel_);
       return;
     case okCondition: return;
-    case okRegister: as_.EmitRI(mnCMP, right.Location.Reg, 0); break;
+    case okRegister: as_.EmitRI(mnCMP, RegOf(right), 0); break;
     default: {
       if (right.ValueKind != okMemory && right.ValueKind != okMethodPointerMemory) Internal("GenBoolShort error");
       MemOperand m = right.Location;
@@ -572,17 +572,17 @@ void CodeGenerator::ShortRightResult(int32_t code, OperandRecord &right, Operand
 // ---- size conversions, casts, range checks -----------------------------------------
 
 void CodeGenerator::Widen(OperandRecord &op, int size, bool isSigned) {
-  int32_t mn = isSigned ? mnMOVSX : mnMOVZX;
+  MnemonicId mn = isSigned ? mnMOVSX : mnMOVZX;
   if (op.ValueKind == okRegister) {
-    int src = op.Location.Reg;
+    RegNo src = RegOf(op);
     as_.Registers().FreeReg(src);
-    int d = NewReg(size);
+    RegNo d = NewReg(size);
     as_.EmitRR(mn, d, src);
     return MakeRegister(op, d);
   }
   if (!IsMemory(op)) Internal("GenMovZX Error");
   FreeOperand(op);
-  int d = NewReg(size);
+  RegNo d = NewReg(size);
   MemOperand m = op.Location;
   m.Size = op.ValueSize;
   as_.EmitRM(mn, d, m);
@@ -606,10 +606,10 @@ void CodeGenerator::GenShrink(CodeNode *node, OperandRecord &out) {
   if (out.ValueKind == okImmediate) return;
   if (out.ValueKind == okRegister) {
     if (RegSize(out.Location.Reg) <= size) return;
-    int src = out.Location.Reg;
+    RegNo src = RegOf(out);
     if (HeldElsewhere(src, &out)) {
-      int small = ShrinkReg(src, size);
-      int d = NewReg(size);
+      RegNo small = ShrinkReg(src, size);
+      RegNo d = NewReg(size);
       as_.EmitRR(mnMOV, d, small);
       return MakeRegister(out, d);
     }
@@ -617,7 +617,7 @@ void CodeGenerator::GenShrink(CodeNode *node, OperandRecord &out) {
   }
   if (!IsMemory(out)) Internal("GenShrinkError");
   FreeOperand(out);
-  int d = NewReg(size);
+  RegNo d = NewReg(size);
   MemOperand m = out.Location;
   m.Size = size;
   as_.EmitRM(mnMOV, d, m);
@@ -648,7 +648,7 @@ void CodeGenerator::GenTypeCast(CodeNode *node, OperandRecord &out) {
   if (size == have || (size != 1 && size != 2 && size != 4)) return;
   if (size > have) return Widen(out, size, IsSignedKind(t->Kind));
   if (HeldElsewhere(out.Location.Reg, &out)) {
-    int d = NewReg(size);
+    RegNo d = NewReg(size);
     as_.EmitRR(mnMOV, d, ShrinkReg(out.Location.Reg, size));
     return MakeRegister(out, d);
   }

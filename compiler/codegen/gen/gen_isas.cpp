@@ -9,7 +9,7 @@ namespace tv {
 void CodeGenerator::PushClassOperand(OperandRecord &op, const char *error) {
   if (op.ValueKind == okCondition) ConditionToRegister(op);
   if (op.ValueKind == okRegister) {
-    as_.EmitR(mnPUSH, op.Location.Reg);
+    as_.EmitR(mnPUSH, RegOf(op));
   } else if (op.ValueKind >= okMemory && op.ValueKind <= okCompMemory) {
     MemOperand m = op.Location;
     m.Size = 4;

@@ -94,7 +94,7 @@ void CodeGenerator::StoreVarRec(CodeNode *e, MemOperand &m, int32_t stride) {
   if (v.ValueKind == okFloatConst || v.ValueKind == okStringConst) {
     // The address of the constant: the 10-byte value, or the string's
     // length byte.
-    int r = NewReg(4);
+    RegNo r = NewReg(4);
     as_.EmitRLabelOffset(r, v.Location.Reg);
     as_.EmitMR(mnMOV, at, r);
     as_.Registers().FreeReg(r);

@@ -81,7 +81,7 @@ void CodeGenerator::Internal(std::string_view text) {
   diag_.FatalError(kErrInternal256, text);
 }
 
-int CodeGenerator::NewReg(int size) { return as_.Registers().AllocReg(size); }
+RegNo CodeGenerator::NewReg(int size) { return AsReg(as_.Registers().AllocReg(size)); }
 
 void CodeGenerator::MakeRegister(OperandRecord &out, int reg) {
   out = OperandRecord{};
@@ -106,13 +106,13 @@ void CodeGenerator::LoadToRegister(OperandRecord &op) {
   if (op.ValueKind == okCondition) return ConditionToRegister(op);
   int size = op.ValueSize == 1 || op.ValueSize == 2 ? op.ValueSize : 4;
   if (op.ValueKind == okImmediate) {
-    int r = NewReg(size);
+    RegNo r = NewReg(size);
     as_.EmitRI(mnMOV, r, op.Location.Reg);
     return MakeRegister(op, r);
   }
   if (!IsMemoryKind(op.ValueKind)) Internal("GenExpression operand error");
   FreeOperand(op);
-  int r = NewReg(size);
+  RegNo r = NewReg(size);
   MemOperand m = op.Location;
   m.Size = size;
   as_.EmitRM(mnMOV, r, m);
@@ -138,8 +138,8 @@ bool CodeGenerator::HeldElsewhere(int reg, const OperandRecord *self) {
 // copied first.
 void CodeGenerator::LoadToOwnRegister(OperandRecord &op) {
   if (op.ValueKind == okRegister && HeldElsewhere(op.Location.Reg, &op)) {
-    int r = NewReg(op.ValueSize);
-    as_.EmitRR(mnMOV, r, op.Location.Reg);
+    RegNo r = NewReg(op.ValueSize);
+    as_.EmitRR(mnMOV, r, RegOf(op));
     return MakeRegister(op, r);
   }
   LoadToRegister(op);
@@ -304,7 +304,7 @@ void CodeGenerator::AddressOfIdent(const IdentRecord *var, OperandRecord &out) {
   if (InFrame(v) && v != var && SlotHoldsAddress(v)) {
     // A variable ABSOLUTE over a parameter passed by address lies where
     // the slot points, not in the slot.
-    int r = NewReg(4);
+    RegNo r = NewReg(4);
     as_.EmitRM(mnMOV, r, MemOperand{nullptr, 4, rEBP, FrameOffsetOf(v)});
     out.Location.Reg = r;
   } else if (InFrame(v)) {
@@ -330,7 +330,7 @@ void CodeGenerator::AddressThreadVar(const IdentRecord *var, OperandRecord &out)
   if (eaxBusy) as_.EmitR(mnPUSH, rEAX);
   as_.EmitRDataOffset(mnMOV, rEAX, DataLabel(var), 0);
   as_.EmitCallLabelKeep("SYSTEM.!GETTLSVAR");
-  int reg = rEAX;
+  RegNo reg = rEAX;
   if (eaxBusy) {
     reg = NewReg(4);
     as_.EmitRR(mnMOV, reg, rEAX);
@@ -396,7 +396,7 @@ void CodeGenerator::GenNestedVariable(CodeNode *node, OperandRecord &out) {
     inner = inner->Left;
   }
   if (!inner || !IsVariableCode(inner->Code)) Internal("GenNestedVariable error");
-  int r = NewReg(4);
+  RegNo r = NewReg(4);
   as_.EmitRM(mnMOV, r, MemOperand{nullptr, 4, rEBP, 8});
   for (int i = 1; i < levels; ++i) as_.EmitRM(mnMOV, r, MemOperand{nullptr, 4, r, 8});
   const IdentRecord *v = AliasEnd(inner->Info.ident);
@@ -431,7 +431,7 @@ void CodeGenerator::GenArrow(CodeNode *node, OperandRecord &out) {
   lvalueWanted_ = true;
   OperandRecord p;
   GenExpression(node->Left, p);
-  int r;
+  RegNo r = rNone;
   if (IsMemoryKind(p.ValueKind)) {
     FreeOperand(p);
     r = NewReg(4);
@@ -439,7 +439,7 @@ void CodeGenerator::GenArrow(CodeNode *node, OperandRecord &out) {
     m.Size = 4;
     as_.EmitRM(mnMOV, r, m);
   } else if (p.ValueKind == okRegister && p.ValueSize == 4) {
-    r = p.Location.Reg;
+    r = RegOf(p);
   } else if (p.ValueKind == okImmediate) {
     r = NewReg(4);
     as_.EmitRI(mnMOV, r, p.Location.Reg);
@@ -489,7 +489,7 @@ void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index) {
     m.Reg = ir;
     return;
   }
-  int c = m.Reg != rEBP && !HeldElsewhere(m.Reg, &array) && m.Scale == 0 && m.BaseReg == rNone ? m.Reg : rNone;
+  RegNo c = m.Reg != rEBP && !HeldElsewhere(m.Reg, &array) && m.Scale == 0 && m.BaseReg == rNone ? AsReg(m.Reg) : rNone;
   if (c == rNone) {
     FreeOperand(array);
     Protect keep(regs, index);
@@ -508,7 +508,7 @@ void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index) {
 
 void CodeGenerator::GenAddrOp(CodeNode *node, OperandRecord &out) {
   CodeNode *e = node->Left;
-  int r;
+  RegNo r = rNone;
   if (e && (e->Code == tkVariable || e->Code == tkTypDesc) && e->Info.ident &&
       e->Info.ident->Kind != tkVariable) {
     const IdentRecord *id = e->Info.ident;
@@ -544,7 +544,7 @@ void CodeGenerator::GenAddrOfVariable(const IdentRecord *var, OperandRecord &out
   // An alias over such a slot was addressed through it already.
   bool slotHoldsAddress = AliasEnd(var) == var && SlotHoldsAddress(var);
   FreeOperand(v);
-  int r = NewReg(4);
+  RegNo r = NewReg(4);
   MemOperand m = v.Location;
   m.Size = 4;
   if (slotHoldsAddress) as_.EmitRM(mnMOV, r, m);
@@ -574,7 +574,7 @@ void CodeGenerator::PushAddress(const MemOperand &mem) {
     return;
   }
   if (!mem.Symbol && mem.Reg != rNone && mem.Disp == 0 && mem.Scale == 0 && mem.BaseReg == rNone) {
-    as_.EmitR(mnPUSH, FullReg(mem.Reg));
+    as_.EmitR(mnPUSH, FamilyOf(mem.Reg));
     as_.Registers().FreeReg(mem.Reg);
     return;
   }
@@ -590,7 +590,7 @@ void CodeGenerator::PushAddressKeep(const MemOperand &mem) {
     as_.EmitMDataOffset(mnPUSH, mem.Symbol, mem.Disp);
     return;
   }
-  int r = NewReg(4);
+  RegNo r = NewReg(4);
   MemOperand m = mem;
   m.Size = 4;
   if (m.Scale) as_.EmitRMSIB(mnLEA, r, m);
@@ -601,32 +601,32 @@ void CodeGenerator::PushAddressKeep(const MemOperand &mem) {
 
 // ---- registers -------------------------------------------------------------------
 
-int CodeGenerator::ShrinkReg(int reg, int size) {
+RegNo CodeGenerator::ShrinkReg(int reg, int size) {
   if (RegSize(reg) == 1) Internal("Illegal shrink reg");
   int full = FullReg(reg);
   if (full == rESI || full == rEDI) {
-    int small = reg == full ? reg + 8 : reg;
+    RegNo small = WordOf(reg);
     if (size == 2) return small;
     // SI and DI have no byte view: the word goes into a register that has
     // one, and its low byte is the result.
-    int w = NewByteCapableWord();
+    RegNo w = NewByteCapableWord();
     as_.EmitRR(mnMOV, w, small);
     as_.Registers().FreeReg(reg);
-    return FullReg(w) + 16;
+    return LowByteOf(w);
   }
-  if (size == 2) return RegSize(reg) == 4 ? reg + 8 : reg;
+  if (size == 2) return RegSize(reg) == 4 ? WordOf(reg) : AsReg(reg);
   // The low byte is the value now: the high byte goes back, so that
   // freeing the low byte later frees the whole register (unless another
   // value lives in it).
   if (RegSize(reg) > 1 && !HeldElsewhere(reg, nullptr)) as_.Registers().FreeReg(full + 20);
-  return full + 16;
+  return LowByteOf(reg);
 }
 
 // A register of `size` outside the families in `avoid` (32-bit register
 // numbers): a free family first, else one that only shared values own
 // (they are given up).  Instructions that need EAX, ECX or EDX take their
 // other registers here.
-int CodeGenerator::AllocExcept(int size, std::initializer_list<int> avoid) {
+RegNo CodeGenerator::AllocExcept(int size, std::initializer_list<int> avoid) {
   RegisterFile &regs = as_.Registers();
   static const int kOrder[] = {rEBX, rECX, rEDX, rEAX, rESI, rEDI};
   auto allowed = [&](int r) {
@@ -649,19 +649,19 @@ int CodeGenerator::AllocExcept(int size, std::initializer_list<int> avoid) {
       if (pass == 0 ? (used || owned || parked) : (parked || !owned)) continue;
       for (int v : views(r)) regs.DropReg(v);
       regs.MarkUsed(view(r));
-      return view(r);
+      return AsReg(view(r));
     }
   }
   Internal("No more Registers");
 }
 
 // A 16-bit register that has byte views.
-int CodeGenerator::NewByteCapableWord() { return AllocExcept(2, {rESI, rEDI}); }
+RegNo CodeGenerator::NewByteCapableWord() { return AllocExcept(2, {rESI, rEDI}); }
 
 void CodeGenerator::ConditionToRegister(OperandRecord &out) {
-  static const int32_t kSet[] = {mnSETL, mnSETG, mnSETLE, mnSETGE, mnSETE, mnSETNE, mnSETB, mnSETA, mnSETBE, mnSETAE};
+  static const MnemonicId kSet[] = {mnSETL, mnSETG, mnSETLE, mnSETGE, mnSETE, mnSETNE, mnSETB, mnSETA, mnSETBE, mnSETAE};
   int32_t code = out.Location.Reg;
-  int r = NewReg(1);
+  RegNo r = NewReg(1);
   as_.EmitR(kSet[code - tkLess], r);
   MakeRegister(out, r);
 }
@@ -674,12 +674,12 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
   // A register a call in progress has saved is restored after the call:
   // its value may not move, only be pushed again.
   if (AliasMask(full) & savedMask_) {
-    as_.EmitR(mnPUSH, full);
+    as_.EmitR(mnPUSH, FamilyOf(reg));
     return 1;
   }
-  int free = rNone;
+  RegNo free = rNone;
   bool bytesUsed = full <= rEBX && (regs.IsUsed(full + 16) || regs.IsUsed(full + 20));
-  for (int r : {rEBX, rECX, rEDX, rESI, rEDI}) {
+  for (RegNo r : {rEBX, rECX, rEDX, rESI, rEDI}) {
     bool fits = !bytesUsed || r <= rEBX;
     if (fits && r != full && !(keepEdx && r == rEDX) && !regs.IsUsed(r) && !regs.IsUsed(r + 8) && !regs.Owner(r)) {
       free = r;
@@ -687,7 +687,7 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
     }
   }
   if (free == rNone) {
-    as_.EmitR(mnPUSH, full);
+    as_.EmitR(mnPUSH, FamilyOf(reg));
     return 1;
   }
   // The new register is taken view by view as the old one was: a value
@@ -703,7 +703,7 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
     }
   }
   if (!anyView) regs.MarkUsed(free);
-  as_.EmitRR(mnMOV, free, full);
+  as_.EmitRR(mnMOV, free, FamilyOf(reg));
   for (int view : {full, full + 8, full + 16, full + 20}) {
     if (view >= 24) continue;
     int to = view == full ? free : (view == full + 8 ? free + 8 : (view == full + 16 ? free + 16 : free + 20));
@@ -770,7 +770,7 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
     int r = left.Location.Reg;
     h.pushed = true;
     h.pushedReg = r;
-    as_.EmitR(mnPUSH, RegSize(r) == 1 ? FullReg(r) + 8 : r);
+    as_.EmitR(mnPUSH, RegSize(r) == 1 ? WordOf(r) : AsReg(r));
     regs.DropReg(r);
     return;
   }
@@ -779,7 +779,7 @@ void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
     // address goes onto the stack and comes back in one register.
     MemOperand m = left.Location;
     FreeOperand(left);
-    int a = NewReg(4);
+    RegNo a = NewReg(4);
     m.Size = 4;
     if (m.Scale) as_.EmitRMSIB(mnLEA, a, m);
     else as_.EmitRM(mnLEA, a, m);
@@ -841,7 +841,7 @@ void CodeGenerator::Restore(OperandRecord &left, Held &h, OperandRecord *sibling
   if (h.pushed) {
     int old = h.pushedReg;
     int size = RegSize(old);
-    int r;
+    RegNo r;
     if (sibling) {
       Protect keep(regs, *sibling);
       r = NewReg(size == 1 ? 2 : size);
@@ -849,12 +849,11 @@ void CodeGenerator::Restore(OperandRecord &left, Held &h, OperandRecord *sibling
       r = NewReg(size == 1 ? 2 : size);
     }
     as_.EmitR(mnPOP, r);
-    if (size == 1) r = FullReg(r) + (old >= rAH ? 20 : 16);
-    left.Location.Reg = r;
+    left.Location.Reg = size == 1 ? FullReg(r) + (old >= rAH ? 20 : 16) : r;
     return;
   }
   if (h.pushedAddress) {
-    int r;
+    RegNo r;
     if (sibling) {
       Protect keep(regs, *sibling);
       r = NewReg(4);
@@ -947,18 +946,18 @@ void CodeGenerator::MaterialiseBoolean(CodeNode *node, OperandRecord &out, int s
 }
 
 namespace {
-const int32_t kJumpIfTrue[] = {mnJL, mnJG, mnJLE, mnJGE, mnJE, mnJNE, mnJB, mnJA, mnJBE, mnJAE};
-const int32_t kJumpIfFalse[] = {mnJGE, mnJLE, mnJG, mnJL, mnJNE, mnJE, mnJAE, mnJBE, mnJA, mnJB};
+const MnemonicId kJumpIfTrue[] = {mnJL, mnJG, mnJLE, mnJGE, mnJE, mnJNE, mnJB, mnJA, mnJBE, mnJAE};
+const MnemonicId kJumpIfFalse[] = {mnJGE, mnJLE, mnJG, mnJL, mnJNE, mnJE, mnJAE, mnJBE, mnJA, mnJB};
 }  // namespace
 
-int32_t JumpIfTrue(int32_t code) { return kJumpIfTrue[code - tkLess]; }
-int32_t JumpIfFalse(int32_t code) { return kJumpIfFalse[code - tkLess]; }
+MnemonicId JumpIfTrue(int32_t code) { return kJumpIfTrue[code - tkLess]; }
+MnemonicId JumpIfFalse(int32_t code) { return kJumpIfFalse[code - tkLess]; }
 
 void CodeGenerator::JumpSequence(OperandRecord &out, int size, int32_t f, int32_t t) {
   int32_t e = NewLabel();
   as_.EmitJMP(JumpIfTrue(out.Location.Reg), t);
   as_.DefineLocalLabelFree(f);
-  int r = NewReg(size);
+  RegNo r = NewReg(size);
   as_.EmitRI(mnMOV, r, 0);
   as_.EmitJMP(mnJMP, e);
   as_.DefineLocalLabelFree(t);

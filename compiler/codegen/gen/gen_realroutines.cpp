@@ -129,7 +129,7 @@ void CodeGenerator::ReadRealItem(CodeNode *value, CodeNode *itemString) {
 
 void CodeGenerator::PushStrValue(OperandRecord &op) {
   if (op.ValueKind == okRegister) {
-    as_.EmitR(mnPUSH, FullReg(op.Location.Reg));
+    as_.EmitR(mnPUSH, FamilyOf(op.Location.Reg));
     as_.Registers().FreeReg(op.Location.Reg);
   } else if (op.ValueKind == okImmediate) {
     as_.EmitI(mnPUSH, op.Location.Reg, 4);
@@ -142,7 +142,7 @@ void CodeGenerator::PushStrValue(OperandRecord &op) {
       // A narrow integer is widened so that the routine reads a dword.
       m.Size = op.ValueSize;
       FreeOperand(op);
-      int r = NewReg(4);
+      RegNo r = NewReg(4);
       as_.EmitRM(op.ValueKind == okMemory && op.ValueSize < 4 ? mnMOVSX : mnMOV, r, m);
       as_.EmitR(mnPUSH, r);
       as_.Registers().FreeReg(r);
@@ -204,7 +204,7 @@ void CodeGenerator::StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *des
     // width and decimals lie between ESP and the slot
     as_.EmitCoproM(mnFSTP, FpuMemory(rESP, 8, 10));
     --fpuDepth_;
-    int a = NewReg(4);
+    RegNo a = NewReg(4);
     as_.EmitRM(mnLEA, a, MemOperand{nullptr, 4, rESP, 8});
     as_.EmitR(mnPUSH, a);
     as_.Registers().FreeReg(a);
@@ -253,7 +253,7 @@ void CodeGenerator::CallIntoString(CodeNode *dest, const char *routine, int32_t 
     as_.EmitCallLabelKeep(routine);
     return;
   }
-  int r = NewReg(4);
+  RegNo r = NewReg(4);
   as_.EmitRM(mnLEA, r, MemOperand{nullptr, 4, rESP, argBytes});
   as_.EmitR(mnPUSH, r);
   as_.Registers().FreeReg(r);

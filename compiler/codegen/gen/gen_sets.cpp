@@ -61,12 +61,12 @@ bool IsRangeStart(const SetElement *e) { return e->Next && !e->Next->Expr && !e-
 void CodeGenerator::PushSet4(OperandRecord &op) {
   if (op.ValueKind == okCondition) ConditionToRegister(op);
   if (op.ValueKind == okRegister) {
-    int r = op.Location.Reg;
+    RegNo r = RegOf(op);
     if (RegSize(r) == 4) {
       as_.EmitR(mnPUSH, r);
     } else {
       as_.Registers().FreeReg(r);
-      int w = NewReg(4);
+      RegNo w = NewReg(4);
       as_.EmitRR(mnMOVZX, w, r);
       as_.EmitR(mnPUSH, w);
       r = w;
@@ -81,7 +81,7 @@ void CodeGenerator::PushSet4(OperandRecord &op) {
     FreeOperand(op);
   } else if (IsMem(op)) {
     FreeOperand(op);
-    int r = NewReg(4);
+    RegNo r = NewReg(4);
     MemOperand m = op.Location;
     m.Size = op.ValueSize;
     as_.EmitRM(mnMOVZX, r, m);
@@ -106,11 +106,11 @@ const SetElement *CodeGenerator::PushRangeBounds(const SetElement *e) {
 
 // The element as a zero-extended 32-bit value in a register the caller
 // may change.
-int CodeGenerator::SetElementReg(OperandRecord &e, const char *error) {
+RegNo CodeGenerator::SetElementReg(OperandRecord &e, const char *error) {
   if (e.ValueKind == okCondition) ConditionToRegister(e);
-  int r;
+  RegNo r = rNone;
   if (e.ValueKind == okRegister) {
-    int src = e.Location.Reg;
+    RegNo src = RegOf(e);
     if (RegSize(src) == 4 && !HeldElsewhere(src, &e)) return src;
     as_.Registers().FreeReg(src);
     r = NewReg(4);
@@ -136,7 +136,7 @@ int CodeGenerator::SetElementReg(OperandRecord &e, const char *error) {
 // Element IN constructor: compares against the constant runs and the
 // variable elements; ZF is set exactly for a member.
 void CodeGenerator::InConstructor(OperandRecord &elem, const SetConstructor *set) {
-  int r = SetElementReg(elem, "GenIN Error 1");
+  RegNo r = SetElementReg(elem, "GenIN Error 1");
   Protect keep(as_.Registers(), elem);
   int32_t member = NewLabel(), skip = NewLabel();
   uint32_t n = set ? set->Count : 0;
@@ -195,12 +195,12 @@ void CodeGenerator::InConstructor(OperandRecord &elem, const SetConstructor *set
   as_.Registers().FreeReg(r);
 }
 
-void CodeGenerator::CompareElement(int r, OperandRecord &v, const char *error) {
+void CodeGenerator::CompareElement(RegNo r, OperandRecord &v, const char *error) {
   if (v.ValueKind == okCondition) ConditionToRegister(v);
   if (v.ValueKind == okImmediate) {
     as_.EmitRI(mnCMP, r, v.Location.Reg);
   } else if (v.ValueKind == okRegister || IsMem(v)) {
-    int w = SetElementReg(v, error);
+    RegNo w = SetElementReg(v, error);
     as_.EmitRR(mnCMP, r, w);
     as_.Registers().FreeReg(w);
   } else {
@@ -228,7 +228,7 @@ void CodeGenerator::GenIN(CodeNode *node, OperandRecord &out) {
   if (set.ValueKind == okImmediate) LoadToRegister(set);
   if (set.ValueKind != okRegister && !IsMem(set)) Internal("GenIN Error 4");
   if (elem.ValueKind == okImmediate) return InImmediate(elem.Location.Reg, set, shape, out);
-  int r = SetElementReg(elem, "GenIN Error 1");
+  RegNo r = SetElementReg(elem, "GenIN Error 1");
   // An element outside the set's range is no member: BT would take the
   // bit number modulo 32 of a register, or read beyond the set in memory.
   if (shape.low) as_.EmitRI(mnSUB, r, shape.low);
@@ -236,7 +236,7 @@ void CodeGenerator::GenIN(CodeNode *node, OperandRecord &out) {
   as_.EmitRI(mnCMP, r, shape.maxBit);
   as_.EmitJMP(mnJA, skip);
   if (set.ValueKind == okRegister) {
-    as_.EmitRR(mnBT, set.Location.Reg, r);
+    as_.EmitRR(mnBT, RegOf(set), r);
   } else {
     MemOperand m = set.Location;
     m.Size = 4;
@@ -261,7 +261,7 @@ void CodeGenerator::InImmediate(int32_t value, OperandRecord &set, const SetShap
   }
   int32_t mask = int32_t(uint32_t(1) << (bit % 32));
   if (set.ValueKind == okRegister) {
-    as_.EmitRI(mnTEST, set.Location.Reg, mask);
+    as_.EmitRI(mnTEST, RegOf(set), mask);
     return;
   }
   MemOperand m = set.Location;
@@ -285,7 +285,7 @@ void CodeGenerator::DwordConstructor(const SetConstructor *set, const SetShape &
   out.ValueSize = 4;
   out.Location.Reg = int32_t(bits);
   if (!set || !set->First) return;
-  int c = NewReg(4);
+  RegNo c = NewReg(4);
   as_.EmitRI(mnMOV, c, int32_t(bits));
   MakeRegister(out, c);
   Protect keep(as_.Registers(), out);
@@ -294,7 +294,7 @@ void CodeGenerator::DwordConstructor(const SetConstructor *set, const SetShape &
     if (!IsRangeStart(e)) {
       OperandRecord v;
       GenExpression(e->Tree, v);
-      int r = SetElementReg(v, "GenSetAssign error 1");
+      RegNo r = SetElementReg(v, "GenSetAssign error 1");
       if (shape.low) as_.EmitRI(mnSUB, r, shape.low);
       as_.EmitRR(mnBTS, c, r);
       regs.FreeReg(r);
@@ -306,7 +306,7 @@ void CodeGenerator::DwordConstructor(const SetConstructor *set, const SetShape &
     as_.EmitI(mnPUSH, shape.low, 4);
     as_.EmitCallLabelKeep("SYSTEM.!GENRANGEDWORD");
     if (eaxBusy) {
-      int m = AllocExcept(4, {rEAX, FullReg(c)});
+      RegNo m = AllocExcept(4, {rEAX, FullReg(c)});
       as_.EmitRR(mnMOV, m, rEAX);
       as_.EmitR(mnPOP, rEAX);
       as_.EmitRR(mnOR, c, m);
@@ -327,13 +327,13 @@ void CodeGenerator::GenSetConstant(CodeNode *node, OperandRecord &out) {
 
 namespace {
 
-int32_t DwordMnemonic(int32_t code) {
+MnemonicId DwordMnemonic(int32_t code) {
   switch (code) {
     case tkSetAdd: case tkSetInclude: return mnOR;
     case tkSetMul: case tkSetMinus: case tkSetExclude: return mnAND;
     case tkSetCompare: return mnCMP;
     case tkSetAssign: case tkSetTemporary: return mnMOV;
-    default: return 0;
+    default: return mnNichts;
   }
 }
 
@@ -383,8 +383,8 @@ void CodeGenerator::DwordSetOperation(CodeNode *node, CodeNode *rightNode, const
   Hold(node->Left, x, h);
   SetLeftOperand(node, left);
   Restore(x, h, &left);
-  int32_t mn = DwordMnemonic(code);
-  if (!mn) Internal("GenSetAssign error 5");
+  MnemonicId mn = DwordMnemonic(code);
+  if (mn == mnNichts) Internal("GenSetAssign error 5");
   if (left.ValueKind == okCondition) ConditionToRegister(left);
   {
     // The right operand's address may share a base register with the
@@ -400,14 +400,14 @@ void CodeGenerator::DwordSetOperation(CodeNode *node, CodeNode *rightNode, const
   lm.Size = 4;
   if (x.ValueKind == okImmediate) {
     int32_t v = IsComplemented(code) ? ~x.Location.Reg : x.Location.Reg;
-    if (leftReg) as_.EmitRI(mn, left.Location.Reg, v);
+    if (leftReg) as_.EmitRI(mn, RegOf(left), v);
     else as_.EmitMI(mn, lm, v);
   } else {
     if (IsMem(x) || IsComplemented(code)) LoadToOwnRegister(x);
     if (x.ValueKind != okRegister) Internal("GenSetAssign Error");
-    if (IsComplemented(code)) as_.EmitR(mnNOT, x.Location.Reg);
-    if (leftReg) as_.EmitRR(mn, left.Location.Reg, x.Location.Reg);
-    else as_.EmitMR(mn, lm, x.Location.Reg);
+    if (IsComplemented(code)) as_.EmitR(mnNOT, RegOf(x));
+    if (leftReg) as_.EmitRR(mn, RegOf(left), RegOf(x));
+    else as_.EmitMR(mn, lm, RegOf(x));
     FreeOperand(x);
   }
   SetResult(node, left, out);
@@ -491,7 +491,7 @@ void CodeGenerator::Set32Constructor(CodeNode *node, const SetConstructor *set, 
     GenExpression(e->Tree, v);
     if (v.ValueKind == okImmediate) v.Location.Reg &= 0xFF;
     bool wide = (v.ValueKind == okRegister && RegSize(v.Location.Reg) == 4) || (IsMem(v) && v.ValueSize == 4);
-    int r = SetElementReg(v, "GenSetAssign error");
+    RegNo r = SetElementReg(v, "GenSetAssign error");
     if (wide) as_.EmitRI(mnAND, r, 255);
     MemOperand m = left.Location;
     m.Size = 4;

@@ -34,7 +34,7 @@ void CodeGenerator::PushString(OperandRecord &op) {
 void CodeGenerator::PushPCharString(OperandRecord &op) {
   if (op.ValueKind == okStringConst) {
     as_.EmitILabelOffset(mnPUSH, op.Location.Reg);
-    int r = NewReg(4);
+    RegNo r = NewReg(4);
     as_.EmitR(mnPOP, r);
     as_.EmitR(mnINC, r);
     as_.EmitR(mnPUSH, r);
@@ -79,7 +79,7 @@ void CodeGenerator::GenStrAdd(CodeNode *node, OperandRecord &out) {
   PushAddressKeep(dest.Location);
   if (isChar) {
     // The slot lies just above the destination's address.
-    int r = NewReg(4);
+    RegNo r = NewReg(4);
     as_.EmitRM(mnLEA, r, MemOperand{nullptr, 4, rESP, kind == okCStringMemory ? 5 : 4});
     as_.EmitR(mnPUSH, r);
     as_.Registers().FreeReg(r);
@@ -116,7 +116,7 @@ void CodeGenerator::GenConcat(CodeNode *args, OperandRecord &out) {
   RegisterFile &regs = as_.Registers();
   for (size_t i = n; i-- > 0;) {
     if (i > 0) {
-      int r = NewReg(4);
+      RegNo r = NewReg(4);
       as_.EmitR(mnPOP, r);
       as_.EmitR(mnPUSH, r);
       as_.EmitR(mnPUSH, r);
@@ -150,7 +150,7 @@ void CodeGenerator::ConcatStart(OperandRecord &temp, CodeNode *charItem) {
   MemOperand ch = temp.Location;
   ch.Size = 1;
   ch.Disp += 1;
-  as_.EmitMR(mnMOV, ch, c.Location.Reg);
+  as_.EmitMR(mnMOV, ch, RegOf(c));
   FreeOperand(c);
   length = temp.Location;
   length.Size = 1;

@@ -12,8 +12,8 @@
 
 namespace tv {
 
-int32_t JumpIfTrue(int32_t code);
-int32_t JumpIfFalse(int32_t code);
+MnemonicId JumpIfTrue(int32_t code);
+MnemonicId JumpIfFalse(int32_t code);
 
 namespace {
 
@@ -32,7 +32,7 @@ bool IsCallStatement(int32_t c) {
          (c >= tkObjectProcedure && c <= tkClassFunction) || c == tkDestructor || c == tkInherited;
 }
 
-const int32_t kSetcc[] = {mnSETL, mnSETG, mnSETLE, mnSETGE, mnSETE, mnSETNE, mnSETB, mnSETA, mnSETBE, mnSETAE};
+const MnemonicId kSetcc[] = {mnSETL, mnSETG, mnSETLE, mnSETGE, mnSETE, mnSETNE, mnSETB, mnSETA, mnSETBE, mnSETAE};
 
 }  // namespace
 
@@ -168,7 +168,7 @@ void CodeGenerator::StoreValue(OperandRecord &target, OperandRecord &source) {
       as_.EmitM(kSetcc[source.Location.Reg - tkLess], t);
       break;
     case okStringConst: {
-      int r;
+      RegNo r;
       {
         Protect keep(as_.Registers(), target);
         r = NewReg(4);
@@ -181,7 +181,7 @@ void CodeGenerator::StoreValue(OperandRecord &target, OperandRecord &source) {
       break;
     }
     case okRegister: {
-      int r = source.Location.Reg;
+      RegNo r = RegOf(source);
       if (RegSize(r) != t.Size && (t.Size == 1 || t.Size == 2) && RegSize(r) > t.Size) r = ShrinkReg(r, t.Size);
       t.Size = RegSize(r);
       as_.EmitMR(mnMOV, t, r);
@@ -199,7 +199,7 @@ void CodeGenerator::StoreValue(OperandRecord &target, OperandRecord &source) {
         // method: both through Self's register).
         bool shared = SharesAddressRegister(source.Location, target.Location);
         if (!shared) FreeOperand(source);
-        int r;
+        RegNo r;
         {
           Protect keep(as_.Registers(), target);
           r = NewReg(size);
@@ -242,7 +242,7 @@ void CodeGenerator::StoreMethodPointer(OperandRecord &target, MemOperand t) {
   t.Size = 4;
   MemOperand hi = t;
   hi.Disp += 4;
-  int r;
+  RegNo r;
   {
     Protect keep(as_.Registers(), target);
     r = NewReg(4);
@@ -251,7 +251,7 @@ void CodeGenerator::StoreMethodPointer(OperandRecord &target, MemOperand t) {
   {
     // The first store must leave the target's address registers taken.
     Protect keep(as_.Registers(), target);
-    as_.EmitMR(mnMOV, hi, inst.Location.Reg);
+    as_.EmitMR(mnMOV, hi, RegOf(inst));
     as_.Registers().FreeReg(inst.Location.Reg);
     as_.EmitRNamedLabel(r, RoutineLabel(designator->Right->Info.ident));
   }
@@ -305,7 +305,7 @@ void CodeGenerator::ConditionalJump(int32_t code, OperandRecord &cond, int32_t t
     case okCondition:
       as_.EmitJMP(isWhile ? JumpIfTrue(cond.Location.Reg) : JumpIfFalse(cond.Location.Reg), target);
       return;
-    case okRegister: as_.EmitRI(mnCMP, cond.Location.Reg, 0); break;
+    case okRegister: as_.EmitRI(mnCMP, RegOf(cond), 0); break;
     default: {
       if (!IsMemory(cond)) Internal("Codegen error in IF");
       MemOperand m = cond.Location;
@@ -347,16 +347,16 @@ void CodeGenerator::GenFor(CodeNode *node) {
   Restore(limit, hl, &v);
   vm = v.Location;
   vm.Size = v.ValueSize;
-  if (limit.ValueKind == okRegister) as_.EmitMR(mnCMP, vm, limit.Location.Reg);
+  if (limit.ValueKind == okRegister) as_.EmitMR(mnCMP, vm, RegOf(limit));
   else if (limit.ValueKind == okImmediate) as_.EmitMI(mnCMP, vm, limit.Location.Reg);
   else if (IsMemory(limit)) {
     Protect keep(as_.Registers(), v);
     LoadToRegister(limit);
-    as_.EmitMR(mnCMP, vm, limit.Location.Reg);
+    as_.EmitMR(mnCMP, vm, RegOf(limit));
   } else Internal("Codegen FOR error");
   FreeOperand(limit);
   FreeOperand(v);
-  int32_t jump = info->Ascending ? (info->Signed ? mnJLE : mnJBE) : (info->Signed ? mnJGE : mnJAE);
+  MnemonicId jump = info->Ascending ? (info->Signed ? mnJLE : mnJBE) : (info->Signed ? mnJGE : mnJAE);
   as_.EmitJMP(jump, int32_t(info->BodyLabel));
   as_.DefineLocalLabelFree(out);
 }

@@ -30,7 +30,7 @@ std::vector<CodeNode *> InSourceOrder(CodeNode *chain) {
 struct WriteRoutine {
   const char *console;
   const char *text;
-  int32_t widen;  // mnMOVSX, mnMOVZX or 0 (an address or a pointer)
+  MnemonicId widen;  // mnMOVSX, mnMOVZX or mnNichts (an address or a pointer)
 };
 
 }  // namespace
@@ -126,12 +126,12 @@ WriteRoutine WriteRoutineFor(const TypeRecord *t) {
   if (k == tyEnum) return {"SYSTEM.LONGWORDWRITE", "SYSTEM.WRITELONGWORDTEXT", mnMOVZX};
   if (IsSignedKind(k)) return {"SYSTEM.LONGINTWRITE", "SYSTEM.WRITELONGINTTEXT", mnMOVSX};
   if (IsUnsignedKind(k)) return {"SYSTEM.LONGWORDWRITE", "SYSTEM.WRITELONGWORDTEXT", mnMOVZX};
-  if (k == tyPointer || k == tyCString) return {"SYSTEM.CSTRWRITE", "SYSTEM.CSTRWRITETEXT", 0};
-  if (k == tyArray) return {"SYSTEM.ARRAYWRITE", "SYSTEM.ARRAYWRITETEXT", 0};
-  if (k == tyShortString) return {"SYSTEM.STRWRITE", "SYSTEM.STRWRITETEXT", 0};
-  if (k == tyAnsiString) return {"SYSTEM.ANSISTRWRITE", "SYSTEM.ANSISTRWRITETEXT", 0};
-  if (k == tyVariant) return {"SYSTEM.VARIANTWRITE", "SYSTEM.VARIANTWRITETEXT", 0};
-  return {nullptr, nullptr, 0};
+  if (k == tyPointer || k == tyCString) return {"SYSTEM.CSTRWRITE", "SYSTEM.CSTRWRITETEXT", mnNichts};
+  if (k == tyArray) return {"SYSTEM.ARRAYWRITE", "SYSTEM.ARRAYWRITETEXT", mnNichts};
+  if (k == tyShortString) return {"SYSTEM.STRWRITE", "SYSTEM.STRWRITETEXT", mnNichts};
+  if (k == tyAnsiString) return {"SYSTEM.ANSISTRWRITE", "SYSTEM.ANSISTRWRITETEXT", mnNichts};
+  if (k == tyVariant) return {"SYSTEM.VARIANTWRITE", "SYSTEM.VARIANTWRITETEXT", mnNichts};
+  return {nullptr, nullptr, mnNichts};
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ void CodeGenerator::WriteItem(CodeNode *item, bool toFile) {
   }
   if (op.ValueKind == okCondition) ConditionToRegister(op);
   MemOperand written = op.Location;
-  if (w.widen) PushWriteValue(w.widen, op);
+  if (w.widen != mnNichts) PushWriteValue(w.widen, op);
   else PushWriteAddress(k, op);
   PushWriteWidth(width && width->Code == tkConst ? width->Left : width, false, false);
   if (k == tyArray) as_.EmitI(mnPUSH, t->Size, 4);
@@ -170,7 +170,7 @@ void CodeGenerator::PushWriteAddress(int kind, OperandRecord &op) {
   }
   if (kind == tyPointer) {
     if (op.ValueKind == okRegister) {
-      as_.EmitR(mnPUSH, FullReg(op.Location.Reg));
+      as_.EmitR(mnPUSH, FamilyOf(op.Location.Reg));
     } else if (op.ValueKind == okImmediate) {
       as_.EmitI(mnPUSH, op.Location.Reg, 4);
     } else if (IsMemory(op)) {
@@ -194,16 +194,16 @@ void CodeGenerator::PushWriteAddress(int kind, OperandRecord &op) {
   PushAddress(op.Location);
 }
 
-void CodeGenerator::PushWriteValue(int32_t widen, OperandRecord &op) {
+void CodeGenerator::PushWriteValue(MnemonicId widen, OperandRecord &op) {
   if (op.ValueKind == okImmediate) {
     as_.EmitI(mnPUSH, op.Location.Reg, 4);
     return;
   }
   if (op.ValueKind == okRegister) {
-    int r = op.Location.Reg;
+    RegNo r = RegOf(op);
     if (RegSize(r) < 4) {
       as_.Registers().FreeReg(r);
-      int w = NewReg(4);
+      RegNo w = NewReg(4);
       as_.EmitRR(widen, w, r);
       r = w;
     }
@@ -220,7 +220,7 @@ void CodeGenerator::PushWriteValue(int32_t widen, OperandRecord &op) {
     as_.EmitM(mnPUSH, m);
     return;
   }
-  int w = NewReg(4);
+  RegNo w = NewReg(4);
   as_.EmitRM(widen, w, m);
   as_.EmitR(mnPUSH, w);
   as_.Registers().FreeReg(w);
@@ -322,7 +322,7 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
     MemOperand first = s.Location;
     first.Size = 1;
     first.Disp += 1;
-    int r = NewReg(1);
+    RegNo r = NewReg(1);
     as_.EmitRM(mnMOV, r, first);
     FreeOperand(s);
     GenLValue1(value, target);
@@ -366,7 +366,7 @@ void CodeGenerator::GenDispose(CodeNode *node) {
     m.Size = 4;
     as_.EmitM(mnPUSH, m);
   } else if (op.ValueKind == okRegister && op.ValueSize == 4) {
-    as_.EmitR(mnPUSH, op.Location.Reg);
+    as_.EmitR(mnPUSH, RegOf(op));
   } else {
     Internal("StdProcStat error 6");
   }
@@ -376,7 +376,7 @@ void CodeGenerator::GenDispose(CodeNode *node) {
   as_.EmitI(mnPUSH, target ? target->Size : 0, 4);
   if (target && target->Managed && target->Kind != tyClass) {
     if (target->Kind == tyAnsiString || target->Kind == tyVariant) {
-      int r = NewReg(4);
+      RegNo r = NewReg(4);
       as_.EmitRNamedLabel(r, TypeInfoLabel(pt));
       as_.EmitR(mnINC, r);
       as_.EmitR(mnPUSH, r);
@@ -402,16 +402,16 @@ void CodeGenerator::GenIncDec(CodeNode *node, bool inc) {
   Restore(v, h, &amount);
   MemOperand m = v.Location;
   m.Size = v.ValueSize;
-  int32_t op = inc ? mnADD : mnSUB;
+  MnemonicId op = inc ? mnADD : mnSUB;
   if (amount.ValueKind == okImmediate && amount.Location.Reg == 1) as_.EmitM(inc ? mnINC : mnDEC, m);
   else if (amount.ValueKind == okImmediate) as_.EmitMI(op, m, amount.Location.Reg);
-  else if (amount.ValueKind == okRegister) as_.EmitMR(op, m, amount.Location.Reg);
+  else if (amount.ValueKind == okRegister) as_.EmitMR(op, m, RegOf(amount));
   else if (IsMemory(amount)) {
     {
       Protect keep(as_.Registers(), v);
       LoadToRegister(amount);
     }
-    as_.EmitMR(op, m, amount.Location.Reg);
+    as_.EmitMR(op, m, RegOf(amount));
   } else Internal("StdProcStat error 2");
   FreeOperand(amount);
   FreeOperand(v);
@@ -428,7 +428,7 @@ void CodeGenerator::GenUpcase(CodeNode *arg, OperandRecord &out) {
   }
   if (out.ValueKind != okRegister) {
     FreeOperand(out);
-    int r = NewReg(1);
+    RegNo r = NewReg(1);
     MemOperand m = out.Location;
     m.Size = 1;
     as_.EmitRM(mnMOV, r, m);
@@ -436,7 +436,7 @@ void CodeGenerator::GenUpcase(CodeNode *arg, OperandRecord &out) {
   } else {
     LoadToOwnRegister(out);
   }
-  int r = out.Location.Reg;
+  RegNo r = RegOf(out);
   int32_t done = NewLabel();
   as_.EmitRI(mnCMP, r, 97);
   as_.EmitJMP(mnJB, done);
@@ -451,7 +451,7 @@ void CodeGenerator::GenLength(CodeNode *arg, OperandRecord &out) {
   GenLValue1(arg, s);
   if (s.ValueKind == okShortStringMemory) {
     FreeOperand(s);
-    int r = NewReg(1);
+    RegNo r = NewReg(1);
     MemOperand m = s.Location;
     m.Size = 1;
     as_.EmitRM(mnMOV, r, m);
@@ -463,7 +463,7 @@ void CodeGenerator::GenLength(CodeNode *arg, OperandRecord &out) {
     bool temporary = arg->Code == tkStringAdd || arg->Code == tkTempStringAssign || arg->Code == tkFunction;
     if (temporary) PushAddressKeep(s.Location);
     FreeOperand(s);
-    int r = NewReg(4);
+    RegNo r = NewReg(4);
     MemOperand m = s.Location;
     m.Size = 4;
     as_.EmitRM(mnMOV, r, m);
@@ -486,7 +486,7 @@ void CodeGenerator::GenLength(CodeNode *arg, OperandRecord &out) {
   // Called with the flushing form: the cache must not keep an old EAX.
   as_.EmitCallLabel("SYSTEM.!PCHARLENGTH");
   if (saved) {
-    int r = NewReg(4);
+    RegNo r = NewReg(4);
     as_.EmitRR(mnMOV, r, rEAX);
     as_.EmitR(mnPOP, rEAX);
     return MakeRegister(out, r);
@@ -504,13 +504,13 @@ void CodeGenerator::GenLoHi(CodeNode *arg, OperandRecord &out, bool hi) {
     return;
   }
   if (out.ValueKind == okRegister) {
-    int r = out.Location.Reg;
+    RegNo r = RegOf(out);
     int size = RegSize(r);
     if (size == 1) Internal("StdFuncStat Error 3");
     LoadToOwnRegister(out);
-    r = out.Location.Reg;
+    r = RegOf(out);
     if (!hi) return MakeRegister(out, ShrinkReg(r, size / 2));
-    int h = as_.HighReg(r);
+    RegNo h = as_.HighReg(r);
     // HI of a word register: its low byte goes back (see ShrinkReg).
     if (size == 2 && h == r + 12 && !HeldElsewhere(r, nullptr)) as_.Registers().FreeReg(r + 8);
     return MakeRegister(out, h);
@@ -521,7 +521,7 @@ void CodeGenerator::GenLoHi(CodeNode *arg, OperandRecord &out, bool hi) {
   MemOperand m = out.Location;
   m.Size = size;
   if (hi) m.Disp += size;
-  int r = NewReg(size);
+  RegNo r = NewReg(size);
   as_.EmitRM(mnMOV, r, m);
   MakeRegister(out, r);
 }
@@ -543,9 +543,9 @@ void CodeGenerator::GenAbs(CodeNode *arg, OperandRecord &out) {
   if (out.ValueKind != okRegister && !IsMemory(out)) Internal("StdFuncStat Error 4");
   LoadToOwnRegister(out);
   int32_t done = NewLabel();
-  as_.EmitRI(mnCMP, out.Location.Reg, 0);
+  as_.EmitRI(mnCMP, RegOf(out), 0);
   as_.EmitJMP(mnJGE, done);
-  as_.EmitR(mnNEG, out.Location.Reg);
+  as_.EmitR(mnNEG, RegOf(out));
   as_.DefineLocalLabel(done);
 }
 
@@ -553,7 +553,7 @@ void CodeGenerator::GenOddEven(CodeNode *arg, OperandRecord &out, bool odd) {
   OperandRecord v;
   GenExpression(arg, v);
   if (v.ValueKind == okRegister) {
-    as_.EmitRI(mnTEST, v.Location.Reg, 1);
+    as_.EmitRI(mnTEST, RegOf(v), 1);
   } else if (IsMemory(v)) {
     MemOperand m = v.Location;
     m.Size = v.ValueSize;
@@ -572,7 +572,7 @@ void CodeGenerator::GenAssigned(CodeNode *arg, OperandRecord &out) {
   OperandRecord v;
   GenExpression(arg, v);
   uint32_t mask = SaveLiveRegisters();
-  if (v.ValueKind == okRegister) as_.EmitR(mnPUSH, FullReg(v.Location.Reg));
+  if (v.ValueKind == okRegister) as_.EmitR(mnPUSH, FamilyOf(v.Location.Reg));
   else if (v.ValueKind == okImmediate) as_.EmitI(mnPUSH, v.Location.Reg, 4);
   else if (IsMemory(v)) {
     MemOperand m = v.Location;

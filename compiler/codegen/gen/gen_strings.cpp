@@ -29,15 +29,15 @@ bool CodeGenerator::IsEmptyString(const OperandRecord &op) {
 
 // A Char value as a one-character ShortString in a new stack slot; the
 // register returned holds the slot's address.
-int CodeGenerator::BuildCharSlot(OperandRecord &source) {
+RegNo CodeGenerator::BuildCharSlot(OperandRecord &source) {
   RegisterFile &regs = as_.Registers();
-  int c = rNone;
+  RegNo c = rNone;
   if (source.ValueKind == okRegister) {
     // A Char compared with an AnsiString arrives widened to the string's
     // four bytes; its low byte is the character.
     if (RegSize(source.Location.Reg) == 4) source.Location.Reg = ShrinkReg(source.Location.Reg, 1);
     if (RegSize(source.Location.Reg) != 1) Internal("Assign_Strings Error 3");
-    c = source.Location.Reg;
+    c = RegOf(source);
   } else if (source.ValueKind != okImmediate) {
     MemOperand m = source.Location;
     m.Size = 1;
@@ -46,7 +46,7 @@ int CodeGenerator::BuildCharSlot(OperandRecord &source) {
     as_.EmitRM(mnMOV, c, m);
   }
   as_.EmitRI(mnSUB, rESP, 4);
-  int a = NewReg(4);
+  RegNo a = NewReg(4);
   as_.EmitRR(mnMOV, a, rESP);
   as_.EmitMI(mnMOV, MemOperand{nullptr, 1, a, 0}, 1);
   if (c == rNone) as_.EmitMI(mnMOV, MemOperand{nullptr, 1, a, 1}, source.Location.Reg & 0xFF);
@@ -57,7 +57,7 @@ int CodeGenerator::BuildCharSlot(OperandRecord &source) {
 
 // As BuildCharSlot, with the slot's address pushed.
 void CodeGenerator::PushCharString(OperandRecord &source) {
-  int a = BuildCharSlot(source);
+  RegNo a = BuildCharSlot(source);
   as_.EmitR(mnPUSH, a);
   as_.Registers().FreeReg(a);
 }

@@ -180,12 +180,12 @@ void CodeGenerator::StoreIntoVariant(OperandRecord &t, OperandRecord &s, const T
   if (s.ValueKind == okImmediate) {
     as_.EmitMI(mnMOV, value, s.Location.Reg);
   } else if (s.ValueKind == okRegister) {
-    int r = s.Location.Reg;
+    RegNo r = RegOf(s);
     if (RegSize(r) > value.Size) r = ShrinkReg(r, value.Size);
     value.Size = RegSize(r);
     as_.EmitMR(mnMOV, value, r);
   } else if (IsMem(s)) {
-    int r = NewReg(value.Size);
+    RegNo r = NewReg(value.Size);
     MemOperand m = s.Location;
     m.Size = value.Size;
     as_.EmitRM(mnMOV, r, m);
