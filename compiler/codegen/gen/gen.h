@@ -76,6 +76,12 @@ inline RegNo FamilyOf(int r) { return AsReg(FullReg(r)); }
 inline RegNo WordOf(int r) { return AsReg(FullReg(r) + 8); }
 inline RegNo LowByteOf(int r) { return AsReg(FullReg(r) + 16); }
 
+// What the code of an expression delivers: its value (which a register
+// may hold), or an operand designating its storage: a VAR argument, the
+// record of a field selection, the pointer of a dereference, the operand
+// of @.  A type cast passes what is wanted of it on to its operand.
+enum class Want : uint8_t { Value, Address };
+
 // A coprocessor memory operand of `size` bytes at `base` + `disp`.
 OperandRecord FpuMemory(int base, int32_t disp, int size);
 
@@ -124,7 +130,7 @@ class CodeGenerator : public CodeGenHandover {
 
 
   // ---- expressions (gen_operands.cpp) ------------------------------------
-  void GenExpression(CodeNode *node, OperandRecord &out);
+  void GenExpression(CodeNode *node, OperandRecord &out, Want want = Want::Value);
   void GenLValue(CodeNode *node, OperandRecord &out);
   void GenLValue1(CodeNode *node, OperandRecord &out);
   void PushAddress(const MemOperand &mem);
@@ -225,10 +231,10 @@ class CodeGenerator : public CodeGenHandover {
   };
 
   // -- operands
-  void Dispatch(CodeNode *node, OperandRecord &out);
-  bool ReuseShared(CodeNode *node, OperandRecord &out, bool lvalue);
+  void Dispatch(CodeNode *node, OperandRecord &out, Want want);
+  bool ReuseShared(CodeNode *node, OperandRecord &out, Want want);
   void AfterGenerate(CodeNode *node, OperandRecord &out);
-  void GenVariable(CodeNode *node, OperandRecord &out, bool lvalue);
+  void GenVariable(CodeNode *node, OperandRecord &out, Want want);
   void AddressOfIdent(const IdentRecord *var, OperandRecord &out);
   void AddressThreadVar(const IdentRecord *var, OperandRecord &out);
   void GenNestedVariable(CodeNode *node, OperandRecord &out);
@@ -370,7 +376,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenISAS(CodeNode *node, OperandRecord &out);
   [[noreturn]] void Internal(std::string_view text);
   bool IsLeafOrCompare(const CodeNode *node) const;
-  void MaterialiseBoolean(CodeNode *node, OperandRecord &out, int size);
+  void MaterialiseBoolean(CodeNode *node, OperandRecord &out, int size, Want want = Want::Value);
   void JumpSequence(OperandRecord &out, int size, int32_t f, int32_t t);
 
   // -- integer and Boolean operators (gen_integer.cpp)
@@ -393,7 +399,7 @@ class CodeGenerator : public CodeGenHandover {
   void ShortRightResult(int32_t code, OperandRecord &right, OperandRecord &out);
   void GenMovZX(CodeNode *node, OperandRecord &out);
   void GenShrink(CodeNode *node, OperandRecord &out);
-  void GenTypeCast(CodeNode *node, OperandRecord &out);
+  void GenTypeCast(CodeNode *node, OperandRecord &out, Want want);
   // AnsiString temporaries nothing consumes: a character read from one,
   // or its characters handed to a call statement as a PChar.
   static CodeNode *AnsiTemporaryVar(const CodeNode *node);
@@ -515,7 +521,6 @@ class CodeGenerator : public CodeGenHandover {
   int32_t scratch_ = -4;            // [EBP+scratch_]
   int32_t mainFrame_ = 0;           // r of the main body
   int32_t startupLabels_[5] = {};
-  bool lvalueWanted_ = false;
   uint32_t savedMask_ = 0;  // registers a call in progress has pushed
   CodeNode *methodDesignator_ = nullptr;
   bool inCallStatement_ = false;

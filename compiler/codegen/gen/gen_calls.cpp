@@ -181,8 +181,7 @@ void CodeGenerator::SetCallResultRegs(uint32_t mask, RegNo resultReg, OperandRec
 void CodeGenerator::PushResultBuffer(CodeNode *buffer, const char *error) {
   as_.ListComment("Provide function result buffer");
   OperandRecord b;
-  lvalueWanted_ = true;
-  GenExpression(buffer, b);
+  GenExpression(buffer, b, Want::Address);
   if (!IsMemory(b)) Internal(error);
   PushAddress(b.Location);
 }
@@ -209,8 +208,7 @@ void CodeGenerator::PushStaticLink(const IdentRecord *callee) {
 void CodeGenerator::EmitTheCall(const CallShape &s, bool statement, uint32_t argCount) {
   if (s.procVar) {
     OperandRecord v;
-    lvalueWanted_ = true;
-    GenExpression(s.procVar, v);
+    GenExpression(s.procVar, v, Want::Address);
     if (v.ValueKind != okMemory && v.ValueKind != okMethodPointerMemory)
       Internal(statement ? "ProcFuncStat error" : "GenFunktion error 2");
     MemOperand m = v.Location;
@@ -350,8 +348,7 @@ uint32_t CodeGenerator::PushAParam(CodeNode *param, IdentRecord *callee) {
     int size = code == tkBoolConst4 ? 4 : code == tkBoolConst2 ? 2 : 1;
     MaterialiseBoolean(e, op, size);
   } else {
-    lvalueWanted_ = code == tkVar;
-    GenExpression(e, op);
+    GenExpression(e, op, code == tkVar ? Want::Address : Want::Value);
   }
   if (op.ValueKind == okCondition) {
     int size = code == tkBoolConst4 ? 4 : code == tkBoolConst2 ? 2 : 1;

@@ -56,7 +56,6 @@ void CodeGenerator::OpenProc(IdentRecord *routine, const std::string &label) {
   as_.Registers().ResetRegisters();
   routine_ = routine;
   fpuDepth_ = 0;
-  lvalueWanted_ = false;
   trueLabel_ = falseLabel_ = 0;
 }
 

@@ -624,12 +624,13 @@ void CodeGenerator::GenShrink(CodeNode *node, OperandRecord &out) {
   MakeRegister(out, d);
 }
 
-void CodeGenerator::GenTypeCast(CodeNode *node, OperandRecord &out) {
+void CodeGenerator::GenTypeCast(CodeNode *node, OperandRecord &out, Want want) {
   const TypeRecord *t = node->Type;
   const TypeRecord *from = node->Left ? node->Left->Type : nullptr;
   NoteCastTemporary(node);
-  if (from && IsBooleanKind(from->Kind)) MaterialiseBoolean(node->Left, out, t && t->Size >= 1 && t->Size <= 4 && t->Size != 3 ? t->Size : 1);
-  else GenExpression(node->Left, out);
+  if (from && IsBooleanKind(from->Kind))
+    MaterialiseBoolean(node->Left, out, t && t->Size >= 1 && t->Size <= 4 && t->Size != 3 ? t->Size : 1, want);
+  else GenExpression(node->Left, out, want);
   if (out.ValueKind == okCondition) ConditionToRegister(out);
   if (!t) return;
   if (IsMemory(out)) {

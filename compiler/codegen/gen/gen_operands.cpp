@@ -147,22 +147,16 @@ void CodeGenerator::LoadToOwnRegister(OperandRecord &op) {
 
 // ---- the dispatcher --------------------------------------------------------
 
-void CodeGenerator::GenExpression(CodeNode *node, OperandRecord &out) {
-  bool lvalue = lvalueWanted_;
-  lvalueWanted_ = false;
+void CodeGenerator::GenExpression(CodeNode *node, OperandRecord &out, Want want) {
   out = OperandRecord{};
   if (!node) Internal("Fatal code generator error (RValue) (nil)");
-  if (ReuseShared(node, out, lvalue)) return;
-  if (IsVariableCode(node->Code)) GenVariable(node, out, lvalue);
-  else {
-    lvalueWanted_ = lvalue;
-    Dispatch(node, out);
-    lvalueWanted_ = false;
-  }
+  if (ReuseShared(node, out, want)) return;
+  if (IsVariableCode(node->Code)) GenVariable(node, out, want);
+  else Dispatch(node, out, want);
   AfterGenerate(node, out);
 }
 
-bool CodeGenerator::ReuseShared(CodeNode *node, OperandRecord &out, bool lvalue) {
+bool CodeGenerator::ReuseShared(CodeNode *node, OperandRecord &out, Want want) {
   if (!node->Shared || node->Reg == rNone) return false;
   RegisterFile &regs = as_.Registers();
   auto *owner = reinterpret_cast<NodeOwner *>(regs.Owner(node->Reg));
@@ -173,7 +167,7 @@ bool CodeGenerator::ReuseShared(CodeNode *node, OperandRecord &out, bool lvalue)
     out.ValueSize = node->Type ? node->Type->Size : 4;
     out.Location = owner->op.Location;
     out.Location.Size = out.ValueSize;
-  } else if (!lvalue) {
+  } else if (want == Want::Value) {
     MakeRegister(out, reg);
   } else {
     // An addressable result is wanted: the value is made again, and its
@@ -245,10 +239,10 @@ int32_t CodeGenerator::NewLabel() {
 
 // ---- variables ---------------------------------------------------------------
 
-void CodeGenerator::GenVariable(CodeNode *node, OperandRecord &out, bool lvalue) {
+void CodeGenerator::GenVariable(CodeNode *node, OperandRecord &out, Want want) {
   GenLValue(node, out);
   out.ValueKind = KindOfVarCode(node->Code);
-  bool cacheable = node->Shared && node->Uses >= 2 && !lvalue && out.ValueKind != okFloatMemory &&
+  bool cacheable = node->Shared && node->Uses >= 2 && want == Want::Value && out.ValueKind != okFloatMemory &&
                    out.ValueKind != okAnsiStringMemory &&
                    (out.ValueSize == 1 || out.ValueSize == 2 || out.ValueSize == 4);
   if (cacheable) LoadToRegister(out);
@@ -407,8 +401,7 @@ void CodeGenerator::GenNestedVariable(CodeNode *node, OperandRecord &out) {
 }
 
 void CodeGenerator::GenRecordSelect(CodeNode *node, OperandRecord &out) {
-  lvalueWanted_ = true;
-  GenExpression(node->Left, out);
+  GenExpression(node->Left, out, Want::Address);
   if (out.ValueKind == okRegister && out.ValueSize == 4) {
     int r = out.Location.Reg;
     out.ValueKind = okMemory;
@@ -428,9 +421,8 @@ void CodeGenerator::GenRecordSelect(CodeNode *node, OperandRecord &out) {
 }
 
 void CodeGenerator::GenArrow(CodeNode *node, OperandRecord &out) {
-  lvalueWanted_ = true;
   OperandRecord p;
-  GenExpression(node->Left, p);
+  GenExpression(node->Left, p, Want::Address);
   RegNo r = rNone;
   if (IsMemoryKind(p.ValueKind)) {
     FreeOperand(p);
@@ -520,8 +512,7 @@ void CodeGenerator::GenAddrOp(CodeNode *node, OperandRecord &out) {
   }
   if (e && IsVariableCode(e->Code) && e->Info.ident) return GenAddrOfVariable(e->Info.ident, out);
   OperandRecord v;
-  lvalueWanted_ = true;
-  GenExpression(e, v);
+  GenExpression(e, v, Want::Address);
   if (v.ValueKind == okStringConst) {
     r = NewReg(4);
     as_.EmitRLabelOffset(r, v.Location.Reg);
@@ -563,8 +554,7 @@ void CodeGenerator::GenLValue1(CodeNode *node, OperandRecord &out) {
       out.ValueKind = MemKindOfType(node->Info.ident->Type, true);
     return;
   }
-  lvalueWanted_ = true;
-  GenExpression(node, out);
+  GenExpression(node, out, Want::Address);
   if (!IsMemoryKind(out.ValueKind)) Internal("GenLValue1 Error");
 }
 
@@ -921,16 +911,16 @@ bool CodeGenerator::IsLeafOrCompare(const CodeNode *node) const {
 
 // A Boolean expression as a value: short-circuit code jumps to the labels
 // F and T, which load 0 or 1.
-void CodeGenerator::MaterialiseBoolean(CodeNode *node, OperandRecord &out, int size) {
+void CodeGenerator::MaterialiseBoolean(CodeNode *node, OperandRecord &out, int size, Want want) {
   if (sw_.completeBool || IsLeafOrCompare(node)) {
-    GenExpression(node, out);
+    GenExpression(node, out, want);
     return;
   }
   int32_t f = NewLabel(), t = NewLabel();
   int32_t savedF = falseLabel_, savedT = trueLabel_;
   falseLabel_ = f;
   trueLabel_ = t;
-  GenExpression(node, out);
+  GenExpression(node, out, want);
   falseLabel_ = savedF;
   trueLabel_ = savedT;
   if (out.ValueKind == okCondition) JumpSequence(out, size, f, t);
@@ -968,7 +958,7 @@ void CodeGenerator::JumpSequence(OperandRecord &out, int size, int32_t f, int32_
 
 // ---- dispatch by node code ----------------------------------------------------------
 
-void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
+void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out, Want want) {
   int32_t c = node->Code;
   switch (c) {
     case tkFunction: case tkFunctionId: case tkObjectFunction: case tkConstructorId: case tkClassFunction:
@@ -977,7 +967,7 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
     case tkPeriod: return GenRecordSelect(node, out);
     case tkLBracket: {
       CodeNode *base = node->Left && node->Left->Code == tkCaret ? node->Left->Left : nullptr;
-      CodeNode *temp = lvalueWanted_ ? nullptr : AnsiTemporaryVar(base);
+      CodeNode *temp = want == Want::Address ? nullptr : AnsiTemporaryVar(base);
       return temp ? GenTemporaryIndex(node, temp, out) : GenLBrac(node, out);
     }
     case tkCaret: return GenArrow(node, out);
@@ -1016,7 +1006,7 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out) {
       methodDesignator_ = node;
       return;
     case tkNegate: return GenNegate(node, out);
-    case tkTypeCast: return GenTypeCast(node, out);
+    case tkTypeCast: return GenTypeCast(node, out, want);
     case tkRangeCheck: return GenRangeCheck(node, out);
     case tkStringAdd: return GenStrAdd(node, out);
     case tkTempStringAssign: return GenTempStringAssign(node, out);

@@ -366,10 +366,7 @@ void CodeGenerator::GenSetAssign(CodeNode *node, OperandRecord &out) {
 void CodeGenerator::SetLeftOperand(CodeNode *node, OperandRecord &left) {
   int32_t code = node->Code;
   if (IsStore(code)) GenLValue1(node->Left, left);
-  else {
-    lvalueWanted_ = true;
-    GenExpression(node->Left, left);
-  }
+  else GenExpression(node->Left, left, Want::Address);
 }
 
 void CodeGenerator::DwordSetOperation(CodeNode *node, CodeNode *rightNode, const SetShape &shape, OperandRecord &out) {

@@ -149,10 +149,7 @@ void CodeGenerator::WriteItem(CodeNode *item, bool toFile) {
   OperandRecord op;
   int k = t->Kind;
   if (IsBooleanKind(k)) MaterialiseBoolean(value, op, 1);
-  else {
-    lvalueWanted_ = k == tyCString || k == tyArray || k == tyShortString || k == tyVariant;
-    GenExpression(value, op);
-  }
+  else GenExpression(value, op, k == tyCString || k == tyArray || k == tyShortString || k == tyVariant ? Want::Address : Want::Value);
   if (op.ValueKind == okCondition) ConditionToRegister(op);
   MemOperand written = op.Location;
   if (w.widen != mnNichts) PushWriteValue(w.widen, op);

@@ -274,8 +274,7 @@ void CodeGenerator::GenVariantOp(CodeNode *node, OperandRecord &out) {
   int32_t code = VariantOperatorCode(op->Code);
   if (!code) Internal("GenVariantOp Error");
   OperandRecord result;
-  lvalueWanted_ = true;
-  GenExpression(op->Left, result);
+  GenExpression(op->Left, result, Want::Address);
   if (!IsMem(result)) Internal("GenVariantOp Error");
   Protect keep(as_.Registers(), result);
   PushAddressKeep(result.Location);
@@ -286,8 +285,7 @@ void CodeGenerator::GenVariantOp(CodeNode *node, OperandRecord &out) {
   } else {
     if (!op->Right) Internal("GenVariantOp Error");
     OperandRecord right;
-    lvalueWanted_ = true;
-    GenExpression(op->Right, right);
+    GenExpression(op->Right, right, Want::Address);
     if (!IsMem(right)) Internal("GenVariantOp Error");
     MemOperand used = right.Location;
     PushAddress(right.Location);
@@ -305,12 +303,10 @@ void CodeGenerator::GenVariantCompare(CodeNode *node, OperandRecord &out) {
   CodeNode *cmp = node->Left;
   if (!cmp || !cmp->Left || !cmp->Right) Internal("GenVariantOp Error");
   OperandRecord left, right;
-  lvalueWanted_ = true;
-  GenExpression(cmp->Left, left);
+  GenExpression(cmp->Left, left, Want::Address);
   Held h;
   Hold(cmp->Right, left, h);
-  lvalueWanted_ = true;
-  GenExpression(cmp->Right, right);
+  GenExpression(cmp->Right, right, Want::Address);
   Restore(left, h, &right);
   if (!IsMem(left) || !IsMem(right)) Internal("GenVariantOp Error");
   MemOperand usedLeft = left.Location, usedRight = right.Location;
