@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "codegen/emit/emitter.h"
 #include "codegen/gen/gen_emit.h"
+#include "codegen/gen/routine_state.h"
 #include "codegen/tables/debug_type_map.h"
 #include "formats/debug/debug_error.h"
 #include "formats/debug/debug_recorder.h"
@@ -105,29 +107,38 @@ class CodeGenerator : public CodeGenHandover {
   int Outcome() const;  // 1 unit, 2 library, 3 program
 
   // ---- hand-over from the module parser ----------------------------------
-  // Each call is guarded: a construct whose code generation is not built
-  // yet stops code generation for the file (NotBuilt) instead of the
-  // compilation.
-  void OpenCodeSegment() override { Guard([&] { OpenCodeSegmentImpl(); }); }
-  void LinkUsedUnits() override { Guard([&] { LinkUsedUnitsImpl(); }); }
-  void BeginProc(IdentRecord *routine) override { Guard([&] { BeginProcImpl(routine); }); }
-  void GenPrologue(IdentRecord *routine) override { Guard([&] { GenPrologueImpl(routine); }); }
-  void GenProgramStartup(bool fin) override { Guard([&] { GenProgramStartupImpl(fin); }); }
-  void GenStatements(const RoutineTrees &trees) override { Guard([&] { GenStatementsImpl(trees); }); }
+  // The passes, in the order the module parser runs them for each body
+  // (frontend/trees/codegen_handover.h); the calls that open and close a
+  // routine make and drop its RoutineState.
+  //   once per file      OpenCodeSegment
+  //   procedure          BeginProc (opens), GenPrologue, GenStatements,
+  //                      DefineLocalLabel (exit), GenEpilogue (closes)
+  //   module body        LinkUsedUnits (opens the main body), GenProgramStartup,
+  //                      GenStatements, DefineLocalLabel (exit), EndProcBody (closes)
+  //   finalization       GenUnitFinalization (opens), GenStatements,
+  //                      EmitProcReturn (closes)
+  //   assembler section  AsmBlock
+  // After StopGeneration they do nothing.
+  void OpenCodeSegment() override { if (!stopped_) OpenCodeSegmentImpl(); }
+  void BeginProc(IdentRecord *routine) override { if (!stopped_) BeginProcImpl(routine); }
+  void GenPrologue(IdentRecord *routine) override { if (!stopped_) GenPrologueImpl(routine); }
+  void LinkUsedUnits() override { if (!stopped_) LinkUsedUnitsImpl(); }
+  void GenProgramStartup(bool fin) override { if (!stopped_) GenProgramStartupImpl(fin); }
+  void GenStatements(const RoutineTrees &trees) override { if (!stopped_) GenStatementsImpl(trees); }
   void DebugLine(int line) override {}
-  void DefineLocalLabel(uint32_t label) override { Guard([&] { DefineLocalLabelImpl(label); }); }
-  void GenEpilogue(IdentRecord *routine) override { Guard([&] { GenEpilogueImpl(routine); }); }
-  void EndProcBody() override { Guard([&] { EndProcBodyImpl(); }); }
-  void GenUnitFinalization() override { Guard([&] { GenUnitFinalizationImpl(); }); }
-  void EmitProcReturn() override { Guard([&] { EmitProcReturnImpl(); }); }
-  void AsmBlock(const AsmRawBlock &block) override { Guard([&] { AsmBlockImpl(block); }); }
+  void DefineLocalLabel(uint32_t label) override { if (!stopped_) DefineLocalLabelImpl(label); }
+  void GenEpilogue(IdentRecord *routine) override { if (!stopped_) GenEpilogueImpl(routine); }
+  void EndProcBody() override { if (!stopped_) EndProcBodyImpl(); }
+  void GenUnitFinalization() override { if (!stopped_) GenUnitFinalizationImpl(); }
+  void EmitProcReturn() override { if (!stopped_) EmitProcReturnImpl(); }
+  void AsmBlock(const AsmRawBlock &block) override { if (!stopped_) AsmBlockImpl(block); }
 
-  // False once a construct without code generation was met: nothing of
-  // the file's code may be written then.
-  bool Complete() const { return !disabled_; }
-  // Ends code generation for the file; the caller reports why.
-  void StopGeneration() { disabled_ = true; }
-
+  // False once generation was stopped: nothing of the file's code may be
+  // written then.
+  bool Complete() const { return !stopped_; }
+  // Ends code generation for the file (a used unit has no code to link
+  // against); the caller reports why.
+  void StopGeneration() { stopped_ = true; }
 
   // ---- expressions (gen_operands.cpp) ------------------------------------
   void GenExpression(CodeNode *node, OperandRecord &out, Want want = Want::Value);
@@ -158,19 +169,6 @@ class CodeGenerator : public CodeGenHandover {
   uint32_t EntryOffset() const { return entryOffset_; }
 
  private:
-  struct NotBuiltYet {
-    std::string what;
-  };
-  template <class F>
-  void Guard(F &&body) {
-    if (disabled_) return;
-    try {
-      body();
-    } catch (const NotBuiltYet &e) {
-      Disable(e.what);
-    }
-  }
-  void Disable(const std::string &what);
   // A recorder call; its failures are internal error 256 with their text.
   template <class F>
   void Debug(F &&call) {
@@ -181,15 +179,11 @@ class CodeGenerator : public CodeGenHandover {
       Internal(e.what());
     }
   }
-  [[noreturn]] void NotBuilt(std::string_view what) { throw NotBuiltYet{std::string(what)}; }
+  // The passes (see the hand-over above), in their order.
   void OpenCodeSegmentImpl();
-  void LinkUsedUnitsImpl();
-  void RecordDebugGlobals();
-  // gen_resources.cpp
-  void GenResourceBlocks();
-  void GenResourceRegistration();
   void BeginProcImpl(IdentRecord *routine);
   void GenPrologueImpl(IdentRecord *routine);
+  void LinkUsedUnitsImpl();
   void GenProgramStartupImpl(bool finalizationFollows);
   void GenStatementsImpl(const RoutineTrees &trees);
   void DefineLocalLabelImpl(uint32_t label);
@@ -198,7 +192,11 @@ class CodeGenerator : public CodeGenHandover {
   void GenUnitFinalizationImpl();
   void EmitProcReturnImpl();
   void AsmBlockImpl(const AsmRawBlock &block);
-  bool disabled_ = false;
+  void RecordDebugGlobals();
+  // gen_resources.cpp
+  void GenResourceBlocks();
+  void GenResourceRegistration();
+  bool stopped_ = false;
   InlineAssembler *assembler_ = nullptr;
 
   // Keeps an operand's registers from being handed out (as a parked
@@ -512,27 +510,14 @@ class CodeGenerator : public CodeGenHandover {
   DebugTypeMap debugTypes_;
   bool dbgSkipMark_ = false;  // set by a statement a loop or IF controls (CodeNode::Nested)
   GenSwitches fileStart_;  // the switches where the file begins; each body starts from them
-  RoutineTrees trees_{};
 
-  // per procedure
-  IdentRecord *routine_ = nullptr;  // null in main bodies
-  bool inMain_ = false;
-  bool finalizationBody_ = false;
-  int32_t scratch_ = -4;            // [EBP+scratch_]
-  int32_t mainFrame_ = 0;           // r of the main body
-  int32_t startupLabels_[5] = {};
-  uint32_t savedMask_ = 0;  // registers a call in progress has pushed
-  CodeNode *methodDesignator_ = nullptr;
-  bool inCallStatement_ = false;
-  std::vector<CodeNode *> castTemporaries_;  // freed after the call statement
-  std::vector<MemOperand> constructorStrings_;  // AnsiString slots of open-array constructors, freed likewise
-  int32_t mainTempBase_ = 0;
-  int32_t mainSlotBase_ = 0;
-  int32_t registration_ = 0;
+  // The routine being generated, from OpenProc to CloseProc.
+  std::optional<RoutineState> proc_;
+  RoutineState &Proc() {
+    if (!proc_) Internal("Code generation outside a routine");
+    return *proc_;
+  }
   uint32_t entryOffset_ = 0;
-  int32_t trueLabel_ = 0;
-  int32_t falseLabel_ = 0;
-  int fpuDepth_ = 0;
   std::vector<std::string> unitNames_;  // by UnitNo
 };
 

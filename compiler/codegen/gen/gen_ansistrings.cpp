@@ -108,16 +108,16 @@ void CodeGenerator::GenTemporaryIndex(CodeNode *node, CodeNode *temp, OperandRec
 // PChar(A + B) as an argument of a call statement lives until the call
 // returns; elsewhere the pointer may be kept, and the string with it.
 void CodeGenerator::NoteCastTemporary(const CodeNode *cast) {
-  if (!inCallStatement_ || !cast->Type || cast->Type->Kind == tyAnsiString) return;
-  if (CodeNode *temp = AnsiTemporaryVar(cast->Left)) castTemporaries_.push_back(temp);
+  if (!Proc().inCallStatement || !cast->Type || cast->Type->Kind == tyAnsiString) return;
+  if (CodeNode *temp = AnsiTemporaryVar(cast->Left)) Proc().castTemporaries.push_back(temp);
 }
 
 void CodeGenerator::FreeCastTemporaries() {
   std::vector<CodeNode *> temps;
-  temps.swap(castTemporaries_);
+  temps.swap(Proc().castTemporaries);
   for (CodeNode *t : temps) FreeAnsiTemporary(t);
   std::vector<MemOperand> slots;
-  slots.swap(constructorStrings_);
+  slots.swap(Proc().constructorStrings);
   for (const MemOperand &slot : slots) {
     as_.EmitRM(mnLEA, rESI, slot);
     as_.EmitCallLabel("SYSTEM.!FREEANSISTR");

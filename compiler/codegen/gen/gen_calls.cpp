@@ -80,8 +80,8 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   AnalyseCall(node, s);
   as_.Registers().ReleaseOwnedRegs();
   uint32_t mask = SaveLiveRegisters();
-  uint32_t outerSaved = savedMask_;
-  savedMask_ |= mask;
+  uint32_t outerSaved = Proc().savedMask;
+  Proc().savedMask |= mask;
   // The saved values are on the stack: the arguments may use their
   // registers (never moving what they hold, see VacateRegister).
   as_.Registers().Unmark(mask);
@@ -89,7 +89,7 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   uint32_t bytes = PushArguments(s, count);
   if (s.buffer && s.kind != tkObjectFunction && s.kind != tkClassFunction) PushResultBuffer(s.buffer, "GenFunktion error 1");
   bool link = s.kind != tkObjectFunction && s.kind != tkClassFunction && s.kind != tkConstructorId && !s.procVar;
-  if (link && (s.callee->Level > 2 || (routine_ && routine_->Level > 2))) PushStaticLink(s.callee);
+  if (link && (s.callee->Level > 2 || (Proc().routine && Proc().routine->Level > 2))) PushStaticLink(s.callee);
   bool io = IsIoCall(s.callee);
   if (io) IoCheckBefore(sw_.io);
   // The call changes every register: a shared value an argument left in
@@ -103,7 +103,7 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   RegNo resultReg = out.ValueKind == okRegister || IsMemory(out) ? RegOf(out) : rNone;
   SetCallResultRegs(mask, resultReg, &out);
   ReleaseVariantArguments(s.list);
-  savedMask_ = outerSaved;
+  Proc().savedMask = outerSaved;
 }
 
 uint32_t CodeGenerator::PushArguments(const CallShape &s, uint32_t &count) {
@@ -166,13 +166,13 @@ void CodeGenerator::SetCallResultRegs(uint32_t mask, RegNo resultReg, OperandRec
     as_.EmitR(mnPOP, single);
   } else {
     if (resultReg != rNone) {
-      MemOperand slot{nullptr, RegSize(resultReg), rEBP, scratch_};
+      MemOperand slot{nullptr, RegSize(resultReg), rEBP, Proc().scratch};
       as_.EmitMR(mnMOV, slot, resultReg);
     }
     as_.EmitS(mnPOPAD);
     if (resultReg != rNone) {
       moved = NewReg(RegSize(resultReg));
-      as_.EmitRM(mnMOV, moved, MemOperand{nullptr, RegSize(resultReg), rEBP, scratch_});
+      as_.EmitRM(mnMOV, moved, MemOperand{nullptr, RegSize(resultReg), rEBP, Proc().scratch});
     }
   }
   if (result && resultReg != rNone) result->Location.Reg = moved;
@@ -187,7 +187,7 @@ void CodeGenerator::PushResultBuffer(CodeNode *buffer, const char *error) {
 }
 
 void CodeGenerator::PushStaticLink(const IdentRecord *callee) {
-  const IdentRecord *p = routine_;
+  const IdentRecord *p = Proc().routine;
   int32_t lc = callee->Level;
   if (!p || IsMethodKind(p->Kind) || p->Level < lc) {
     as_.EmitR(mnPUSH, rEBP);
@@ -260,7 +260,7 @@ void CodeGenerator::CallResult(const CallShape &s, OperandRecord &out) {
   if (IsRealKind(t->Kind)) {
     out.ValueKind = okFpuTop;
     out.ValueSize = 10;
-    ++fpuDepth_;
+    ++Proc().fpuDepth;
     return;
   }
   if (ResultInMemory(t)) {
@@ -287,7 +287,7 @@ void CodeGenerator::ProcFuncStat(CodeNode *node) {
   uint32_t count = 0;
   uint32_t bytes = PushArguments(s, count);
   if (s.buffer && s.kind != tkObjectFunction && s.kind != tkClassFunction) PushResultBuffer(s.buffer, "ProcFuncStat error");
-  if (!IsMethodKind(s.kind) && !s.procVar && (s.callee->Level > 2 || (routine_ && routine_->Level > 2)))
+  if (!IsMethodKind(s.kind) && !s.procVar && (s.callee->Level > 2 || (Proc().routine && Proc().routine->Level > 2)))
     PushStaticLink(s.callee);
   bool io = IsIoCall(s.callee);
   if (io) IoCheckBefore(sw_.io);
@@ -310,7 +310,7 @@ void CodeGenerator::FreeDiscardedResult(const CallShape &s) {
     OperandRecord st0;
     st0.ValueKind = okFpuTop;
     as_.EmitCoproST(mnFSTP, st0);
-    --fpuDepth_;
+    --Proc().fpuDepth;
   } else if (t->Kind == tyAnsiString) {
     as_.EmitR(mnPUSH, rEAX);
     as_.EmitCallLabelKeep("SYSTEM.!FREEANSI");

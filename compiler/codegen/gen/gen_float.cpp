@@ -1,6 +1,6 @@
 // Floating-point values on the coprocessor stack: loads and stores, the
 // four operators and the six comparisons, negation and the temporaries.
-// fpuDepth_ counts what the generated code holds on the stack; a left
+// Proc().fpuDepth counts what the generated code holds on the stack; a left
 // operand is moved to the processor stack while its sibling is generated
 // when the stack is deep or the sibling calls a routine (which may need
 // every coprocessor register itself).
@@ -48,9 +48,9 @@ bool CodeGenerator::LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type)
   if (!type || !IsUnsignedKind(type->Kind) || !integer) return false;
   if (op.ValueSize < 4) {
     if (op.ValueKind != okRegister || RegSize(op.Location.Reg) < 4) Widen(op, 4, false);
-    as_.EmitMR(mnMOV, MemOperand{nullptr, 4, rEBP, scratch_}, RegOf(op));
+    as_.EmitMR(mnMOV, MemOperand{nullptr, 4, rEBP, Proc().scratch}, RegOf(op));
     as_.Registers().FreeReg(op.Location.Reg);
-    as_.EmitCoproM(mnFILD, FpuMemory(rEBP, scratch_, 4));
+    as_.EmitCoproM(mnFILD, FpuMemory(rEBP, Proc().scratch, 4));
   } else {
     as_.EmitI(mnPUSH, 0, 4);
     if (op.ValueKind == okRegister) {
@@ -64,7 +64,7 @@ bool CodeGenerator::LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type)
     as_.EmitCoproM(mnFILD, FpuMemory(rESP, 0, 8));
     as_.EmitRI(mnADD, rESP, 8);
   }
-  op = FpuTop(++fpuDepth_);
+  op = FpuTop(++Proc().fpuDepth);
   return true;
 }
 
@@ -72,13 +72,13 @@ bool CodeGenerator::LoadUnsignedFloat(OperandRecord &op, const TypeRecord *type)
 // unsigned integers apart).
 void CodeGenerator::GenLoadFloat(OperandRecord &op, const TypeRecord *type) {
   if (LoadUnsignedFloat(op, type)) return;
-  MemOperand scratch{nullptr, 4, rEBP, scratch_};
+  MemOperand scratch{nullptr, 4, rEBP, Proc().scratch};
   switch (op.ValueKind) {
     case okFpuTop: return;
     case okFloatConst: as_.EmitCoproLabel(mnFLD, op.Location.Reg); break;
     case okImmediate:
       as_.EmitMI(mnMOV, scratch, op.Location.Reg);
-      as_.EmitCoproM(mnFILD, FpuMemory(rEBP, scratch_, 4));
+      as_.EmitCoproM(mnFILD, FpuMemory(rEBP, Proc().scratch, 4));
       break;
     case okFloatMemory: case okCompMemory: case okCurrencyMemory: {
       OperandRecord m = op;
@@ -101,11 +101,11 @@ void CodeGenerator::GenLoadFloat(OperandRecord &op, const TypeRecord *type) {
       if (op.ValueSize < 4) Widen(op, 4, true);
       as_.EmitMR(mnMOV, scratch, RegOf(op));
       as_.Registers().FreeReg(op.Location.Reg);
-      as_.EmitCoproM(mnFILD, FpuMemory(rEBP, scratch_, 4));
+      as_.EmitCoproM(mnFILD, FpuMemory(rEBP, Proc().scratch, 4));
       break;
     }
   }
-  op = FpuTop(++fpuDepth_);
+  op = FpuTop(++Proc().fpuDepth);
 }
 
 // ST(0) into a floating, Comp, Currency or ordinal variable.
@@ -122,16 +122,16 @@ void CodeGenerator::StoreFloat(OperandRecord &target) {
     OperandRecord slot;
     slot.ValueKind = okFloatMemory;
     slot.ValueSize = 2;
-    slot.Location = MemOperand{nullptr, 2, rEBP, scratch_};
+    slot.Location = MemOperand{nullptr, 2, rEBP, Proc().scratch};
     as_.EmitCoproM(mnFISTP, slot);
     RegNo r = NewReg(1);
-    as_.EmitRM(mnMOV, r, MemOperand{nullptr, 1, rEBP, scratch_});
+    as_.EmitRM(mnMOV, r, MemOperand{nullptr, 1, rEBP, Proc().scratch});
     MemOperand m = target.Location;
     m.Size = 1;
     as_.EmitMR(mnMOV, m, r);
     as_.Registers().FreeReg(r);
   }
-  --fpuDepth_;
+  --Proc().fpuDepth;
   FreeOperand(target);
 }
 
@@ -210,12 +210,12 @@ void CodeGenerator::PrepareFloatRight(OperandRecord &right, const TypeRecord *ty
 // deep or the right one calls a routine.
 bool CodeGenerator::FloatOperands(CodeNode *node, OperandRecord &left, OperandRecord &right) {
   GenExpression(node->Left, left);
-  bool spill = IsFpuTop(left) && (fpuDepth_ > 5 || ContainsCall(node->Right));
+  bool spill = IsFpuTop(left) && (Proc().fpuDepth > 5 || ContainsCall(node->Right));
   Held h;
   if (spill) {
     as_.EmitRI(mnSUB, rESP, 10);
     as_.EmitCoproM(mnFSTP, FpuMemory(rESP, 0, 10));
-    --fpuDepth_;
+    --Proc().fpuDepth;
   } else {
     Hold(node->Right, left, h);
   }
@@ -224,7 +224,7 @@ bool CodeGenerator::FloatOperands(CodeNode *node, OperandRecord &left, OperandRe
   if (spill) {
     as_.EmitCoproM(mnFLD, FpuMemory(rESP, 0, 10));
     as_.EmitRI(mnADD, rESP, 10);
-    left = FpuTop(++fpuDepth_);
+    left = FpuTop(++Proc().fpuDepth);
     below = !IsFpuTop(right);
     PrepareFloatRight(right, node->Right->Type);
   } else {
@@ -252,16 +252,16 @@ void CodeGenerator::GenFloatDivMulAddSub(CodeNode *node, OperandRecord &out) {
   bool compare = IsFloatCompare(c);
   if (IsFpuTop(right) && compare) {
     as_.EmitCopro(mnFCOMPP);
-    fpuDepth_ -= 2;
+    Proc().fpuDepth -= 2;
   } else if (IsFpuTop(right)) {
     as_.EmitCoproSTST(below ? f.below : f.above, 1, 0);
-    --fpuDepth_;
+    --Proc().fpuDepth;
   } else {
     OperandRecord m = right;
     m.ValueKind = okFloatMemory;
     as_.EmitCoproM(right.ValueKind != okFloatMemory ? f.integer : f.memory, m);
     FreeOperand(right);
-    if (compare) --fpuDepth_;
+    if (compare) --Proc().fpuDepth;
     below = false;
   }
   if (!compare) {

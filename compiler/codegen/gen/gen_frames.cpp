@@ -54,9 +54,8 @@ void CodeGenerator::OpenProc(IdentRecord *routine, const std::string &label) {
   if (settings_.DebugInfo())
     Debug([&](debug::DebugRecorder &r) { r.NewDbgProc(label, DebugDisplayName(routine)); });
   as_.Registers().ResetRegisters();
-  routine_ = routine;
-  fpuDepth_ = 0;
-  trueLabel_ = falseLabel_ = 0;
+  proc_.emplace();
+  proc_->routine = routine;
 }
 
 void CodeGenerator::CloseProc() {
@@ -68,9 +67,7 @@ void CodeGenerator::CloseProc() {
   as_.CloseProcedure();
   as_.ListLine(name + " ENDP");
   as_.ListLine("");
-  trees_ = RoutineTrees{};
-  routine_ = nullptr;
-  inMain_ = false;
+  proc_.reset();
 }
 
 // "<CLASS>.<METHOD>" for methods, the name for other routines, empty for
@@ -88,24 +85,24 @@ void CodeGenerator::BeginProcImpl(IdentRecord *routine) { OpenProc(routine, Rout
 
 // The literals of the procedure follow its code.
 void CodeGenerator::FlushProcData() {
-  if (module_.trees) trees_ = module_.trees->Trees();
-  for (const FloatConstRecord *f = trees_.Floats; f; f = f->Next) {
+  if (module_.trees) Proc().trees = module_.trees->Trees();
+  for (const FloatConstRecord *f = Proc().trees.Floats; f; f = f->Next) {
     as_.DefineLocalLabel(int32_t(f->Label));
     for (uint8_t b : f->Bytes) as_.EmitDB(b);
   }
-  for (const StringConstRecord *s = trees_.Strings; s; s = s->Next) {
+  for (const StringConstRecord *s = Proc().trees.Strings; s; s = s->Next) {
     as_.DefineLocalLabel(int32_t(s->Label));
     std::string_view text = NameText(s->Text);
     as_.EmitDBString(text.substr(0, 255));
     as_.EmitDB(0);
   }
-  for (const ConstBlockRecord *b = trees_.Blocks; b; b = b->Next) {
+  for (const ConstBlockRecord *b = Proc().trees.Blocks; b; b = b->Next) {
     as_.DefineLocalLabel(int32_t(b->Label));
     for (uint32_t i = 0; i < b->Size; ++i) as_.EmitDB(b->Data[i]);
   }
-  trees_.Floats = nullptr;
-  trees_.Strings = nullptr;
-  trees_.Blocks = nullptr;
+  Proc().trees.Floats = nullptr;
+  Proc().trees.Strings = nullptr;
+  Proc().trees.Blocks = nullptr;
 }
 
 // The label of a string constant of the body (pooled on first use).
@@ -226,7 +223,7 @@ void CodeGenerator::GenPrologueImpl(IdentRecord *routine) {
   as_.EmitR(mnPUSH, rEBP);
   as_.EmitRR(mnMOV, rEBP, rESP);
   uint32_t size = ((routine->Value2 + 3) & ~3u) + 4;
-  scratch_ = -int32_t(size);
+  Proc().scratch = -int32_t(size);
   EmitStackAlloc(size);
   bool assembler = (routine->ProcFlags & kProcAssembler) != 0;
   if (!assembler) CopyOpenArrays(routine);
@@ -537,7 +534,7 @@ void CodeGenerator::EmitReturn(IdentRecord *routine) {
 }
 
 void CodeGenerator::GenEpilogueImpl(IdentRecord *routine) {
-  if (inMain_ || !routine) return EndProcBodyImpl();
+  if (Proc().inMain || !routine) return EndProcBodyImpl();
   ReleaseLocals(routine);
   DeliverResult(routine);
   EmitReturn(routine);

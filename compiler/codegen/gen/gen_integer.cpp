@@ -484,9 +484,9 @@ void CodeGenerator::GenNegate(CodeNode *node, OperandRecord &out) {
 }
 
 void CodeGenerator::GenBoolNot(CodeNode *node, OperandRecord &out) {
-  if (!sw_.completeBool) std::swap(trueLabel_, falseLabel_);
+  if (!sw_.completeBool) std::swap(Proc().trueLabel, Proc().falseLabel);
   GenExpression(node->Left, out);
-  if (!sw_.completeBool) std::swap(trueLabel_, falseLabel_);
+  if (!sw_.completeBool) std::swap(Proc().trueLabel, Proc().falseLabel);
   if (out.ValueKind == okCondition) {
     out.Location.Reg = Negated(out.Location.Reg);
     return;
@@ -505,7 +505,7 @@ void CodeGenerator::GenBoolNot(CodeNode *node, OperandRecord &out) {
 void CodeGenerator::GenBoolShort(CodeNode *node, OperandRecord &out) {
   int32_t code = node->Code;
   int32_t l = NewLabel();
-  int32_t &replaced = code == tkOrBoolean ? falseLabel_ : trueLabel_;
+  int32_t &replaced = code == tkOrBoolean ? Proc().falseLabel : Proc().trueLabel;
   int32_t saved = replaced;
   replaced = l;
   OperandRecord left;
@@ -522,12 +522,12 @@ void CodeGenerator::ShortLeftJump(int32_t code, OperandRecord &left) {
   bool isAnd = code == tkAndBoolean;
   switch (left.ValueKind) {
     case okImmediate:
-      if (isAnd && left.Location.Reg == 0) as_.EmitJMP(mnJMP, falseLabel_);
-      if (!isAnd && left.Location.Reg != 0) as_.EmitJMP(mnJMP, trueLabel_);
+      if (isAnd && left.Location.Reg == 0) as_.EmitJMP(mnJMP, Proc().falseLabel);
+      if (!isAnd && left.Location.Reg != 0) as_.EmitJMP(mnJMP, Proc().trueLabel);
       return;
     case okCondition:
-      if (isAnd) as_.EmitJMP(JumpIfFalse(left.Location.Reg), falseLabel_);
-      else as_.EmitJMP(JumpIfTrue(left.Location.Reg), trueLabel_);
+      if (isAnd) as_.EmitJMP(JumpIfFalse(left.Location.Reg), Proc().falseLabel);
+      else as_.EmitJMP(JumpIfTrue(left.Location.Reg), Proc().trueLabel);
       return;
     case okRegister:
       as_.EmitRI(mnCMP, RegOf(left), 0);
@@ -541,7 +541,7 @@ void CodeGenerator::ShortLeftJump(int32_t code, OperandRecord &left) {
     }
   }
   FreeOperand(left);
-  as_.EmitJMP(isAnd ? mnJE : mnJNE, isAnd ? falseLabel_ : trueLabel_);
+  as_.EmitJMP(isAnd ? mnJE : mnJNE, isAnd ? Proc().falseLabel : Proc().trueLabel);
 }
 
 void CodeGenerator::ShortRightResult(int32_t code, OperandRecord &right, OperandRecord &out) {
@@ -549,8 +549,8 @@ void CodeGenerator::ShortRightResult(int32_t code, OperandRecord &right, Operand
   out = right;
   switch (right.ValueKind) {
     case okImmediate:
-      if (!isAnd && right.Location.Reg != 0) as_.EmitJMP(mnJMP, trueLabel_);
-      if (isAnd && right.Location.Reg == 0) as_.EmitJMP(mnJMP, falseLabel_);
+      if (!isAnd && right.Location.Reg != 0) as_.EmitJMP(mnJMP, Proc().trueLabel);
+      if (isAnd && right.Location.Reg == 0) as_.EmitJMP(mnJMP, Proc().falseLabel);
       return;
     case okCondition: return;
     case okRegister: as_.EmitRI(mnCMP, RegOf(right), 0); break;

@@ -67,10 +67,10 @@ void CodeGenerator::GenOpenArrayAssign(CodeNode *node, OperandRecord &out) {
     // call statement they go once the call returns.  (Elsewhere, and in
     // an ARRAY OF CONST, whose entries take no references, nothing is
     // released.)
-    if (inCallStatement_ && elem && elem->Kind == tyAnsiString && m.Reg == rEBP && m.Scale == 0 && !m.Symbol) {
+    if (Proc().inCallStatement && elem && elem->Kind == tyAnsiString && m.Reg == rEBP && m.Scale == 0 && !m.Symbol) {
       MemOperand slot = m;
       slot.Size = 4;
-      constructorStrings_.push_back(slot);
+      Proc().constructorStrings.push_back(slot);
     }
     StoreOpenElement(cell->Left, m, elem);
   }

@@ -307,7 +307,7 @@ void CodeGenerator::AddressOfIdent(const IdentRecord *var, OperandRecord &out) {
   } else if (v->Level == 1 && v->Kind == tkVariable && v->UnitNo == 0 && !ImageOf(v)) {
     // The main body's temporaries and slots live in its frame.
     out.Location.Reg = rEBP;
-    out.Location.Disp = (InMainSlots(v) ? mainSlotBase_ : mainTempBase_) + int32_t(v->Value);
+    out.Location.Disp = (InMainSlots(v) ? Proc().mainSlotBase : Proc().mainTempBase) + int32_t(v->Value);
   } else if (v->Level >= 1 && v->Kind == tkVariable) {
     out.Location.Symbol = heap_.CopyText(DataLabel(v));
   } else {
@@ -663,7 +663,7 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
   int full = FullReg(reg);
   // A register a call in progress has saved is restored after the call:
   // its value may not move, only be pushed again.
-  if (AliasMask(full) & savedMask_) {
+  if (AliasMask(full) & Proc().savedMask) {
     as_.EmitR(mnPUSH, FamilyOf(reg));
     return 1;
   }
@@ -917,12 +917,12 @@ void CodeGenerator::MaterialiseBoolean(CodeNode *node, OperandRecord &out, int s
     return;
   }
   int32_t f = NewLabel(), t = NewLabel();
-  int32_t savedF = falseLabel_, savedT = trueLabel_;
-  falseLabel_ = f;
-  trueLabel_ = t;
+  int32_t savedF = Proc().falseLabel, savedT = Proc().trueLabel;
+  Proc().falseLabel = f;
+  Proc().trueLabel = t;
   GenExpression(node, out, want);
-  falseLabel_ = savedF;
-  trueLabel_ = savedT;
+  Proc().falseLabel = savedF;
+  Proc().trueLabel = savedT;
   if (out.ValueKind == okCondition) JumpSequence(out, size, f, t);
   else {
     // A value that did not end in a condition still needs the labels placed.
@@ -1003,7 +1003,7 @@ void CodeGenerator::Dispatch(CodeNode *node, OperandRecord &out, Want want) {
       out.ValueKind = okMethodDesignator;
       out.ValueSize = 8;
       out.Location.Reg = 0;
-      methodDesignator_ = node;
+      Proc().methodDesignator = node;
       return;
     case tkNegate: return GenNegate(node, out);
     case tkTypeCast: return GenTypeCast(node, out, want);

@@ -85,7 +85,7 @@ void CodeGenerator::GenMathFunction(int32_t id, CodeNode *arg, OperandRecord &ou
   uint32_t mask = SaveLiveRegisters();
   as_.EmitCallLabel(kMathRoutines[id - kFirstMath]);
   if (id == kStdRound || id == kStdTrunc) {
-    --fpuDepth_;
+    --Proc().fpuDepth;
     MakeRegister(out, rEAX);
     SetCallResultRegs(mask, rEAX, &out);
     return;
@@ -111,7 +111,7 @@ void CodeGenerator::WriteRealItem(const TypeRecord *t, CodeNode *value, CodeNode
                      : currency ? (toFile ? "SYSTEM.WRITECURRENCYTEXT" : "SYSTEM.!WRITECURRENCY")
                                 : (toFile ? "SYSTEM.WRITEEXTENDEDTEXT" : "SYSTEM.!WRITEEXTENDED");
   IoCall(name);
-  --fpuDepth_;
+  --Proc().fpuDepth;
 }
 
 // The item string of a READ converted into a real target.
@@ -120,7 +120,7 @@ void CodeGenerator::ReadRealItem(CodeNode *value, CodeNode *itemString) {
   GenLValue1(itemString, s);
   PushAddress(s.Location);
   IoCall("SYSTEM.CONVERTSTR2EXTENDED");
-  ++fpuDepth_;
+  ++Proc().fpuDepth;
   as_.Registers().ReleaseAllRegs();
   if (value->Type && value->Type->Kind == tyCurrency) CurrencyScale(true);
   GenLValue1(value, target);
@@ -203,7 +203,7 @@ void CodeGenerator::StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *des
   if (popped && ansi) {
     // width and decimals lie between ESP and the slot
     as_.EmitCoproM(mnFSTP, FpuMemory(rESP, 8, 10));
-    --fpuDepth_;
+    --Proc().fpuDepth;
     RegNo a = NewReg(4);
     as_.EmitRM(mnLEA, a, MemOperand{nullptr, 4, rESP, 8});
     as_.EmitR(mnPUSH, a);
@@ -216,7 +216,7 @@ void CodeGenerator::StrOfReal(CodeNode *args, const TypeRecord *t, CodeNode *des
     PushStrValue(v);
   }
   CallIntoString(dest, routine, popped ? 8 : 12);
-  if (popped) --fpuDepth_;
+  if (popped) --Proc().fpuDepth;
 }
 
 // (type, value, width)

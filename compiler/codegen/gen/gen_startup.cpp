@@ -75,8 +75,8 @@ uint32_t CodeGenerator::MainLocals() {
     for (const CodeNode *s = b->Chain; s; s = s->Next) Extents(s, temps, slots, stack);
   temps = (temps + 3) & ~3u;
   slots = (slots + 3) & ~3u;
-  mainTempBase_ = -int32_t(temps + slots);
-  mainSlotBase_ = -int32_t(slots);
+  Proc().mainTempBase = -int32_t(temps + slots);
+  Proc().mainSlotBase = -int32_t(slots);
   return temps + slots;
 }
 
@@ -101,28 +101,28 @@ void CodeGenerator::LinkUsedUnitsImpl() {
   GenResourceBlocks();
   OpenProc(nullptr, ModuleName() + ".!MAIN!");
   if (LabelRecord *l = as_.CurrentProcedure()) l->Used = 1;
-  inMain_ = true;
+  Proc().inMain = true;
 }
 
 void CodeGenerator::GenProgramStartupImpl(bool finalizationFollows) {
-  inMain_ = true;
-  for (int32_t &l : startupLabels_) l = 0;
-  startupLabels_[0] = NewLabel();
-  startupLabels_[1] = NewLabel();
+  Proc().inMain = true;
+  for (int32_t &l : Proc().startupLabels) l = 0;
+  Proc().startupLabels[0] = NewLabel();
+  Proc().startupLabels[1] = NewLabel();
   bool unit = Outcome() == 1, library = Outcome() == 2;
   bool win32 = settings_.target == Target::Win32;
   if (!unit && !library) {
-    startupLabels_[2] = NewLabel();
-    startupLabels_[3] = NewLabel();
-    if (win32) startupLabels_[4] = NewLabel();
+    Proc().startupLabels[2] = NewLabel();
+    Proc().startupLabels[3] = NewLabel();
+    if (win32) Proc().startupLabels[4] = NewLabel();
   }
   entryOffset_ = as_.CodeOffset();
   as_.ListLine("Start:");
   as_.EmitR(mnPUSH, rEBP);
   as_.EmitRR(mnMOV, rEBP, rESP);
   uint32_t r = MainLocals();
-  scratch_ = -int32_t(r + 4);
-  registration_ = -int32_t(r + 48);
+  Proc().scratch = -int32_t(r + 4);
+  Proc().registration = -int32_t(r + 48);
   EmitStackAlloc(unit ? r + 4 : r + 48);
   if (win32 && library) as_.EmitS(mnPUSHAD);
   if (!unit) {
@@ -144,7 +144,7 @@ void CodeGenerator::GenProgramStartupImpl(bool finalizationFollows) {
 
 void CodeGenerator::StartupLibrary() {
   bool win32 = settings_.target == Target::Win32;
-  int32_t l1 = startupLabels_[0], l2 = startupLabels_[1], done = NewLabel();
+  int32_t l1 = Proc().startupLabels[0], l2 = Proc().startupLabels[1], done = NewLabel();
   as_.EmitRM(mnMOV, rEAX, MemOperand{nullptr, 4, rEBP, 8});
   as_.EmitRM(mnMOV, rEBX, MemOperand{nullptr, 4, rEBP, 12});
   as_.EmitMR(mnMOV, Var(win32 ? "SYSTEM.APPHANDLEINTERN" : "SYSTEM.DLLMODULE", 4), rEAX);
@@ -186,7 +186,7 @@ void CodeGenerator::StartupLibrary() {
 
 void CodeGenerator::StartupProgramFrame() {
   bool win32 = settings_.target == Target::Win32;
-  int32_t b = registration_;
+  int32_t b = Proc().registration;
   if (win32) {
     // The loader passes an EXE entry no arguments: the instance handle is
     // the module handle of the program itself.
@@ -203,16 +203,16 @@ void CodeGenerator::StartupProgramFrame() {
   }
   as_.EmitMI(mnMOV, Var("SYSTEM.APPLICATIONTYPE", 1), settings_.appType);
   if (win32) {
-    as_.EmitRLabelOffset(rEAX, startupLabels_[4]);
+    as_.EmitRLabelOffset(rEAX, Proc().startupLabels[4]);
     as_.EmitMR(mnMOV, MemOperand{nullptr, 4, rEBP, b}, rEAX);
-    as_.EmitRLabelOffset(rEAX, startupLabels_[2]);
+    as_.EmitRLabelOffset(rEAX, Proc().startupLabels[2]);
     as_.EmitMR(mnMOV, MemOperand{nullptr, 4, rEBP, b + 4}, rEAX);
     as_.EmitCallDllByName("KERNEL32", "GetCurrentThreadId");
     as_.EmitMR(mnMOV, MemOperand{nullptr, 4, rEBP, b + 24}, rEAX);
     as_.EmitRM(mnLEA, rEAX, MemOperand{nullptr, 4, rEBP, b});
     as_.EmitR(mnPUSH, rEAX);
     as_.EmitCallLabel("SYSTEM.NEWEXCEPTIONFILTER");
-    as_.DefineLocalLabel(startupLabels_[4]);
+    as_.DefineLocalLabel(Proc().startupLabels[4]);
     return;
   }
   as_.EmitRNamedLabel(rEAX, "SYSTEM.EXCPTHANDLER");
@@ -227,7 +227,7 @@ void CodeGenerator::StartupProgramFrame() {
   as_.EmitR(mnPUSH, rEAX);
   as_.EmitCallLabel("SYSTEM.SETJMP");
   as_.EmitRI(mnCMP, rEAX, 0);
-  as_.EmitJMP(mnJNE, startupLabels_[2]);
+  as_.EmitJMP(mnJNE, Proc().startupLabels[2]);
 }
 
 void CodeGenerator::SystemInit() {
@@ -308,9 +308,9 @@ void CodeGenerator::ExitMain() {
     as_.EmitCallLabel("SYSTEM.SYSTEMEND");
     return;
   }
-  int32_t b = registration_;
-  as_.EmitJMP(mnJMP, startupLabels_[3]);
-  as_.DefineLocalLabel(startupLabels_[2]);
+  int32_t b = Proc().registration;
+  as_.EmitJMP(mnJMP, Proc().startupLabels[3]);
+  as_.DefineLocalLabel(Proc().startupLabels[2]);
   as_.EmitR(mnPUSH, rEAX);
   as_.EmitRM(mnLEA, rEAX, MemOperand{nullptr, 4, rEBP, b});
   as_.EmitR(mnPUSH, rEAX);
@@ -322,7 +322,7 @@ void CodeGenerator::ExitMain() {
     as_.EmitRI(mnADD, rESP, 4);
   }
   as_.EmitCallLabel("SYSTEM.EXCPTRUNERROR");
-  as_.DefineLocalLabel(startupLabels_[3]);
+  as_.DefineLocalLabel(Proc().startupLabels[3]);
   if (!win32) {
     as_.EmitRM(mnLEA, rEAX, MemOperand{nullptr, 4, rEBP, b});
     as_.EmitR(mnPUSH, rEAX);
@@ -335,7 +335,7 @@ void CodeGenerator::ExitMain() {
 }
 
 void CodeGenerator::EndProcBodyImpl() {
-  if (inMain_) ExitMain();
+  if (Proc().inMain) ExitMain();
   CloseProc();
 }
 
@@ -343,32 +343,27 @@ void CodeGenerator::EndProcBodyImpl() {
 // temporaries decide its size).
 void CodeGenerator::GenUnitFinalizationImpl() {
   OpenProc(nullptr, ModuleName() + ".!FINALIZATION!");
-  finalizationBody_ = true;
+  Proc().finalizationBody = true;
 }
 
 void CodeGenerator::FinalizationPrologue() {
-  finalizationBody_ = false;
-  inMain_ = true;
+  Proc().finalizationBody = false;
+  Proc().inMain = true;
   as_.EmitR(mnPUSH, rEBP);
   as_.EmitRR(mnMOV, rEBP, rESP);
   uint32_t r = MainLocals();
-  scratch_ = -int32_t(r + 4);
+  Proc().scratch = -int32_t(r + 4);
   EmitStackAlloc(r + 4);
   as_.EmitRM(mnMOV, rEAX, Var(heap_.CopyText(ModuleName() + ".!FINALIZEPROC!"), 4));
   as_.EmitMR(mnMOV, Var("SYSTEM.EXITPROC", 4), rEAX);
 }
 
 void CodeGenerator::EmitProcReturnImpl() {
-  if (finalizationBody_) FinalizationPrologue();
+  if (Proc().finalizationBody) FinalizationPrologue();
   as_.EmitS(mnLEAVE);
   as_.EmitS(mnRETN32);
-  inMain_ = false;
+  Proc().inMain = false;
   CloseProc();
-}
-
-void CodeGenerator::Disable(const std::string &what) {
-  disabled_ = true;
-  diag_.Info("Code generation is not built yet for " + what + ": no code was made for this file.");
 }
 
 void CodeGenerator::DefineLocalLabelImpl(uint32_t label) {
@@ -380,15 +375,15 @@ void CodeGenerator::DefineLocalLabelImpl(uint32_t label) {
 // module-level blocks.
 void CodeGenerator::AsmStat(CodeNode *node) {
   const AsmRawBlock *block = node->Left ? reinterpret_cast<const AsmRawBlock *>(node->Left->Info.raw) : nullptr;
-  if (!assembler_ || !block) NotBuilt("inline assembler");
+  if (!assembler_ || !block) Internal("AsmStat error: no inline assembler");
   as_.Registers().ReleaseAllRegs();
-  if (routine_ && (routine_->ProcFlags & kProcAssembler)) assembler_->AssemblerBody(*block, routine_);
-  else assembler_->Statement(*block, routine_);
+  if (Proc().routine && (Proc().routine->ProcFlags & kProcAssembler)) assembler_->AssemblerBody(*block, Proc().routine);
+  else assembler_->Statement(*block, Proc().routine);
   as_.Registers().ReleaseAllRegs();
 }
 
 void CodeGenerator::AsmBlockImpl(const AsmRawBlock &block) {
-  if (!assembler_) NotBuilt("module-level assembler sections");
+  if (!assembler_) Internal("AsmBlock error: no inline assembler");
   as_.Registers().ReleaseAllRegs();
   assembler_->Section(block);
   as_.Registers().ReleaseAllRegs();

@@ -37,10 +37,10 @@ const MnemonicId kSetcc[] = {mnSETL, mnSETG, mnSETLE, mnSETGE, mnSETE, mnSETNE, 
 }  // namespace
 
 void CodeGenerator::GenStatementsImpl(const RoutineTrees &trees) {
-  trees_ = trees;
+  Proc().trees = trees;
   // The body's switch statements say where its switches differ.
   sw_ = fileStart_;
-  if (finalizationBody_) FinalizationPrologue();
+  if (Proc().finalizationBody) FinalizationPrologue();
   as_.Registers().ResetRegisters();
   for (StatementBlock *b = trees.Head; b; b = b->Next) {
     if (b->Kind == kBlockHead) continue;
@@ -67,14 +67,14 @@ void CodeGenerator::StatementPrelude(CodeNode *node) {
 
 void CodeGenerator::GenStatement(CodeNode *node) {
   StatementPrelude(node);
-  fpuDepth_ = 0;  // no statement leaves a value on the coprocessor stack
+  Proc().fpuDepth = 0;  // no statement leaves a value on the coprocessor stack
   ReleaseUnowned();
   int32_t c = node->Code;
   if (IsCallStatement(c) || c == tkStdProc) {
-    inCallStatement_ = true;
+    Proc().inCallStatement = true;
     if (c == tkStdProc) StdProcStat(node);
     else ProcFuncStat(node);
-    inCallStatement_ = false;
+    Proc().inCallStatement = false;
     return FreeCastTemporaries();
   }
   switch (c) {
@@ -101,7 +101,7 @@ void CodeGenerator::GenStatement(CodeNode *node) {
     case tkExceptOn: return GenExceptOn(node);
     case tkRaise: return RaiseStat(node);
     case tkReleaseLocals:
-      ReleaseLocals(routine_);
+      ReleaseLocals(Proc().routine);
       as_.Registers().ReleaseAllRegs();
       return;
     case tkSwitchMarker: return GenSwitch(node);
@@ -233,7 +233,7 @@ void CodeGenerator::StoreNilMethodPointer(OperandRecord &target, MemOperand t, i
 // A method designator stored into a method-pointer variable: the code
 // address and the instance.
 void CodeGenerator::StoreMethodPointer(OperandRecord &target, MemOperand t) {
-  CodeNode *designator = methodDesignator_;
+  CodeNode *designator = Proc().methodDesignator;
   if (!designator || !designator->Right || !designator->Right->Info.ident) Internal("Assign error 1");
   OperandRecord inst;
   GenExpression(designator->Left, inst);
@@ -282,16 +282,16 @@ void CodeGenerator::GenIf(CodeNode *node) {
   int32_t target = node->Code == tkIf ? int32_t(reinterpret_cast<const IfLabels *>(node->Info.raw)->ElseLabel)
                                       : int32_t(node->Info.label);
   int32_t q = 0;
-  int32_t savedT = trueLabel_, savedF = falseLabel_;
+  int32_t savedT = Proc().trueLabel, savedF = Proc().falseLabel;
   if (!sw_.completeBool && !IsLeafOrCompare(node->Left)) {
     q = NewLabel();
-    trueLabel_ = isWhile ? target : q;
-    falseLabel_ = isWhile ? q : target;
+    Proc().trueLabel = isWhile ? target : q;
+    Proc().falseLabel = isWhile ? q : target;
   }
   OperandRecord cond;
   GenExpression(node->Left, cond);
-  trueLabel_ = savedT;
-  falseLabel_ = savedF;
+  Proc().trueLabel = savedT;
+  Proc().falseLabel = savedF;
   ConditionalJump(node->Code, cond, target);
   if (q) as_.DefineLocalLabelFree(q);
 }

@@ -76,7 +76,7 @@ void CodeGenerator::StdFuncStat(CodeNode *node, OperandRecord &out) {
     default: break;
   }
   if (IsMathFunction(StdIdOf(node))) return GenMathFunction(StdIdOf(node), arg, out);
-  NotBuilt("floating-point and string standard functions");
+  Internal("StdFuncStat error: no code for standard function " + std::to_string(StdIdOf(node)));
 }
 
 // A call of a run-time I/O routine under the $I state of its statement.
@@ -292,7 +292,7 @@ void CodeGenerator::ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, Co
   int32_t cls = IsIntegerKind(k) || IsRealKind(k) ? 3 : k == tyChar ? 2 : 1;
   bool text = k == tyShortString || k == tyCString || k == tyAnsiString;
   if (!IsIntegerKind(k) && k != tyChar && !text && !IsRealKind(k))
-    NotBuilt("character-array READ items");
+    Internal("ReadItem error: no code for this item type");
   OperandRecord s;
   if (!fromFile) {
     GenLValue1(buffer, s);

@@ -92,5 +92,14 @@ TEST_P(GoldenListing, MatchesStoredListingAndBytes) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenListing, ::testing::ValuesIn(kGolden),
                          [](const ::testing::TestParamInfo<Golden> &info) { return std::string(info.param.name); });
 
+// A construct the generators cannot make (here an ASM statement with no
+// assembler attached) ends the file with internal error 256, never with
+// a file quietly left without code.
+TEST(GenErrors, MissingPartIsInternalError256) {
+  auto run = Generate("NOASM.PAS", "program NoAsm;\nbegin\n  asm\n    nop\n  end;\nend.\n");
+  EXPECT_EQ(run->fatal.rfind("256 ", 0), 0u) << run->fatal;
+  EXPECT_NE(run->fatal.find("no inline assembler"), std::string::npos) << run->fatal;
+}
+
 }  // namespace
 }  // namespace tv::test
