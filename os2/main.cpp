@@ -1,9 +1,11 @@
 // os2run: loads an OS/2 LX program with the DLLs it needs and runs it.
 //
-//   os2run [-L dirs | --libpath=dirs] [--load-only] [--] PROGRAM.EXE [arguments...]
+//   os2run [-L dirs | --libpath=dirs] [--load-only] [--boot-drive=L:dir] [--] PROGRAM.EXE [arguments...]
 //
 // --load-only loads the program and its DLLs with all fixups and stops
-// before any of their code runs (to check files).
+// before any of their code runs (to check files).  --boot-drive makes
+// drive L the boot drive (which DosQuerySysInfo names) and maps it to the
+// host directory dir.
 // DLLs are searched in the program's directory, then in the directories
 // of -L/--libpath and of the environment variable OS2RUN_LIBPATH
 // (separated by ';' or ':').
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "guest/exit_codes.h"
+#include "kernel/os2path.h"
 #include "kernel/startup.h"
 
 namespace {
@@ -32,7 +35,9 @@ void SplitPath(const char *text, std::vector<std::string> *out) {
 }
 
 int Usage() {
-  fprintf(stderr, "usage: os2run [-L dirs | --libpath=dirs] [--load-only] [--] PROGRAM.EXE [arguments...]\n");
+  fprintf(stderr,
+          "usage: os2run [-L dirs | --libpath=dirs] [--load-only] [--boot-drive=L:dir] [--] PROGRAM.EXE "
+          "[arguments...]\n");
   return os2::kExitUsage;
 }
 
@@ -52,6 +57,10 @@ int main(int argc, char **argv) {
       SplitPath(argv[++i], &request.libraryPath);
     else if (strncmp(argv[i], "--libpath=", 10) == 0)
       SplitPath(argv[i] + 10, &request.libraryPath);
+    else if (strncmp(argv[i], "--boot-drive=", 13) == 0) {
+      const char *spec = argv[i] + 13;
+      if (!spec[0] || spec[1] != ':' || !spec[2] || !os2::path::SetBootDrive(spec[0], spec + 2)) return Usage();
+    }
     else
       return Usage();
   }

@@ -34,18 +34,7 @@ procedure PackTime(var T: DateTime; var P: LongInt);
 
 implementation
 
-type
-  { OS/2's DATETIME. }
-  TSystemDateTime = record
-    Hours, Minutes, Seconds, Hundredths, Day, Month: Byte;
-    Year: Word;
-    TimeZone: Word;
-    WeekDay: Byte;
-  end;
-
-{ Declared here rather than taken from ApiUnit1, whose DATETIME would
-  hide this unit's DateTime record in the implementation. }
-function DosGetDateTime(var Value: TSystemDateTime): LongWord; APIENTRY; external 'DOSCALLS' index 230;
+{$I dostime.inc}
 
 function LastSeparator(const Path: String): LongInt;
 var
