@@ -19,6 +19,7 @@
 
 #include "codegen/emit/emitter.h"
 #include "codegen/gen/gen_emit.h"
+#include "codegen/gen/gen_shared.h"
 #include "codegen/gen/routine_state.h"
 #include "codegen/tables/debug_type_map.h"
 #include "formats/debug/debug_error.h"

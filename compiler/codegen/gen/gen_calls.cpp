@@ -11,9 +11,6 @@
 
 namespace tv {
 
-MnemonicId JumpIfTrue(int32_t code);
-bool EaxFamilyBusy(const RegisterFile &regs, int full);
-
 struct CodeGenerator::CallShape {
   CodeNode *call = nullptr;        // the call node (under FUNCTION and INHERITED)
   CodeNode *buffer = nullptr;      // result buffer of a plain function

@@ -23,8 +23,6 @@ bool ResultThroughBuffer(const TypeRecord *t) { return HasBigResult(t); }
 
 }  // namespace
 
-int32_t FrameOffsetOf(const IdentRecord *v);
-
 bool CodeGenerator::IsFrameVar(const IdentRecord *routine, const IdentRecord *v) const {
   (void)routine;
   return v->Kind == tkVariable && v->Level > 2 && v->Type && !IsAbsoluteVar(v) && !ImageOf(v) &&

@@ -11,9 +11,6 @@
 
 namespace tv {
 
-MnemonicId JumpIfTrue(int32_t code);
-MnemonicId JumpIfFalse(int32_t code);
-
 namespace {
 
 bool IsMemory(const OperandRecord &op) { return op.ValueKind >= okMemory && op.ValueKind <= okCompMemory; }

@@ -9,8 +9,6 @@
 
 namespace tv {
 
-int32_t MemKindOfType(const TypeRecord *t, bool procTypes);
-
 namespace {
 
 bool IsMem(const OperandRecord &op) { return op.ValueKind >= okMemory && op.ValueKind <= okCompMemory; }

@@ -14,8 +14,6 @@
 
 namespace tv {
 
-bool InMainSlots(const IdentRecord *v);
-
 namespace {
 
 // The owner of a register that holds a shared node's value.  The

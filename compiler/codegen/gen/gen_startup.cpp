@@ -14,8 +14,6 @@
 
 namespace tv {
 
-bool IsVariableCode(int32_t code);
-
 namespace {
 
 MemOperand Var(const char *name, int size) { return MemOperand{name, size, rNone, 0}; }

@@ -12,9 +12,6 @@
 
 namespace tv {
 
-MnemonicId JumpIfTrue(int32_t code);
-MnemonicId JumpIfFalse(int32_t code);
-
 namespace {
 
 // Whether the two operands are addressed through a common 32-bit register.
