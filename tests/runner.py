@@ -13,6 +13,8 @@ Each test is a Pascal source whose first comment states what it expects:
       input: 42
       resources: STRS.RC
       library: mylib.pas
+      units: old
+      profile: national.ini
     }
 
   compile  ok (default) or fail: the expected outcome of tvc20
@@ -36,6 +38,10 @@ Each test is a Pascal source whose first comment states what it expects:
            program's folder first, with the same options; all of them
   os2only  why the program holds for the OS/2 target only (the Wine runs
            skip it)
+  units    old: the program is built against the older (console) build of
+           the run-time units (--old-units), an OS/2 build only
+  profile  a user profile (os2/README.md) beside the test that os2run
+           answers the program's profile queries from
 
 Sources without an EXPECT comment are units and libraries of a program
 beside them (a program finds the units next to it with -M).
@@ -76,7 +82,7 @@ def parse_expectations(path):
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
     exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
-           'patterns': set(), 'resources': [], 'library': [], 'os2only': ''}
+           'patterns': set(), 'resources': [], 'library': [], 'os2only': '', 'units': '', 'profile': ''}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
@@ -90,7 +96,7 @@ def parse_expectations(path):
             exp['output'].append(re.compile(value))
         elif key == 'exit':
             exp['exit'] = int(value)
-        elif key in ('compile', 'options', 'args', 'os2only'):
+        elif key in ('compile', 'options', 'args', 'os2only', 'units', 'profile'):
             exp[key] = value.strip()
         else:
             raise SystemExit(f'{path}: unknown expectation "{key}"')
@@ -160,12 +166,15 @@ def find_program(outdir):
     return None
 
 
-def run_program(os2run, exe, args, input_lines):
+def run_program(os2run, exe, args, input_lines, profile=None):
     stdin = ''.join(line + '\r\n' for line in input_lines)
     with tempfile.TemporaryDirectory() as scratch:
         env = dict(os.environ, OS2RUN_DRIVE_C=scratch)
+        env.pop('OS2RUN_USER_PROFILE', None)
+        options = [f'--user-profile={profile}'] if profile else []
         try:
-            run = subprocess.run([os.path.abspath(os2run), os.path.abspath(exe)] + shlex.split(args), input=stdin,
+            run = subprocess.run([os.path.abspath(os2run)] + options + [os.path.abspath(exe)] + shlex.split(args),
+                                 input=stdin,
                                  capture_output=True, text=True, errors='replace', timeout=60, cwd=scratch, env=env)
         except subprocess.TimeoutExpired as hung:
             # A program that hangs is a failed test, reported like any other.
@@ -228,6 +237,7 @@ def main():
     ap.add_argument('--wine', help='wine: build for Win32 and run the program under it')
     ap.add_argument('--wineprefix', help='the Wine prefix (made by the first run)')
     ap.add_argument('--units', required=True, help='unit directory of the run-time library')
+    ap.add_argument('--old-units', help='unit directory of the older build of the run-time library')
     ap.add_argument('--lxdump', help='checks every executable with lxdump --strict --check')
     ap.add_argument('--tvrc', help='the resource compiler, for tests with resources')
     ap.add_argument('source')
@@ -236,6 +246,15 @@ def main():
     if a.wine and exp['os2only']:
         print(f'skipped under Wine: {exp["os2only"]}')
         return SKIPPED
+    if exp['units'] == 'old':
+        if not exp['os2only']:
+            raise SystemExit(f'{a.source}: the older build is OS/2 only: say so with os2only')
+        if not a.old_units:
+            ap.error('a program of the older build needs --old-units')
+        a.units = a.old_units
+    elif exp['units']:
+        raise SystemExit(f'{a.source}: units is "old" or absent')
+    profile = os.path.join(os.path.dirname(os.path.abspath(a.source)), exp['profile']) if exp['profile'] else None
     if not a.wine and not a.os2run:
         ap.error('--os2run or --wine is needed')
     if a.wine:
@@ -280,7 +299,7 @@ def main():
                 failures += [f'{level}: {r}' for r in objdump_refusals(outdir)]
                 rc, lines = run_under_wine(a.wine, a.wineprefix, exe, exp['args'], exp['input'])
             else:
-                rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'])
+                rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'], profile)
             outputs[level] = (rc, [l for i, l in enumerate(lines) if i not in exp['patterns']])
             if not output_fits(lines, exp['output']):
                 want = [w.pattern if hasattr(w, 'pattern') else w for w in exp['output']]

@@ -28,6 +28,10 @@
   - FmtStr with the result as its own format works on a copy of the
     format.
   - IntToHex pads to at most 255 characters.
+  - StrToInt and StrToIntDef refuse a decimal text beyond 2147483647
+    (the run-time's Val would wrap it to a negative value) and a text
+    without a digit (Val reads an empty one as 0); "$" hexadecimal texts
+    keep all 32 bits.
   - EncodeDate and every date read from text refuse dates that do not
     exist (31 February, 29 February outside leap years) and years below
     1, with message 65192 or the reading's own message.
