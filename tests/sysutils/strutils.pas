@@ -3,7 +3,7 @@
   output: [abc] block 4 bytes, back to the start True
   output: assigned [xyz] then [], back to the start True
   output: [abcdef] [255]
-  output: [HELLO, WORLD 1 {~}] 228
+  output: [HELLO, WORLD 1 (~)] 228
   output: -1 0 -1 1 -2 1 0 -1
   output: buf 0 -1 -32 0
   output: 3 0 0
@@ -55,7 +55,7 @@ BEGIN
   FOR I := 1 TO 250 DO S := S + 'x';
   AppendStr(S, '1234567890');
   WriteLn('[', Length(S), ']');
-  WriteLn('[', UpperCase('Hello, World 1 {~}'), '] ', Ord(UpperCase(#228)[1]));
+  WriteLn('[', UpperCase('Hello, World 1 (~)'), '] ', Ord(UpperCase(#228)[1]));
   WriteLn(CompareText('abc', 'ABD'), ' ', CompareText('ab', 'AB'), ' ', CompareText('ab', 'abc'), ' ',
     CompareText('B', 'a'), ' ', CompareText('a', 'c'), ' ', CompareText('abc', ''), ' ', CompareText('', ''), ' ',
     CompareStr('A', 'a'));
