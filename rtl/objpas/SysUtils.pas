@@ -48,7 +48,8 @@
     the time rounded to the nearest millisecond first, so a time encoded
     by EncodeTime decodes to the same parts.
   - A profile text is the bytes the profile returns without their
-    terminating zero.
+    terminating zero.  An empty thousands separator (the zero character)
+    groups no digits.
 
   National settings.  OS/2: from the user profile, application
   "PM_National", through PMSHAPI.  Win32: the profile calls answer with
