@@ -15,6 +15,7 @@ Each test is a Pascal source whose first comment states what it expects:
       library: mylib.pas
       units: old
       profile: national.ini
+      env: NAME=value
     }
 
   compile  ok (default) or fail: the expected outcome of tvc20
@@ -42,6 +43,7 @@ Each test is a Pascal source whose first comment states what it expects:
            the run-time units (--old-units), an OS/2 build only
   profile  a user profile (os2/README.md) beside the test that os2run
            answers the program's profile queries from
+  env      an environment variable the program gets; all of them
 
 Sources without an EXPECT comment are units and libraries of a program
 beside them (a program finds the units next to it with -M).
@@ -82,14 +84,14 @@ def parse_expectations(path):
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
     exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
-           'patterns': set(), 'resources': [], 'library': [], 'os2only': '', 'units': '', 'profile': ''}
+           'patterns': set(), 'resources': [], 'library': [], 'os2only': '', 'units': '', 'profile': '', 'env': []}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output', 'input', 'resources', 'library'):
+        if key in ('diag', 'output', 'input', 'resources', 'library', 'env'):
             exp[key].append(value)
         elif key == 'match':
             exp['patterns'].add(len(exp['output']))
@@ -166,10 +168,19 @@ def find_program(outdir):
     return None
 
 
-def run_program(os2run, exe, args, input_lines, profile=None):
+def program_env(base, assignments):
+    env = dict(base)
+    for a in assignments:
+        name, _, value = a.partition('=')
+        env[name] = value
+    return env
+
+
+def run_program(os2run, exe, args, input_lines, profile=None, assignments=()):
     stdin = ''.join(line + '\r\n' for line in input_lines)
     with tempfile.TemporaryDirectory() as scratch:
-        env = dict(os.environ, OS2RUN_DRIVE_C=scratch)
+        env = program_env(os.environ, assignments)
+        env['OS2RUN_DRIVE_C'] = scratch
         env.pop('OS2RUN_USER_PROFILE', None)
         options = [f'--user-profile={profile}'] if profile else []
         try:
@@ -202,7 +213,7 @@ def prepare_prefix(wine, prefix):
                            timeout=300)
 
 
-def run_under_wine(wine, prefix, exe, args, input_lines):
+def run_under_wine(wine, prefix, exe, args, input_lines, assignments=()):
     # Standard output goes to a file, not a pipe: Wine's services, started
     # by the first program, inherit its descriptors and would hold a pipe
     # open.  Standard input is a pipe, as under os2run (a file could seek).
@@ -210,7 +221,8 @@ def run_under_wine(wine, prefix, exe, args, input_lines):
     stdin = ''.join(line + '\r\n' for line in input_lines).encode('latin-1')
     with tempfile.TemporaryDirectory() as scratch, open(os.path.join(folder, 'stdout.txt'), 'w+b') as stdout:
         try:
-            rc = subprocess.run([wine, os.path.abspath(exe)] + shlex.split(args), env=wine_env(prefix), input=stdin,
+            rc = subprocess.run([wine, os.path.abspath(exe)] + shlex.split(args),
+                                env=program_env(wine_env(prefix), assignments), input=stdin,
                                 stdout=stdout, stderr=subprocess.DEVNULL, timeout=60, cwd=scratch).returncode
         except subprocess.TimeoutExpired:
             rc = 'timeout'
@@ -297,9 +309,9 @@ def main():
                 failures += [f'{level}: {r}' for r in lxdump_refusals(a.lxdump, outdir)]
             if a.wine:
                 failures += [f'{level}: {r}' for r in objdump_refusals(outdir)]
-                rc, lines = run_under_wine(a.wine, a.wineprefix, exe, exp['args'], exp['input'])
+                rc, lines = run_under_wine(a.wine, a.wineprefix, exe, exp['args'], exp['input'], exp['env'])
             else:
-                rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'], profile)
+                rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'], profile, exp['env'])
             outputs[level] = (rc, [l for i, l in enumerate(lines) if i not in exp['patterns']])
             if not output_fits(lines, exp['output']):
                 want = [w.pattern if hasattr(w, 'pattern') else w for w in exp['output']]
