@@ -9,7 +9,8 @@
   file's full path (win32/IniFiles.inc).
 
   What this unit decides itself:
-  - A text file keeps what the reader does not take in: comments, empty
+  - The text file is read whole, so no line is cut.  It keeps what the
+    reader does not take in: comments, empty
     lines and lines longer than 255 characters stay in the section, in
     front of the key they preceded (or at the section's end, or in front
     of the next header), and are written back in place.  The one empty
@@ -25,8 +26,10 @@
     as they found it; the writing raises EInOutError whatever the
     program's setting.
   - A key inserted into a sorted section is put at its sorted place
-    without sorting the section again, so duplicate keys keep their
-    order.
+    without sorting the section again; a key read from the file goes
+    behind the keys of the same name, so duplicate keys keep their file
+    order (and the one a read finds) however often the file is written
+    and read again.
   - Profile strings are read into a 256-byte buffer (255 characters).
 
   The older (console) build (OLDBUILD) is the one the alias tool links:
@@ -69,6 +72,7 @@ type
     procedure FreeItem(AObject: TObject); override;
 {$ENDIF}
     procedure AddNote(Key: PString; const Lines: AnsiString);
+    procedure AddKey(const Key: String; Value: PString);
   end;
 
   TIniFile = class(TObject)
@@ -118,7 +122,7 @@ type
 {$IFDEF OLDBUILD}
     procedure ReadSections(Strings: TStrings);
 {$ENDIF}
-    procedure ReadFile(var F: Text);
+    procedure ReadFile(var F: File);
     procedure WriteFile(var F: Text);
     procedure WriteSection(var F: Text; Index: LongInt);
   end;
@@ -235,6 +239,29 @@ begin
     Last := FNotes;
     while Last^.Next <> nil do Last := Last^.Next;
     Last^.Next := N;
+  end;
+end;
+
+{ A key read from the file goes behind the keys of the same name, so
+  duplicate keys keep their file order however often the file is
+  written and read again. }
+procedure TIniSection.AddKey(const Key: String; Value: PString);
+var
+  I: LongInt;
+  WasSorted: Boolean;
+begin
+  if not FSorted then begin
+    AddObject(Key, TObject(Value));
+    Exit;
+  end;
+  if Find(Key, I) then
+    while (I < GetCount) and (Compare(Get(I), Key) = 0) do Inc(I);
+  WasSorted := FSorted;
+  FSorted := False;
+  try
+    InsertObject(I, Key, TObject(Value));
+  finally
+    FSorted := WasSorted;
   end;
 end;
 
