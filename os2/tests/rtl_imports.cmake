@@ -1,11 +1,13 @@
 # Every entry that a run-time unit imports (external 'MODULE' index N or
-# name 'X' in rtl/*.pas and the include files) must resolve under os2run: builds a program that
+# name 'X' in rtl/*.pas, rtl/objpas/ and the include files, OS/2 parts in
+# rtl/os2/) must resolve under os2run: builds a program that
 # imports them all and loads it with --load-only, which names the first
 # one missing.  Variables: RTL_DIR, NASM, LX_IMAGE, OS2RUN, INCLUDE_DIR,
 # WORK_DIR.
 set(_space "[ \t\r\n]+")
 set(_imports "")
-file(GLOB _units ${RTL_DIR}/*.pas ${RTL_DIR}/*.inc)
+file(GLOB _units ${RTL_DIR}/*.pas ${RTL_DIR}/*.inc ${RTL_DIR}/objpas/*.pas ${RTL_DIR}/objpas/*.inc
+     ${RTL_DIR}/os2/*.inc)
 # The Win32 branch's imports are KERNEL32's and USER32's (Win32*.inc and
 # *Win32.inc hold them).
 list(FILTER _units EXCLUDE REGEX "/(Win32[^/]*|[^/]*Win32\\.inc)$")
