@@ -8,10 +8,11 @@
   output: ! Cannot open ini-file.
   output: ! Error during write.
   output: profile [v]
+  output: values [X=2] [2]
 }
 { The INI files of the older build: a text file that did not exist is
   created empty and stays, READSECTIONS, erasing a key (its value freed
-  by DELETE), and the fixed error texts. }
+  by DELETE), the fixed error texts; TStrings' Name=Value slots. }
 PROGRAM IniOld;
 USES SysUtils, Classes, IniFiles;
 VAR
@@ -63,5 +64,9 @@ BEGIN
   Prf.WriteString('S', 'k', 'v');
   WriteLn('profile [', Prf.ReadString('S', 'k', ''), ']');
   Prf.Free;
+  L.Clear;
+  L.SetValue('x', '1');
+  L.SetValue('X', '2');
+  WriteLn('values [', L.Get(0), '] [', L.GetValue('x'), ']');
   L.Free;
 END.

@@ -257,6 +257,7 @@
   output: table Nope False
   output: [Gut]
   output: ! '%d' ist keine Zahl [!]
+  output: ! Formatfehler %d [!]
   output: months Jan. February
   output: table gErMaN True
   output: table ULMOR_NLS_Default True
@@ -267,8 +268,9 @@
 { Message tables: every text of the default table by its id, ids without
   one, a program's own table made current (found whatever the case of its
   name; an empty text and a missing id fall through to the default
-  table), an unknown table, the month names read again, FmtLoadStr, and a
-  conversion error whose text does not fit its argument. }
+  table), an unknown table, the month names read again, FmtLoadStr, and
+  conversion errors whose texts do not fit their arguments (also the
+  format engine's own, which must not recurse). }
 PROGRAM Messages;
 USES SysUtils;
 {$R messages}
@@ -301,6 +303,11 @@ BEGIN
   WriteLn('[', LoadNLSStr(65001), ']');
   TRY
     StrToInt('x');
+  EXCEPT
+    ON E: EConvertError DO WriteLn('! ', E.GetMessage);
+  END;
+  TRY
+    FmtStr(S, '%q', [1]);
   EXCEPT
     ON E: EConvertError DO WriteLn('! ', E.GetMessage);
   END;
