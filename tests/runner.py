@@ -53,9 +53,7 @@ lxdump --strict (given --lxdump) and run under os2run, once built at -O0
 and once at -O3; both runs must print the expected lines and agree (but for the
 lines given by a pattern).  Each run
 starts in a fresh scratch directory that is os2run's drive C: (and its
-current directory C:\\), so programs may create, rename and delete files.  A program that
-should compile but meets a toolchain that does not generate code yet is
-reported as skipped (exit code 77).
+current directory C:\\), so programs may create, rename and delete files.
 
 With --wine the program is built for Win32 (-W32) and runs under Wine
 instead, with the same expectations, in a fresh scratch directory as its
@@ -74,7 +72,6 @@ import sys
 import tempfile
 
 DIAG = re.compile(r'^(Warning|Error|Fatal Error) at \[')
-NO_CODEGEN = 'Code generation is not built yet'
 SKIPPED = 77
 
 
@@ -292,9 +289,6 @@ def main():
                 continue
             code, diags, stdout = compile_source(a.tvc, a.source, outdir, a.units, options)
             want_ok = exp['compile'] == 'ok'
-            if want_ok and code != 0 and NO_CODEGEN in stdout and not diags:
-                print(f'{level}: skipped, the toolchain does not generate code yet')
-                return SKIPPED
             if (code == 0) != want_ok:
                 failures.append(f'{level}: tvc20 exit code {code}, expected compile {exp["compile"]}\n{stdout}')
             if diags != exp['diag']:
