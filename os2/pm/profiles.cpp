@@ -7,6 +7,7 @@
 // file share its contents.
 #include "pm/profiles.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -60,16 +61,21 @@ ProfileData &Target(uint32_t hini) {
   return gFiles[gHandles[hini]].data;
 }
 
-// An opened profile's file after a change; false when it cannot be written.
+// An opened profile's file after a change, written beside it and then
+// moved over it, so a failed write leaves the old file; false when it
+// cannot be written.
 bool Save(uint32_t hini) {
   auto h = gHandles.find(hini);
   if (h == gHandles.end()) return true;
   std::string text;
   if (!pm::ProfileText(gFiles[h->second].data, &text)) return false;
-  std::ofstream out(h->second, std::ios::binary | std::ios::trunc);
+  std::string temp = h->second + ".os2run-new";
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
-  return !out.fail();
+  if (!out.fail() && std::rename(temp.c_str(), h->second.c_str()) == 0) return true;
+  std::remove(temp.c_str());
+  return false;
 }
 
 // HINI_PROFILE reads the user profile first, then the system profile.
