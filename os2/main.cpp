@@ -1,9 +1,12 @@
 // os2run: loads an OS/2 LX program with the DLLs it needs and runs it.
 //
-//   os2run [-L dirs | --libpath=dirs] [--user-profile=file] [--load-only] [--] PROGRAM.EXE [arguments...]
+//   os2run [-L dirs | --libpath=dirs] [--load-only] [--boot-drive=L:dir] [--user-profile=file] [--]
+//          PROGRAM.EXE [arguments...]
 //
 // --load-only loads the program and its DLLs with all fixups and stops
-// before any of their code runs (to check files).
+// before any of their code runs (to check files).  --boot-drive makes
+// drive L the boot drive (which DosQuerySysInfo names) and maps it to the
+// host directory dir.
 // DLLs are searched in the program's directory, then in the directories
 // of -L/--libpath and of the environment variable OS2RUN_LIBPATH
 // (separated by ';' or ':').
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "guest/exit_codes.h"
+#include "kernel/os2path.h"
 #include "kernel/startup.h"
 #include "pm/profiles.h"
 
@@ -36,7 +40,8 @@ void SplitPath(const char *text, std::vector<std::string> *out) {
 
 int Usage() {
   fprintf(stderr,
-          "usage: os2run [-L dirs | --libpath=dirs] [--user-profile=file] [--load-only] [--] PROGRAM.EXE "
+          "usage: os2run [-L dirs | --libpath=dirs] [--load-only] [--boot-drive=L:dir] [--user-profile=file] "
+          "[--] PROGRAM.EXE "
           "[arguments...]\n");
   return os2::kExitUsage;
 }
@@ -58,7 +63,10 @@ int main(int argc, char **argv) {
       SplitPath(argv[++i], &request.libraryPath);
     else if (strncmp(argv[i], "--libpath=", 10) == 0)
       SplitPath(argv[i] + 10, &request.libraryPath);
-    else if (strncmp(argv[i], "--user-profile=", 15) == 0)
+    else if (strncmp(argv[i], "--boot-drive=", 13) == 0) {
+      const char *spec = argv[i] + 13;
+      if (!spec[0] || spec[1] != ':' || !spec[2] || !os2::path::SetBootDrive(spec[0], spec + 2)) return Usage();
+    } else if (strncmp(argv[i], "--user-profile=", 15) == 0)
       userProfile = argv[i] + 15;
     else
       return Usage();

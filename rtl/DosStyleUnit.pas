@@ -42,19 +42,8 @@ function GetEnv(const Name: String): String;
 
 implementation
 
-type
-  { OS/2's DATETIME. }
-  TSystemDateTime = record
-    Hours, Minutes, Seconds, Hundredths, Day, Month: Byte;
-    Year: Word;
-    TimeZone: Word;
-    WeekDay: Byte;
-  end;
-
-{ Declared here rather than taken from ApiUnit1, whose DATETIME would
-  hide this unit's DateTime record in the implementation. }
-function DosGetDateTime(var Value: TSystemDateTime): LongWord; APIENTRY; external 'DOSCALLS' index 230;
-function DosScanEnv(Name: PChar; var Value: PChar): LongWord; APIENTRY; external 'DOSCALLS' index 227;
+{$I dostime.inc}
+{$I dosenv.inc}
 
 function LastSeparator(const Path: String): LongInt;
 var

@@ -139,7 +139,7 @@ type
 
 { The profile calls: PMSHAPI on OS/2, KERNEL32 on Win32 (the include
   folder of the target). }
-{$I IniFiles.inc}
+{$I inifiles.inc}
 
 const
   MsgCannotOpen = 65165;

@@ -182,7 +182,7 @@ type
 
 { The clock and the user profile: DOSCALLS and PMSHAPI on OS/2, KERNEL32
   and the defaults on Win32 (the include folder of the target). }
-{$I SysUtils.inc}
+{$I sysutils.inc}
 
 const
   DefaultTableName = 'ULMOR_NLS_Default';

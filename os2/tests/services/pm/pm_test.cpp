@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +235,31 @@ TEST(ProfileText, WritesWhatItReads) {
   EXPECT_EQ(text, "[A]\nk=\n\n[B]\na= x \nz=1\n\n");
   data["C"]["bad\rkey"] = "v";
   EXPECT_FALSE(os2::pm::ProfileText(data, &text));
+}
+
+TEST(PmWp, CreateObjectNotesEachCall) {
+  char tmpl[] = "/tmp/objectlogXXXXXX";
+  int fd = mkstemp(tmpl);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  setenv("OS2RUN_OBJECT_LOG", tmpl, 1);
+  uint32_t first = WinCreateObject("WPFolder", "Title", "OBJECTID=<F>;ICONFILE=C:\\X.ICO", "<WP_DESKTOP>", 1);
+  uint32_t second = WinCreateObject("WPShadow", "", "", "<F>", 0);
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(WinCreateObject("", "T", "", "<F>", 1), 0u) << "no class";
+  EXPECT_EQ(WinCreateObject("WPFolder", nullptr, "", "<F>", 1), 0u) << "no title";
+  unsetenv("OS2RUN_OBJECT_LOG");
+  EXPECT_NE(WinCreateObject("WPFolder", "Unlogged", "", "<F>", 1), 0u);
+  std::string log;
+  FILE *f = fopen(tmpl, "r");
+  ASSERT_NE(f, nullptr);
+  for (int c; (c = fgetc(f)) != EOF;) log += static_cast<char>(c);
+  fclose(f);
+  remove(tmpl);
+  EXPECT_EQ(log,
+            "WinCreateObject \"WPFolder\" \"Title\" \"OBJECTID=<F>;ICONFILE=C:\\X.ICO\" \"<WP_DESKTOP>\" 1\n"
+            "WinCreateObject \"WPShadow\" \"\" \"\" \"<F>\" 0\n");
 }
 
 }  // namespace
