@@ -1,5 +1,5 @@
 // The code generator proper: turns the front end's code trees into x86
-// code through the emitter (Assembler).  One object per compiled file; it
+// code through the emitter (codegen/emit).  One object per compiled file; it
 // receives the bodies through the CodeGenHandover calls in the order the
 // module parser fixes (see codegen_handover.h).
 //
@@ -93,7 +93,7 @@ class CodeGenerator : public CodeGenHandover {
   CodeGenerator(Emitter &as, Diagnostics &diag, const Settings &settings, Arena &heap);
 
   void SetModule(GenModule module) { module_ = std::move(module); }
-  // Without one, inline assembler ends code generation for the file.
+  // Without one, inline assembler is internal error 256.
   void SetInlineAssembler(InlineAssembler *assembler) { assembler_ = assembler; }
   // Under -D the file's debug records go here (procedures, lines, locals).
   void SetDebugRecorder(debug::DebugRecorder *recorder) { debug_ = recorder; }
