@@ -150,7 +150,11 @@ OS2API int32_t GpiBox(uint32_t hps, int32_t control, const POINTL *corner, int32
       ReportError(0x204A);  // PMERR_INV_BOX_ROUNDING_PARM
       return GPI_ERROR;
     }
-    ClosedFigure(ps, BoxFigure(ps.position, b, hRound, vRound), control);
+    // A square-cornered box fills its rectangle, outline included.
+    POINTL a = ps.position;
+    Region square(Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1});
+    bool plain = hRound == 0 || vRound == 0;
+    ClosedFigure(ps, BoxFigure(a, b, hRound, vRound), control, plain ? &square : nullptr);
     return GPI_OK;
   });
 }
