@@ -17,21 +17,20 @@ bool ValidBitCount(int32_t b) { return b == 1 || b == 4 || b == 8 || b == 16 || 
 
 }  // namespace
 
-bool ReadFormat(const void *header, bool table, bool needSize, BitmapFormat &out) {
+bool ParseFormat(const uint8_t *p, size_t avail, bool table, bool needSize, BitmapFormat &out) {
+  if (avail < 4) return false;
   uint32_t cbFix;
-  if (!header || !guest::Load(header, cbFix)) return false;
-  if (cbFix != 12 && (cbFix < 16 || cbFix > 64)) return false;
-  uint8_t raw[64] = {};
-  if (!guest::Read(raw, header, cbFix)) return false;
+  memcpy(&cbFix, p, 4);
+  if ((cbFix != 12 && (cbFix < 16 || cbFix > 64)) || avail < cbFix) return false;
   out = BitmapFormat{};
   out.cbFix = cbFix;
   if (cbFix == 12) {
     BITMAPINFOHEADER h;
-    memcpy(&h, raw, 12);
+    memcpy(&h, p, 12);
     out.cx = h.cx, out.cy = h.cy, out.planes = h.cPlanes, out.bitCount = h.cBitCount;
   } else {
     BITMAPINFOHEADER2 h{};
-    memcpy(&h, raw, cbFix);
+    memcpy(&h, p, cbFix);
     out.cx = int32_t(h.cx), out.cy = int32_t(h.cy), out.planes = h.cPlanes, out.bitCount = h.cBitCount;
     if (cbFix >= 20 && h.ulCompression != 0) return false;
   }
@@ -40,13 +39,25 @@ bool ReadFormat(const void *header, bool table, bool needSize, BitmapFormat &out
   if (needSize && (out.cx <= 0 || out.cy <= 0 || out.cx > 16384 || out.cy > 16384)) return false;
   if (!table || out.bitCount > 8) return true;
   size_t n = out.TableEntries(), size = out.TableEntrySize();
-  std::vector<uint8_t> entries(n * size);
-  if (!guest::Read(entries.data(), static_cast<const uint8_t *>(header) + cbFix, entries.size())) return false;
+  if (avail < cbFix + n * size) return false;
   for (size_t i = 0; i < n; ++i) {
-    const uint8_t *e = &entries[i * size];
+    const uint8_t *e = p + cbFix + i * size;
     out.table.push_back(uint32_t(e[2]) << 16 | uint32_t(e[1]) << 8 | e[0]);
   }
   return true;
+}
+
+bool ReadFormat(const void *header, bool table, bool needSize, BitmapFormat &out) {
+  uint32_t cbFix;
+  if (!header || !guest::Load(header, cbFix)) return false;
+  if (cbFix != 12 && (cbFix < 16 || cbFix > 64)) return false;
+  std::vector<uint8_t> raw(cbFix);
+  if (!guest::Read(raw.data(), header, cbFix)) return false;
+  if (!ParseFormat(raw.data(), raw.size(), false, needSize, out)) return false;
+  if (!table || out.bitCount > 8) return true;
+  raw.resize(cbFix + out.TableEntries() * out.TableEntrySize());
+  if (!guest::Read(raw.data(), header, raw.size())) return false;
+  return ParseFormat(raw.data(), raw.size(), true, needSize, out);
 }
 
 bool WriteFormat(void *header, const BitmapFormat &f) {

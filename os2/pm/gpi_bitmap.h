@@ -28,6 +28,8 @@ struct BitmapFormat {
 // from guest memory; false with PMERR_INV_INFO_TABLE semantics for a bad
 // or unreadable one.  `needSize` requires cx and cy (GpiCreateBitmap).
 bool ReadFormat(const void *header, bool table, bool needSize, BitmapFormat &out);
+// The same from host memory of `avail` bytes.
+bool ParseFormat(const uint8_t *header, size_t avail, bool table, bool needSize, BitmapFormat &out);
 // Writes the header fields a query returns (cx, cy, planes, bit count in
 // the caller's cbFix) and the colour table.
 bool WriteFormat(void *header, const BitmapFormat &f);
