@@ -197,3 +197,37 @@ TEST_F(GpiBitmaps, DrawingIntoAMonochromeBitmapTakesTheNearerOfBlackAndWhite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GpiBitmaps, BadHeadersAndBitsAreRefusedWithoutChange) {
+  struct Case {
+    uint32_t cbFix;
+    uint16_t bits;
+  } cases[] = {{13, 8}, {8, 8}, {16, 3}, {16, 2}, {65, 8}};
+  for (const Case &c : cases) {
+    Info info;
+    info.h.cbFix = c.cbFix, info.h.cx = 4, info.h.cy = 4, info.h.cPlanes = 1, info.h.cBitCount = c.bits;
+    EXPECT_EQ(GpiCreateBitmap(hps, &info, 0, nullptr, nullptr), 0u) << c.cbFix << "/" << c.bits;
+    EXPECT_EQ(TakeLastError() & 0xFFFF, PMERR_INV_INFO_TABLE);
+  }
+  Info info;
+  info.h.cbFix = 16, info.h.cx = 8, info.h.cPlanes = 1, info.h.cBitCount = 24;
+  // Bits the program cannot have: nothing is set.
+  EXPECT_EQ(GpiSetBitmapBits(hps, 0, 8, reinterpret_cast<const uint8_t *>(16), &info), GPI_ALTERROR);
+  EXPECT_EQ(Count(0xFFFFFF, 0, 0, 8, 8), 64);
+  EXPECT_EQ(GpiQueryBitmapBits(hps, 0, 1, nullptr, nullptr), GPI_ALTERROR);
+}
+
+TEST_F(GpiBitmaps, DeviceCapabilitiesDescribeTheDisplay) {
+  int32_t caps[CAPS_ITEM_COUNT];
+  ASSERT_EQ(DevQueryCaps(hdc, 0, CAPS_ITEM_COUNT, caps), 1u);
+  EXPECT_EQ(caps[CAPS_WIDTH], 8);  // a memory context: its bitmap
+  EXPECT_EQ(caps[CAPS_HORIZONTAL_FONT_RES], 100);
+  EXPECT_EQ(caps[CAPS_HORIZONTAL_RESOLUTION], 3937);
+  EXPECT_EQ(caps[CAPS_COLOR_BITCOUNT], 24);
+  EXPECT_EQ(DevQueryCaps(hdc, CAPS_ITEM_COUNT, 1, caps), 0u);
+  EXPECT_EQ(TakeLastError() & 0xFFFF, PMERR_INV_QUERY_ELEMENT_NO);
+}
+
+}  // namespace
