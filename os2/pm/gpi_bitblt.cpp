@@ -14,6 +14,7 @@
 
 #include "pm/gpi_bitmap.h"
 #include "pm/gpi_entry.h"
+#include "pm/gpi_paint.h"
 
 namespace os2 {
 
@@ -214,36 +215,28 @@ OS2API uint32_t GpiQueryDeviceBitmapFormats(uint32_t hps, int32_t count, int32_t
   return WriteArray(out, kFormats, std::min<size_t>(count, 12)) ? 1 : 0;
 }
 
+namespace gpi {
+
+uint32_t BitmapFromFile(const uint8_t *data, size_t size, int32_t cx, int32_t cy, std::string &why) {
+  BitmapFormat f;
+  size_t bits;
+  if (!ParseBitmapFile(data, size, f, bits, why)) return 0;
+  Surface image(f.cx, f.cy, f.bitCount, 0);
+  DecodeRows(f, data + bits, 0, f.cy, image);
+  int32_t w = cx > 0 ? cx : f.cx, h = cy > 0 ? cy : f.cy;
+  Bitmap &bm = NewBitmap(w, h, f.bitCount);
+  bm.table = f.bitCount <= 8 ? f.table : std::vector<uint32_t>{};
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) bm.surface->SetPel(x, y, image.Pel(int32_t(int64_t(x) * f.cx / w), int32_t(int64_t(y) * f.cy / h)));
+  return bm.handle;
+}
+
+}  // namespace gpi
+
 // ---- GpiBitBlt ----
 namespace {
 
 bool UsesSource(uint8_t rop) { return ((rop >> 2) ^ rop) & 0x33; }
-
-// The source pels a blit reads, copied first so that a blit within one
-// surface reads the pels as they were.
-struct SourceImage {
-  int32_t width = 0, height = 0;
-  bool mono = false;
-  std::vector<uint32_t> pels;
-  std::vector<bool> present;  // inside the source surface
-};
-
-SourceImage CopySource(const Target &st, const Rect &area) {
-  SourceImage img;
-  img.width = area.right - area.left;
-  img.height = area.top - area.bottom;
-  img.mono = st.surface->Mono();
-  img.pels.resize(size_t(img.width) * img.height);
-  img.present.resize(img.pels.size());
-  for (int32_t y = 0; y < img.height; ++y)
-    for (int32_t x = 0; x < img.width; ++x) {
-      int32_t sx = area.left + x + st.originX, sy = area.bottom + y + st.originY;
-      if (sx < 0 || sy < 0 || sx >= st.surface->Width() || sy >= st.surface->Height()) continue;
-      img.pels[size_t(y) * img.width + x] = st.surface->Pel(sx, sy);
-      img.present[size_t(y) * img.width + x] = true;
-    }
-  return img;
-}
 
 Rect Normal(POINTL a, POINTL b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -272,43 +265,19 @@ OS2API int32_t GpiBitBlt(uint32_t hpsTarget, uint32_t hpsSource, int32_t count, 
     return GPI_ERROR;
   }
   Rect dst = Normal(pt[0], pt[1]);
-  Target t;
-  if (!TargetOf(*ps, t) || dst.Empty()) return GPI_OK;
-  SourceImage img;
-  Rect src;
-  if (source) {
-    PresentationSpace *sps = FindPs(hpsSource);
-    if (!sps) return GPI_ERROR;
-    src = count == 4 ? Normal(pt[2], pt[3])
-                     : Rect{pt[2].x, pt[2].y, pt[2].x + dst.right - dst.left, pt[2].y + dst.top - dst.bottom};
-    Target st;
-    if (!TargetOf(*sps, st) || src.Empty()) return GPI_OK;
-    img = CopySource(st, src);
+  if (!source) {
+    Blit(*ps, dst, nullptr, uint8_t(rop), 0, 0);
+    return GPI_OK;
   }
-  AreaPaint paint = AreaPaintOf(*ps, t);
-  const Clip &clip = ClipOf(*ps, t);
-  Surface &s = *t.surface;
-  int32_t dw = dst.right - dst.left, dh = dst.top - dst.bottom;
-  for (const Rect &part : clip.rects) {
-    Rect area = dst.Offset(t.originX, t.originY).Intersect(part);
-    for (int32_t y = area.bottom; y < area.top; ++y) {
-      uint32_t *row = s.Row(y);
-      int32_t dy = y - t.originY - dst.bottom;
-      int32_t sy = source ? int32_t(int64_t(dy) * img.height / dh) : 0;
-      for (int32_t x = area.left; x < area.right; ++x) {
-        int32_t dx = x - t.originX - dst.left;
-        uint32_t sp = 0;
-        if (source) {
-          size_t i = size_t(sy) * img.width + size_t(int64_t(dx) * img.width / dw);
-          if (!img.present[i]) continue;
-          sp = img.pels[i];
-          if (img.mono && !s.Mono()) sp = sp ? paint.fg : paint.bg;
-        }
-        uint32_t pp = !paint.pattern || paint.pattern->Bit(x - paint.patternX, y - paint.patternY) ? paint.fg : paint.bg;
-        row[x] = s.Storable(Rop3(uint8_t(rop), s.Storable(pp), s.Storable(sp), row[x]));
-      }
-    }
-  }
+  PresentationSpace *sps = FindPs(hpsSource);
+  if (!sps) return GPI_ERROR;
+  Target st;
+  if (!TargetOf(*sps, st)) return GPI_OK;
+  BlitSource from{st.surface, st.originX, st.originY,
+                  count == 4 ? Normal(pt[2], pt[3])
+                             : Rect{pt[2].x, pt[2].y, pt[2].x + dst.right - dst.left, pt[2].y + dst.top - dst.bottom}};
+  Blit(*ps, dst, &from, uint8_t(rop), ResolveColor(*ps, ps->attrs.color, false),
+       ResolveColor(*ps, ps->attrs.backColor, true));
   return GPI_OK;
 }
 

@@ -60,6 +60,18 @@ bool ReadFormat(const void *header, bool table, bool needSize, BitmapFormat &out
   return ParseFormat(raw.data(), raw.size(), true, needSize, out);
 }
 
+bool ParseBitmapFile(const uint8_t *data, size_t size, BitmapFormat &f, size_t &bitsOffset, std::string &why) {
+  size_t p = size >= 2 && memcmp(data, "BA", 2) == 0 ? 14 : 0;
+  if (p + 26 > size) return why = "the bitmap file is too short", false;
+  if (memcmp(data + p, "BM", 2) != 0) return why = "not a bitmap file", false;
+  uint32_t offBits;
+  memcpy(&offBits, data + p + 10, 4);
+  if (!ParseFormat(data + p + 14, size - p - 14, true, true, f)) return why = "bad bitmap header", false;
+  if (offBits > size || f.Stride() * size_t(f.cy) > size - offBits) return why = "the bitmap's bits are cut", false;
+  bitsOffset = offBits;
+  return true;
+}
+
 bool WriteFormat(void *header, const BitmapFormat &f) {
   uint32_t cbFix;
   if (!guest::Load(header, cbFix)) return false;

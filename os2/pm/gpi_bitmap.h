@@ -34,6 +34,10 @@ bool ParseFormat(const uint8_t *header, size_t avail, bool table, bool needSize,
 // the caller's cbFix) and the colour table.
 bool WriteFormat(void *header, const BitmapFormat &f);
 
+// A bitmap file (or the first bitmap of a "BA" array): its format (with
+// its colour table) and where its bits start; false with a reason.
+bool ParseBitmapFile(const uint8_t *data, size_t size, BitmapFormat &f, size_t &bitsOffset, std::string &why);
+
 // The default colour table of a bit count (1: black and white; 4: the 16
 // standard colours; 8: the 16 followed by a colour cube and greys).
 std::vector<uint32_t> DefaultTable(int32_t bitCount);

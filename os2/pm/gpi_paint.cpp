@@ -160,6 +160,70 @@ void InvertRect(PresentationSpace &ps, const Rect &r) {
   if (!r.Empty()) PaintRegion(ps, Region(r), 0, FM_INVERT);
 }
 
+namespace {
+
+// The source pels a blit reads, copied first so that a blit within one
+// surface reads the pels as they were.
+struct SourceImage {
+  int32_t width = 0, height = 0;
+  bool mono = false;
+  std::vector<uint32_t> pels;
+  std::vector<bool> present;  // inside the source surface
+};
+
+SourceImage CopySource(const BlitSource &src) {
+  SourceImage img;
+  const Rect &area = src.rect;
+  img.width = area.right - area.left;
+  img.height = area.top - area.bottom;
+  img.mono = src.surface->Mono();
+  img.pels.resize(size_t(img.width) * img.height);
+  img.present.resize(img.pels.size());
+  for (int32_t y = 0; y < img.height; ++y)
+    for (int32_t x = 0; x < img.width; ++x) {
+      int32_t sx = area.left + x + src.originX, sy = area.bottom + y + src.originY;
+      if (sx < 0 || sy < 0 || sx >= src.surface->Width() || sy >= src.surface->Height()) continue;
+      img.pels[size_t(y) * img.width + x] = src.surface->Pel(sx, sy);
+      img.present[size_t(y) * img.width + x] = true;
+    }
+  return img;
+}
+
+}  // namespace
+
+void Blit(PresentationSpace &ps, const Rect &dst, const BlitSource *src, uint8_t rop, uint32_t monoFg,
+          uint32_t monoBg, bool halftone) {
+  Target t;
+  if (!TargetOf(ps, t) || dst.Empty() || (src && src->rect.Empty())) return;
+  SourceImage img;
+  if (src) img = CopySource(*src);
+  AreaPaint paint = AreaPaintOf(ps, t);
+  const Clip &clip = ClipOf(ps, t);
+  Surface &s = *t.surface;
+  int32_t dw = dst.right - dst.left, dh = dst.top - dst.bottom;
+  for (const Rect &part : clip.rects) {
+    Rect area = dst.Offset(t.originX, t.originY).Intersect(part);
+    for (int32_t y = area.bottom; y < area.top; ++y) {
+      uint32_t *row = s.Row(y);
+      int32_t dy = y - t.originY - dst.bottom;
+      int32_t sy = src ? int32_t(int64_t(dy) * img.height / dh) : 0;
+      for (int32_t x = area.left; x < area.right; ++x) {
+        int32_t dx = x - t.originX - dst.left;
+        if (halftone && ((dx + dy) & 1)) continue;
+        uint32_t sp = 0;
+        if (src) {
+          size_t i = size_t(sy) * img.width + size_t(int64_t(dx) * img.width / dw);
+          if (!img.present[i]) continue;
+          sp = img.pels[i];
+          if (img.mono && !s.Mono()) sp = sp ? monoFg : monoBg;
+        }
+        uint32_t pp = !paint.pattern || paint.pattern->Bit(x - paint.patternX, y - paint.patternY) ? paint.fg : paint.bg;
+        row[x] = s.Storable(Rop3(rop, s.Storable(pp), s.Storable(sp), row[x]));
+      }
+    }
+  }
+}
+
 TextExtent MeasureChars(const PresentationSpace &ps, const char *text, size_t n) {
   CurrentFont f = FontOfPs(ps);
   return {TextWidth(*f.font, text, n), f.font->ascent, f.font->descent};

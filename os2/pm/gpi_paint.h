@@ -29,6 +29,21 @@ void FillRect(PresentationSpace &ps, const Rect &r, uint32_t rgb);
 // Inverts the pels of a rectangle.
 void InvertRect(PresentationSpace &ps, const Rect &r);
 
+// A blit into the space: the target rectangle `dst` (device
+// coordinates, exclusive right and top) from the rectangle of a source
+// surface (its device coordinates; nullptr for operations without a
+// source), stretched or compressed to the nearest pel; a monochrome
+// source's 1s become `monoFg`, its 0s `monoBg`.  The pattern is the space's
+// area pattern in its colour and background colour.
+struct BlitSource {
+  const Surface *surface;
+  int32_t originX, originY;
+  Rect rect;
+};
+// `halftone` leaves every other pel (a checkerboard) alone.
+void Blit(PresentationSpace &ps, const Rect &dst, const BlitSource *src, uint8_t rop, uint32_t monoFg,
+          uint32_t monoBg, bool halftone = false);
+
 // Characters: each one's reference point at the pen position, which
 // advances by the glyph's width (or by `advances[i]`); the background
 // cell is painted when the background mix is not BM_LEAVEALONE.  `clip`

@@ -198,6 +198,10 @@ AreaPaint AreaPaintOf(const PresentationSpace &ps, const Target &t);
 // Resets a space to its initial attributes (GpiCreatePS, GpiResetPS).
 void ResetAttributes(PresentationSpace &ps);
 
+// A bitmap made from a bitmap file (GpiLoadBitmap; cx, cy not 0 stretch
+// it); 0 with a reason for a bad file.
+uint32_t BitmapFromFile(const uint8_t *data, size_t size, int32_t cx, int32_t cy, std::string &why);
+
 // For the window manager: a space for a window, drawing where `target`
 // says.  The space is a cached micro space unless it is made normal.
 uint32_t CreateWindowPs(std::function<bool(Target &)> target);

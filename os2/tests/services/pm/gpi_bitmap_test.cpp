@@ -231,3 +231,59 @@ TEST_F(GpiBitmaps, DeviceCapabilitiesDescribeTheDisplay) {
 }
 
 }  // namespace
+
+OS2API uint32_t WinDrawBitmap(uint32_t, uint32_t, const RECTL *, const void *, int32_t, int32_t, uint32_t);
+
+namespace {
+
+// A "BM" file, 4 x 2 pels at 4 bits with a 16-entry table of 3-byte
+// entries: index i is the colour (i, i, i) * 16.
+std::vector<uint8_t> SmallBitmapFile() {
+  std::vector<uint8_t> f = {'B', 'M', 26, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  f.insert(f.end(), {12, 0, 0, 0, 4, 0, 2, 0, 1, 0, 4, 0});
+  for (int i = 0; i < 16; ++i) f.insert(f.end(), 3, uint8_t(i * 16));
+  uint32_t offBits = uint32_t(f.size());
+  memcpy(&f[10], &offBits, 4);
+  f.insert(f.end(), {0x01, 0x23, 0, 0, 0x45, 0x67, 0, 0});  // bottom row, then top row
+  return f;
+}
+
+TEST_F(GpiBitmaps, BitmapFilesLoadAndStretch) {
+  std::vector<uint8_t> f = SmallBitmapFile();
+  std::string why;
+  uint32_t bm;
+  {
+    Lock hold;
+    bm = BitmapFromFile(f.data(), f.size(), 0, 0, why);
+  }
+  ASSERT_NE(bm, 0u) << why;
+  POINTL at = Pt(1, 1);
+  EXPECT_EQ(WinDrawBitmap(hps, bm, nullptr, &at, 0, 0, 0), 1u);
+  EXPECT_EQ(Pel(1, 1), 0x000000u);
+  EXPECT_EQ(Pel(4, 1), 0x303030u);
+  EXPECT_EQ(Pel(1, 2), 0x404040u);
+  EXPECT_EQ(Pel(5, 1), 0xFFFFFFu);
+  RECTL to{0, 0, 8, 4};
+  EXPECT_EQ(WinDrawBitmap(hps, bm, nullptr, &to, 0, 0, 4 /* DBM_STRETCH */), 1u);
+  EXPECT_EQ(Pel(7, 3), 0x707070u);
+  EXPECT_EQ(Pel(6, 0), 0x303030u);
+  GpiDeleteBitmap(bm);
+  f.resize(30);
+  Lock hold;
+  EXPECT_EQ(BitmapFromFile(f.data(), f.size(), 0, 0, why), 0u);
+}
+
+TEST_F(GpiBitmaps, DrawBitmapColoursAMonochromeBitmap) {
+  Source mono(4, 1, 1);
+  mono.Set(1, 0, 0xFFFFFF);
+  GpiSetBitmap(mono.hps, 0);
+  POINTL at = Pt(0, 0);
+  EXPECT_EQ(WinDrawBitmap(hps, mono.hbm, nullptr, &at, 0xFF0000, 0x00FF00, 0), 1u);
+  EXPECT_EQ(Pel(0, 0), 0x00FF00u);
+  EXPECT_EQ(Pel(1, 0), 0xFF0000u);
+  EXPECT_EQ(WinDrawBitmap(hps, mono.hbm, nullptr, &at, 0xFF0000, 0x00FF00, 1 /* DBM_INVERT */), 1u);
+  EXPECT_EQ(Pel(0, 0), 0xFF00FFu);
+  GpiSetBitmap(mono.hps, mono.hbm);
+}
+
+}  // namespace
