@@ -61,8 +61,8 @@ def generate(lines):
 def chain_of_classes(n):
     parts = ['PROGRAM Chain;\nTYPE\n  C0 = CLASS\n    PROCEDURE M; VIRTUAL;\n  END;\n']
     parts += [f'  C{i} = CLASS(C{i - 1})\n    PROCEDURE M; OVERRIDE;\n  END;\n' for i in range(1, n)]
-    parts.append('PROCEDURE C0.M;\nBEGIN\nEND;\n')
-    parts += [f'PROCEDURE C{i}.M;\nBEGIN\n  INHERITED M;\nEND;\n' for i in range(1, n)]
+    parts.append('VAR G: LongInt;\nPROCEDURE C0.M;\nBEGIN\nEND;\n')
+    parts += [f'PROCEDURE C{i}.M;\nBEGIN\n  G := G + 1;\n  INHERITED M;\nEND;\n' for i in range(1, n)]
     parts.append(f'VAR X: C0;\nBEGIN\n  X := C{n - 1}.Create;\n  X.M;\nEND.\n')
     return ''.join(parts)
 
