@@ -1,0 +1,142 @@
+// The entry points of the window system, declared for its own files
+// and its tests (written by gen_entries.py from the definitions).
+#pragma once
+
+#include <cstdint>
+
+#include "api.h"
+#include "pm_types.h"
+
+namespace os2::pm {
+
+OS2API uint32_t WinCreateAccelTable(uint32_t hab, const void *table);
+OS2API uint32_t WinLoadAccelTable(uint32_t hab, uint32_t hmod, uint32_t id);
+OS2API uint32_t WinDestroyAccelTable(uint32_t haccel);
+OS2API uint32_t WinCopyAccelTable(uint32_t haccel, void *buffer, uint32_t cbMax);
+OS2API uint32_t WinSetAccelTable(uint32_t hab, uint32_t haccel, uint32_t hwndFrame);
+OS2API uint32_t WinQueryAccelTable(uint32_t hab, uint32_t hwndFrame);
+OS2API uint32_t WinTranslateAccel(uint32_t hab, uint32_t hwnd, uint32_t haccel, QMSG *pqmsg);
+OS2API uint32_t WinRegisterClass(uint32_t hab, uint32_t pszName, uint32_t proc, uint32_t style, uint32_t cb);
+OS2API uint32_t WinQueryClassInfo(uint32_t hab, uint32_t pszName, CLASSINFO *info);
+OS2API uint32_t WinStartTimer(uint32_t hab, uint32_t hwnd, uint32_t id, uint32_t timeout);
+OS2API uint32_t WinStopTimer(uint32_t hab, uint32_t hwnd, uint32_t id);
+OS2API uint32_t WinGetCurrentTime(uint32_t hab);
+OS2API uint32_t WinCreateCursor(uint32_t hwnd, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t fs, const RECTL *clip);
+OS2API uint32_t WinShowCursor(uint32_t hwnd, uint32_t show);
+OS2API uint32_t WinDestroyCursor(uint32_t hwnd);
+OS2API uint32_t WinQueryCursorInfo(uint32_t desktop, CURSORINFO *info);
+OS2API uint32_t WinDefWindowProc(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint32_t mp2);
+OS2API uint32_t WinFocusChange(uint32_t desktop, uint32_t hwnd, uint32_t fl);
+OS2API uint32_t WinSetFocus(uint32_t desktop, uint32_t hwnd);
+OS2API uint32_t WinQueryFocus(uint32_t desktop);
+OS2API uint32_t WinSetActiveWindow(uint32_t desktop, uint32_t hwnd);
+OS2API uint32_t WinQueryActiveWindow(uint32_t parent);
+OS2API uint32_t WinSetCapture(uint32_t desktop, uint32_t hwnd);
+OS2API uint32_t WinQueryCapture(uint32_t desktop);
+OS2API uint32_t WinQueryPointerPos(uint32_t desktop, POINTL *pptl);
+OS2API uint32_t WinSetPointerPos(uint32_t desktop, int32_t x, int32_t y);
+OS2API int32_t WinGetKeyState(uint32_t desktop, int32_t vk);
+OS2API int32_t WinGetPhysKeyState(uint32_t desktop, int32_t scan);
+OS2API uint32_t WinSetKeyboardStateTable(uint32_t desktop, uint8_t *table, uint32_t set);
+OS2API uint32_t WinWindowFromPoint(uint32_t parent, const POINTL *pptl, uint32_t children);
+OS2API uint32_t WinSetSysModalWindow(uint32_t desktop, uint32_t hwnd);
+OS2API uint32_t WinQuerySysModalWindow(uint32_t desktop);
+OS2API uint32_t WinInitialize(uint32_t options);
+OS2API uint32_t WinTerminate(uint32_t hab);
+OS2API uint32_t WinCreateMsgQueue(uint32_t hab, int32_t size);
+OS2API uint32_t WinDestroyMsgQueue(uint32_t hmq);
+OS2API uint32_t WinQueueFromID(uint32_t hab, uint32_t pid, uint32_t tid);
+OS2API uint32_t WinQueryAnchorBlock(uint32_t hwnd);
+OS2API uint32_t WinGetLastError(uint32_t hab);
+OS2API uint32_t WinSendMsg(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint32_t mp2);
+OS2API uint32_t WinPostMsg(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint32_t mp2);
+OS2API uint32_t WinPostQueueMsg(uint32_t hmq, uint32_t msg, uint32_t mp1, uint32_t mp2);
+OS2API uint32_t WinBroadcastMsg(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint32_t mp2, uint32_t flags);
+OS2API uint32_t WinGetMsg(uint32_t hab, QMSG *pqmsg, uint32_t filter, uint32_t first, uint32_t last);
+OS2API uint32_t WinPeekMsg(uint32_t hab, QMSG *pqmsg, uint32_t filter, uint32_t first, uint32_t last, uint32_t fl);
+OS2API uint32_t WinDispatchMsg(uint32_t hab, const QMSG *pqmsg);
+OS2API uint32_t WinWaitMsg(uint32_t hab, uint32_t first, uint32_t last);
+OS2API uint32_t WinInSendMsg(uint32_t hab);
+OS2API uint32_t WinQueryMsgPos(uint32_t hab, POINTL *pptl);
+OS2API uint32_t WinQueryMsgTime(uint32_t hab);
+OS2API uint32_t WinQueryQueueInfo(uint32_t hmq, MQINFO *info, uint32_t cb);
+OS2API uint32_t WinQueryQueueStatus(uint32_t desktop);
+OS2API uint32_t WinInvalidateRect(uint32_t hwnd, const RECTL *prcl, uint32_t children);
+OS2API uint32_t WinInvalidateRegion(uint32_t hwnd, uint32_t hrgn, uint32_t children);
+OS2API uint32_t WinValidateRect(uint32_t hwnd, const RECTL *prcl, uint32_t children);
+OS2API uint32_t WinValidateRegion(uint32_t hwnd, uint32_t hrgn, uint32_t children);
+OS2API uint32_t WinQueryUpdateRect(uint32_t hwnd, RECTL *prcl);
+OS2API int32_t WinQueryUpdateRegion(uint32_t hwnd, uint32_t hrgn);
+OS2API int32_t WinExcludeUpdateRegion(uint32_t hps, uint32_t hwnd);
+OS2API uint32_t WinUpdateWindow(uint32_t hwnd);
+OS2API uint32_t WinBeginPaint(uint32_t hwnd, uint32_t hps, RECTL *prcl);
+OS2API uint32_t WinEndPaint(uint32_t hps);
+OS2API uint32_t WinGetPS(uint32_t hwnd);
+OS2API uint32_t WinGetClipPS(uint32_t hwnd, uint32_t clip, uint32_t fl);
+OS2API uint32_t WinGetScreenPS(uint32_t desktop);
+OS2API uint32_t WinReleasePS(uint32_t hps);
+OS2API uint32_t WinOpenWindowDC(uint32_t hwnd);
+OS2API uint32_t WinQueryWindowDC(uint32_t hwnd);
+OS2API uint32_t WinFillRect(uint32_t hps, const RECTL *prcl, int32_t color);
+OS2API uint32_t WinDrawBorder(uint32_t hps, const RECTL *prcl, int32_t cx, int32_t cy, int32_t fore, int32_t back, uint32_t fl);
+OS2API int32_t WinDrawText(uint32_t hps, int32_t cch, const char *text, RECTL *prcl, int32_t fore, int32_t back, uint32_t flags);
+OS2API uint32_t WinLockWindowUpdate(uint32_t desktop, uint32_t hwnd);
+OS2API int32_t WinScrollWindow(uint32_t hwnd, int32_t dx, int32_t dy, const RECTL *scroll, const RECTL *clip, uint32_t hrgnUpdate, RECTL *update, uint32_t fl);
+OS2API uint32_t WinQuerySysPointer(uint32_t desktop, int32_t id, uint32_t copy);
+OS2API uint32_t WinLoadPointer(uint32_t desktop, uint32_t hmod, uint32_t id);
+OS2API uint32_t WinCreatePointer(uint32_t desktop, uint32_t hbm, uint32_t fPointer, int32_t x, int32_t y);
+OS2API uint32_t WinCreatePointerIndirect(uint32_t desktop, const POINTERINFO *info);
+OS2API uint32_t WinDestroyPointer(uint32_t hptr);
+OS2API uint32_t WinSetPointer(uint32_t desktop, uint32_t hptr);
+OS2API uint32_t WinQueryPointer(uint32_t desktop);
+OS2API uint32_t WinShowPointer(uint32_t desktop, uint32_t show);
+OS2API uint32_t WinQueryPointerInfo(uint32_t hptr, POINTERINFO *info);
+OS2API uint32_t WinSetWindowPos(uint32_t hwnd, uint32_t behind, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t fl);
+OS2API uint32_t WinSetMultWindowPos(uint32_t hab, const SWP *swps, uint32_t count);
+OS2API uint32_t WinQueryWindowPos(uint32_t hwnd, SWP *pswp);
+OS2API uint32_t WinQueryWindowRect(uint32_t hwnd, RECTL *prcl);
+OS2API uint32_t WinMapWindowPoints(uint32_t from, uint32_t to, POINTL *points, int32_t count);
+OS2API uint32_t WinShowWindow(uint32_t hwnd, uint32_t show);
+OS2API uint32_t WinIsWindowVisible(uint32_t hwnd);
+OS2API uint32_t WinIsWindowShowing(uint32_t hwnd);
+OS2API uint32_t WinEnableWindow(uint32_t hwnd, uint32_t enable);
+OS2API uint32_t WinIsWindowEnabled(uint32_t hwnd);
+OS2API uint32_t WinEnableWindowUpdate(uint32_t hwnd, uint32_t enable);
+OS2API uint32_t WinSetPresParam(uint32_t hwnd, uint32_t id, uint32_t cb, const void *value);
+OS2API uint32_t WinQueryPresParam(uint32_t hwnd, uint32_t id1, uint32_t id2, uint32_t *idFound, uint32_t cb, void *buffer, uint32_t fl);
+OS2API uint32_t WinRemovePresParam(uint32_t hwnd, uint32_t id);
+OS2API int32_t WinLoadString(uint32_t hab, uint32_t hmod, uint32_t id, int32_t cchMax, char *buffer);
+OS2API int32_t WinLoadMessage(uint32_t hab, uint32_t hmod, uint32_t id, int32_t cchMax, char *buffer);
+OS2API int32_t WinQuerySysValue(uint32_t desktop, int32_t index);
+OS2API uint32_t WinSetSysValue(uint32_t desktop, int32_t index, int32_t value);
+OS2API int32_t WinQuerySysColor(uint32_t desktop, int32_t index, int32_t reserved);
+OS2API uint32_t WinSetSysColors(uint32_t desktop, uint32_t options, uint32_t format, int32_t first, uint32_t count, const int32_t *colors);
+OS2API uint32_t WinCreateWindow(uint32_t parent, uint32_t pszClass, uint32_t pszName, uint32_t style, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t owner, uint32_t behind, uint32_t id, uint32_t ctlData, uint32_t presParams);
+OS2API uint32_t WinDestroyWindow(uint32_t hwnd);
+OS2API uint32_t WinIsWindow(uint32_t hab, uint32_t hwnd);
+OS2API uint32_t WinIsChild(uint32_t hwnd, uint32_t parent);
+OS2API uint32_t WinQueryDesktopWindow(uint32_t hab, uint32_t hdc);
+OS2API uint32_t WinQueryObjectWindow(uint32_t desktop);
+OS2API uint32_t WinQueryWindow(uint32_t hwnd, int32_t code);
+OS2API uint32_t WinBeginEnumWindows(uint32_t parent);
+OS2API uint32_t WinGetNextWindow(uint32_t henum);
+OS2API uint32_t WinEndEnumWindows(uint32_t henum);
+OS2API uint32_t WinWindowFromID(uint32_t parent, uint32_t id);
+OS2API uint32_t WinMultWindowFromIDs(uint32_t parent, uint32_t *hwnds, uint32_t first, uint32_t last);
+OS2API uint32_t WinQueryWindowProcess(uint32_t hwnd, uint32_t *pid, uint32_t *tid);
+OS2API uint32_t WinSetParent(uint32_t hwnd, uint32_t newParent, uint32_t redraw);
+OS2API uint32_t WinSetOwner(uint32_t hwnd, uint32_t owner);
+OS2API uint32_t WinQueryWindowULong(uint32_t hwnd, int32_t index);
+OS2API uint32_t WinSetWindowULong(uint32_t hwnd, int32_t index, uint32_t value);
+OS2API uint16_t WinQueryWindowUShort(uint32_t hwnd, int32_t index);
+OS2API uint32_t WinSetWindowUShort(uint32_t hwnd, int32_t index, uint16_t value);
+OS2API uint32_t WinQueryWindowPtr(uint32_t hwnd, int32_t index);
+OS2API uint32_t WinSetWindowPtr(uint32_t hwnd, int32_t index, uint32_t value);
+OS2API uint32_t WinSetWindowBits(uint32_t hwnd, int32_t index, uint32_t data, uint32_t mask);
+OS2API uint32_t WinSubclassWindow(uint32_t hwnd, uint32_t proc);
+OS2API int32_t WinQueryWindowText(uint32_t hwnd, int32_t cchMax, char *buffer);
+OS2API int32_t WinQueryWindowTextLength(uint32_t hwnd);
+OS2API uint32_t WinSetWindowText(uint32_t hwnd, uint32_t psz);
+OS2API int32_t WinQueryClassName(uint32_t hwnd, int32_t cchMax, char *buffer);
+
+}  // namespace os2::pm
