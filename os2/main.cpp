@@ -1,12 +1,16 @@
 // os2run: loads an OS/2 LX program with the DLLs it needs and runs it.
 //
-//   os2run [-L dirs | --libpath=dirs] [--load-only] [--] PROGRAM.EXE [arguments...]
+//   os2run [-L dirs | --libpath=dirs] [--load-only] [--pm-script=FILE]
+//          [--pm-trace=FILE] [--pm-tree=FILE] [--] PROGRAM.EXE [arguments...]
 //
 // --load-only loads the program and its DLLs with all fixups and stops
 // before any of their code runs (to check files).
 // DLLs are searched in the program's directory, then in the directories
 // of -L/--libpath and of the environment variable OS2RUN_LIBPATH
 // (separated by ';' or ':').
+// --pm-script feeds a Presentation Manager program the input of a script,
+// --pm-trace writes every message its windows receive, --pm-tree the
+// dumps of its window tree (pm/harness.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +19,7 @@
 
 #include "guest/exit_codes.h"
 #include "kernel/startup.h"
+#include "pm/harness.h"
 
 namespace {
 
@@ -32,7 +37,9 @@ void SplitPath(const char *text, std::vector<std::string> *out) {
 }
 
 int Usage() {
-  fprintf(stderr, "usage: os2run [-L dirs | --libpath=dirs] [--load-only] [--] PROGRAM.EXE [arguments...]\n");
+  fprintf(stderr,
+          "usage: os2run [-L dirs | --libpath=dirs] [--load-only] [--pm-script=FILE] [--pm-trace=FILE]\n"
+          "              [--pm-tree=FILE] [--] PROGRAM.EXE [arguments...]\n");
   return os2::kExitUsage;
 }
 
@@ -40,6 +47,7 @@ int Usage() {
 
 int main(int argc, char **argv) {
   os2::StartRequest request;
+  os2::pm::HarnessOptions harness;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
     if (strcmp(argv[i], "--") == 0) {
@@ -52,10 +60,21 @@ int main(int argc, char **argv) {
       SplitPath(argv[++i], &request.libraryPath);
     else if (strncmp(argv[i], "--libpath=", 10) == 0)
       SplitPath(argv[i] + 10, &request.libraryPath);
+    else if (strncmp(argv[i], "--pm-script=", 12) == 0)
+      harness.script = argv[i] + 12;
+    else if (strncmp(argv[i], "--pm-trace=", 11) == 0)
+      harness.trace = argv[i] + 11;
+    else if (strncmp(argv[i], "--pm-tree=", 10) == 0)
+      harness.tree = argv[i] + 10;
     else
       return Usage();
   }
   if (i >= argc) return Usage();
+  std::string error;
+  if (!os2::pm::ConfigureHarness(harness, &error)) {
+    fprintf(stderr, "os2run: %s\n", error.c_str());
+    return os2::kExitUsage;
+  }
   if (const char *env = getenv("OS2RUN_LIBPATH")) SplitPath(env, &request.libraryPath);
   request.programPath = argv[i];
   for (++i; i < argc; ++i) request.arguments.push_back(argv[i]);
