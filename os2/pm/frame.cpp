@@ -902,10 +902,7 @@ OS2API uint32_t WinCreateStdWindow(uint32_t parent, uint32_t style, uint32_t *pf
     GuestWrite(uint32_t(uintptr_t(phwndClient)), client);
   }
   PmLock lock;
-  if (Window *w = Find(frame)) {
-    Reformat(frame);
-    if (style & WS_VISIBLE) SetWindowPosition(frame, 0, 0, 0, 0, 0, SWP_SHOW);
-  }
+  if (Find(frame) && (style & WS_VISIBLE)) SetWindowPosition(frame, 0, 0, 0, 0, 0, SWP_SHOW);
   return frame;
 }
 

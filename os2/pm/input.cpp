@@ -42,6 +42,7 @@ POINTL gPointer{0, 0};
 uint8_t gKeys[256] = {};      // synchronous state: follows retrieved messages
 uint8_t gPhys[256] = {};      // physical state: follows the events
 uint32_t gCaptureTid = 0;     // thread of a HWND_THREADCAPTURE capture
+uint32_t gUpTarget = 0;       // the window that got the last button release
 
 // Mouse gesture state of the event stream.
 struct ButtonState {
@@ -358,7 +359,13 @@ bool TakeInput(Queue *q, QMSG *out, uint32_t filter, uint32_t first, uint32_t la
       if (remove) gInput.pop_front();
       return true;
     }
-    if (s.capture && Find(s.capture)) {
+    // What follows a release (the click, the end of a drag) goes where the
+    // release went.
+    bool followsUp = e.kind == Ev::Click || e.kind == Ev::MotionEnd || e.kind == Ev::EndDrag ||
+                     e.kind == Ev::ContextMenu;
+    if (followsUp && gUpTarget && Find(gUpTarget)) {
+      target = gUpTarget;
+    } else if (s.capture && Find(s.capture)) {
       target = s.capture;
       hit = 0;
     } else {
@@ -421,6 +428,7 @@ bool TakeInput(Queue *q, QMSG *out, uint32_t filter, uint32_t first, uint32_t la
       continue;
     }
     if (!inRange(msg) || (filter && !IsDescendant(target, filter))) return false;
+    if (remove && e.kind == Ev::Up) gUpTarget = target;
     POINTL o = ScreenOrigin(w);
     local = {e.pt.x - o.x, e.pt.y - o.y};
     uint32_t mp1 = Mp2(uint32_t(local.x), uint32_t(local.y));

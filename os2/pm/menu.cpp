@@ -33,6 +33,22 @@ struct Item {
   Rect rect;  // within the menu window, after layout
 };
 
+// A text for the dump: tabs and other controls shown as escapes.
+std::string Printable(const std::string &text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\t') out += "\\t";
+    else if (uint8_t(c) < 0x20) {
+      char b[8];
+      snprintf(b, sizeof b, "\\x%02X", uint8_t(c));
+      out += b;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 struct MenuState : ControlState, DescribedControl {
   std::vector<Item> items;
   int selected = -1;
@@ -44,7 +60,8 @@ struct MenuState : ControlState, DescribedControl {
     char buf[160];
     for (size_t i = 0; i < items.size(); ++i) {
       const Item &it = items[i];
-      snprintf(buf, sizeof buf, "item %u \"%s\" style %04X attr %04X", it.id, it.text.c_str(), it.style, it.attr);
+      snprintf(buf, sizeof buf, "item %u \"%s\" style %04X attr %04X", it.id, Printable(it.text).c_str(), it.style,
+               it.attr);
       out += buf;
       if (it.submenu) {
         snprintf(buf, sizeof buf, " submenu %08" PRIX32, it.submenu);
@@ -912,7 +929,9 @@ PMPROC uint32_t MenuWndProc(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint32_t 
       return 0;
     }
     default:
-      if (msg >= MM_INSERTITEM && msg <= MM_SETDEFAULTITEMID) return ItemMessage(hwnd, msg, mp1, mp2);
+      if ((msg >= MM_INSERTITEM && msg <= MM_DELETEITEMBYPOS) || msg == MM_QUERYDEFAULTITEMID ||
+          msg == MM_SETDEFAULTITEMID)
+        return ItemMessage(hwnd, msg, mp1, mp2);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

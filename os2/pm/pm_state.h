@@ -88,6 +88,9 @@ struct Window {
   std::unique_ptr<ControlState> control;
   std::vector<PresParam> presParams;
   uint32_t dc = 0;                   // window device context, once opened
+  // Where a minimized or maximized window goes back to (a frame keeps it
+  // in its window words as well).
+  int32_t restoreX = 0, restoreY = 0, restoreCx = 0, restoreCy = 0;
 
   Rect Bounds() const { return {0, 0, cx, cy}; }
   bool Visible() const { return style & WS_VISIBLE; }

@@ -25,6 +25,7 @@ bool IsFrame(const Window *w) { return w->cls && w->cls->wc == WC_FRAME; }
 // The rectangle a window gets back on restore: a frame keeps it in its
 // window words, other windows in the state of their class.
 void SaveRestore(Window *w) {
+  w->restoreX = w->x, w->restoreY = w->y, w->restoreCx = w->cx, w->restoreCy = w->cy;
   if (!IsFrame(w)) return;
   w->SetWord16(QWS_XRESTORE, uint16_t(w->x));
   w->SetWord16(QWS_YRESTORE, uint16_t(w->y));
@@ -143,10 +144,13 @@ bool SetWindowPosition(uint32_t hwnd, uint32_t behind, int32_t x, int32_t y, int
       swp.x = -bx, swp.y = -by, swp.cx = (p ? p->cx : 0) + 2 * bx, swp.cy = (p ? p->cy : 0) + 2 * by;
       awp = AWP_MAXIMIZED;
     } else {
-      if (!(fl & SWP_MOVE) && IsFrame(w))
-        swp.x = int16_t(w->Word16(QWS_XRESTORE)), swp.y = int16_t(w->Word16(QWS_YRESTORE));
-      if (!(fl & SWP_SIZE) && IsFrame(w))
-        swp.cx = int16_t(w->Word16(QWS_CXRESTORE)), swp.cy = int16_t(w->Word16(QWS_CYRESTORE));
+      // A frame's words may have been changed by the program.
+      if (!(fl & SWP_MOVE))
+        swp.x = IsFrame(w) ? int16_t(w->Word16(QWS_XRESTORE)) : w->restoreX,
+        swp.y = IsFrame(w) ? int16_t(w->Word16(QWS_YRESTORE)) : w->restoreY;
+      if (!(fl & SWP_SIZE))
+        swp.cx = IsFrame(w) ? int16_t(w->Word16(QWS_CXRESTORE)) : w->restoreCx,
+        swp.cy = IsFrame(w) ? int16_t(w->Word16(QWS_CYRESTORE)) : w->restoreCy;
       awp = AWP_RESTORED;
     }
     swp.fl |= SWP_MOVE | SWP_SIZE;

@@ -2,7 +2,10 @@
 
 #include <atomic>
 
+#include <map>
+
 #include "pm/clock.h"
+#include "pm/resources.h"
 #include "pm/messages.h"
 #include "pm/pm_state.h"
 
@@ -19,9 +22,58 @@ void EndByQuit(const std::string &why) {
   for (auto &[tid, t] : S().threads)
     if (t.queue) PostToQueue(t.queue.get(), 0, WM_QUIT, 0, 0);
 }
+std::map<std::pair<uint32_t, uint32_t>, std::vector<uint8_t>> gResources;
+
+bool TestResources(uint32_t hmod, uint32_t type, uint32_t id, std::vector<uint8_t> *data) {
+  auto it = gResources.find({type, id});
+  if (it == gResources.end()) return false;
+  *data = it->second;
+  return true;
+}
+
+void Put16(std::vector<uint8_t> &b, uint16_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+
+void Level(std::vector<uint8_t> &b, const std::vector<MenuItemSpec> &items) {
+  size_t start = b.size();
+  b.insert(b.end(), 4, 0);  // size, filled in below
+  Put16(b, 850);
+  Put16(b, 4);
+  Put16(b, uint16_t(items.size()));
+  for (const MenuItemSpec &it : items) {
+    Put16(b, it.style);
+    Put16(b, it.attr);
+    Put16(b, it.id);
+    if (!(it.style & MIS_SEPARATOR)) {
+      b.insert(b.end(), it.text.begin(), it.text.end());
+      b.push_back(0);
+    }
+    if (it.style & MIS_SUBMENU) Level(b, it.nested);
+  }
+  uint32_t size = uint32_t(b.size() - start);
+  for (int i = 0; i < 4; ++i) b[start + size_t(i)] = uint8_t(size >> (8 * i));
+}
+
 std::atomic<int> gBusy{0};
 bool AllHelpersBlocked() { return gBusy == 0; }
 }  // namespace
+
+void AddResource(uint32_t type, uint32_t id, const std::vector<uint8_t> &bytes) {
+  gResources[{type, id}] = bytes;
+  SetResourceProvider(&TestResources);
+}
+
+std::vector<uint8_t> MenuTemplate(const std::vector<MenuItemSpec> &items) {
+  std::vector<uint8_t> b;
+  Level(b, items);
+  // The root level ends with a zero word.
+  Put16(b, 0);
+  uint32_t size = uint32_t(b.size());
+  for (int i = 0; i < 4; ++i) b[size_t(i)] = uint8_t(size >> (8 * i));
+  return b;
+}
 
 void HelperThreadsBusy(int delta) {
   gBusy += delta;
@@ -83,6 +135,21 @@ std::vector<uint32_t> PmTest::MessagesOf(uint32_t hwnd) const {
   std::vector<uint32_t> out;
   for (const Received &r : Log())
     if (r.hwnd == hwnd) out.push_back(r.msg);
+  return out;
+}
+
+uint32_t PmTest::MakeFrame(uint32_t flags, uint32_t id, uint32_t *client, int32_t x, int32_t y, int32_t cx,
+                           int32_t cy) {
+  uint32_t fl = flags;
+  uint32_t frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fl, Ptr("Rec"), Ptr("Test"), 0, 0, id, client);
+  if (frame) WinSetWindowPos(frame, HWND_TOP, x, y, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+  return frame;
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> PmTest::Got(uint32_t hwnd, uint32_t first, uint32_t last) const {
+  std::vector<std::pair<uint32_t, uint32_t>> out;
+  for (const Received &r : Log())
+    if ((!hwnd || r.hwnd == hwnd) && r.msg >= first && r.msg <= last) out.emplace_back(r.msg, r.mp1);
   return out;
 }
 

@@ -15,6 +15,10 @@
 #include "pm/callout.h"
 #include "pm/pm_types.h"
 
+namespace os2 {
+OS2API uint32_t DosAllocSharedMem(void **ppb, const char *pszName, uint32_t cb, uint32_t flag);
+}  // namespace os2
+
 namespace os2::pm::test {
 
 struct Received {
@@ -46,8 +50,26 @@ class PmTest : public ::testing::Test {
   std::vector<uint32_t> MessagesOf(uint32_t hwnd) const;
   // Plays a script (the loop runs until the script's end posts WM_QUIT).
   void Play(const std::string &script);
+  // A frame of WinCreateStdWindow with a client of the recording class,
+  // placed and shown.
+  uint32_t MakeFrame(uint32_t flags, uint32_t id, uint32_t *client, int32_t x = 100, int32_t y = 100,
+                     int32_t cx = 400, int32_t cy = 300);
+  // Messages (of one window, 0: all) the recording class got, as
+  // (message, mp1) pairs, within [first, last] message numbers.
+  std::vector<std::pair<uint32_t, uint32_t>> Got(uint32_t hwnd, uint32_t first, uint32_t last) const;
   uint32_t hab_ = 0, hmq_ = 0;
 };
+
+// Resources the tests give the window system (type, id -> bytes).
+void AddResource(uint32_t type, uint32_t id, const std::vector<uint8_t> &bytes);
+// A menu template: items of (style, attribute, id, text); a submenu item
+// is followed by its items in `nested` (one level).
+struct MenuItemSpec {
+  uint16_t style, attr, id;
+  std::string text;
+  std::vector<MenuItemSpec> nested;
+};
+std::vector<uint8_t> MenuTemplate(const std::vector<MenuItemSpec> &items);
 
 // Threads of a test that run without a queue count as busy: the program
 // is not idle while one of them runs.
