@@ -208,6 +208,7 @@ PMPROC uint32_t ButtonWndProc(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint32_
       bool given = mp1 && ReadCreateData(mp1, &data, sizeof data);
       PmLock lock;
       ButtonState *b = MakeState<ButtonState>(hwnd);
+      if (!b) return 1;
       if (given) {
         b->check = data.fsCheckState;
         b->hilite = data.fsHiliteState != 0;

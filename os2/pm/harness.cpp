@@ -216,12 +216,20 @@ bool ResolvePoint(const std::vector<std::string> &w, size_t *used, POINTL *pt, s
 
 // ---- running ----
 
+// Without a handler of its own the program is told to end: every queue
+// gets WM_QUIT (and again whenever it waits once more).
+void QuitAll(const std::string &why) {
+  for (auto &[tid, t] : S().threads)
+    if (t.queue) PostToQueue(t.queue.get(), 0, WM_QUIT, 0, 0);
+}
+
 void End(const std::string &why) {
-  if (gEnded) return;
-  gEnded = true;
-  WriteTreeDump("exit");
-  CloseTrace();
-  if (gEnd) gEnd(why);
+  if (!gEnded) {
+    gEnded = true;
+    WriteTreeDump("exit");
+    CloseTrace();
+  }
+  (gEnd ? gEnd : &QuitAll)(why);
 }
 
 void Fail(const Command &c, const std::string &what) {
@@ -397,7 +405,10 @@ void WriteTreeDump(const std::string &label) {
 void SetEndHandler(EndHandler handler) { gEnd = handler; }
 
 bool HarnessStep() {
-  if (gEnded) return false;
+  if (gEnded) {
+    End("the program waits for input again");
+    return true;
+  }
   // A scripted wait: the clock moves to the next timer, or to its end.
   if (Now() < gWaitUntil) {
     uint32_t due = 0;
@@ -425,7 +436,7 @@ bool HarnessStep() {
   }
   End(gScriptGiven ? "the input script has ended and the program waits for input"
                    : "the program waits for input and no input script was given");
-  return !gEnded || gEnd != nullptr;
+  return true;
 }
 
 }  // namespace os2::pm

@@ -39,9 +39,9 @@ void WriteTreeDump(const std::string &label);
 // step found nothing to do and the program was not ended.
 bool HarnessStep();
 
-// What happens when the input has run out and the program still waits:
-// os2run writes its records and ends the process with exit code 248;
-// tests may post WM_QUIT instead.
+// What happens when the input has run out and the program still waits
+// (after the records are written): os2run ends the process with exit code
+// 248; without a handler every queue gets WM_QUIT.
 using EndHandler = void (*)(const std::string &why);
 void SetEndHandler(EndHandler handler);
 // The exit code of a program that waits for input that cannot come.

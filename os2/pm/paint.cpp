@@ -285,7 +285,8 @@ uint32_t PaintPending(uint32_t tid, uint32_t filter) {
 void SyncPaint(uint32_t hwnd) {
   Window *w = Find(hwnd);
   if (!w) return;
-  Window *top = IsRoot(Find(w->parent)) ? w : Find(w->parent);
+  Window *parent = Find(w->parent);
+  Window *top = IsRoot(w) || !parent || IsRoot(parent) ? w : parent;
   std::vector<uint32_t> stack{top->hwnd};
   std::vector<uint32_t> due;
   while (!stack.empty()) {

@@ -140,6 +140,7 @@ PMPROC uint32_t ScrollBarWndProc(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint
       bool given = mp1 && ReadCreateData(mp1, &data, sizeof data);
       PmLock lock;
       ScrollState *s = MakeState<ScrollState>(hwnd);
+      if (!s) return 1;
       if (given) {
         s->first = data.posFirst;
         s->last = std::max(data.posFirst, data.posLast);

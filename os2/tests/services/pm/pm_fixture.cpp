@@ -12,16 +12,7 @@
 namespace os2::pm::test {
 namespace {
 Answer gAnswer;
-bool gQuitPosted = false;
 
-// The script is over in a test: every queue gets WM_QUIT, so the loop
-// under test ends.
-void EndByQuit(const std::string &why) {
-  PmLock lock;
-  gQuitPosted = true;
-  for (auto &[tid, t] : S().threads)
-    if (t.queue) PostToQueue(t.queue.get(), 0, WM_QUIT, 0, 0);
-}
 std::map<std::pair<uint32_t, uint32_t>, std::vector<uint8_t>> gResources;
 
 bool TestResources(uint32_t hmod, uint32_t type, uint32_t id, std::vector<uint8_t> *data) {
@@ -98,7 +89,9 @@ PMPROC uint32_t RecordingProc(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint32_
 void PmTest::SetUp() {
   Log().clear();
   gAnswer = nullptr;
-  SetEndHandler(&EndByQuit);
+  // The end of a script posts WM_QUIT (the default), so a loop under test
+  // ends.
+  SetEndHandler(nullptr);
   SetOtherThreadsProbe(&AllHelpersBlocked);
   std::string error;
   ASSERT_TRUE(LoadScript("", &error)) << error;
