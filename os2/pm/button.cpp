@@ -64,7 +64,7 @@ void SetHilite(uint32_t hwnd, bool on) {
     PmLock lock;
     ButtonState *b = StateOf<ButtonState>(hwnd);
     if (!b || b->hilite == on) return;
-    old = b->hilite ? BDS_HILITED : 0;
+    old = b->hilite ? uint32_t(BDS_HILITED) : 0u;
     b->hilite = on;
     changed = true;
   }
@@ -192,7 +192,7 @@ uint32_t DialogCode(uint32_t hwnd) {
   switch (style & BS_PRIMARYSTYLES) {
     case BS_PUSHBUTTON:
     case BS_USERBUTTON:
-      return DLGC_BUTTON | DLGC_PUSHBUTTON | ((style & BS_DEFAULT) ? DLGC_DEFAULT : 0);
+      return DLGC_BUTTON | DLGC_PUSHBUTTON | ((style & BS_DEFAULT) ? uint32_t(DLGC_DEFAULT) : 0u);
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
     default: return DLGC_BUTTON | DLGC_CHECKBOX;

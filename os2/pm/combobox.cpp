@@ -115,7 +115,7 @@ PMPROC uint32_t ComboBoxWndProc(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint3
       }
       uint32_t edit = MakePart(hwnd, WC_ENTRYFIELD, WS_VISIBLE | ((style & CBS_DROPDOWNLIST) ? ES_READONLY : 0u),
                                CBID_EDIT, text);
-      uint32_t list = MakePart(hwnd, WC_LISTBOX, (style & CBS_SIMPLE) ? WS_VISIBLE : 0, CBID_LIST, "");
+      uint32_t list = MakePart(hwnd, WC_LISTBOX, (style & CBS_SIMPLE) ? uint32_t(WS_VISIBLE) : 0u, CBID_LIST, "");
       PmLock lock;
       ComboState *c = C(hwnd);
       if (!c || !edit || !list) return 1;

@@ -96,6 +96,7 @@ std::string StripMnemonic(const std::string &text) {
 Painting::Painting(uint32_t hwnd) {
   RECTL r{0, 0, 0, 0};
   hps_ = WinBeginPaint(hwnd, 0, &r);
+  UseCellFont(hps_);
   PmLock lock;
   Window *w = Find(hwnd);
   bounds = w ? w->Bounds() : Rect{};

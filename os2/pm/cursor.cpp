@@ -25,10 +25,10 @@ Cursor gCursor;
 void Draw() {
   Window *w = Find(gCursor.hwnd);
   if (!w || gCursor.level > 0) return;
-  PresentationSpace *ps = NewPresentationSpace(w->hwnd, true);
+  PresentationSpace *ps = NewPresentationSpace(w->hwnd);
   if (!ps) return;
   ps->clip.IntersectWith(gCursor.clip.Offset(ps->origin.x, ps->origin.y));
-  CurrentSurface().InvertRect(*ps, {gCursor.x, gCursor.y, gCursor.x + gCursor.cx, gCursor.y + gCursor.cy});
+  InvertOn(ps->hps, {gCursor.x, gCursor.y, gCursor.x + gCursor.cx, gCursor.y + gCursor.cy});
   DeletePresentationSpace(ps->hps);
 }
 

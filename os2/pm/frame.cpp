@@ -214,10 +214,10 @@ std::string MinMaxTemplate(uint32_t flags);
 
 void CreateFrameControls(uint32_t frame, uint32_t flags, uint32_t hmod, uint32_t idRes, const std::string &title) {
   if (flags & FCF_SYSMENU)
-    CreateMenuFromTemplate(frame, frame, SysMenuTemplate(), MS_TITLEBUTTON | WS_VISIBLE, FID_SYSMENU);
+    CreateMenuFromTemplate(frame, frame, SysMenuTemplate(), uint32_t(MS_TITLEBUTTON) | WS_VISIBLE, FID_SYSMENU);
   if (flags & FCF_TITLEBAR) CreateControl(frame, WC_TITLEBAR, FID_TITLEBAR, 0, title);
   if (flags & (FCF_MINBUTTON | FCF_MAXBUTTON | FCF_HIDEBUTTON))
-    CreateMenuFromTemplate(frame, frame, MinMaxTemplate(flags), MS_TITLEBUTTON | WS_VISIBLE, FID_MINMAX);
+    CreateMenuFromTemplate(frame, frame, MinMaxTemplate(flags), uint32_t(MS_TITLEBUTTON) | WS_VISIBLE, FID_MINMAX);
   if (flags & FCF_MENU) WinLoadMenu(frame, hmod, idRes);
   if (flags & FCF_VERTSCROLL) CreateControl(frame, WC_SCROLLBAR, FID_VERTSCROLL, 1, "");
   if (flags & FCF_HORZSCROLL) CreateControl(frame, WC_SCROLLBAR, FID_HORZSCROLL, 0, "");
@@ -497,7 +497,7 @@ void InitSysMenu(uint32_t frame, uint32_t hwndMenu) {
   uint32_t style = StyleOf(frame);
   bool minimized = style & WS_MINIMIZED, maximized = style & WS_MAXIMIZED;
   auto enable = [&](uint32_t id, bool on) {
-    Send(hwndMenu, MM_SETITEMATTR, Mp2(id, 1), Mp2(MIA_DISABLED, on ? 0 : MIA_DISABLED));
+    Send(hwndMenu, MM_SETITEMATTR, Mp2(id, 1), Mp2(MIA_DISABLED, on ? 0u : uint32_t(MIA_DISABLED)));
   };
   enable(SC_RESTORE, minimized || maximized);
   enable(SC_MOVE, !maximized);

@@ -42,7 +42,7 @@ PMPROC uint32_t HelpInstanceProc(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint
       // The active window names its keys panel; there is none to show.
       uint32_t active = WinQueryActiveWindow(HWND_DESKTOP);
       uint32_t panel = active ? Send(active, HM_QUERY_KEYS_HELP, 0, 0) : 0;
-      return panel ? HMERR_PANEL_NOT_FOUND : 0;
+      return panel ? uint32_t(HMERR_PANEL_NOT_FOUND) : 0u;
     }
     default:
       if (msg >= 0x220 && msg <= 0x23F) return 0;

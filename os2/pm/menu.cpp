@@ -964,7 +964,7 @@ OS2API uint32_t WinLoadMenu(uint32_t frame, uint32_t hmod, uint32_t id) {
   }
   // A menu loaded for a frame is its action bar.
   return CreateMenuFromTemplate(frame, frame, std::string(data.begin(), data.end()),
-                                isFrame ? (MS_ACTIONBAR | WS_VISIBLE | WS_CLIPSIBLINGS) : 0, FID_MENU);
+                                isFrame ? (uint32_t(MS_ACTIONBAR) | WS_VISIBLE | WS_CLIPSIBLINGS) : 0u, FID_MENU);
 }
 
 // PU_POSITIONONITEM 1, PU_HCONSTRAIN 2, PU_VCONSTRAIN 4, PU_SELECTITEM 0x20.

@@ -179,7 +179,7 @@ uint32_t Build(uint32_t owner, const std::string &caption, const std::string &te
   MakeControl(frame, WC_STATIC, 1 | 0x4000 | 0x100, text, 0xFFFE, bx + gap + icon, top - textH, textWidth, textH);
   int32_t bxPos = bx + (inner - rowW) / 2, byPos = by + gap;
   for (size_t i = 0; i < ids.size(); ++i) {
-    uint32_t bs = (i == 0 ? WS_GROUP : 0) | WS_TABSTOP | (ids[i] == MBID_HELP ? 0x100u : 0u) |
+    uint32_t bs = (i == 0 ? uint32_t(WS_GROUP) : 0u) | WS_TABSTOP | (ids[i] == MBID_HELP ? 0x100u : 0u) |
                   (i == defaultIndex ? 0x400u : 0u);
     MakeControl(frame, WC_BUTTON, bs, ButtonText(ids[i]), ids[i], bxPos + int32_t(i) * (buttonW + gap), byPos,
                 buttonW, buttonH);

@@ -18,12 +18,9 @@ namespace os2::pm {
 namespace {
 
 std::map<uint32_t, std::unique_ptr<PresentationSpace>> gSpaces;
-uint32_t gNextPs = 0x30000001;
-std::map<uint32_t, Region> gRegions;
-uint32_t gNextRegion = 0x40000001;
-uint32_t gNextDc = 0x50000001;
-Surface gDefaultSurface;
-Surface *gSurface = &gDefaultSurface;
+// The update region (screen coordinates) of each window painting through
+// its window device context, from WinBeginPaint to WinEndPaint.
+std::map<uint32_t, Region> gDcPaints;
 
 // The default logical colour table: CLR_BACKGROUND and CLR_NEUTRAL follow
 // the window colours of the display.
@@ -63,7 +60,7 @@ bool ReadRect(uint32_t p, Rect *r) {
 }
 
 // Character pieces of a line that fit a width, broken at blanks.
-std::vector<std::string> WrapLines(const std::string &text, int32_t width, bool wrap) {
+std::vector<std::string> WrapLines(uint32_t hps, const std::string &text, int32_t width, bool wrap) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start <= text.size()) {
@@ -72,9 +69,9 @@ std::vector<std::string> WrapLines(const std::string &text, int32_t width, bool 
     if (!wrap) {
       lines.push_back(line);
     } else {
-      while (TextWidth(line) > width && line.size() > 1) {
+      while (TextWidthOn(hps, line) > width && line.size() > 1) {
         size_t cut = line.size();
-        while (cut > 0 && TextWidth(line.substr(0, cut)) > width) --cut;
+        while (cut > 0 && TextWidthOn(hps, line.substr(0, cut)) > width) --cut;
         size_t blank = line.rfind(' ', cut);
         if (blank != std::string::npos && blank > 0) cut = blank;
         if (cut == 0) cut = 1;
@@ -94,16 +91,15 @@ std::vector<std::string> WrapLines(const std::string &text, int32_t width, bool 
 
 // ---- presentation spaces ----
 
-PresentationSpace *NewPresentationSpace(uint32_t hwnd, bool cached) {
+PresentationSpace *NewPresentationSpace(uint32_t hwnd) {
   Window *w = Find(hwnd);
   if (!w) return nullptr;
   auto ps = std::make_unique<PresentationSpace>();
-  ps->hps = gNextPs++;
   ps->hwnd = w->hwnd;
-  ps->cached = cached;
   ps->origin = ScreenOrigin(w);
   ps->clip = VisibleRegion(w->hwnd, (w->style & WS_PARENTCLIP) != 0);
   PresentationSpace *p = ps.get();
+  p->hps = CreateDrawingSpace(p);
   gSpaces[p->hps] = std::move(ps);
   return p;
 }
@@ -113,27 +109,22 @@ PresentationSpace *PsByHandle(uint32_t hps) {
   return it == gSpaces.end() ? nullptr : it->second.get();
 }
 
-void DeletePresentationSpace(uint32_t hps) { gSpaces.erase(hps); }
-
-uint32_t NewRegionHandle(const Region &r) {
-  uint32_t h = gNextRegion++;
-  gRegions[h] = r;
-  return h;
+void DeletePresentationSpace(uint32_t hps) {
+  DestroyDrawingSpace(hps);
+  gSpaces.erase(hps);
 }
 
-Region *RegionByHandle(uint32_t hrgn) {
-  auto it = gRegions.find(hrgn);
-  return it == gRegions.end() ? nullptr : &it->second;
+bool WindowDrawingArea(uint32_t hwnd, Region *screenClip, POINTL *origin) {
+  Window *w = Find(hwnd);
+  if (!w) return false;
+  *origin = ScreenOrigin(w);
+  *screenClip = VisibleRegion(w->hwnd, (w->style & WS_PARENTCLIP) != 0);
+  if (auto it = gDcPaints.find(w->hwnd); it != gDcPaints.end()) screenClip->IntersectWith(it->second);
+  return true;
 }
-
-bool DeleteRegionHandle(uint32_t hrgn) { return gRegions.erase(hrgn) > 0; }
-
-// ---- the surface ----
-
-Surface &CurrentSurface() { return *gSurface; }
-void SetSurface(Surface *s) { gSurface = s ? s : &gDefaultSurface; }
 
 uint32_t ResolveColor(const PresentationSpace *ps, int32_t color) {
+  if (ps) return ColorOn(ps->hps, color, false);
   if (color >= SYSCLR_FIRST && color <= SYSCLR_LAST) return SysColor(color);
   switch (color) {
     case -1: return 0x000000;   // CLR_BLACK
@@ -142,7 +133,6 @@ uint32_t ResolveColor(const PresentationSpace *ps, int32_t color) {
     case -4: return 0xFFFFFF;   // CLR_TRUE
     case -5: return 0x000000;   // CLR_FALSE
   }
-  if (ps && ps->rgbMode) return uint32_t(color) & 0xFFFFFF;
   return TableColor(color);
 }
 
@@ -152,13 +142,10 @@ uint32_t WindowColor(uint32_t hwnd, uint32_t ppRgb, uint32_t ppIndex, int32_t sy
   return SysColor(sysColor);
 }
 
-FontMetrics DefaultMetrics() { return CurrentSurface().Metrics(nullptr); }
-int32_t TextWidth(const std::string &text) { return CurrentSurface().TextWidth(nullptr, text); }
+FontMetrics DefaultMetrics() { return FontMetrics{}; }
+int32_t TextWidth(const std::string &text) { return TextWidthOn(0, text); }
 
-void FillRect(uint32_t hps, const Rect &r, uint32_t rgb) {
-  PresentationSpace *ps = PsByHandle(hps);
-  if (ps && !r.Empty()) CurrentSurface().FillRect(*ps, r, rgb);
-}
+void FillRect(uint32_t hps, const Rect &r, uint32_t rgb) { FillOn(hps, r, rgb); }
 
 void DrawFrameRect(uint32_t hps, const Rect &r, int32_t width, uint32_t rgb) {
   FillRect(hps, {r.left, r.bottom, r.right, r.bottom + width}, rgb);
@@ -173,7 +160,7 @@ void DrawFrameRect(uint32_t hps, const Rect &r, int32_t width, uint32_t rgb) {
 // 0x2000, DT_WORDBREAK 0x4000, DT_ERASERECT 0x8000.
 int32_t DrawTextIn(uint32_t hps, const std::string &raw, const Rect &r, uint32_t fg, uint32_t bg, uint32_t flags,
                    Rect *extent) {
-  PresentationSpace *ps = PsByHandle(hps);
+  bool drawable = IsDrawingSpace(hps);
   std::string text;
   for (size_t i = 0; i < raw.size(); ++i) {
     // "~x" marks a mnemonic; "~~" is a tilde.
@@ -183,14 +170,14 @@ int32_t DrawTextIn(uint32_t hps, const std::string &raw, const Rect &r, uint32_t
     }
     text += raw[i];
   }
-  FontMetrics fm = CurrentSurface().Metrics(ps);
-  std::vector<std::string> lines = WrapLines(text, r.right - r.left, (flags & 0x4000) != 0);
+  FontMetrics fm = MetricsOn(hps);
+  std::vector<std::string> lines = WrapLines(hps, text, r.right - r.left, (flags & 0x4000) != 0);
   int32_t height = int32_t(lines.size()) * fm.height;
   int32_t top = r.top;
   if (flags & 0x400) top = r.top - (r.top - r.bottom - height) / 2;
   if (flags & 0x800) top = r.bottom + height;
   int32_t widest = 0;
-  for (const std::string &l : lines) widest = std::max(widest, CurrentSurface().TextWidth(ps, l));
+  for (const std::string &l : lines) widest = std::max(widest, TextWidthOn(hps, l));
   if (extent) {
     int32_t left = r.left;
     if (flags & 0x100) left = r.left + (r.right - r.left - widest) / 2;
@@ -198,15 +185,15 @@ int32_t DrawTextIn(uint32_t hps, const std::string &raw, const Rect &r, uint32_t
     *extent = {left, top - height, left + widest, top};
   }
   if (flags & 0x2) return int32_t(raw.size());
-  if (!ps) return 0;
-  if (flags & 0x8000) CurrentSurface().FillRect(*ps, r, bg);
+  if (!drawable) return 0;
+  if (flags & 0x8000) FillOn(hps, r, bg);
   int32_t y = top;
   for (const std::string &l : lines) {
-    int32_t w = CurrentSurface().TextWidth(ps, l);
+    int32_t w = TextWidthOn(hps, l);
     int32_t x = r.left;
     if (flags & 0x100) x = r.left + (r.right - r.left - w) / 2;
     if (flags & 0x200) x = r.right - w;
-    CurrentSurface().DrawText(*ps, x, y - fm.ascender, l, fg);
+    TextOn(hps, x, y - fm.ascender, l, fg);
     y -= fm.height;
   }
   return int32_t(raw.size());
@@ -244,8 +231,14 @@ void InvalidateWindow(uint32_t hwnd, const Rect *r, bool children) {
   Window *w = Find(hwnd);
   if (!w || !ReallyVisible(w) || IsRoot(w)) {
     if (w && IsRoot(w)) {
-      // The desktop's own area has nobody to paint it; its windows do.
+      // The desktop paints its own area at once; its windows get theirs.
       Rect all = r ? *r : w->Bounds();
+      if (w->hwnd == S().desktop) {
+        Region own(all.Intersect(w->Bounds()));
+        for (uint32_t h : w->children)
+          if (Window *c = Find(h); c && c->Visible()) own.Subtract(Rect{c->x, c->y, c->x + c->cx, c->y + c->cy});
+        FillScreen(own, SysColor(SYSCLR_BACKGROUND));
+      }
       for (uint32_t h : w->children)
         if (Window *c = Find(h); c && c->Visible()) {
           Rect part = all.Intersect({c->x, c->y, c->x + c->cx, c->y + c->cy}).Offset(-c->x, -c->y);
@@ -301,8 +294,11 @@ void SyncPaint(uint32_t hwnd) {
 }
 
 void ForgetPaint(uint32_t hwnd) {
-  for (auto it = gSpaces.begin(); it != gSpaces.end();)
-    it = it->second->hwnd == hwnd && it->second->cached ? gSpaces.erase(it) : std::next(it);
+  std::vector<uint32_t> gone;
+  for (const auto &[hps, ps] : gSpaces)
+    if (ps->hwnd == hwnd) gone.push_back(hps);
+  for (uint32_t hps : gone) DeletePresentationSpace(hps);
+  gDcPaints.erase(hwnd);
 }
 
 // ---- entry points ----
@@ -323,9 +319,9 @@ OS2API uint32_t WinInvalidateRegion(uint32_t hwnd, uint32_t hrgn, uint32_t child
   if (!hrgn) {
     InvalidateWindow(hwnd, nullptr, children != 0);
   } else {
-    Region *rg = RegionByHandle(hrgn);
-    if (!rg) return 0;
-    for (const Rect &r : rg->Rects()) InvalidateWindow(hwnd, &r, children != 0);
+    Region rg;
+    if (!ReadRegionHandle(hrgn, &rg)) return 0;
+    for (const Rect &r : rg.Rects()) InvalidateWindow(hwnd, &r, children != 0);
   }
   SyncPaint(RealHandle(hwnd));
   return 1;
@@ -366,9 +362,9 @@ OS2API uint32_t WinValidateRegion(uint32_t hwnd, uint32_t hrgn, uint32_t childre
   PmLock lock;
   Window *w = FindOrFail(hwnd);
   if (!w) return 0;
-  Region *rg = hrgn ? RegionByHandle(hrgn) : nullptr;
-  if (hrgn && !rg) return 0;
-  Validate(w, rg, children != 0);
+  Region rg;
+  if (hrgn && !ReadRegionHandle(hrgn, &rg)) return 0;
+  Validate(w, hrgn ? &rg : nullptr, children != 0);
   return 1;
 }
 
@@ -385,10 +381,10 @@ OS2API uint32_t WinQueryUpdateRect(uint32_t hwnd, RECTL *prcl) {
 OS2API int32_t WinQueryUpdateRegion(uint32_t hwnd, uint32_t hrgn) {
   PmLock lock;
   Window *w = FindOrFail(hwnd);
-  Region *rg = RegionByHandle(hrgn);
-  if (!w || !rg) return 0;
-  *rg = w->update;
-  return rg->Empty() ? 1 : rg->Rects().size() == 1 ? 2 : 3;
+  if (!w) return 0;
+  w->update.IntersectWith(w->Bounds());
+  if (!WriteRegionHandle(hrgn, w->update)) return 0;
+  return w->update.Empty() ? 1 : w->update.Rects().size() == 1 ? 2 : 3;
 }
 
 OS2API int32_t WinExcludeUpdateRegion(uint32_t hps, uint32_t hwnd) {
@@ -428,50 +424,64 @@ OS2API uint32_t WinUpdateWindow(uint32_t hwnd) {
   return 1;
 }
 
+// With hps 0 a cached space of the window; with a space of the window's
+// device context that space, clipped to the update region until
+// WinEndPaint; with another cached space, that one, moved to the window.
 OS2API uint32_t WinBeginPaint(uint32_t hwnd, uint32_t hps, RECTL *prcl) {
   PmLock lock;
   Window *w = FindOrFail(hwnd);
   if (!w) return 0;
   w->update.IntersectWith(w->Bounds());
   Region update = w->update;
+  POINTL o = ScreenOrigin(w);
+  Region screenUpdate = update;
+  screenUpdate.Offset(o.x, o.y);
   PresentationSpace *ps = nullptr;
-  if (hps) {
-    ps = PsByHandle(hps);
-    if (!ps) {
-      SetError(0x207F);  // PMERR_INV_HPS
+  if (hps && !PsByHandle(hps)) {
+    if (!IsDrawingSpace(hps)) {
+      SetError(PMERR_INV_HPS);
       return 0;
     }
-    ps->hwnd = w->hwnd;
-    ps->origin = ScreenOrigin(w);
-    ps->clip = VisibleRegion(w->hwnd, false);
+    if (WindowOfSpace(hps) == w->hwnd) gDcPaints[w->hwnd] = screenUpdate;
   } else {
-    ps = NewPresentationSpace(w->hwnd, true);
+    ps = hps ? PsByHandle(hps) : NewPresentationSpace(w->hwnd);
+    if (hps) {
+      ps->hwnd = w->hwnd;
+      ps->origin = o;
+      ps->clip = VisibleRegion(w->hwnd, false);
+    }
+    ps->paint = true;
+    ps->ownedByPaint = hps == 0;
+    ps->clip.IntersectWith(screenUpdate);
+    hps = ps->hps;
   }
-  ps->paint = true;
-  Region screenUpdate = update;
-  screenUpdate.Offset(ps->origin.x, ps->origin.y);
-  ps->clip.IntersectWith(screenUpdate);
   if (prcl && !GuestWrite(uint32_t(uintptr_t(prcl)), update.Bounds().ToRectl())) {
-    if (ps->cached) DeletePresentationSpace(ps->hps);
+    if (ps && ps->ownedByPaint) DeletePresentationSpace(ps->hps);
+    gDcPaints.erase(w->hwnd);
     return 0;
   }
   w->update.Clear();
-  return ps->hps;
+  return hps;
 }
 
 OS2API uint32_t WinEndPaint(uint32_t hps) {
   PmLock lock;
   PresentationSpace *ps = PsByHandle(hps);
-  if (!ps) {
-    SetError(0x207F);
-    return 0;
-  }
-  uint32_t hwnd = ps->hwnd;
-  if (ps->cached) {
-    DeletePresentationSpace(hps);
+  uint32_t hwnd = 0;
+  if (ps) {
+    hwnd = ps->hwnd;
+    if (ps->ownedByPaint) {
+      DeletePresentationSpace(hps);
+    } else {
+      ps->paint = false;
+      if (Window *w = Find(hwnd)) ps->clip = VisibleRegion(w->hwnd, false);
+    }
+  } else if (IsDrawingSpace(hps)) {
+    hwnd = WindowOfSpace(hps);
+    gDcPaints.erase(hwnd);
   } else {
-    ps->paint = false;
-    if (Window *w = Find(hwnd)) ps->clip = VisibleRegion(w->hwnd, false);
+    SetError(PMERR_INV_HPS);
+    return 0;
   }
   // Children that paint synchronously get their turn now.
   if (Window *w = Find(hwnd)) {
@@ -491,7 +501,7 @@ OS2API uint32_t WinGetPS(uint32_t hwnd) {
     SetError(PMERR_NO_MSG_QUEUE);
     return 0;
   }
-  return NewPresentationSpace(RealHandle(hwnd), true)->hps;
+  return NewPresentationSpace(RealHandle(hwnd))->hps;
 }
 
 // PSF_LOCKWINDOWUPDATE 1, PSF_CLIPUPWARDS 2, PSF_CLIPDOWNWARDS 4,
@@ -499,7 +509,7 @@ OS2API uint32_t WinGetPS(uint32_t hwnd) {
 OS2API uint32_t WinGetClipPS(uint32_t hwnd, uint32_t clip, uint32_t fl) {
   PmLock lock;
   if (!FindOrFail(hwnd)) return 0;
-  PresentationSpace *ps = NewPresentationSpace(RealHandle(hwnd), true);
+  PresentationSpace *ps = NewPresentationSpace(RealHandle(hwnd));
   if (Window *w = Find(ps->hwnd); w && (fl & 0x10))
     for (uint32_t h : w->children)
       if (Window *c = Find(h); c && c->Visible()) ps->clip.Subtract(ScreenRect(c));
@@ -512,16 +522,15 @@ OS2API uint32_t WinGetScreenPS(uint32_t desktop) {
     SetError(PMERR_INVALID_HWND);
     return 0;
   }
-  PresentationSpace *ps = NewPresentationSpace(S().desktop, true);
+  PresentationSpace *ps = NewPresentationSpace(S().desktop);
   ps->clip = Region(Desktop()->Bounds());
   return ps->hps;
 }
 
 OS2API uint32_t WinReleasePS(uint32_t hps) {
   PmLock lock;
-  PresentationSpace *ps = PsByHandle(hps);
-  if (!ps || !ps->cached) {
-    SetError(0x207F);
+  if (!PsByHandle(hps)) {
+    SetError(PMERR_INV_HPS);
     return 0;
   }
   DeletePresentationSpace(hps);
@@ -532,7 +541,7 @@ OS2API uint32_t WinOpenWindowDC(uint32_t hwnd) {
   PmLock lock;
   Window *w = FindOrFail(hwnd);
   if (!w) return 0;
-  if (!w->dc) w->dc = gNextDc++;
+  if (!w->dc) w->dc = NewWindowDc(w->hwnd);
   return w->dc;
 }
 
@@ -544,14 +553,13 @@ OS2API uint32_t WinQueryWindowDC(uint32_t hwnd) {
 
 OS2API uint32_t WinFillRect(uint32_t hps, const RECTL *prcl, int32_t color) {
   PmLock lock;
-  PresentationSpace *ps = PsByHandle(hps);
   Rect r;
-  if (!ps) {
-    SetError(0x207F);
+  if (!IsDrawingSpace(hps)) {
+    SetError(PMERR_INV_HPS);
     return 0;
   }
   if (!ReadRect(uint32_t(uintptr_t(prcl)), &r)) return 0;
-  if (!r.Empty()) CurrentSurface().FillRect(*ps, r, ResolveColor(ps, color));
+  FillOn(hps, r, ColorOn(hps, color, true));
   return 1;
 }
 
@@ -560,10 +568,9 @@ OS2API uint32_t WinFillRect(uint32_t hps, const RECTL *prcl, int32_t color) {
 OS2API uint32_t WinDrawBorder(uint32_t hps, const RECTL *prcl, int32_t cx, int32_t cy, int32_t fore, int32_t back,
                               uint32_t fl) {
   PmLock lock;
-  PresentationSpace *ps = PsByHandle(hps);
   Rect r;
-  if (!ps) {
-    SetError(0x207F);
+  if (!IsDrawingSpace(hps)) {
+    SetError(PMERR_INV_HPS);
     return 0;
   }
   if (!ReadRect(uint32_t(uintptr_t(prcl)), &r)) return 0;
@@ -571,23 +578,21 @@ OS2API uint32_t WinDrawBorder(uint32_t hps, const RECTL *prcl, int32_t cx, int32
     SetError(PMERR_INVALID_FLAG);
     return 0;
   }
-  uint32_t f = ResolveColor(ps, fore), b = ResolveColor(ps, back);
-  Surface &s = CurrentSurface();
-  if (fl & 8) s.FillRect(*ps, {r.left + cx, r.bottom + cy, r.right - cx, r.top - cy}, b);
-  s.FillRect(*ps, {r.left, r.bottom, r.right, r.bottom + cy}, f);
-  s.FillRect(*ps, {r.left, r.top - cy, r.right, r.top}, f);
-  s.FillRect(*ps, {r.left, r.bottom + cy, r.left + cx, r.top - cy}, f);
-  s.FillRect(*ps, {r.right - cx, r.bottom + cy, r.right, r.top - cy}, f);
+  uint32_t f = ColorOn(hps, fore, false), b = ColorOn(hps, back, true);
+  if (fl & 8) FillOn(hps, {r.left + cx, r.bottom + cy, r.right - cx, r.top - cy}, b);
+  FillOn(hps, {r.left, r.bottom, r.right, r.bottom + cy}, f);
+  FillOn(hps, {r.left, r.top - cy, r.right, r.top}, f);
+  FillOn(hps, {r.left, r.bottom + cy, r.left + cx, r.top - cy}, f);
+  FillOn(hps, {r.right - cx, r.bottom + cy, r.right, r.top - cy}, f);
   return 1;
 }
 
 OS2API int32_t WinDrawText(uint32_t hps, int32_t cch, const char *text, RECTL *prcl, int32_t fore, int32_t back,
                            uint32_t flags) {
   PmLock lock;
-  PresentationSpace *ps = PsByHandle(hps);
   Rect r;
-  if (!ps) {
-    SetError(0x207F);
+  if (!IsDrawingSpace(hps)) {
+    SetError(PMERR_INV_HPS);
     return 0;
   }
   if (!ReadRect(uint32_t(uintptr_t(prcl)), &r)) return 0;
@@ -599,7 +604,7 @@ OS2API int32_t WinDrawText(uint32_t hps, int32_t cch, const char *text, RECTL *p
     if (cch && !guest::Read(s.data(), text, s.size())) return 0;
   }
   Rect extent;
-  int32_t n = DrawTextIn(hps, s, r, ResolveColor(ps, fore), ResolveColor(ps, back), flags, &extent);
+  int32_t n = DrawTextIn(hps, s, r, ColorOn(hps, fore, false), ColorOn(hps, back, true), flags, &extent);
   if ((flags & 0x2) && !GuestWrite(uint32_t(uintptr_t(prcl)), extent.ToRectl())) return 0;
   return n;
 }
@@ -612,16 +617,32 @@ OS2API uint32_t WinLockWindowUpdate(uint32_t desktop, uint32_t hwnd) {
 }
 
 // SW_SCROLLCHILDREN 1, SW_INVALIDATERGN 2: the window's picture moves by
-// (dx, dy); what it uncovers becomes invalid.
+// (dx, dy) within the scroll rectangle (and the clip rectangle); what it
+// uncovers becomes invalid.
 OS2API int32_t WinScrollWindow(uint32_t hwnd, int32_t dx, int32_t dy, const RECTL *scroll, const RECTL *clip,
                                uint32_t hrgnUpdate, RECTL *update, uint32_t fl) {
   PmLock lock;
   Window *w = FindOrFail(hwnd);
   if (!w) return 0;
-  Rect area = w->Bounds();
+  Rect area = w->Bounds(), limit = w->Bounds();
   if (scroll && !ReadRect(uint32_t(uintptr_t(scroll)), &area)) return 0;
-  Region uncovered(area);
+  if (clip && !ReadRect(uint32_t(uintptr_t(clip)), &limit)) return 0;
+  area = area.Intersect(w->Bounds());
+  limit = limit.Intersect(w->Bounds());
+  POINTL o = ScreenOrigin(w);
+  // The pels move where they stay inside the window's visible part.
+  Region shown = VisibleRegion(w->hwnd, false);
+  shown.IntersectWith(limit.Offset(o.x, o.y));
+  ScrollScreen(area.Offset(o.x, o.y), dx, dy, shown);
+  Region uncovered(area.Intersect(limit));
   uncovered.Subtract(area.Offset(dx, dy));
+  // What moved in from a hidden part shows nothing valid either.
+  Region hidden(area.Offset(dx, dy).Intersect(limit).Offset(o.x, o.y));
+  Region from = VisibleRegion(w->hwnd, false);
+  from.Offset(dx, dy);
+  hidden.Subtract(from);
+  hidden.Offset(-o.x, -o.y);
+  uncovered.Add(hidden);
   if (fl & 1) {
     for (uint32_t h : w->children)
       if (Window *c = Find(h)) {
@@ -633,7 +654,7 @@ OS2API int32_t WinScrollWindow(uint32_t hwnd, int32_t dx, int32_t dy, const RECT
   w->update.Offset(dx, dy);
   if (fl & 2)
     for (const Rect &r : uncovered.Rects()) InvalidateWindow(w->hwnd, &r, true);
-  if (Region *rg = RegionByHandle(hrgnUpdate)) *rg = uncovered;
+  if (hrgnUpdate && !WriteRegionHandle(hrgnUpdate, uncovered)) return 0;
   if (update) GuestWrite(uint32_t(uintptr_t(update)), uncovered.Bounds().ToRectl());
   if (fl & 1)
     for (uint32_t h : std::vector<uint32_t>(w->children)) Send(h, WM_MOVE, 0, 0);

@@ -197,7 +197,7 @@ uint32_t CreateWindow(const CreateArgs &a) {
   }
   w = Find(hwnd);
   if (!w) return 0;
-  SWP swp{SWP_SIZE | SWP_MOVE | ((a.style & WS_VISIBLE) ? SWP_SHOW : 0), a.cy, a.cx, a.y, a.x, a.behind, hwnd, 0, 0};
+  SWP swp{SWP_SIZE | SWP_MOVE | ((a.style & WS_VISIBLE) ? uint32_t(SWP_SHOW) : 0u), a.cy, a.cx, a.y, a.x, a.behind, hwnd, 0, 0};
   Send(hwnd, WM_ADJUSTWINDOWPOS, uint32_t(uintptr_t(&swp)), 0);
   w = Find(hwnd);
   if (!w) return 0;

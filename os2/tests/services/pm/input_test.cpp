@@ -33,8 +33,9 @@ TEST_F(Input, CtrlKeyBecomesTheAcceleratorsCommand) {
   EXPECT_EQ(commands[0].first, uint32_t(WM_COMMAND));
   EXPECT_EQ(commands[0].second, 500u);
   EXPECT_EQ(commands[1].second, 501u);
-  for (const Received &r : Log())
-    if (r.msg == WM_COMMAND) EXPECT_EQ(Low(r.mp2), CMDSRC_ACCELERATOR);
+  for (const Received &r : Log()) {
+    if (r.msg == WM_COMMAND) { EXPECT_EQ(Low(r.mp2), CMDSRC_ACCELERATOR); }
+  }
   // The key down of s became the command; its release and the typed 'a'
   // still come as WM_CHAR.
   int downS = 0, typedA = 0;
@@ -53,8 +54,8 @@ TEST_F(Input, CtrlKeyBecomesTheAcceleratorsCommand) {
 TEST_F(Input, MenuClickGivesInitSelectCommandAndEnd) {
   AddResource(RT_MENU, 77,
               MenuTemplate({{MIS_TEXT | MIS_SUBMENU, 0, 100, "~File",
-                             {{MIS_TEXT, 0, 101, "~Open"}, {MIS_SEPARATOR, 0, 0xFFFF, ""}, {MIS_TEXT, 0, 102, "E~xit"}}},
-                            {MIS_TEXT, 0, 200, "~Help"}}));
+                             {{MIS_TEXT, 0, 101, "~Open", {}}, {MIS_SEPARATOR, 0, 0xFFFF, "", {}}, {MIS_TEXT, 0, 102, "E~xit", {}}}},
+                            {MIS_TEXT, 0, 200, "~Help", {}}}));
   uint32_t client = 0;
   uint32_t frame = MakeFrame(FCF_TITLEBAR | FCF_SIZEBORDER | FCF_MENU, 77, &client);
   ASSERT_NE(frame, 0u);
@@ -85,8 +86,9 @@ TEST_F(Input, MenuClickGivesInitSelectCommandAndEnd) {
   auto commands = Got(client, WM_COMMAND, WM_COMMAND);
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].second, 101u);
-  for (const Received &r : Log())
-    if (r.msg == WM_COMMAND) EXPECT_EQ(Low(r.mp2), CMDSRC_MENU);
+  for (const Received &r : Log()) {
+    if (r.msg == WM_COMMAND) { EXPECT_EQ(Low(r.mp2), CMDSRC_MENU); }
+  }
   // The pull-down went back among the object windows.
   uint32_t sub = 0;
   {
