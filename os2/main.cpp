@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "exit_codes.h"
-#include "startup.h"
+#include "guest/exit_codes.h"
+#include "kernel/startup.h"
 
 namespace {
 

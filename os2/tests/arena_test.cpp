@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "arena.h"
+#include "guest/arena.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lx_reader.h"
 #include "formats/lx/lx_image.h"
+#include "loader/lx_reader.h"
 
 namespace {
 

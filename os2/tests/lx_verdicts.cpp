@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "formats/lx/lx_reader.h"
+#include "loader/lx_reader.h"
 #include "lx_mutate.h"
-#include "lx_reader.h"
 
 namespace {
 

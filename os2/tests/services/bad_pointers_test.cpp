@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "arena.h"
-#include "guestmem.h"
+#include "guest/arena.h"
+#include "guest/guestmem.h"
 #include "services_test.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "os2path.h"
+#include "kernel/os2path.h"
 #include "services_test.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "guestmem.h"
-#include "os2path.h"
+#include "guest/guestmem.h"
+#include "kernel/os2path.h"
 #include "services_test.h"
 
 namespace os2 {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "api.h"
+#include "guest/api.h"
 
 OS2API uint32_t DosOpen(const char *, uint32_t *, uint32_t *, uint32_t, uint32_t, uint32_t, uint32_t, void *);
 OS2API uint32_t DosClose(uint32_t);

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <string>
 
-#include "arena.h"
-#include "process.h"
-#include "process_info.h"
+#include "guest/arena.h"
+#include "guest/process.h"
+#include "guest/process_info.h"
 
 namespace os2 {
 

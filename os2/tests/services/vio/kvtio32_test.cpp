@@ -1,0 +1,115 @@
+// The virtual screen of KVTIO32 (standard output is not a terminal under test).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "services_test.h"
+#include "vio/console.h"
+
+namespace {
+
+using namespace os2;
+
+class Screen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(isatty(1)) << "run the tests with standard output redirected";
+    setenv("OS2RUN_SCREEN", "80x25", 1);
+    kvt::ResetForTests();
+  }
+  void TearDown() override {
+    unsetenv("OS2RUN_SCREEN");
+    kvt::ResetForTests();
+  }
+  static void Out(const std::string &s) { kvt::NoteOutput(s.data(), s.size()); }
+  static std::string Row(int row, int col = 0, int n = 8) {
+    char cells[512];
+    uint16_t cb = static_cast<uint16_t>(2 * n);
+    EXPECT_EQ(KvtReadCellStr(cells, &cb, row, col, 0), NO_ERROR);
+    std::string text;
+    for (int i = 0; i < cb / 2; ++i) text += cells[2 * i];
+    return text;
+  }
+};
+
+TEST_F(Screen, ModeRecordDescribesTheScreen) {
+  unsigned char mode[34] = {};
+  mode[0] = 34;
+  ASSERT_EQ(KvtGetMode(mode, 0), NO_ERROR);
+  uint16_t cols, rows;
+  memcpy(&cols, mode + 4, 2);
+  memcpy(&rows, mode + 6, 2);
+  EXPECT_EQ(cols, 80);
+  EXPECT_EQ(rows, 25);
+  EXPECT_EQ(mode[2] & 4, 0);  // colour burst on
+  EXPECT_NE(mode[3], 0);      // colours
+  setenv("OS2RUN_SCREEN", "80x50", 1);
+  kvt::ResetForTests();
+  ASSERT_EQ(KvtGetMode(mode, 0), NO_ERROR);
+  memcpy(&rows, mode + 6, 2);
+  EXPECT_EQ(rows, 50);
+  EXPECT_EQ(KvtGetMode(mode, 1), 436u);  // handle must be 0
+  EXPECT_EQ(KvtGetMode(BadPointer(), 0), ERROR_INVALID_ADDRESS);
+}
+
+TEST_F(Screen, CursorFollowsOutputAndWraps) {
+  EXPECT_EQ(KvtWhereX(), 1u);
+  EXPECT_EQ(KvtWhereY(), 1u);
+  Out("ab\r\ncd");
+  EXPECT_EQ(KvtWhereX(), 3u);
+  EXPECT_EQ(KvtWhereY(), 2u);
+  EXPECT_EQ(Row(0, 0, 2), "ab");
+  EXPECT_EQ(Row(1, 0, 2), "cd");
+  ASSERT_EQ(KvtSetCurPos(3, 78, 0), NO_ERROR);
+  Out("xyz");  // the third character goes to the next line
+  EXPECT_EQ(KvtWhereY(), 5u);
+  EXPECT_EQ(KvtWhereX(), 2u);
+  EXPECT_EQ(Row(3, 78, 2), "xy");
+  EXPECT_EQ(Row(4, 0, 1), "z");
+  EXPECT_EQ(KvtSetCurPos(25, 0, 0), 358u);
+  EXPECT_EQ(KvtSetCurPos(0, 80, 0), 359u);
+  uint16_t r, c;
+  ASSERT_EQ(KvtGetCurPos(&r, &c, 0), NO_ERROR);
+  EXPECT_EQ(r, 4);
+  EXPECT_EQ(c, 1);
+}
+
+TEST_F(Screen, LineEndOnTheBottomRowScrolls) {
+  ASSERT_EQ(KvtSetCurPos(24, 0, 0), NO_ERROR);
+  Out("ab\r\ncd");
+  EXPECT_EQ(KvtWhereY(), 25u);  // still the bottom row: the screen scrolled
+  EXPECT_EQ(Row(23, 0, 2), "ab");
+  EXPECT_EQ(Row(24, 0, 2), "cd");
+}
+
+TEST_F(Screen, ScrollUpMovesAndFillsCells) {
+  Out("r0\r\nr1\r\nr2");
+  const uint8_t fill[2] = {'.', 0x1F};
+  ASSERT_EQ(KvtScrollUp(0, 0, 24, 79, 1, fill, 0), NO_ERROR);
+  EXPECT_EQ(Row(0, 0, 2), "r1");
+  EXPECT_EQ(Row(1, 0, 2), "r2");
+  EXPECT_EQ(Row(24, 0, 2), "..");
+  char cell[2];
+  uint16_t cb = 2;
+  ASSERT_EQ(KvtReadCellStr(cell, &cb, 24, 0, 0), NO_ERROR);
+  EXPECT_EQ(cell[1], 0x1F);
+  ASSERT_EQ(KvtScrollUp(0, 0, 0xFFFF, 0xFFFF, 0xFFFF, fill, 0), NO_ERROR);  // clear all
+  EXPECT_EQ(Row(0, 0, 2), "..");
+  EXPECT_EQ(KvtScrollUp(0, 0, 24, 79, 1, Bad<uint8_t>(), 0), ERROR_INVALID_ADDRESS);
+  uint16_t big = 400;
+  char cells[400];
+  ASSERT_EQ(KvtReadCellStr(cells, &big, 24, 0, 0), NO_ERROR);
+  EXPECT_EQ(big, 160);  // up to the end of the screen
+}
+
+TEST_F(Screen, CellStringsAndNCells) {
+  const uint8_t cell[2] = {'#', 0x07};
+  ASSERT_EQ(KvtWrtNCell(cell, 3, 2, 5, 0), NO_ERROR);
+  EXPECT_EQ(Row(2, 4, 5), " ### ");
+  EXPECT_EQ(KvtReadCellStr(Bad<char>(), Bad<uint16_t>(), 0, 0, 0), ERROR_INVALID_ADDRESS);
+}
+
+}  // namespace
