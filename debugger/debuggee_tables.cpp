@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "process.h"
+#include "guest/process_tables.h"
 
 namespace tvdbg {
 
@@ -24,8 +24,9 @@ uint32_t At(uint32_t tables, size_t offset, uint32_t index = 0) {
 bool DebuggeeTables::Valid() const {
   char magic[8];
   uint32_t version = 0;
-  return tables_ && read_(tables_, magic, 8) && memcmp(magic, kTablesMagic, 8) == 0 &&
-         read_(tables_ + offsetof(os2::ProcessTables, version), &version, 4) && version == 1;
+  return tables_ && read_(tables_ + offsetof(os2::ProcessTables, version), &version, 4) &&
+         version == os2::kProcessTablesVersion && read_(tables_ + offsetof(os2::ProcessTables, magic), magic, 8) &&
+         memcmp(magic, kTablesMagic, 8) == 0;
 }
 
 template <typename F>
@@ -65,8 +66,8 @@ bool DebuggeeTables::ModuleName(uint32_t module, std::string *out) const {
     return false;
   if (m.state == os2::kModuleFree || m.handle != module) return false;
   m.name[sizeof m.name - 1] = 0;
-  m.path[sizeof m.path - 1] = 0;
-  *out = m.path[0] ? Os2NameOfHostFile(m.path) : m.name;
+  m.os2Path[sizeof m.os2Path - 1] = 0;
+  *out = m.os2Path[0] ? m.os2Path : m.name;
   return true;
 }
 

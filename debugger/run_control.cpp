@@ -199,8 +199,19 @@ void CompleteStep(const char *what, bool nearest) {
   ReportEvent(1, std::string(what) + HexAddr(eip) + " " + module + "(" + Unsigned(line) + ")");
 }
 
+// A run or step asked for after the debuggee ended has nothing to run: it
+// tells so again instead of issuing commands that can only fail.
+bool ReportGone() {
+  Engine &e = E();
+  if (!e.processGone) return false;
+  ReportEvent(-6, "Process terminated with rc=" + Signed(e.procTermResult));
+  e.workThread = 0;
+  return true;
+}
+
 void Step(int32_t p, bool into) {
   Engine &e = E();
+  if (ReportGone()) return;
   bool nearest = false;
   if (e.inException) {
     ContinueAfterException();
@@ -235,7 +246,9 @@ void RunStop(int32_t p) {
   }
 }
 
-void RunGoThread(int32_t p) { RunGo(p); }
+void RunGoThread(int32_t p) {
+  if (!ReportGone()) RunGo(p);
+}
 
 }  // namespace
 

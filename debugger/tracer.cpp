@@ -19,7 +19,8 @@
 #include <cstring>
 
 #include "debuggee_tables.h"
-#include "os2run_events.h"
+#include "elf_symbols.h"
+#include "guest/process_tables.h"
 
 namespace tvdbg {
 
@@ -43,8 +44,7 @@ uintptr_t DebugRegOffset(int n) { return offsetof(struct user, u_debugreg) + n *
 // What a stopped thread has to report.
 struct Tracer::Event {
   enum Kind { None, Hook, Breakpoint, Step, Watch, Gone } kind = None;
-  uint32_t hookAddress = 0;  // Hook: the DebugHookEvent
-  DebugHookEvent hook{};
+  os2::DebugEvent hook{};    // Hook: what os2run reported
   uint32_t address = 0;      // Breakpoint: the INT 3; Step: EIP; Watch: inside the instruction
   uint32_t index = 0;        // Watch: the slot + 1
 };
@@ -58,9 +58,9 @@ struct Tracer::Thread {
   int deliver = 0;              // signal handed on at the next resume
   Event event;                  // reported or queued, until the thread goes on
   bool queued = false;
-  // A hook exception being reported: what to write into `decision`.
+  // An exception os2run reports: what to write into its `decision`.
   bool decide = false;
-  uint32_t decision = kHookDecisionSearch;
+  uint32_t decision = os2::kDebugContinueSearch;
   // Stopped at a breakpoint: EIP points at the INT 3's address.
   bool passBreakpoint = false;
   // A step that went into os2run's own code ends when DR3 (its return
@@ -82,7 +82,7 @@ Tracer::Tracer() = default;
 Tracer::~Tracer() { Shutdown(); }
 
 uint32_t Tracer::Start(const std::string &os2run, const std::string &program, const std::vector<std::string> &args) {
-  std::vector<std::string> words = {os2run, "--debug", "--", program};
+  std::vector<std::string> words = {os2run, "--", program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char *> argv;
   for (std::string &w : words) argv.push_back(w.data());
@@ -124,12 +124,18 @@ uint32_t Tracer::Start(const std::string &os2run, const std::string &program, co
         } else {
           Ptrace(PTRACE_SETOPTIONS, child, 0, PTRACE_O_TRACECLONE | PTRACE_O_EXITKILL);
           memFd_ = open(("/proc/" + std::to_string(child) + "/mem").c_str(), O_RDWR | O_CLOEXEC);
+          pid_ = child;
+          if (!Attach(os2run)) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, __WALL);
+            result = kRcBadExecutable;
+          }
         }
       }
       close(pipeFds[0]);
     }
+    if (result != 0) pid_ = 0;
     if (result == 0) {
-      pid_ = child;
       Thread t;
       t.tid = child;
       t.stopped = true;
@@ -154,6 +160,46 @@ uint32_t Tracer::Start(const std::string &os2run, const std::string &program, co
   }
   waiter_ = std::thread([this] { WaitLoop(); });
   return 0;
+}
+
+namespace {
+
+// The load address of a position-independent image: where the kernel put
+// its entry point (the auxiliary vector of a 32-bit process holds 32-bit
+// pairs), less the entry the file names.
+bool EntryPoint(pid_t pid, uint32_t *entry) {
+  FILE *f = fopen(("/proc/" + std::to_string(pid) + "/auxv").c_str(), "rb");
+  if (!f) return false;
+  uint32_t pair[2];
+  bool found = false;
+  while (!found && fread(pair, sizeof pair, 1, f) == 1 && pair[0] != AT_NULL)
+    if (pair[0] == AT_ENTRY) *entry = pair[1], found = true;
+  fclose(f);
+  return found;
+}
+
+}  // namespace
+
+// Finds os2run's tables and event hook, and asks for its events: the hook
+// goes into the tables and a breakpoint over its first byte (a NOP, behind
+// which the thread goes on).
+bool Tracer::Attach(const std::string &os2run) {
+  ElfSymbols symbols;
+  uint32_t entry = 0;
+  if (!ReadElfSymbols(os2run, {os2::kProcessTablesSymbol, os2::kDebugEventSymbol, os2::kDebugServicesSymbol},
+                      &symbols) ||
+      !EntryPoint(pid_, &entry) || !symbols.values.count(os2::kProcessTablesSymbol) ||
+      !symbols.values.count(os2::kDebugEventSymbol))
+    return false;
+  uint32_t bias = entry - symbols.entry;
+  tables_ = bias + symbols.values[os2::kProcessTablesSymbol];
+  hookAddress_ = bias + symbols.values[os2::kDebugEventSymbol];
+  if (symbols.values.count(os2::kDebugServicesSymbol)) services_ = bias + symbols.values[os2::kDebugServicesSymbol];
+  uint32_t version = 0;
+  uint8_t breakpoint = 0xCC;
+  return ReadValue(tables_, &version) && version == os2::kProcessTablesVersion &&
+         Write(tables_ + offsetof(os2::ProcessTables, eventHook), &hookAddress_, 4) &&
+         Write(hookAddress_, &breakpoint, 1);
 }
 
 void Tracer::WaitLoop() {
@@ -324,7 +370,7 @@ uint32_t Tracer::DoStep(Request &r) {
   run_ = &r;
   struct user_regs_struct regs;
   bool guest = Ptrace(PTRACE_GETREGS, t->tid, 0, reinterpret_cast<uintptr_t>(&regs)) == 0 &&
-               IsGuestAddress(static_cast<uint32_t>(regs.eip)) && !t->event.hookAddress;
+               IsGuestAddress(static_cast<uint32_t>(regs.eip)) && t->event.kind != Event::Hook;
   if (!guest) {
     // A thread in os2run's own code (at its start, in the hook) has no
     // instruction of the program to step: let everything run instead.
@@ -378,9 +424,9 @@ uint32_t Tracer::DoContinue(TvDbgBuffer &b) {
   Thread *t = ThreadFor(b.Tid);
   if (!t) return kRcInvalidParameter;
   uint32_t value = static_cast<uint32_t>(b.Value);
-  if (t->event.kind == Event::Hook && t->event.hook.kind == kHookException) {
+  if (t->event.kind == Event::Hook && t->event.hook.kind == os2::kEventException) {
     t->decide = true;
-    t->decision = value == XCPT_CONTINUE_EXECUTION ? kHookDecisionResume : kHookDecisionSearch;
+    t->decision = value == XCPT_CONTINUE_EXECUTION ? os2::kDebugContinueExecution : os2::kDebugContinueSearch;
   } else if (t->event.kind == Event::Breakpoint) {
     t->passBreakpoint = value == XCPT_CONTINUE_SEARCH;
   }
@@ -503,9 +549,11 @@ uint32_t Tracer::DoModuleName(TvDbgBuffer &b) {
 }
 
 uint32_t Tracer::DoServiceName(TvDbgBuffer &b) {
-  for (uint32_t i = 0; i < serviceCount_; ++i) {
-    DebugServiceEntry s;
-    if (!ReadValue(services_ + i * sizeof s, &s)) break;
+  os2::DebugServiceTable table{};
+  if (!services_ || !ReadValue(services_, &table)) return 6;
+  for (uint32_t i = 0; i < table.count; ++i) {
+    os2::DebugService s;
+    if (!ReadValue(table.entries + i * sizeof s, &s)) break;
     if (s.address != b.Addr) continue;
     s.module[sizeof s.module - 1] = 0;
     s.name[sizeof s.name - 1] = 0;
@@ -574,8 +622,8 @@ uint32_t Tracer::DoClearWatch(TvDbgBuffer &b) {
 
 void Tracer::PrepareResume(Thread &t) {
   if (t.event.kind == Event::Hook) {
-    if (t.decide && t.event.hook.kind == kHookException)
-      Write(t.event.hookAddress + offsetof(DebugHookEvent, decision), &t.decision, 4);
+    if (t.decide && t.event.hook.kind == os2::kEventException)
+      Write(tables_ + offsetof(os2::ProcessTables, event) + offsetof(os2::DebugEvent, decision), &t.decision, 4);
   } else if (t.event.kind == Event::Breakpoint) {
     uint32_t at = t.event.address;
     uint8_t byte = 0;
@@ -592,7 +640,7 @@ void Tracer::PrepareResume(Thread &t) {
   }
   t.event = Event();
   t.decide = false;
-  t.decision = kHookDecisionSearch;
+  t.decision = os2::kDebugContinueSearch;
   t.passBreakpoint = false;
 }
 
@@ -682,21 +730,21 @@ void Tracer::CompleteRun(const Event &e) {
   b.Tid = t ? t->os2Tid : 0;
   switch (e.kind) {
     case Event::Hook: {
-      const DebugHookEvent &h = e.hook;
+      const os2::DebugEvent &h = e.hook;
       b.Tid = h.tid ? h.tid : b.Tid;
       switch (h.kind) {
-        case kHookModuleLoad: b.Cmd = DBG_N_ModuleLoad; b.Value = h.value; break;
-        case kHookModuleFree: b.Cmd = DBG_N_ModuleFree; b.Value = h.value; break;
-        case kHookThreadStart: b.Cmd = DBG_N_ThreadCreate; break;
-        case kHookThreadEnd: b.Cmd = DBG_N_ThreadTerm; b.Value = h.value; break;
-        case kHookExit:
+        case os2::kEventModuleLoad: b.Cmd = DBG_N_ModuleLoad; b.Value = static_cast<int32_t>(h.module); break;
+        case os2::kEventModuleUnload: b.Cmd = DBG_N_ModuleFree; b.Value = static_cast<int32_t>(h.module); break;
+        case os2::kEventThreadStart: b.Cmd = DBG_N_ThreadCreate; break;
+        case os2::kEventThreadEnd: b.Cmd = DBG_N_ThreadTerm; b.Value = static_cast<int32_t>(h.code); break;
+        case os2::kEventProcessExit:
           b.Cmd = DBG_N_ProcTerm;
-          b.Value = h.value;
+          b.Value = static_cast<int32_t>(h.code);
           exitReported_ = true;
           break;
-        default:
+        default:  // an exception: before the handlers (first chance) or none took it (last)
           b.Cmd = DBG_N_Exception;
-          b.Value = h.value;
+          b.Value = h.kind == os2::kEventUnhandled ? 2 : 1;
           b.Addr = h.address;
           b.Buffer = h.report;
           b.Len = h.context;
@@ -782,16 +830,7 @@ Tracer::TrapResult Tracer::HandleTrap(Thread &t) {
 
 Tracer::TrapResult Tracer::HandleInt3(Thread &t, struct user_regs_struct &r) {
   uint32_t at = static_cast<uint32_t>(r.eip) - 1;
-  uint32_t eventAddress = 0;
-  if (at == hookAddress_ || (!hookAddress_ && !IsGuestAddress(at))) {
-    if (ReadValue(static_cast<uint32_t>(r.esp) + 4, &eventAddress)) {
-      TrapResult result;
-      if (HandleHook(t, eventAddress, &result)) {
-        hookAddress_ = at;
-        return result;
-      }
-    }
-  }
+  if (at == hookAddress_) return HandleHook(t);
   if (!IsGuestAddress(at)) {
     t.deliver = SIGTRAP;
     return TrapResult::Resume;
@@ -867,28 +906,20 @@ Tracer::TrapResult Tracer::HandleStepTrap(Thread &t, uint32_t eip) {
   return TrapResult::Done;
 }
 
-bool Tracer::HandleHook(Thread &t, uint32_t eventAddress, TrapResult *result) {
-  DebugHookEvent h;
-  if (!ReadValue(eventAddress, &h) || memcmp(h.magic, kHookMagic, sizeof h.magic) != 0 || h.version != kHookVersion)
-    return false;
-  tables_ = h.tables;
-  if (h.kind == kHookAttach) services_ = h.services, serviceCount_ = h.serviceCount;
+// An event os2run reports: the thread stands behind the hook's breakpoint.
+Tracer::TrapResult Tracer::HandleHook(Thread &t) {
+  os2::DebugEvent h;
+  if (!ReadValue(tables_ + offsetof(os2::ProcessTables, event), &h)) return TrapResult::Resume;
   if (h.tid) {
     t.os2Tid = h.tid;
     os2Threads_[h.tid] = t.tid;
   }
-  if (h.kind == kHookAttach) {
-    *result = TrapResult::Resume;
-    return true;
-  }
+  if (h.kind == os2::kEventThreadEnd) os2Threads_.erase(h.tid);
   Event e;
   e.kind = Event::Hook;
-  e.hookAddress = eventAddress;
   e.hook = h;
-  if (h.kind == kHookThreadEnd) os2Threads_.erase(h.tid);
   RecordEvent(t, e);
-  *result = TrapResult::Event;
-  return true;
+  return TrapResult::Event;
 }
 
 void Tracer::ThreadGone(pid_t tid, int status) {

@@ -2,10 +2,11 @@
 // and serves every DosDebug command of the engine.  All-stop: whenever a
 // command returns, every thread of the debuggee is stopped.
 //
-// os2run (started with --debug) reports what only it knows (module loads,
-// thread starts and ends, exceptions with their records, its exit) at an
-// INT 3 of its event hook; breakpoints, single steps and watchpoints come
-// from the processor.  Both become DosDebug notifications:
+// os2run reports what only it knows (module loads, thread starts and
+// ends, exceptions with their records, its exit) through the event hook of
+// its process tables (os2/guest/process_tables.h), which the tracer sets
+// before os2run runs; breakpoints, single steps and watchpoints come from
+// the processor.  Both become DosDebug notifications:
 //
 // | notification       | from                         | fields                              |
 // |--------------------|------------------------------|-------------------------------------|
@@ -42,6 +43,7 @@ constexpr uint32_t kRcInvalidParameter = 87;
 constexpr uint32_t kRcInterrupt = 95;
 constexpr uint32_t kRcInvalidProcId = 303;
 constexpr uint32_t kRcFileNotFound = 2;
+constexpr uint32_t kRcBadExecutable = 193;  // os2run without the tables a debugger reads
 // A command of this layer beyond DosDebug's: DosQueryModuleName of module
 // Value into Buffer (Len bytes).
 constexpr int32_t kCmdModuleName = 0x7001;
@@ -90,7 +92,8 @@ class Tracer {
   TrapResult HandleInt3(Thread &t, struct user_regs_struct &r);
   TrapResult HandleDebugRegisters(Thread &t, struct user_regs_struct &r);
   TrapResult HandleStepTrap(Thread &t, uint32_t eip);
-  bool HandleHook(Thread &t, uint32_t eventAddress, TrapResult *result);
+  TrapResult HandleHook(Thread &t);
+  bool Attach(const std::string &os2run);
   void RecordEvent(Thread &t, const Event &e);
   void ThreadGone(pid_t tid, int status);
   void StopAll();
@@ -151,7 +154,7 @@ class Tracer {
   pid_t stepper_ = 0;
   uint32_t hookAddress_ = 0;              // the INT 3 of os2run's event hook
   uint32_t tables_ = 0;                   // os2run's process tables
-  uint32_t services_ = 0, serviceCount_ = 0;  // os2run's table of its services
+  uint32_t services_ = 0;                 // os2run's table of its services' entries
   bool gone_ = false;                     // the process has ended
   bool exitReported_ = false;
   int exitCode_ = 0;
