@@ -23,54 +23,47 @@ const ModuleTypes *DebugInfo::TypesOf(const SourceModuleRecord *m) const {
 
 namespace {
 
-class File {
- public:
-  explicit File(const std::string &path) : f_(fopen(path.c_str(), "rb")) {}
-  ~File() {
-    if (f_) fclose(f_);
-  }
-  bool Open() const { return f_ != nullptr; }
-  bool ReadAt(long offset, void *out, size_t n) {
-    return fseek(f_, offset, SEEK_SET) == 0 && fread(out, 1, n, f_) == n;
-  }
-  long Size() { return fseek(f_, 0, SEEK_END) == 0 ? ftell(f_) : -1; }
-
- private:
-  FILE *f_;
-};
-
 uint32_t U32(const uint8_t *p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+
+bool ReadWholeFile(const std::string &path, std::vector<uint8_t> *out) {
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  uint8_t buffer[65536];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) out->insert(out->end(), buffer, buffer + n);
+  bool ok = !ferror(f);
+  fclose(f);
+  return ok;
+}
 
 }  // namespace
 
 bool LoadDebugInfo(const std::string &hostPath, DebugInfo &info) {
+  std::vector<uint8_t> file;
+  return ReadWholeFile(hostPath, &file) && ReadProgramFile(file, info);
+}
+
+bool ReadProgramFile(const std::vector<uint8_t> &file, DebugInfo &info) {
   info.hasBlock = false;
   info.block.clear();
   info.contents = {};
-  File f(hostPath);
-  if (!f.Open()) return false;
-  long size = f.Size();
-  uint8_t mz[0x10], lx[0x20];
-  if (size < 0x40 || !f.ReadAt(0, mz, sizeof mz) || mz[0] != 'M' || mz[1] != 'Z') return false;
+  size_t size = file.size();
+  if (size < 0x40 || file[0] != 'M' || file[1] != 'Z') return false;
   // The system's own executables place the LX header at 16 times the
   // byte at offset 0x0E.
-  long lxAt = long(mz[0x0E]) * 16;
-  if (!f.ReadAt(lxAt, lx, sizeof lx) || lx[0] != 'L' || lx[1] != 'X') return false;
-  info.moduleFlags = U32(lx + 0x10);
-  info.entryObject = U32(lx + 0x18);
-  info.entryOffset = U32(lx + 0x1C);
-  uint8_t trailer[8];
-  if (!f.ReadAt(size - 8, trailer, 8)) return false;
+  size_t lx = size_t(file[0x0E]) * 16;
+  if (lx + 0x20 > size || file[lx] != 'L' || file[lx + 1] != 'X') return false;
+  info.moduleFlags = U32(&file[lx + 0x10]);
+  info.entryObject = U32(&file[lx + 0x18]);
+  info.entryOffset = U32(&file[lx + 0x1C]);
+  const uint8_t *trailer = &file[size - 8];
   if (trailer[0] != 'N' || trailer[1] != 'B') return true;  // no debug information
   uint32_t distance = U32(trailer + 4);
-  if (distance >= uint64_t(size) || distance < 8) return false;
-  std::vector<uint8_t> block(distance);
-  if (!f.ReadAt(size - long(distance), block.data(), distance)) return false;
-  if (block[0] != 'N' || block[1] != 'B' || distance < 0x14 || U32(block.data() + 0x10) >= distance) return false;
+  if (distance >= size || distance < 0x14) return false;
+  std::vector<uint8_t> block(file.end() - distance, file.end());
+  if (block[0] != 'N' || block[1] != 'B' || U32(block.data() + 0x10) >= distance) return false;
+  // Every offset, size, count and name length checked before use.
   try {
     info.contents = tv::debug::ReadNb04Block(block.data(), block.size());
-  } catch (const tv::debug::DebugFormatError &) {
-    return false;
   } catch (const std::exception &) {
     return false;
   }

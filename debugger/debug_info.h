@@ -40,6 +40,8 @@ struct DebugInfo {
 // Reads the program file: False for a file that is not an LX program or
 // whose debug block is damaged; True with hasBlock False when it has none.
 bool LoadDebugInfo(const std::string &hostPath, DebugInfo &info);
+// The same over the file's bytes.
+bool ReadProgramFile(const std::vector<uint8_t> &file, DebugInfo &info);
 
 // Builds the source-module lists from the block (then dropped), finding
 // the objects of the program's loaded module.  Problems are reported

@@ -159,6 +159,7 @@ bool GetValueFromExpr(const std::string &expr, std::string *text, uint32_t *addr
                       bool collect);
 bool SetValueFromExpr(const std::string &text, uint32_t addr, uint32_t size, uint8_t typeIndex);
 void FreeTypeList();
+size_t TypeInfoNodesAlive();  // for the tests: nodes not freed yet
 void AddTypeInfoNode(const std::string &name, const std::string &text, uint8_t flag);
 TypeInfoNode *GetTypeInfoFromExpr(const std::string &expr, uint32_t *addr, uint8_t *flag);
 LocalNameNode *GetLocalVars(uint8_t *procName);

@@ -247,10 +247,13 @@ void OnException() {
       className = ReadShortString(ReadWordPair(report + 28));
     }
   }
+  // A raise records the return address of its call, which may be where
+  // the next line begins: its line is that of the call's last byte.
+  uint32_t place = number == kLanguageException && chance == 1 ? e.currentEip - 1 : e.currentEip;
   std::string module;
   uint16_t line = 0;
   SourceModuleRecord *modRec = nullptr;
-  SearchLine(e.info, e.loaded, e.currentEip, true, &module, &line, &modRec);
+  SearchLine(e.info, e.loaded, place, true, &module, &line, &modRec);
   SetReportPlace(module, line, modRec);
   switch (chance) {
     case 0:

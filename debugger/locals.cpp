@@ -56,11 +56,18 @@ bool SetValueFromExpr(const std::string &text, uint32_t addr, uint32_t size, uin
 
 // ---- the type-information list ----
 
+namespace {
+size_t g_typeInfoNodes = 0;
+}
+
+size_t TypeInfoNodesAlive() { return g_typeInfoNodes; }
+
 void AddTypeInfoNode(const std::string &name, const std::string &text, uint8_t flag) {
   auto *n = static_cast<TypeInfoNode *>(calloc(1, sizeof(TypeInfoNode)));
   n->Name = NewShort(name);
   n->Text = NewShort(text);
   n->Kind = flag;
+  ++g_typeInfoNodes;
   TypeInfoNode **at = &E().typeInfoList;
   while (*at) at = &(*at)->Next;
   *at = n;
@@ -72,6 +79,7 @@ void FreeTypeList() {
     free(n->Name);
     free(n->Text);
     free(n);
+    --g_typeInfoNodes;
     n = next;
   }
   E().typeInfoList = nullptr;

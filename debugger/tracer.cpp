@@ -225,7 +225,11 @@ void Tracer::Serve() {
     std::deque<Request *> requests;
     {
       std::unique_lock<std::mutex> lk(mu_);
-      cv_.wait(lk, [&] { return quit_ || !waits_.empty() || !requests_.empty(); });
+      // A waiting run that its caller abandoned needs the debuggee stopped.
+      cv_.wait(lk, [&] {
+        return quit_ || !waits_.empty() || !requests_.empty() ||
+               (run_ && run_->abandoned && mode_ == Mode::Running);
+      });
       if (quit_ && requests_.empty() && waits_.empty()) return;
       waits.swap(waits_);
       requests.swap(requests_);

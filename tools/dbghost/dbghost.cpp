@@ -18,6 +18,10 @@
 // | break FILE:LINE / PROC  | SETBREAKPOINTLINE, or the first line of a procedure   |
 // | unbreak FILE:LINE / PROC| UNSETBREAKPOINT                                       |
 // | go, step, stepinto, stop| MAINLOOP 7, 9, 100, 10, then the next event           |
+// | out                     | a breakpoint at the frame's return address, then go   |
+// | run                     | MAINLOOP 7 without waiting (the program runs on)       |
+// | sleep MS                | waits MS milliseconds                                 |
+// | line                    | SEARCHLINENUM of the current EIP                      |
 // | continue [ANSWER]       | SETNEXTACTION (2 by default), then the next event     |
 // | answer ANSWER           | SETNEXTACTION only                                    |
 // | wait                    | the next event                                        |
@@ -62,7 +66,7 @@ struct Engine {
   EXPORT(GETVALUEFROMEXPR) EXPORT(SETVALUEFROMEXPR) EXPORT(GETPROCTERMRESULT) EXPORT(GETNAMEFROMADDR)
   EXPORT(GETTYPEINFOFROMEXPR) EXPORT(FREETYPELIST) EXPORT(SETWATCHPOINT) EXPORT(CLEARWATCHPOINT)
   EXPORT(DBGSETEXCEPTIONS) EXPORT(GETLOCALVARS) EXPORT(FREELOCALVARS) EXPORT(GETADRESSFROMNAME)
-  EXPORT(SETOPTIONS)
+  EXPORT(SETOPTIONS) EXPORT(GETDUMP) EXPORT(SEARCHLINENUM)
 #undef EXPORT
 };
 
@@ -87,6 +91,7 @@ bool LoadEngine(const std::string &path, Engine *e) {
   BIND(GETVALUEFROMEXPR) BIND(SETVALUEFROMEXPR) BIND(GETPROCTERMRESULT) BIND(GETNAMEFROMADDR)
   BIND(GETTYPEINFOFROMEXPR) BIND(FREETYPELIST) BIND(SETWATCHPOINT) BIND(CLEARWATCHPOINT)
   BIND(DBGSETEXCEPTIONS) BIND(GETLOCALVARS) BIND(FREELOCALVARS) BIND(GETADRESSFROMNAME) BIND(SETOPTIONS)
+  BIND(GETDUMP) BIND(SEARCHLINENUM)
 #undef BIND
   return ok;
 }
@@ -135,6 +140,11 @@ uint32_t PrimitiveSize(uint32_t type) {
   }
 }
 
+std::string FilePart(const std::string &path) {
+  size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
 class Host {
  public:
   Host(Engine &e, bool mask, int timeout) : e_(e), mask_(mask), timeout_(timeout) {
@@ -162,6 +172,7 @@ class Host {
   void Watch(const std::string &expr, bool set);
   void Modules();
   void Run(int32_t action);
+  bool Out();
 
   Engine &e_;
   bool mask_;
@@ -211,6 +222,23 @@ bool Host::Command(const std::string &verb, std::istringstream &args, const std:
   } else if (verb == "stepinto") {
     Run(TVDBG_STEP_INTO);
     return WaitEvent();
+  } else if (verb == "run") {
+    Run(TVDBG_GO);
+  } else if (verb == "sleep") {
+    int ms = 0;
+    args >> ms;
+    usleep(static_cast<useconds_t>(ms) * 1000);
+  } else if (verb == "line") {
+    TvDbgBuffer r{};
+    Short module;
+    uint16_t line = 0;
+    SourceModuleRecord *rec = nullptr;
+    if (e_.GETREGISTERSET(&r)) e_.SEARCHLINENUM(&rec, &line, module.s, 1, r.EIP);
+    Out("at " + FilePart(module.str()) + "(" + std::to_string(line) + ")");
+  } else if (verb == "out") {
+    if (!Out()) return true;
+    Run(TVDBG_GO);
+    return WaitEvent();
   } else if (verb == "stop") {
     Run(TVDBG_STOP);
     return WaitEvent();
@@ -247,7 +275,7 @@ bool Host::Command(const std::string &verb, std::istringstream &args, const std:
   } else if (verb == "where") {
     DebugReturnRecord r;
     e_.GETDEBUGRETURN(&r);
-    Out("at " + Str(r.Module) + "(" + std::to_string(r.Line) + ") event " + std::to_string(r.EventCode) +
+    Out("at " + FilePart(Str(r.Module)) + "(" + std::to_string(r.Line) + ") event " + std::to_string(r.EventCode) +
         " exception " + std::to_string(r.ExceptionNum) + " message '" + Str(r.Message) + "'");
   } else if (verb == "modules") {
     Modules();
@@ -293,6 +321,24 @@ void Host::Load(std::istringstream &args) {
     e_.GETDEBUGRETURN(&r);
     Out("load failed: " + Str(r.Message));
   }
+}
+
+// Step out: the procedure's frame (EBP) holds the return address above
+// the saved EBP; a breakpoint of the host's own kind (removed when hit)
+// goes there.
+bool Host::Out() {
+  TvDbgBuffer r{};
+  uint32_t ret = 0;
+  uint8_t kind = 0;
+  if (!e_.GETREGISTERSET(&r) || !e_.GETDUMP(4, &ret, r.EBP + 4)) ret = 0;
+  // A temporary breakpoint of an earlier step may stand there; it would
+  // be removed without a report.
+  if (ret) e_.UNSETBREAKPOINT(&kind, ret);
+  if (!ret || !e_.SETBREAKPOINT(2, ret)) {
+    Out("cannot step out here");
+    return false;
+  }
+  return true;
 }
 
 void Host::Run(int32_t action) {
@@ -404,7 +450,13 @@ void Host::Set(const std::string &expr, const std::string &value) {
     Out(expr + ": " + text.str());
     return;
   }
-  bool ok = type < 0x100 && e_.SETVALUEFROMEXPR(static_cast<uint8_t>(type), PrimitiveSize(type), addr, v.s);
+  // A string is written with its length only: the variable may be
+  // shorter than 256 bytes (STRING[20]).
+  size_t first = value.find_first_not_of(' '), last = value.find_last_not_of(' ');
+  std::string trimmed = first == std::string::npos ? "" : value.substr(first, last - first + 1);
+  uint32_t size = PrimitiveSize(type);
+  if (type == 0x8B || type == 0x8C) size = static_cast<uint32_t>(trimmed.size() > 2 ? trimmed.size() - 1 : 1);
+  bool ok = type < 0x100 && e_.SETVALUEFROMEXPR(static_cast<uint8_t>(type), size, addr, v.s);
   Out(ok ? expr + " set" : "cannot set " + expr);
 }
 
@@ -444,11 +496,6 @@ void Host::Watch(const std::string &expr, bool set) {
   uint32_t size = PrimitiveSize(type) >= 4 ? 4 : PrimitiveSize(type);
   bool ok = set ? e_.SETWATCHPOINT(size, DBG_W_Write, addr) : e_.CLEARWATCHPOINT(size, DBG_W_Write, addr);
   Out(std::string(ok ? "" : "no ") + (set ? "watchpoint on " : "watchpoint removed from ") + expr);
-}
-
-std::string FilePart(const std::string &path) {
-  size_t cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 void Host::Modules() {
