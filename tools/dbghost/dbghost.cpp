@@ -8,7 +8,8 @@
 // wait) print the next event the engine posts; until the host answers it
 // the engine waits, and the examining commands look at the stopped
 // debuggee.  --mask writes every "$" and eight hexadecimal digits as
-// "$ADDR", so that transcripts do not depend on where code lies.
+// "$ADDR" (and eight in parentheses, as names of addresses end, as
+// "(ADDR)"), so that transcripts do not depend on where code lies.
 //
 // | command                 | engine calls                                          |
 // |-------------------------|-------------------------------------------------------|
@@ -36,6 +37,7 @@
 // | where                   | GETDEBUGRETURN: module and line of the last report    |
 // | modules                 | GETMODULESLOADED, GETMODULEINFO                       |
 // | name EXPR               | GETNAMEFROMADDR of the variable's address (mode 1)    |
+// | code EXPR               | GETNAMEFROMADDR of the code address EXPR holds (mode 0) |
 // | options N               | SETOPTIONS                                            |
 // | exitcode                | GETPROCTERMRESULT                                     |
 // | quit                    | DEBUGUNLOAD, end                                      |
@@ -155,7 +157,10 @@ class Host {
  private:
   void Out(const std::string &line) {
     std::string text = line;
-    if (mask_) text = std::regex_replace(text, std::regex("\\$[0-9A-F]{8}"), "$ADDR");
+    if (mask_) {
+      text = std::regex_replace(text, std::regex("\\$[0-9A-F]{8}"), "$ADDR");
+      text = std::regex_replace(text, std::regex("\\([0-9A-F]{8}\\)"), "(ADDR)");
+    }
     printf("%s\n", text.c_str());
     fflush(stdout);
   }
@@ -287,6 +292,17 @@ bool Host::Command(const std::string &verb, std::istringstream &args, const std:
     if (e_.GETVALUEFROMEXPR(0, &flag, &type, &addr, text.s, expr.s)) {
       e_.GETNAMEFROMADDR(result.s, static_cast<int32_t>(addr), 1, addr);
       Out(a + " names " + result.str());
+    } else {
+      Out(a + ": " + text.str());
+    }
+  } else if (verb == "code") {
+    args >> a;
+    Short text, expr(Upper(a)), result;
+    uint32_t addr = 0, type = 0, target = 0;
+    uint8_t flag = 0;
+    if (e_.GETVALUEFROMEXPR(0, &flag, &type, &addr, text.s, expr.s) && e_.GETDUMP(4, &target, addr)) {
+      e_.GETNAMEFROMADDR(result.s, 0, 0, target);
+      Out(a + " holds " + (result.str().empty() ? "no named code" : result.str()));
     } else {
       Out(a + ": " + text.str());
     }

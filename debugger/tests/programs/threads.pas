@@ -6,8 +6,13 @@ VAR
   Done: LongInt;
   Tid, Started, Lib: LongWord;
   Failed: ARRAY[0..63] OF Char;
+  SleepEntry, WorkerEntry: Pointer;
+  DosCalls: LongWord;
 
 FUNCTION DosSleep(Msec: LongWord): LongWord; APIENTRY; EXTERNAL 'DOSCALLS' INDEX 229;
+FUNCTION DosQueryModuleHandle(Name: PChar; VAR H: LongWord): LongWord; APIENTRY; EXTERNAL 'DOSCALLS' INDEX 319;
+FUNCTION DosQueryProcAddr(H, Ordinal: LongWord; Name: PChar; VAR P: Pointer): LongWord; APIENTRY;
+  EXTERNAL 'DOSCALLS' INDEX 321;
 FUNCTION DosLoadModule(Fail: PChar; Size: LongWord; Name: PChar; VAR H: LongWord): LongWord; APIENTRY;
   EXTERNAL 'DOSCALLS' INDEX 318;
 
@@ -22,6 +27,10 @@ BEGIN
 END;
 
 BEGIN
+  { (@DosSleep of the external itself does not link yet) }
+  DosQueryModuleHandle('DOSCALLS', DosCalls);
+  DosQueryProcAddr(DosCalls, 229, NIL, SleepEntry);
+  WorkerEntry := @Worker;
   Shared := 0;
   Done := 0;
   Tid := BeginThread(NIL, 65536, Worker, Pointer(7), 0, Started);
