@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -78,6 +79,7 @@ struct Tracer::Request {
 };
 
 Tracer::Tracer() = default;
+Tracer::Tracer(Options options) : options_(options) {}
 
 Tracer::~Tracer() { Shutdown(); }
 
@@ -123,8 +125,13 @@ uint32_t Tracer::Start(const std::string &os2run, const std::string &program, co
           result = kRcInvalidProcId;
         } else {
           Ptrace(PTRACE_SETOPTIONS, child, 0, PTRACE_O_TRACECLONE | PTRACE_O_EXITKILL);
-          memFd_ = open(("/proc/" + std::to_string(child) + "/mem").c_str(), O_RDWR | O_CLOEXEC);
+          if (options_.memoryFile)
+            memFd_ = open(("/proc/" + std::to_string(child) + "/mem").c_str(), O_RDWR | O_CLOEXEC);
           pid_ = child;
+          Thread &first = threads_[child];
+          first.tid = child;
+          first.stopped = true;
+          first.fresh = false;
           if (!Attach(os2run)) {
             kill(child, SIGKILL);
             waitpid(child, nullptr, __WALL);
@@ -134,15 +141,11 @@ uint32_t Tracer::Start(const std::string &os2run, const std::string &program, co
       }
       close(pipeFds[0]);
     }
-    if (result != 0) pid_ = 0;
-    if (result == 0) {
-      Thread t;
-      t.tid = child;
-      t.stopped = true;
-      t.fresh = false;
-      threads_[child] = t;
-      current_ = child;
+    if (result != 0) {
+      pid_ = 0;
+      threads_.clear();
     }
+    current_ = child;
     {
       std::lock_guard<std::mutex> g(startMu);
       rc = result;
@@ -953,16 +956,44 @@ void Tracer::ThreadGone(pid_t tid, int status) {
 
 // ---- memory ----
 
+// Through /proc/PID/mem, which writes read-only code too.  Where that
+// file is refused (a Yama ptrace scope that lets a process trace only
+// what asked for it), word by word through a stopped thread.
 bool Tracer::Read(uint32_t address, void *out, uint32_t size) {
   if (size == 0) return true;
-  if (memFd_ < 0 || uint64_t(address) + size > 0x100000000ull) return false;
-  return pread(memFd_, out, size, static_cast<off_t>(address)) == static_cast<ssize_t>(size);
+  if (uint64_t(address) + size > 0x100000000ull) return false;
+  if (memFd_ >= 0) return pread(memFd_, out, size, static_cast<off_t>(address)) == static_cast<ssize_t>(size);
+  return PeekPoke(address, out, nullptr, size);
 }
 
 bool Tracer::Write(uint32_t address, const void *data, uint32_t size) {
   if (size == 0) return true;
-  if (memFd_ < 0 || uint64_t(address) + size > 0x100000000ull) return false;
-  return pwrite(memFd_, data, size, static_cast<off_t>(address)) == static_cast<ssize_t>(size);
+  if (uint64_t(address) + size > 0x100000000ull) return false;
+  if (memFd_ >= 0) return pwrite(memFd_, data, size, static_cast<off_t>(address)) == static_cast<ssize_t>(size);
+  return PeekPoke(address, nullptr, data, size);
+}
+
+bool Tracer::PeekPoke(uint32_t address, void *out, const void *data, uint32_t size) {
+  pid_t tid = 0;
+  for (auto &[id, t] : threads_)
+    if (t.stopped) tid = id;
+  if (!tid) return false;
+  for (uint32_t done = 0; done < size;) {
+    uint32_t word = (address + done) & ~3u, skip = address + done - word, n = std::min(4 - skip, size - done);
+    errno = 0;
+    long value = ptrace(PTRACE_PEEKDATA, tid, reinterpret_cast<void *>(static_cast<uintptr_t>(word)), nullptr);
+    if (errno != 0) return false;
+    if (out) {
+      memcpy(static_cast<uint8_t *>(out) + done, reinterpret_cast<uint8_t *>(&value) + skip, n);
+    } else {
+      memcpy(reinterpret_cast<uint8_t *>(&value) + skip, static_cast<const uint8_t *>(data) + done, n);
+      if (ptrace(PTRACE_POKEDATA, tid, reinterpret_cast<void *>(static_cast<uintptr_t>(word)),
+                 reinterpret_cast<void *>(value)) != 0)
+        return false;
+    }
+    done += n;
+  }
+  return true;
 }
 
 }  // namespace tvdbg

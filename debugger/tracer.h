@@ -57,7 +57,11 @@ inline bool IsGuestAddress(uint32_t a) { return a >= 0x10000 && a < 0x20000000; 
 
 class Tracer {
  public:
+  struct Options {
+    bool memoryFile = true;  // false: memory only through PTRACE_PEEKDATA and POKEDATA
+  };
   Tracer();
+  explicit Tracer(Options options);
   ~Tracer();
   Tracer(const Tracer &) = delete;
   Tracer &operator=(const Tracer &) = delete;
@@ -128,9 +132,11 @@ class Tracer {
   // Debuggee memory (through /proc/PID/mem, which also writes code).
   bool Read(uint32_t address, void *out, uint32_t size);
   bool Write(uint32_t address, const void *data, uint32_t size);
+  bool PeekPoke(uint32_t address, void *out, const void *data, uint32_t size);
   template <typename T>
   bool ReadValue(uint32_t address, T *out) { return Read(address, out, sizeof(T)); }
 
+  Options options_;
   pid_t pid_ = 0;
   int memFd_ = -1;
   std::thread tracer_, waiter_;

@@ -53,6 +53,26 @@ TEST_F(SessionTest, WorkThreadEndsCooperatively) {
   EXPECT_EQ(queue.Next(), "Asynchronous stop");
 }
 
+// Answer 0 is no answer; answer 1 hands the thread to the event
+// semaphore, which the host posts to let it go on.
+TEST_F(SessionTest, AnswersAndTheEventSemaphore) {
+  fake.run = [](TvDbgBuffer &b) { b.Cmd = DBG_N_AsyncStop; };
+  ASSERT_EQ(MainLoop(7), 0);
+  ASSERT_EQ(queue.Next(), "Asynchronous stop");
+  SetNextAction(0);
+  EXPECT_EQ(queue.Next(100), "(none)");
+  CreateEventSem();
+  SetNextAction(1);
+  EXPECT_EQ(queue.Next(100), "(none)");
+  PostEventSem();
+  EXPECT_EQ(queue.Next(), "Asynchronous stop");
+  // The semaphore was closed after its wait: a post without a new
+  // CREATEEVENTSEM releases nothing.
+  SetNextAction(1);
+  PostEventSem();
+  EXPECT_EQ(queue.Next(100), "(none)");
+}
+
 TEST_F(SessionTest, UnknownActionStartsNothing) {
   fake.run = [](TvDbgBuffer &b) { b.Cmd = DBG_N_AsyncStop; };
   ASSERT_EQ(MainLoop(7), 0);

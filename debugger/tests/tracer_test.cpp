@@ -31,8 +31,14 @@ std::string ModuleName(Tracer &t, uint32_t handle) {
 
 std::string FilePart(const std::string &path) { return path.substr(path.find_last_of('\\') + 1); }
 
-TEST(Tracer, ReportsModulesThreadsAndTheExit) {
-  Tracer t;
+// With /proc/PID/mem, and without it (where a Yama ptrace scope refuses
+// the file to the tracer, memory goes through PTRACE_PEEKDATA).
+class TracerRun : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TracerRun, ReportsModulesThreadsAndTheExit) {
+  Tracer::Options options;
+  options.memoryFile = GetParam();
+  Tracer t(options);
   ASSERT_EQ(t.Start(TVDBG_OS2RUN, FixturePath("THREADS.EXE"), {}), 0u);
   std::vector<Notification> seen;
   bool objectsChecked = false;
@@ -92,6 +98,8 @@ TEST(Tracer, ReportsModulesThreadsAndTheExit) {
   b.Cmd = DBG_C_Go;
   EXPECT_EQ(t.Command(b, nullptr), kRcInvalidProcId);
 }
+
+INSTANTIATE_TEST_SUITE_P(Memory, TracerRun, ::testing::Bool());
 
 TEST(Tracer, MissingOs2runIsAStartError) {
   Tracer t;

@@ -9,7 +9,8 @@
 // the engine waits, and the examining commands look at the stopped
 // debuggee.  --mask writes every "$" and eight hexadecimal digits as
 // "$ADDR" (and eight in parentheses, as names of addresses end, as
-// "(ADDR)"), so that transcripts do not depend on where code lies.
+// "(ADDR)"), and drops the folders of OS/2 file names, so that
+// transcripts depend neither on where code lies nor on where files are.
 //
 // | command                 | engine calls                                          |
 // |-------------------------|-------------------------------------------------------|
@@ -39,6 +40,7 @@
 // | name EXPR               | GETNAMEFROMADDR of the variable's address (mode 1)    |
 // | code EXPR               | GETNAMEFROMADDR of the code address EXPR holds (mode 0) |
 // | options N               | SETOPTIONS                                            |
+// | instructions on / off   | the step callback's answer: steps of one instruction  |
 // | exitcode                | GETPROCTERMRESULT                                     |
 // | quit                    | DEBUGUNLOAD, end                                      |
 #include <dlfcn.h>
@@ -147,6 +149,10 @@ std::string FilePart(const std::string &path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+// The step callback DEBUGLOAD gets: True makes steps machine instructions.
+bool g_instructionSteps = false;
+uint8_t TVDBG_CALL StepCallback() { return g_instructionSteps; }
+
 class Host {
  public:
   Host(Engine &e, bool mask, int timeout) : e_(e), mask_(mask), timeout_(timeout) {
@@ -160,6 +166,7 @@ class Host {
     if (mask_) {
       text = std::regex_replace(text, std::regex("\\$[0-9A-F]{8}"), "$ADDR");
       text = std::regex_replace(text, std::regex("\\([0-9A-F]{8}\\)"), "(ADDR)");
+      text = std::regex_replace(text, std::regex("[A-Za-z]:\\\\[^ ()]*\\\\"), "");
     }
     printf("%s\n", text.c_str());
     fflush(stdout);
@@ -306,6 +313,9 @@ bool Host::Command(const std::string &verb, std::istringstream &args, const std:
     } else {
       Out(a + ": " + text.str());
     }
+  } else if (verb == "instructions") {
+    args >> a;
+    g_instructionSteps = a == "on";
   } else if (verb == "options") {
     unsigned options = 0;
     args >> options;
@@ -330,7 +340,7 @@ void Host::Load(std::istringstream &args) {
   Short exe(program), arguments(rest);
   pending_ = false;
   procName_ = Short();
-  if (e_.DEBUGLOAD(0, 0, 0, static_cast<uint32_t>(queue_[1]), nullptr, arguments.s, exe.s)) {
+  if (e_.DEBUGLOAD(0, 0, 0, static_cast<uint32_t>(queue_[1]), &StepCallback, arguments.s, exe.s)) {
     Out("loaded " + program);
   } else {
     DebugReturnRecord r;
