@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -39,6 +40,17 @@ long Ptrace(int request, pid_t tid, uintptr_t addr = 0, uintptr_t data = 0) {
 }
 
 uintptr_t DebugRegOffset(int n) { return offsetof(struct user, u_debugreg) + n * sizeof(long); }
+
+bool IsMemoryCommand(int32_t cmd) {
+  return cmd == DBG_C_ReadMem || cmd == DBG_C_WriteMem || cmd == DBG_C_ReadMemBuf || cmd == DBG_C_WriteMemBuf;
+}
+
+// Commands after which the current thread's registers are what they were.
+bool KeepsRegisters(int32_t cmd) {
+  return IsMemoryCommand(cmd) || cmd == DBG_C_ReadReg || cmd == DBG_C_ReadCoRegs || cmd == DBG_C_NumToAddr ||
+         cmd == DBG_C_AddrToObject || cmd == DBG_C_SetWatch || cmd == DBG_C_ClearWatch || cmd == kCmdModuleName ||
+         cmd == kCmdServiceName;
+}
 
 }  // namespace
 
@@ -239,6 +251,7 @@ void Tracer::Serve() {
     }
     for (auto &[tid, status] : waits) HandleWait(tid, status);
     for (Request *r : requests) RunOnTracer(*r);
+    AwaitStep();
     if (run_ && !run_->done) {
       bool abandoned;
       {
@@ -251,11 +264,46 @@ void Tracer::Serve() {
   }
 }
 
+// A single step ends within microseconds: the tracer takes its stop
+// itself for a moment (without blocking, as the waiter may take it
+// first), which spares the hand-over through the waiter.
+void Tracer::AwaitStep() {
+  auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+  while (mode_ == Mode::Stepping && stepper_ && std::chrono::steady_clock::now() < until) {
+    int status = 0;
+    pid_t tid = waitpid(stepper_, &status, WNOHANG | __WALL);
+    if (tid == stepper_) {
+      HandleWait(tid, status);
+      return;
+    }
+    std::lock_guard<std::mutex> g(mu_);
+    if (!waits_.empty() || !requests_.empty()) return;
+  }
+}
+
 uint32_t Tracer::Command(TvDbgBuffer &b, const std::atomic<bool> *cancel) {
   if (!pid_) return kRcInvalidProcId;
+  // Memory through /proc/PID/mem needs no ptrace request: it is read and
+  // written on the calling thread, sparing the hand-over.
+  if (IsMemoryCommand(b.Cmd)) {
+    std::shared_lock<std::shared_mutex> g(memLock_);
+    if (memFd_ >= 0) return DoMemory(b);
+  }
   Request r{&b, cancel};
   std::unique_lock<std::mutex> lk(mu_);
   if (quit_) return kRcInvalidProcId;
+  // Continuing after a single step has nothing to decide.
+  if (b.Cmd == DBG_C_Continue && stepReported_ && (b.Tid == 0 || b.Tid == stepTid_)) {
+    b.Cmd = DBG_N_Success;
+    return 0;
+  }
+  // The current thread's registers, read again while nothing ran since.
+  if (b.Cmd == DBG_C_ReadReg && b.Tid == 0 && registersCached_) {
+    memcpy(&b.EAX, &registers_.EAX, sizeof b - offsetof(TvDbgBuffer, EAX));
+    b.Tid = registers_.Tid;
+    b.Cmd = DBG_N_Success;
+    return 0;
+  }
   requests_.push_back(&r);
   cv_.notify_all();
   for (;;) {
@@ -296,6 +344,7 @@ void Tracer::Shutdown() {
   }
   if (tracer_.joinable()) tracer_.join();
   if (waiter_.joinable()) waiter_.join();
+  std::unique_lock<std::shared_mutex> g(memLock_);
   if (memFd_ >= 0) close(memFd_);
   memFd_ = -1;
   pid_ = 0;
@@ -306,6 +355,7 @@ void Tracer::Shutdown() {
 void Tracer::RunOnTracer(Request &r) {
   TvDbgBuffer &b = *r.buf;
   uint32_t rc;
+  if (!KeepsRegisters(b.Cmd)) ForgetRegisters();
   if (gone_ && b.Cmd != DBG_C_Term) {
     Complete(&r, kRcInvalidProcId);
     return;
@@ -325,7 +375,14 @@ void Tracer::RunOnTracer(Request &r) {
       return;
     case DBG_C_Connect: b.Cmd = DBG_N_Success; rc = 0; break;
     case DBG_C_Continue: rc = DoContinue(b); break;
-    case DBG_C_ReadReg: rc = DoRegisters(b, false); break;
+    case DBG_C_ReadReg:
+      rc = DoRegisters(b, false);
+      if (rc == 0 && b.Tid == (Current() ? Current()->os2Tid : 0)) {
+        std::lock_guard<std::mutex> g(mu_);
+        registers_ = b;
+        registersCached_ = true;
+      }
+      break;
     case DBG_C_WriteReg: rc = DoRegisters(b, true); break;
     case DBG_C_ReadCoRegs: rc = DoCoRegisters(b, false); break;
     case DBG_C_WriteCoRegs: rc = DoCoRegisters(b, true); break;
@@ -760,6 +817,16 @@ void Tracer::CompleteRun(const Event &e) {
     }
     case Event::Breakpoint:
     case Event::Step:
+      if (e.kind == Event::Step) {
+        // The engine reads the registers next: have them ready.
+        TvDbgBuffer regs{};
+        bool read = DoRegisters(regs, false) == 0;
+        std::lock_guard<std::mutex> g(mu_);
+        stepReported_ = true;
+        stepTid_ = b.Tid;
+        registers_ = regs;
+        registersCached_ = read;
+      }
       b.Cmd = DBG_N_Exception;
       b.Value = 0;  // pre-first chance
       b.Addr = e.address;
@@ -786,7 +853,14 @@ void Tracer::RecordEvent(Thread &t, const Event &e) {
 
 // ---- stops of the debuggee ----
 
+void Tracer::ForgetRegisters() {
+  std::lock_guard<std::mutex> g(mu_);
+  registersCached_ = false;
+  stepReported_ = false;
+}
+
 void Tracer::HandleWait(pid_t tid, int status) {
+  ForgetRegisters();
   if (WIFEXITED(status) || WIFSIGNALED(status)) return ThreadGone(tid, status);
   if (!WIFSTOPPED(status)) return;
   Thread &t = threads_.try_emplace(tid).first->second;

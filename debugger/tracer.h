@@ -27,6 +27,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,6 +87,7 @@ class Tracer {
   enum class Mode { Stopped, Running, Stepping, Stopping };
 
   void Serve();
+  void AwaitStep();
   void WaitLoop();
   void RunOnTracer(Request &r);
   // What became of a stop: an event was recorded, the thread goes on as
@@ -102,6 +104,7 @@ class Tracer {
   void ThreadGone(pid_t tid, int status);
   void StopAll();
   void CheckStopped();
+  void ForgetRegisters();
   void Complete(Request *r, uint32_t rc);
   void CompleteRun(const Event &e);
   bool TakeQueuedEvent(Event *e);
@@ -139,6 +142,7 @@ class Tracer {
   Options options_;
   pid_t pid_ = 0;
   int memFd_ = -1;
+  std::shared_mutex memLock_;  // memFd_ against its closing
   std::thread tracer_, waiter_;
 
   // Shared with the requesting threads and the waiter.
@@ -148,6 +152,11 @@ class Tracer {
   std::deque<std::pair<pid_t, int>> waits_;
   bool quit_ = false;
   bool waiterDone_ = false;
+  // The current thread's registers as last read, while nothing has run.
+  TvDbgBuffer registers_{};
+  bool registersCached_ = false;
+  bool stepReported_ = false;  // the last run ended in a single step of thread stepTid_
+  uint32_t stepTid_ = 0;
 
   // Tracer thread only.
   std::map<pid_t, Thread> threads_;

@@ -41,12 +41,15 @@
 // | code EXPR               | GETNAMEFROMADDR of the code address EXPR holds (mode 0) |
 // | options N               | SETOPTIONS                                            |
 // | instructions on / off   | the step callback's answer: steps of one instruction  |
+// | time                    | milliseconds since the last load or time (benchmarks)  |
+// | repeat N COMMAND        | COMMAND N times, printing only its last transcript    |
 // | exitcode                | GETPROCTERMRESULT                                     |
 // | quit                    | DEBUGUNLOAD, end                                      |
 #include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -162,6 +165,7 @@ class Host {
 
  private:
   void Out(const std::string &line) {
+    if (quiet_) return;
     std::string text = line;
     if (mask_) {
       text = std::regex_replace(text, std::regex("\\$[0-9A-F]{8}"), "$ADDR");
@@ -192,6 +196,8 @@ class Host {
   int queue_[2] = {-1, -1};
   bool pending_ = false;  // an event waits for the host's answer
   Short procName_;
+  std::chrono::steady_clock::time_point mark_ = std::chrono::steady_clock::now();
+  bool quiet_ = false;
 };
 
 int Host::Run(std::istream &script) {
@@ -212,7 +218,27 @@ int Host::Run(std::istream &script) {
 bool Host::Command(const std::string &verb, std::istringstream &args, const std::string &line) {
   std::string a, b;
   if (verb == "load") {
+    mark_ = std::chrono::steady_clock::now();
     Load(args);
+  } else if (verb == "time") {
+    auto now = std::chrono::steady_clock::now();
+    Out("time " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now - mark_).count()) + " ms");
+    mark_ = now;
+  } else if (verb == "repeat") {
+    int n = 0;
+    args >> n;
+    std::string rest, sub;
+    std::getline(args, rest);
+    std::istringstream first(rest);
+    first >> sub;
+    for (int i = 0; i < n; ++i) {
+      std::istringstream again(rest);
+      again >> sub;
+      quiet_ = i + 1 < n;
+      bool ok = Command(sub, again, rest);
+      quiet_ = false;
+      if (!ok) return false;
+    }
   } else if (verb == "unload") {
     e_.DEBUGUNLOAD();
     pending_ = false;
