@@ -173,7 +173,14 @@ void EndWorkThread() {
   Engine &e = E();
   if (!e.work) return;
   e.work->cancel = true;
-  if (t_cancel == &e.work->cancel) return;  // called on the work thread itself (the step callback)
+  if (t_cancel == &e.work->cancel) {
+    // Called on the work thread itself (from the step callback): it ends
+    // when it next looks at its flag, which must outlive it.
+    e.work->thread.detach();
+    e.work.release();
+    e.workThread = 0;
+    return;
+  }
   {
     std::lock_guard<std::mutex> g(e.handMu);
     e.handCv.notify_all();

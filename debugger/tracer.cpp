@@ -159,11 +159,12 @@ uint32_t Tracer::Start(const std::string &os2run, const std::string &program, co
     }
     current_ = child;
     {
+      // Notified under the lock: Start's locals live until it has woken.
       std::lock_guard<std::mutex> g(startMu);
       rc = result;
       started = true;
+      startCv.notify_all();
     }
-    startCv.notify_all();
     if (result == 0) Serve();
   });
   std::unique_lock<std::mutex> lk(startMu);
