@@ -3,7 +3,8 @@
 # and quick when everything is there already.
 set -e
 PACKAGES="cmake ninja-build g++ gcc-multilib g++-multilib libgtest-dev libgmock-dev \
-libbenchmark-dev nasm binutils llvm fpc python3 binutils-mingw-w64-i686 gcc-mingw-w64-i686 g++-mingw-w64-i686 wine wine32:i386"
+libbenchmark-dev nasm binutils llvm fpc python3 binutils-mingw-w64-i686 gcc-mingw-w64-i686 g++-mingw-w64-i686 wine wine32:i386 \
+zip unzip 7zip"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

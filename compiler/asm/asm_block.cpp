@@ -16,7 +16,7 @@ void AsmProcedureHooks::BeginCodeSegment(Emitter &as) {
 
 void AsmProcedureHooks::BeginProcLabel(Emitter &as, std::string_view label) {
   as.ClearRegCache();
-  if (as.CurrentProcedure()) as.AsmError(9, {});
+  if (as.CurrentProcedure()) as.AsmError(kAsmIllegalProc, {});
   as.OpenProcedure(as.Symbols().DefineLabel(label, int32_t(as.CodeOffset())));
   if (as.Streams().listingOn) as.ListLine(std::string(label) + " PROC NEAR32");
 }
@@ -24,7 +24,7 @@ void AsmProcedureHooks::BeginProcLabel(Emitter &as, std::string_view label) {
 void AsmProcedureHooks::EndProc(Emitter &as) {
   as.ClearRegCache();
   LabelRecord *proc = as.CurrentProcedure();
-  if (!proc) as.AsmError(8, {});
+  if (!proc) as.AsmError(kAsmIllegalEndp, {});
   as.CloseProcedure();
   if (!as.Streams().listingOn) return;
   as.ListLine(std::string(proc->Name) + " ENDP");
@@ -34,7 +34,7 @@ void AsmProcedureHooks::EndProc(Emitter &as) {
 // Opcodes of the byte forms; 66 and opcode + 1 for words, opcode + 1 for dwords.
 int AsmProcedureHooks::EmitStrCommand(Emitter &as, MnemonicId mn, int size) {
   uint8_t op = mn == mnCMPS ? 0xA6 : mn == mnLODS ? 0xAC : mn == mnMOVS ? 0xA4 : mn == mnSCAS ? 0xAE : mn == mnSTOS ? 0xAA : 0;
-  if (op == 0 || (size != 1 && size != 2 && size != 4)) as.AsmError(3, std::string("Illegal EmitStrCommand:") + MnemonicName(mn));
+  if (op == 0 || (size != 1 && size != 2 && size != 4)) as.AsmError(kAsmBadOperands, std::string("Illegal EmitStrCommand:") + MnemonicName(mn));
   uint8_t bytes[2];
   uint32_t n = 0;
   if (size == 2) bytes[n++] = 0x66;

@@ -25,8 +25,8 @@ int StrOpcode(MnemonicId mn) {
 
 int Emitter::EmitStrCommand(MnemonicId mn, int size) {
   int op = StrOpcode(mn);
-  if (op < 0 || (mn == mnXLAT && size != 1)) AsmError(3, "Illegal EmitStrCommand:" + std::string(MnemonicName(mn)));
-  if (size != 1 && size != 2 && size != 4) AsmError(4, "Illegal EmitStrCommand:" + std::string(MnemonicName(mn)));
+  if (op < 0 || (mn == mnXLAT && size != 1)) AsmError(kAsmBadOperands, "Illegal EmitStrCommand:" + std::string(MnemonicName(mn)));
+  if (size != 1 && size != 2 && size != 4) AsmError(kAsmSizeMismatch, "Illegal EmitStrCommand:" + std::string(MnemonicName(mn)));
   // The instruction reads and writes through ESI and EDI and counts ECX
   // down under REP: nothing cached survives it.
   if (CacheActive()) cache_.Clear();

@@ -109,7 +109,7 @@ class GenEmit {
   LabelRecord *CurrentProcedure() const { return e_.CurrentProcedure(); }
   int32_t NewLocalLabel() { return e_.NewLocalLabel(); }
   LabelRecord *DefineLabel(std::string_view name, int32_t offset) { return e_.Symbols().DefineLabel(name, offset); }
-  [[noreturn]] void AsmError(int code, std::string_view detail) { e_.AsmError(code, detail); }
+  [[noreturn]] void AsmError(AsmErrorCode code, std::string_view detail) { e_.AsmError(code, detail); }
 
  private:
   static MnemonicId M(int mn) { return static_cast<MnemonicId>(mn); }

@@ -34,7 +34,7 @@ bool CodeGenerator::IsFrameVar(const IdentRecord *routine, const IdentRecord *v)
 // ---- segments and procedures ------------------------------------------------------
 
 void CodeGenerator::OpenCodeSegmentImpl() {
-  if (as_.Streams().segment != SegmentState::None) as_.AsmError(11, "");
+  if (as_.Streams().segment != SegmentState::None) as_.AsmError(kAsmIllegalSegment, "");
   as_.SetModule(Outcome() == 1, Outcome() == 2, settings_.target);
   as_.SetSegment(SegmentState::Code);
   as_.ListLine("CODE SEGMENT PARA 'CODE'");
@@ -47,7 +47,7 @@ void CodeGenerator::OpenProc(IdentRecord *routine, const std::string &label) {
     std::string cls = x && x->ClassType ? std::string(NameText(x->ClassType->Name)) : "";
     as_.ListComment("Object Procedure " + cls + "." + std::string(NameText(routine->Name)));
   }
-  if (as_.CurrentProcedure()) as_.AsmError(9, label);
+  if (as_.CurrentProcedure()) as_.AsmError(kAsmIllegalProc, label);
   LabelRecord *rec = as_.DefineLabel(label, int32_t(as_.CodeOffset()));
   as_.OpenProcedure(rec);
   as_.ListLine(label + " PROC NEAR32");
@@ -63,7 +63,7 @@ void CodeGenerator::OpenProc(IdentRecord *routine, const std::string &label) {
 void CodeGenerator::CloseProc() {
   as_.ClearRegCache();
   LabelRecord *proc = as_.CurrentProcedure();
-  if (!proc) as_.AsmError(8, "");
+  if (!proc) as_.AsmError(kAsmIllegalEndp, "");
   FlushProcData();
   std::string name = proc->Name ? proc->Name : "";
   as_.CloseProcedure();

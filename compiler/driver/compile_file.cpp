@@ -125,12 +125,11 @@ void WriteOutput(CompileContext &ctx, CompileLoopState &loop, LinkingGenerator &
                  const std::function<void(const unit::LinkSection *)> &writeUnit) {
   ModuleLink *link = gen.Complete() ? gen.Linked() : nullptr;
   if (!gen.UnitWithoutCode().empty())
-    ctx.diag.Info("Code generation is not built yet for unit " + gen.UnitWithoutCode() + ": no code was made for this file.");
+    ctx.diag.Info("Unit " + gen.UnitWithoutCode() + " holds no code: no code was made for this file.");
   if (!link && gen.Complete()) as.WriteListing();
   if (loop.lastOutcome != kOutcomeUnit) {
     if (!link) {
       loop.incomplete = true;
-      ctx.diag.Info("Linking is not built yet: nothing was written.");
       throw CompilationIncomplete{};
     }
     link->WriteExecutable(gen.Recorder());
@@ -141,7 +140,6 @@ void WriteOutput(CompileContext &ctx, CompileLoopState &loop, LinkingGenerator &
   if (!link) {
     loop.incomplete = true;
     writeUnit(nullptr);
-    ctx.diag.Info("Linking is not built yet: the unit file holds the interface only.");
     return;
   }
   unit::LinkSection section = link->UnitSection(gen.Recorder());

@@ -76,7 +76,7 @@ std::string ModuleLink::WriteExecutable(debug::DebugRecorder *recorder) {
   std::vector<int32_t> starts = RecordedStarts(records);
   linker_.Run(exports, hooks_);
   const LabelRecord *main = as_.Symbols().FindLabel(module_.name + ".!MAIN!");
-  if (!main || main->Offset < 0) as_.AsmError(15, module_.name + ".!MAIN!");
+  if (!main || main->Offset < 0) as_.AsmError(kAsmUndefinedIdent, module_.name + ".!MAIN!");
   link::ExecutableInputs in;
   in.moduleName = module_.name;
   in.baseName = hostpath::Split(ctx_.currentFile).name;

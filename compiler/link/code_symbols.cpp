@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "link/code_symbols.h"
+#include "link/link_errors.h"
 
 namespace tv {
 
@@ -111,7 +112,7 @@ uint32_t SymbolTables::AddFixup(uint32_t target, uint32_t offset, uint16_t objec
   if (IsImportFixup(kind) && !t.importRunFirst) t.importRunFirst = rec;
 
   if (IsImportFixup(kind) && target == kImportByName) {
-    if (name.size() >= sizeof(ImportNameRecord::Name)) errors_.AsmError(kAsmBadOperands, "Import name too long:" + std::string(name));
+    if (name.size() >= sizeof(ImportNameRecord::Name)) LinkFail(errors_, LinkError::kImportNameTooLong, name);
     ImportNameRecord *entry = t.importFirst;
     while (entry && name != entry->Name) entry = entry->next;
     if (!entry) {
@@ -132,8 +133,8 @@ int SymbolTables::GetDllIndex(std::string_view name) {
   SymbolTableData &t = *this;
   for (int i = 1; i <= t.dllCount; ++i)
     if (name == t.dllNames[size_t(i)].data()) return i;
-  if (name.size() >= size_t(kDllNameSlot)) errors_.AsmError(kAsmBadOperands, "DLL name too long:" + std::string(name));
-  if (t.dllCount >= kMaxDllNames) errors_.AsmError(kAsmBadOperands, "Too many DLL names:" + std::string(name));
+  if (name.size() >= size_t(kDllNameSlot)) LinkFail(errors_, LinkError::kDllNameTooLong, name);
+  if (t.dllCount >= kMaxDllNames) LinkFail(errors_, LinkError::kTooManyDllNames, name);
   ++t.dllCount;
   auto &slot = t.dllNames[size_t(t.dllCount)];
   slot.fill(0);

@@ -1,6 +1,7 @@
 // What the LX and PE images take alike from the link.
 #pragma once
 
+#include "link/link_errors.h"
 #include "link/link_output.h"
 
 namespace tv::link {
@@ -10,7 +11,7 @@ template <class Image>
 void CopyLinkedImage(const SymbolTables &t, const LinkStreams &s, const ExecutableInputs &in, AsmErrorSink &errors,
                      Image &image) {
   uint32_t codeSize = s.codeOffset;
-  if (s.code.Position() != codeSize + t.initSize) errors.AsmError(3, "Link Phase lost");
+  if (s.code.Position() != codeSize + t.initSize) LinkFail(errors, LinkError::kPhaseLost);
   image.code.assign(s.code.Data(), s.code.Data() + codeSize);
   image.data.assign(s.code.Data() + codeSize, s.code.Data() + codeSize + t.initSize);
   image.uninitSize = t.uninitSize;

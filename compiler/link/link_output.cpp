@@ -7,6 +7,7 @@
 #include "formats/debug/debug_blocks.h"
 #include "formats/debug/debug_error.h"
 #include "link/image_parts.h"
+#include "link/link_errors.h"
 #include "link/pe_output.h"
 
 namespace tv::link {
@@ -31,7 +32,7 @@ unit::StoredLabel StoreLabel(const LabelRecord &l, AsmErrorSink &errors) {
     out.name = StoredExternalName(l.Name, true);
     return out;
   }
-  if (l.Offset < 0) errors.AsmError(15, l.Name);
+  if (l.Offset < 0) errors.AsmError(kAsmUndefinedIdent, l.Name);
   out.entry = unit::LinkEntry::kOwn;
   out.name = l.Name;
   out.offset = uint32_t(l.Offset);
@@ -96,7 +97,7 @@ unit::LinkSection BuildUnitLinkSection(const SymbolTables &tables, const MemoryP
     return unit::BuildLinkSection(
         UnitLinkSection(tables, code, codeSize, linker, errors, debugPart, std::move(resourceFiles)));
   } catch (const unit::LinkFormatLimit &e) {
-    errors.AsmError(3, e.what());
+    errors.AsmError(kAsmBadOperands, e.what());
   }
 }
 
@@ -159,7 +160,7 @@ lx::LxImage BuildLxImage(const SymbolTables &t, const LinkStreams &s, const Exec
   image.dataBase = s.dataBase;
   uint32_t codeSize = s.codeOffset;
   for (const FixupRecord *f = t.fixupFirst; f; f = f->next) {
-    if (f->Kind != fxInternal && !IsImportFixup(f->Kind)) errors.AsmError(255, "Illegal fixup type");
+    if (f->Kind != fxInternal && !IsImportFixup(f->Kind)) LinkFail(errors, LinkError::kFixupType);
     AddLxFixups(*f, codeSize, image.fixups);
   }
   for (int i = 1; i <= t.dllCount; ++i) image.importModules.emplace_back(t.dllNames[size_t(i)].data());

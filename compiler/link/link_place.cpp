@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "link/link_errors.h"
 #include "link/linker.h"
 
 namespace tv::link {
@@ -28,7 +29,7 @@ AddressMode Linker::Mode() const {
 }
 
 LabelRecord *Linker::RefLabel(const LinkedUnitRecord &u, uint32_t serial) {
-  if (serial == 0 || serial >= u.Labels.size() || !u.Labels[serial]) errors_.AsmError(3, "Linker error");
+  if (serial == 0 || serial >= u.Labels.size() || !u.Labels[serial]) LinkFail(errors_, LinkError::kBadReference);
   return u.Labels[serial];
 }
 
@@ -56,7 +57,7 @@ uint32_t Linker::AvoidPageEnd(const LabelRecord &label, uint32_t start) {
     if (!conflict) return candidate;
     if (tries < kPageMoves) candidate += 4;
     else if (tries == kPageMoves) candidate = start - start % 4096 + 4096;
-    else errors_.AsmError(3, "Could not remove 4K disp");
+    else LinkFail(errors_, LinkError::kRemove4KDisp);
   }
 }
 
@@ -75,14 +76,14 @@ void Linker::PlaceUnitProcedures(int unit) {
 
 const std::string &Linker::UnitPathForCopy(const LinkedUnitRecord &u) {
   const LinkUnitInfo *info = units_.FindUnit(u.Name);
-  if (!info) errors_.AsmError(3, "Fatal linker error 1");
+  if (!info) LinkFail(errors_, LinkError::kNoUnitInfo);
   return info->unitPath;
 }
 
 void Linker::CopyUnitProcedures(int unit) {
   const LinkedUnitRecord &u = units1_[size_t(unit)];
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(UnitPathForCopy(u).c_str(), "rb"));
-  if (!file) errors_.AsmError(3, "Fatal linker error 2");
+  if (!file) LinkFail(errors_, LinkError::kUnitFileGone);
   MemoryPool &code = s_.code;
   std::vector<uint8_t> bytes;
   for (size_t serial = 1; serial < u.Labels.size(); ++serial) {
@@ -93,7 +94,7 @@ void Linker::CopyUnitProcedures(int unit) {
       if (std::fseek(file.get(), long(u.codeImagePos + label->FilePos), SEEK_SET) != 0 ||
           std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
         file.reset();
-        errors_.AsmError(2, u.Name);
+        errors_.AsmError(kAsmFileRead, u.Name);
       }
       PatchProcedure(bytes, label);
     }
@@ -112,7 +113,7 @@ void Put32(std::vector<uint8_t> &bytes, uint32_t at, uint32_t value) {
 }  // namespace
 
 void Linker::PatchDllReference(const LinkedUnitRecord &u, const ProcRefRecord &r, uint32_t at) {
-  if (r.Flag == 0 || r.Flag >= u.DllNames.size()) errors_.AsmError(3, "Linker error");
+  if (r.Flag == 0 || r.Flag >= u.DllNames.size()) LinkFail(errors_, LinkError::kBadReference);
   uint16_t module = uint16_t(t_.GetDllIndex(u.DllNames[r.Flag]));
   if (r.Kind == prDllCall) {
     t_.AddFixup(r.Target, at, module, fxImportCall, "");
@@ -120,7 +121,7 @@ void Linker::PatchDllReference(const LinkedUnitRecord &u, const ProcRefRecord &r
     t_.AddFixup(r.Target, at, module, fxImportAddress, "");
   } else {
     uint32_t index = r.Target - (kFirstImportNumber - 1);
-    if (r.Target < kFirstImportNumber || index >= u.ImportNames.size()) errors_.AsmError(3, "Linker error");
+    if (r.Target < kFirstImportNumber || index >= u.ImportNames.size()) LinkFail(errors_, LinkError::kBadReference);
     t_.AddFixup(kImportByName, at, module, fxImportCall, u.ImportNames[index]);
   }
 }
@@ -129,12 +130,12 @@ void Linker::PatchProcedure(std::vector<uint8_t> &bytes, LabelRecord *label) {
   const LinkedUnitRecord &u = units1_[label->CodeUnitNo];
   for (const ProcRefRecord *r = label->Refs; r; r = r->next) {
     uint32_t field = r->Offset + (r->Kind == prCall ? 1 : 0);
-    if (uint64_t(field) + 4 > bytes.size()) errors_.AsmError(3, "Linker error");
+    if (uint64_t(field) + 4 > bytes.size()) LinkFail(errors_, LinkError::kBadReference);
     uint32_t at = uint32_t(label->Offset) + r->Offset;  // final code offset of the field (or CALL)
     switch (r->Kind) {
       case prCall: {
         LabelRecord *target = RefLabel(u, r->Target);
-        if (target->Offset < 0) errors_.AsmError(3, "Linker error");
+        if (target->Offset < 0) LinkFail(errors_, LinkError::kBadReference);
         Put32(bytes, field, uint32_t(target->Offset) - at - 5);
         break;
       }
@@ -142,14 +143,14 @@ void Linker::PatchProcedure(std::vector<uint8_t> &bytes, LabelRecord *label) {
         // Completed by Make_Undefs once the data is placed; the addend in
         // the field stays.
         const std::vector<DataSymbolRecord *> &table = r->Flag == 1 ? u.InitSymbols : u.UninitSymbols;
-        if (r->Target == 0 || r->Target >= table.size() || !table[r->Target]) errors_.AsmError(3, "Linker error");
+        if (r->Target == 0 || r->Target >= table.size() || !table[r->Target]) LinkFail(errors_, LinkError::kBadReference);
         t_.AddUndefRef(urDataSymbol, at, 0, label)->TargetName = table[r->Target]->Name;
         break;
       }
       case prLocalAddress:
       case prLabelAddress: {
         int64_t address = r->Kind == prLocalAddress ? int64_t(label->Offset) + r->Target : RefLabel(u, r->Target)->Offset;
-        if (address < 0) errors_.AsmError(3, "Linker error");
+        if (address < 0) LinkFail(errors_, LinkError::kBadReference);
         if (Mode() == AddressMode::Relocatable) {
           t_.AddFixup(uint32_t(address), at, 1, fxInternal, "");
           Put32(bytes, field, 0);
@@ -164,14 +165,14 @@ void Linker::PatchProcedure(std::vector<uint8_t> &bytes, LabelRecord *label) {
         PatchDllReference(u, *r, at);
         break;
       default:
-        errors_.AsmError(3, "Linker error");
+        LinkFail(errors_, LinkError::kBadReference);
     }
   }
 }
 
 void Linker::PlaceUnits() {
   LinkStreams &s = s_;
-  if (s.code.Position() != s.codeOffset) errors_.AsmError(3, "Link Phase lost");
+  if (s.code.Position() != s.codeOffset) LinkFail(errors_, LinkError::kPhaseLost);
   size_t n = UnitCount();
   if (!s.unitMode) {
     for (size_t i = n; i >= 1; --i)

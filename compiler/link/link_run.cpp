@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "link/link_errors.h"
 #include "link/linker.h"
 #include "link/make_undefs.h"
 
@@ -62,11 +63,11 @@ void Linker::ResolveExports(std::vector<LinkExport> &exports) {
   for (LinkExport &e : exports) {
     if (e.object == 1) {
       e.label = t_.FindLabel(e.internalName);
-      if (!e.label) errors_.AsmError(3, "exported procedure not found");
+      if (!e.label) LinkFail(errors_, LinkError::kExportedProcNotFound);
       e.label->Used = 1;  // a root of the smart linker
     } else {
       e.symbol = t_.FindVar(e.internalName);
-      if (!e.symbol) errors_.AsmError(3, "exported variable not found");
+      if (!e.symbol) LinkFail(errors_, LinkError::kExportedVarNotFound);
     }
   }
 }
@@ -77,25 +78,25 @@ void Linker::PlaceUnitInitData(LinkedUnitRecord &u, size_t number) {
   for (DataSymbolRecord *sym : u.InitSymbols)
     if (sym && sym->UnitNo == number) sym->Offset = int32_t(u.InitBase + sym->UnitOffset);
   if (s_.unitMode) return;
-  if (s_.code.Position() != s_.codeOffset + t_.initSize) errors_.AsmError(3, "Link Phase lost");
+  if (s_.code.Position() != s_.codeOffset + t_.initSize) LinkFail(errors_, LinkError::kPhaseLost);
   t_.initSize += u.InitSize;
   if (u.InitSize == 0) return;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(UnitPathForCopy(u).c_str(), "rb"));
-  if (!file) errors_.AsmError(3, "Fatal linker error 2");
+  if (!file) LinkFail(errors_, LinkError::kUnitFileGone);
   std::vector<uint8_t> bytes(u.InitSize);
   if (std::fseek(file.get(), long(u.codeImagePos + imageOffset), SEEK_SET) != 0) {
     file.reset();
-    errors_.AsmError(2, "(Data 1)");
+    LinkFail(errors_, LinkError::kDataPart1);
   }
   if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
     file.reset();
-    errors_.AsmError(2, "(Data 2)");
+    LinkFail(errors_, LinkError::kDataPart2);
   }
   file.reset();
   // Thread variables: each 8-byte slot holds {offset in the block, size}.
   for (DataSymbolRecord *sym : u.InitSymbols) {
     if (!sym || sym->UnitNo != number || !(sym->Flags & 1)) continue;
-    if (uint64_t(sym->UnitOffset) + 8 > bytes.size()) errors_.AsmError(3, "Linker error");
+    if (uint64_t(sym->UnitOffset) + 8 > bytes.size()) LinkFail(errors_, LinkError::kBadReference);
     uint8_t *slot = bytes.data() + sym->UnitOffset;
     uint32_t size = uint32_t(slot[4]) | uint32_t(slot[5]) << 8 | uint32_t(slot[6]) << 16 | uint32_t(slot[7]) << 24;
     for (int k = 0; k < 4; ++k) slot[k] = uint8_t(tlsSize_ >> (8 * k));
@@ -158,7 +159,7 @@ void Linker::ApplyWin32Relocations() {
   uint32_t dataStart = (s.codeOffset / 65536) * 65536 + 0x20000;
   for (FixupRecord *f = t.fixupFirst; f; f = f->next) {
     if (f->Kind == fxImportCall) continue;
-    if (f->Kind != fxInternal) errors_.AsmError(3, "Illegal Win95 fixup type");  // not left by the thunks
+    if (f->Kind != fxInternal) LinkFail(errors_, LinkError::kWin95FixupType);  // not left by the thunks
     uint32_t value = s.code.ReadDword(f->Offset) + f->Target;
     s.code.PatchDword(f->Offset, kWin32ImageBase + (f->Object ? kWin32CodeStart : dataStart) + value);
   }

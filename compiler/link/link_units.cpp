@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "link/link_errors.h"
 #include "link/linker.h"
 #include "support/context.h"
 #include "units/unit_file.h"
@@ -35,7 +36,7 @@ int Linker::LinkedNumber(const std::string &name) const {
 void Linker::LinkUnit(const std::string &name, LinkModuleHooks &hooks) {
   hooks_ = &hooks;
   const LinkUnitInfo *info = units_.FindUnit(name);
-  if (!info) errors_.AsmError(3, "Linker Unit not found:" + name);
+  if (!info) LinkFail(errors_, LinkError::kUnitNotFound, name);
   // A unit on the way (used in a cycle of implementation parts) is linked
   // when its own turn comes.
   if (LinkedNumber(name) || !inProgress_.insert(name).second) return;
@@ -51,7 +52,7 @@ void Linker::LinkUnit(const std::string &name, LinkModuleHooks &hooks) {
 void Linker::LoadUnitLinkSection(const LinkUnitInfo &info) {
   if (LinkedNumber(info.name)) return;
   File file(std::fopen(info.unitPath.c_str(), "rb"));
-  if (!file) errors_.AsmError(3, "Import Unit not found !");
+  if (!file) LinkFail(errors_, LinkError::kImportUnitNotFound);
   uint8_t headerBytes[unit::kHeaderSize];
   bool read = ReadAt(file.get(), 0, headerBytes, sizeof headerBytes);
   unit::UnitHeaderRecord h{};
@@ -70,7 +71,7 @@ void Linker::LoadUnitLinkSection(const LinkUnitInfo &info) {
     unit::ReportBadUnitFile(diag_, info.unitPath, e.what());
   }
   file.reset();
-  if (!read) errors_.AsmError(2, info.name);
+  if (!read) errors_.AsmError(kAsmFileRead, info.name);
   ReadLinkSection(info, data, h);
   hooks_->ListLine(" IMPORT " + info.name);
 }
@@ -107,11 +108,11 @@ std::string FullName(const LinkedUnitRecord &definer, const std::string &stored)
 LabelRecord *Linker::ExternalLabel(const LinkedUnitRecord &u, const unit::StoredLabel &l) {
   const std::string &unitName = u.LinkedNames[l.unitIndex];
   int definer = LinkedNumber(unitName);
-  if (!definer) errors_.AsmError(3, "Internal unit not found:" + unitName);
+  if (!definer) LinkFail(errors_, LinkError::kDefinerNotLinked, unitName);
   std::string full = FullName(units1_[size_t(definer)], l.name);
   LabelRecord *record = t_.FindLabel(full);
   if (!record || record->UnitNo != definer)
-    errors_.AsmError(3, "Internal procedure not found for " + u.Name + ":" + full);
+    LinkFail(errors_, LinkError::kProcedureNotFound, u.Name + ":" + full);
   return record;
 }
 
@@ -119,7 +120,7 @@ void Linker::ReadOwnLabel(LinkedUnitRecord &u, int number, const unit::StoredLab
   int owner = number;
   if (l.storedUnit > 0) {
     owner = LinkedNumber(u.LinkedNames[l.storedUnit]);
-    if (!owner) errors_.AsmError(3, "Illegal descriptor in LIB:" + u.Name);
+    if (!owner) LinkFail(errors_, LinkError::kIllegalLibDescriptor, u.Name);
   }
   record->CodeUnitNo = uint8_t(number);
   record->FilePos = l.offset;
@@ -170,19 +171,18 @@ void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit
     }
     const std::string &unitName = u.LinkedNames[s.unitIndex];
     int definer = LinkedNumber(unitName);
-    if (!definer)
-      errors_.AsmError(3, initialised ? "Internal init data unit not found:" + unitName
-                                  : std::string("Internal uninit data unit not found"));
+    if (!definer && initialised) LinkFail(errors_, LinkError::kInitDataUnitNotFound, unitName);
+    if (!definer) LinkFail(errors_, LinkError::kUninitDataUnitNotFound);
     std::string full = FullName(units1_[size_t(definer)], s.name);
     DataSymbolRecord *record = initialised ? t_.FindInitVar(full) : t_.FindUninitVar(full);
     if (!record || record->UnitNo != definer)
-      errors_.AsmError(3, (initialised ? "Internal init data not found:" : "Internal uninit data not found:") + full);
+      LinkFail(errors_, initialised ? LinkError::kInitDataNotFound : LinkError::kUninitDataNotFound, full);
     table[i + 1] = record;
   }
 }
 
 int Linker::ReadLinkSection(const LinkUnitInfo &info, unit::LinkSectionData &data, const unit::UnitHeaderRecord &h) {
-  if (UnitCount() >= kMaxLinkedUnits) errors_.AsmError(3, "Too many linked units:" + info.name);
+  if (UnitCount() >= kMaxLinkedUnits) LinkFail(errors_, LinkError::kTooManyUnits, info.name);
   size_t position = InsertPosition(info.name);
   RenumberFrom(position);
   units1_.insert(units1_.begin() + std::ptrdiff_t(position), LinkedUnitRecord{});
@@ -197,7 +197,7 @@ int Linker::ReadLinkSection(const LinkUnitInfo &info, unit::LinkSectionData &dat
   u.codeImagePos = h.CodeImagePos;
   u.LinkedNames.push_back("");
   for (const std::string &n : data.linkedNames) {
-    if (!units_.FindUnit(n)) errors_.AsmError(3, "Fatal unit import error");
+    if (!units_.FindUnit(n)) LinkFail(errors_, LinkError::kUnitImport);
     u.LinkedNames.push_back(n);
   }
   bool compilingUnit = s_.unitMode;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "link/link_errors.h"
+
 namespace tv {
 
 namespace {
@@ -19,7 +21,8 @@ class Resolver {
   void ResolveNamedLabel(const UndefRefRecord &ref);
   void ResolveDataSymbol(const UndefRefRecord &ref);
   void PatchCode32(uint32_t offset, uint32_t value);
-  [[noreturn]] void AsmError(int code, std::string_view detail) { errors_.AsmErrorAtLine(code, detail, line_); }
+  [[noreturn]] void AsmError(AsmErrorCode code, std::string_view detail) { errors_.AsmErrorAtLine(code, detail, line_); }
+  [[noreturn]] void Fail(LinkError error, std::string_view name = {}) { LinkFail(errors_, error, name, line_); }
 
   SymbolTables &tables_;
   const CodeImage &image_;
@@ -28,15 +31,15 @@ class Resolver {
 };
 
 void Resolver::PatchCode32(uint32_t offset, uint32_t value) {
-  if (uint64_t(offset) + 4 > image_.code.Position()) AsmError(kAsmBadOperands, "Illegal Undef offset in Make_Undefs");
+  if (uint64_t(offset) + 4 > image_.code.Position()) Fail(LinkError::kUndefOffset);
   image_.code.PatchDword(offset, value);
 }
 
 void Resolver::ResolveLocalJump(const UndefRefRecord &ref) {
   int32_t l = 0;
   if (!tables_.FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) {
-    if (ref.Kind == urNearJcc) AsmError(kAsmBadOperands, "Undefined Label in Make_Undefs Zeile=" + std::to_string(ref.Line));
-    AsmError(kAsmBadOperands, ref.Kind == urNearJmp ? "Undefined Label1 in Make_Undefs" : "Undefined Label2 in Make_Undefs");
+    if (ref.Kind == urNearJcc) Fail(LinkError::kUndefJccLabel, std::to_string(ref.Line));
+    Fail(ref.Kind == urNearJmp ? LinkError::kUndefJmpLabel : LinkError::kUndefShortLabel);
   }
   int64_t at = ref.Offset;
   switch (ref.Kind) {
@@ -46,7 +49,7 @@ void Resolver::ResolveLocalJump(const UndefRefRecord &ref) {
       int64_t disp = l - (at + 2);
       // Short forward jumps are checked against 120, not 127.
       if (disp > 120 || disp < -128) AsmError(kAsmLoopRange, "");
-      if (at + 2 > image_.code.Position()) AsmError(kAsmBadOperands, "Illegal Undef offset in Make_Undefs");
+      if (at + 2 > image_.code.Position()) Fail(LinkError::kUndefOffset);
       image_.code.Data()[at + 1] = uint8_t(disp);
       break;
     }
@@ -55,7 +58,7 @@ void Resolver::ResolveLocalJump(const UndefRefRecord &ref) {
 
 void Resolver::ResolveLocalAddress(const UndefRefRecord &ref) {
   int32_t l = 0;
-  if (!tables_.FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) AsmError(kAsmBadOperands, "Undefined Label Offset in Make_Undefs");
+  if (!tables_.FindLocalLabel(ref.Procedure, ref.TargetNumber, l)) Fail(LinkError::kUndefLabelOffset);
   switch (image_.mode) {
     case AddressMode::FixedProgram:
       PatchCode32(ref.Offset, uint32_t(l) + kCodeBase);
@@ -74,7 +77,7 @@ void Resolver::ResolveLocalAddress(const UndefRefRecord &ref) {
 
 void Resolver::ResolveNamedLabel(const UndefRefRecord &ref) {
   const LabelRecord *label = ref.TargetLabel;
-  if (!label) AsmError(kAsmBadOperands, "Undefined Proc in Make_Undefs");
+  if (!label) Fail(LinkError::kUndefProc);
   if (label->Offset < 0) {
     // Only labels of other units may stay open, and only in a unit.
     if (label->UnitNo == 0 || !image_.unitMode) AsmError(kAsmUndefinedIdent, label->Name);
@@ -101,12 +104,12 @@ void Resolver::ResolveDataSymbol(const UndefRefRecord &ref) {
   if (!sym) AsmError(kAsmUndefinedIdent, ref.TargetName ? ref.TargetName : "");
   if (sym->Offset < 0 && !image_.unitMode) AsmError(kAsmUndefinedIdent, sym->Name);
   sym->Used = 1;
-  if (uint64_t(ref.Offset) + 4 > image_.code.Position()) AsmError(kAsmBadOperands, "Illegal Undef offset in Make_Undefs");
+  if (uint64_t(ref.Offset) + 4 > image_.code.Position()) Fail(LinkError::kUndefOffset);
   uint32_t addend = image_.code.ReadDword(ref.Offset);
   uint32_t offset = uint32_t(sym->Offset) + (initialised ? 0 : tables_.initSize);
   switch (image_.mode) {
     case AddressMode::Unit:
-      if (!ref.Procedure) AsmError(kAsmBadOperands, "Data reference outside a procedure in Make_Undefs");
+      if (!ref.Procedure) Fail(LinkError::kDataRefOutsideProc);
       tables_.AddProcRef(ref.Procedure, prDataAddress, ref.Offset - uint32_t(ref.Procedure->Offset), sym->Serial,
                  initialised ? 1 : 2);
       break;
@@ -137,7 +140,7 @@ void Resolver::Run() {
         ResolveDataSymbol(*ref);
         break;
       default:
-        AsmError(kAsmBadOperands, "Illegal Undef type in Make_Undefs");
+        Fail(LinkError::kUndefType);
     }
   }
 }

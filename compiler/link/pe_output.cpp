@@ -4,17 +4,10 @@
 #include "formats/debug/debug_blocks.h"
 #include "formats/debug/debug_error.h"
 #include "link/image_parts.h"
+#include "link/link_errors.h"
+#include "support/dos_time.h"
 
 namespace tv::link {
-
-uint32_t PackedFileTime(std::time_t when) {
-  std::tm t{};
-  localtime_r(&when, &t);
-  uint32_t year = t.tm_year >= 80 ? uint32_t(t.tm_year - 80) : 0;
-  uint32_t date = (year & 0x7F) << 9 | uint32_t(t.tm_mon + 1) << 5 | uint32_t(t.tm_mday);
-  uint32_t time = uint32_t(t.tm_hour) << 11 | uint32_t(t.tm_min) << 5 | uint32_t(t.tm_sec / 2);
-  return date << 16 | time;
-}
 
 namespace {
 
@@ -38,11 +31,11 @@ void AddPeFixup(const SymbolTables &t, const FixupRecord &f, uint32_t codeSize, 
     if (f.Offset < codeSize + t.initSize) out.push_back(x);
     return;
   }
-  if (f.Kind != fxImportCall) errors.AsmError(255, "Illegal fixup type");
+  if (f.Kind != fxImportCall) LinkFail(errors, LinkError::kFixupType);
   x.module = f.Object;
   if (f.Target >= kFirstImportNumber) {
     x.importName = ImportNameOf(t, f);
-    if (x.importName.empty()) errors.AsmError(3, "Linker error");
+    if (x.importName.empty()) LinkFail(errors, LinkError::kBadReference);
   } else {
     x.ordinal = uint16_t(f.Target);
   }
@@ -81,7 +74,7 @@ pe::PeImage BuildPeImage(const SymbolTables &t, const LinkStreams &s, const Exec
 std::string WritePeExecutable(const SymbolTables &tables, const LinkStreams &streams, const ExecutableInputs &in,
                               AsmErrorSink &errors, Diagnostics &diag) {
   pe::PeImage image = BuildPeImage(tables, streams, in, errors);
-  if (image.timeStamp == 0) image.timeStamp = PackedFileTime(std::time(nullptr));
+  if (image.timeStamp == 0) image.timeStamp = PackDosDateTime(std::time(nullptr)).Packed();
   std::string path = pe::PeOutputPath(image.kind, in.outputDir, in.baseName);
   pe::PeWriteError error;
   bool ok = false;

@@ -3,18 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 #include "formats/pe/pe_image.h"
 #include "link/link_output.h"
 
 namespace tv::link {
-
-// The file time as the PE header's time stamp carries it: the packed date
-// in the high word (years since 1980, month, day), the packed time in the
-// low word (hours, minutes, seconds / 2).
-uint32_t PackedFileTime(std::time_t when);
 
 // The image after the Win32 passes of the link: code and data, kind-7
 // fixups of code fields, one kind-8 record per import thunk, DLL names,

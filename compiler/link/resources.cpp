@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "formats/res/res_reader.h"
 #include "link/resource_serial.h"
 #include "support/bytes.h"
 #include "support/diag.h"
@@ -14,8 +15,9 @@ namespace tv {
 
 namespace {
 
-constexpr uint32_t kSubdirBit = 0x80000000u;
-constexpr uint32_t kRootSize = 16;
+using res::kLeafDataEntry;
+constexpr uint32_t kSubdirBit = res::kWin32SubdirBit;
+constexpr uint32_t kRootSize = res::kWin32DirHeaderSize;
 
 uint32_t Dword(const uint8_t *p) {
   uint32_t v;
@@ -39,60 +41,9 @@ std::string Trim(const std::string &s) {
 
 bool Contains(const std::string &s, const char *part) { return s.find(part) != std::string::npos; }
 
-// named-list = count:16 { size:32 name-length:8 name data }; each node goes
-// to the head of the module's list.
-void ReadNamedList(ByteReader &r, std::vector<NamedResource> &list) {
-  uint16_t count = r.U16();
-  for (uint16_t i = 0; i < count; ++i) {
-    NamedResource node;
-    uint32_t size = r.U32();
-    node.name = r.PText();
-    const uint8_t *p = r.Take(size);
-    node.data.assign(p, p + size);
-    list.insert(list.begin(), std::move(node));
-  }
-}
-
-// A subdirectory header whose entries are all numbered: their count.
-uint16_t IdEntries(const uint8_t *header, bool &named) {
-  if (Word(header + 12) != 0) named = true;
-  return Word(header + 14);
-}
-
-void ReadOs2Directory(ByteReader &r, ResourceFileRecord &file) {
-  uint32_t n = 0;
-  for (uint16_t c : file.counts) n += c;
-  if (n > 0xFFFF) throw BytesError("directory");
-  file.entryCount = uint16_t(n);
-  file.entries.resize(n);
-  for (TResDirEntry &e : file.entries) {
-    e.type = r.U16();
-    e.id = r.U16();
-    e.size = r.U32();
-    r.U16();
-    e.object = 0;
-    e.offset = r.U32();
-  }
-}
-
-// root, one entry per type, then per type its subdirectory, the entries of
-// its resources and their 40-byte language and data parts.  A directory
-// with named entries is none this toolchain writes: refused.
-bool ReadWin32Directory(ByteReader &r, ResourceFileRecord &file) {
-  uint64_t start = r.Position();
-  bool named = false;
-  r.Copy(file.root.data(), 16);
-  file.types.resize(IdEntries(file.root.data(), named));
-  for (Win32TypeEntry &t : file.types) r.Copy(t.entry.data(), 8);
-  for (Win32TypeEntry &t : file.types) {
-    r.Copy(t.subdirectory.data(), 16);
-    t.resources.resize(IdEntries(t.subdirectory.data(), named));
-    for (Win32ResourceLeaf &leaf : t.resources) r.Copy(leaf.entry.data(), 8);
-    for (Win32ResourceLeaf &leaf : t.resources) r.Copy(leaf.parts.data(), 40);
-  }
-  file.hasRoot = true;
-  file.dirSize = uint32_t(r.Position() - start);
-  return !named;
+// Each node of a file's list goes to the head of the module's list.
+void PrependNamed(std::vector<NamedResource> &list, std::vector<NamedResource> &read) {
+  for (NamedResource &node : read) list.insert(list.begin(), std::move(node));
 }
 
 // Data offsets become offsets in the file's data, moved by `rebase`; false
@@ -142,8 +93,8 @@ void LayOutWin32Directory(ResourceFileRecord &file) {
   }
 }
 
-constexpr uint32_t kRtIcon = 3;
-constexpr uint32_t kRtGroupIcon = 14;
+constexpr uint32_t kRtIcon = res::rtIcon;
+constexpr uint32_t kRtGroupIcon = res::rtGroupIcon;
 
 Win32TypeEntry *FindType(ResourceFileRecord &file, uint32_t id) {
   for (Win32TypeEntry &t : file.types)
@@ -189,18 +140,6 @@ uint32_t SectionSize(const std::vector<ResourceFileRecord> &files) {
 
 }  // namespace
 
-uint32_t Win32TypeEntry::TypeId() const { return Dword(entry.data()); }
-
-uint32_t ResourceFileRecord::ResourceCount() const {
-  uint32_t n = 0;
-  for (const Win32TypeEntry &t : types) n += uint32_t(t.resources.size());
-  return n;
-}
-
-uint32_t Win32DirectorySize(const ResourceFileRecord &file) {
-  return kRootSize + 24 * uint32_t(file.types.size()) + 48 * file.ResourceCount();
-}
-
 void ResourceBinder::Corrupted(const std::string &name) const {
   env_.diag->FatalError(kErrFileRead, name + " corrupted");
 }
@@ -230,20 +169,19 @@ void ResourceBinder::BindResourceBytes(const std::string &name, const std::vecto
   ResourceFileRecord file;
   ByteReader r(bytes, name);
   try {
-    if (r.U16() != kResFileMagic) Corrupted(name);
-    r.Seek(r.U32());
-    ReadNamedList(r, res_.namedIcons);
-    ReadNamedList(r, res_.namedBitmaps);
-    ReadNamedList(r, res_.namedStrings);
+    res::NamedLists lists;
+    if (!res::ReadResourceHead(r, lists)) Corrupted(name);
+    PrependNamed(res_.namedIcons, lists.icons);
+    PrependNamed(res_.namedBitmaps, lists.bitmaps);
+    PrependNamed(res_.namedStrings, lists.strings);
     for (const ResourceFileRecord &f : res_.files)
       if (f.name == name) return;
-    for (uint16_t &c : file.counts) c = r.U16();
-    file.totalSize = r.U32();
-    if (std::all_of(file.counts.begin(), file.counts.end(), [](uint16_t c) { return c == 0; })) return;
-    if (env_.win32 ? !ReadWin32Directory(r, file) : (ReadOs2Directory(r, file), false)) Corrupted(name);
-    if (file.totalSize == 0) env_.diag->FatalError(kErrInternal256, "Illegal empty resource file");
-    const uint8_t *data = r.Take(file.totalSize);
-    file.data.assign(data, data + file.totalSize);
+    switch (res::ReadResourceBody(r, env_.win32, file)) {
+      case res::BodyRead::kRead: break;
+      case res::BodyRead::kEmpty: return;
+      case res::BodyRead::kNamedEntries: Corrupted(name);
+      case res::BodyRead::kNoData: env_.diag->FatalError(kErrInternal256, "Illegal empty resource file");
+    }
   } catch (const BytesError &) {
     env_.diag->FatalError(kErrFileRead, name);
   }

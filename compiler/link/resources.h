@@ -13,65 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "formats/res/res_format.h"
+
 namespace tv {
 
 class Diagnostics;
 
-constexpr uint16_t kResFileMagic = 0x0043;
-constexpr uint32_t kResFileNamedListsAt = 8;
-constexpr size_t kResTypeCount = 8;  // counts: menus .. icons
-
-// One entry of the OS/2 directory, laid out like an LX resource table entry.
-#pragma pack(push, 1)
-struct TResDirEntry {
-  uint16_t type;
-  uint16_t id;
-  uint32_t size;
-  uint16_t object;  // 0 as read: the LX writer numbers the objects
-  uint32_t offset;  // of the resource within its file's data
-};
-#pragma pack(pop)
-static_assert(sizeof(TResDirEntry) == 14);
-
-// One resource of a Win32 type, as the file stores it: its entry in the
-// type's subdirectory and its language subdirectory (16), language entry
-// (8) and data entry (16).  The data entry's first dword is the data offset
-// from the start of the resource section.
-struct Win32ResourceLeaf {
-  std::array<uint8_t, 8> entry{};
-  std::array<uint8_t, 40> parts{};
-};
-constexpr uint32_t kLeafDataEntry = 24;  // data entry within `parts`
-
-struct Win32TypeEntry {
-  std::array<uint8_t, 8> entry{};  // root directory entry: type id, subdirectory
-  std::array<uint8_t, 16> subdirectory{};
-  std::vector<Win32ResourceLeaf> resources;
-  uint32_t TypeId() const;
-};
-
-// A bound resource file.  For Win32 the first record of the list holds the
-// merged directory of all files (hasRoot); every record keeps its data,
-// which the writer places at the next multiple of 4.
-struct ResourceFileRecord {
-  std::array<uint16_t, kResTypeCount> counts{};
-  uint32_t totalSize = 0;   // numbered resources' data
-  uint16_t entryCount = 0;  // OS/2 directory entries
-  std::vector<uint8_t> data;
-  std::string name;  // upper case, as named by the directive
-  std::vector<TResDirEntry> entries;  // OS/2
-  bool hasRoot = false;               // Win32
-  std::array<uint8_t, 16> root{};
-  std::vector<Win32TypeEntry> types;
-  uint32_t dirSize = 0;  // bytes of root, type entries, subdirectories and leaves
-  uint32_t ResourceCount() const;
-};
-
-// A node of a named list (icons, bitmaps, string tables).
-struct NamedResource {
-  std::string name;
-  std::vector<uint8_t> data;
-};
+// The resource file's records, as the binder and the writers use them.
+using res::NamedResource;
+using res::ResourceFileRecord;
+using res::TResDirEntry;
+using res::Win32DirectorySize;
+using res::Win32ResourceLeaf;
+using res::Win32TypeEntry;
+constexpr size_t kResTypeCount = res::kTypeCount;
 
 struct FormData {
   bool loaded = false;
@@ -125,8 +80,5 @@ class ResourceBinder {
   ModuleResources &res_;
   const ResourceEnvironment &env_;
 };
-
-// Directory layout of a merged Win32 record: 16 + 24 per type + 48 per resource.
-uint32_t Win32DirectorySize(const ResourceFileRecord &file);
 
 }  // namespace tv

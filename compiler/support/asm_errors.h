@@ -35,6 +35,8 @@ enum AsmErrorCode : int {
 #define TV_ASM_ERROR_ENUM(code, name, text) kAsm##name = code,
   TV_ASM_ERRORS(TV_ASM_ERROR_ENUM)
 #undef TV_ASM_ERROR_ENUM
+  // An output writer's abort: shown as an internal error with its text.
+  kAsmAbortOutput = 255,
 };
 
 constexpr int kAsmErrorNumberBase = 1000;
@@ -43,13 +45,14 @@ constexpr int kAsmErrorNumberBase = 1000;
 // range).
 const char *AsmErrorText(int code);
 
+// The code is the enum so that every error names its row.
 class AsmErrorSink {
  public:
   // At the line of the code being generated.
-  [[noreturn]] void AsmError(int code, std::string_view detail) { AsmErrorAtLine(code, detail, 0); }
+  [[noreturn]] void AsmError(AsmErrorCode code, std::string_view detail) { AsmErrorAtLine(code, detail, 0); }
   // At a given source line (the line a reference was recorded on; 0: the
   // current line).
-  [[noreturn]] void AsmErrorAtLine(int code, std::string_view detail, int line) {
+  [[noreturn]] void AsmErrorAtLine(AsmErrorCode code, std::string_view detail, int line) {
     Raise(code, detail, line);
     std::abort();  // Raise throws
   }

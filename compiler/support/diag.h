@@ -1,15 +1,23 @@
 // Diagnostics of the compiler library.
 //
 // Error policy:
-//  - CompileError reports and counts an error; parsing goes on.  The error
-//    limit turns the error that reaches it into fatal error 101 (a limit of
-//    1 makes the first error itself fatal).
+//  - The first error ends the file: nearly every error is a FatalError,
+//    which never returns.  It throws FatalErrorException, which carries the
+//    finished message to the entry point (InvokeTVC); the entry point
+//    cleans up, reports the message and returns Status 1.  The library
+//    never ends its host process.  Assembler and linker errors
+//    (AsmErrorSink, 1000 + code) are fatal too.
+//  - Only these errors are counted, and parsing goes on after them
+//    (CompileError): 8 "expected" for a missing token the parser can
+//    assume (Scanner::ExpectToken; the ";", ":" and "." of declarations,
+//    routine headers and the module's end), 28 and 29 (too many or missing
+//    parameters in a call), 43 (header does not match a previous
+//    definition) and 105 (property not in the base class).  A file that
+//    counted errors ends in fatal error 102 "There are errors"; the error
+//    limit turns the counted error that reaches it into fatal error 101 (a
+//    limit of 1 makes the first counted error itself fatal).
 //  - Warning reports and counts a warning (texts, no numbers); HINTS OFF
 //    suppresses it entirely.  The warning limit ends in fatal error 101.
-//  - FatalError never returns: it throws FatalErrorException, which carries
-//    the finished message to the entry point (InvokeTVC); the entry point
-//    cleans up, reports the message and returns Status 1.  The library
-//    never ends its host process.
 //  - Internal faults are fatal errors 255 and 256 with a literal text that
 //    names the failed check; they are never mixed with user errors.
 #pragma once

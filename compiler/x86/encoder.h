@@ -118,7 +118,7 @@ class Encoder {
   void PutBackwardJump(const OpcodeRow &row, int32_t labelOffset, uint32_t here);
   void PutForwardJump(const OpcodeRow &row);
   void PutRowBytes(const OpcodeRow &row);
-  [[noreturn]] void Fail(int code, std::string_view detail) { errors_.AsmError(code, detail); }
+  [[noreturn]] void Fail(AsmErrorCode code, std::string_view detail) { errors_.AsmError(code, detail); }
   int Done() const { return buf_.len; }
 
   Diagnostics &diag_;

@@ -26,6 +26,7 @@
 #include "guest/guestmem.h"
 #include "kernel/extattr.h"
 #include "kernel/os2path.h"
+#include "support/dos_time.h"
 #include "vio/console.h"
 
 namespace os2 {
@@ -221,21 +222,6 @@ uint32_t ResolveExisting(const char *p, path::Resolved &r) {
   return r.exists ? NO_ERROR : ERROR_FILE_NOT_FOUND;
 }
 
-uint16_t PackDate(time_t t) {
-  struct tm tm;
-  localtime_r(&t, &tm);
-  if (tm.tm_year < 80) return (0 << 9) | (1 << 5) | 1;
-  if (tm.tm_year > 207) return (127 << 9) | (12 << 5) | 31;
-  return static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
-}
-
-uint16_t PackTime(time_t t) {
-  struct tm tm;
-  localtime_r(&t, &tm);
-  if (tm.tm_year < 80) return 0;
-  return static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
-}
-
 time_t UnpackDateTime(uint16_t date, uint16_t time) {
   struct tm tm {};
   tm.tm_year = (date >> 9) + 80;
@@ -257,12 +243,13 @@ uint32_t AttributesOf(const struct stat &st) {
 
 FileStatus3 StatusOf(const struct stat &st) {
   FileStatus3 s{};
-  s.dateCreation = PackDate(st.st_mtime);
-  s.timeCreation = PackTime(st.st_mtime);
-  s.dateLastAccess = PackDate(st.st_atime);
-  s.timeLastAccess = PackTime(st.st_atime);
-  s.dateLastWrite = PackDate(st.st_mtime);
-  s.timeLastWrite = PackTime(st.st_mtime);
+  tv::DosDateTime written = tv::PackDosDateTime(st.st_mtime), accessed = tv::PackDosDateTime(st.st_atime);
+  s.dateCreation = written.date;
+  s.timeCreation = written.time;
+  s.dateLastAccess = accessed.date;
+  s.timeLastAccess = accessed.time;
+  s.dateLastWrite = written.date;
+  s.timeLastWrite = written.time;
   bool dir = S_ISDIR(st.st_mode);
   uint64_t size = dir ? 0 : static_cast<uint64_t>(st.st_size);
   s.cbFile = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);

@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "support/dos_time.h"
 #include "support/hostpath.h"
 #include "accel.h"
 #include "assoc.h"
@@ -73,7 +74,7 @@ void OpenScript(CompileContext &ctx) {
 }
 
 void WriteOutput(const CompileRequest &request, const CompileContext &ctx) {
-  uint32_t stamp = request.timeStamp ? *request.timeStamp : PackedTimeStamp(std::time(nullptr));
+  uint32_t stamp = request.timeStamp ? *request.timeStamp : PackDosDateTime(std::time(nullptr)).Packed();
   std::vector<uint8_t> bytes = BuildResourceFile(ctx, stamp);
   if (!hostpath::WriteFileAtomic(request.outputPath, bytes.data(), bytes.size()))
     Fail(Err::DestOpen, request.outputPath);

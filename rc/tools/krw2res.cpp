@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/hostpath.h"
+#include "formats/res/res_reader.h"
 #include "support/bytes.h"
+#include "support/hostpath.h"
 
 namespace {
 
@@ -16,19 +17,8 @@ struct Resource {
   std::vector<uint8_t> data;
 };
 
-void SkipNamedLists(tv::ByteReader &r) {
-  for (int list = 0; list < 3; ++list) {
-    uint16_t count = r.U16();
-    for (uint16_t i = 0; i < count; ++i) {
-      uint32_t size = r.U32();
-      r.Skip(r.U8());
-      r.Skip(size);
-    }
-  }
-}
-
 uint32_t Subdirectory(uint32_t entry, const char *what) {
-  if (!(entry & 0x80000000u)) throw tv::BytesError(std::string(what) + ": offset without subdirectory bit");
+  if (!(entry & tv::res::kWin32SubdirBit)) throw tv::BytesError(std::string(what) + ": offset without subdirectory bit");
   return entry & 0x7FFFFFFFu;
 }
 
@@ -65,10 +55,9 @@ std::vector<Resource> ReadTree(const std::vector<uint8_t> &file, uint32_t root, 
 
 std::vector<Resource> ReadKrw(const std::vector<uint8_t> &file) {
   tv::ByteReader r(file, "resource file header");
-  if (r.U16() != 0x0043) throw tv::BytesError("resource file header: magic");
-  r.Seek(r.U32());
-  SkipNamedLists(r);
-  r.Skip(16);  // counts
+  tv::res::NamedLists named;
+  if (!tv::res::ReadResourceHead(r, named)) throw tv::BytesError("resource file header: magic");
+  r.Skip(2 * tv::res::kTypeCount);  // counts
   uint32_t total = r.U32();
   return ReadTree(file, uint32_t(r.Position()), total);
 }

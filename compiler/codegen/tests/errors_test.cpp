@@ -139,7 +139,7 @@ TEST(Errors, AsmErrorTexts) {
 
 TEST(Errors, ConsoleFormatThrowsInsteadOfExiting) {
   AsmFixture f(false, false);
-  std::string fatal = FatalOf([&] { f.as.AsmError(99, "X"); });
+  std::string fatal = FatalOf([&] { f.as.AsmError(AsmErrorCode(99), "X"); });
   EXPECT_EQ(fatal.rfind("\nAssembler Error: Internal error (X) in ", 0), 0u) << fatal;
 }
 
@@ -152,7 +152,7 @@ TEST(Errors, CallbackGetsTheMessageAlone) {
   AsmFixture f(false, false);
   f.diag.Configure(Collect, 0, MessageTable());
   try {
-    f.as.AsmError(14, std::string(300, 'n'));
+    f.as.AsmError(kAsmDuplicateIdent, std::string(300, 'n'));
     FAIL() << "AsmError returned";
   } catch (const FatalErrorException &e) {
     EXPECT_EQ(e.message, "Duplicate identifier (" + std::string(255, 'n') + ")");

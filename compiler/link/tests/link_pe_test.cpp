@@ -221,21 +221,6 @@ TEST(LinkPeErrors, FailedWriteIsAFatalErrorAndLeavesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/WFAIL.EXE"));
 }
 
-// The packed file time: date in the high word, time in the low word.
-TEST(LinkPeErrors, PackedFileTime) {
-  std::tm t{};
-  t.tm_year = 2026 - 1900;
-  t.tm_mon = 11;
-  t.tm_mday = 27;
-  t.tm_hour = 1;
-  t.tm_min = 2;
-  t.tm_sec = 7;
-  t.tm_isdst = -1;
-  uint32_t packed = link::PackedFileTime(std::mktime(&t));
-  EXPECT_EQ(packed >> 16, (46u << 9) | (12u << 5) | 27u);
-  EXPECT_EQ(packed & 0xFFFF, (1u << 11) | (2u << 5) | 3u);
-}
-
 // ---- debug information ------------------------------------------------------
 
 debug::DebugProc DebugProcOf(const std::string &label, const std::string &display,

@@ -161,6 +161,18 @@ TEST_F(SmartLink, TooManyLinkedUnits) {
   EXPECT_EQ(p.linker->UnitCount(), 250u);
 }
 
+// A unit file gone between its link section and the copying of its code
+// is the linker's own failure row, reported as an internal error.
+TEST_F(SmartLink, UnitFileGoneBeforeCopyIsFatalLinkerError2) {
+  WriteUnitU();
+  ModuleFixture p(source, "GONE", ModuleFixture::kProgram, dir);
+  uint32_t entry = p.MainCalling("U.TWO", 7);
+  p.Link("U");
+  std::remove((dir + "/U.TVU").c_str());
+  std::string fatal = FatalOf([&] { p.WriteExecutable(entry); });
+  EXPECT_NE(fatal.find("Internal error (Fatal linker error 2)"), std::string::npos) << fatal;
+}
+
 // A damaged link section is error 6 naming the file, never a crash.
 TEST_F(SmartLink, DamagedUnitFileIsError6) {
   std::string path = dir + "/U.TVU";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -346,6 +347,22 @@ TEST_F(DriveD, FileAndPathInformation) {
   uint32_t count = 1;
   EXPECT_EQ(DosEnumAttribute(1, "info.txt", 1, buf, sizeof buf, &count, 1), NO_ERROR);
   EXPECT_EQ(count, 0u);
+}
+
+// File dates come from the one DOS date packer: a host time before 1980
+// reads as 1980-01-01 00:00:00, not as a wrapped year.
+TEST_F(DriveD, DatesBefore1980ReadAsItsFirstDay) {
+  MakeFile("old.txt", "x");
+  struct utimbuf epoch = {0, 0};  // 1970-01-01
+  ASSERT_EQ(utime((root_ + "/old.txt").c_str(), &epoch), 0);
+  uint8_t buf[24];
+  ASSERT_EQ(DosQueryPathInfo("OLD.TXT", 1, buf, 24), NO_ERROR);
+  uint16_t field[6];
+  memcpy(field, buf, sizeof field);
+  for (int at : {0, 2, 4}) {  // creation, last access, last write
+    EXPECT_EQ(field[at], (1 << 5) | 1) << at;
+    EXPECT_EQ(field[at + 1], 0) << at;
+  }
 }
 
 struct Found {
