@@ -20,7 +20,9 @@ ODBCINI) names the 32-bit PostgreSQL driver by its path and the data
 source TVTEST.  UseDeclareFetch=1 with Fetch=1 makes the driver declare a
 server cursor for each result and fetch one row at a time, so that the
 cursor's name (SQLGetCursorName) names the row just fetched and
-UPDATE ... WHERE CURRENT OF reaches it.
+UPDATE ... WHERE CURRENT OF reaches it.  MaxVarcharSize=4096 reports
+varchar columns up to that size as varchar (text fields), not as long
+text (memo fields).
 """
 import glob
 import json
@@ -83,7 +85,7 @@ def write_odbc_setup(folder, socket_dir):
         f.write(f'[TVPOSTGRES]\nDriver={DRIVER}\n')
     with open(os.path.join(odbc, 'odbc.ini'), 'w') as f:
         f.write(f'[{DSN}]\nDriver=TVPOSTGRES\nServername={socket_dir}\nPort={PORT}\nDatabase={DATABASE}\n'
-                f'Username=postgres\nUseDeclareFetch=1\nFetch=1\n')
+                f'Username=postgres\nUseDeclareFetch=1\nFetch=1\nMaxVarcharSize=4096\n')
     return odbc
 
 
