@@ -41,7 +41,9 @@ struct DriverThread {
   bool done = false;
   int32_t result = 0;
 
-  DriverThread() { std::thread([this] { Serve(); }).detach(); }
+  DriverThread() {
+    std::thread([this] { Serve(); }).detach();
+  }
 
   void Serve() {
     std::unique_lock<std::mutex> guard(lock);
@@ -70,7 +72,7 @@ struct DriverThread {
 const DriverManager *LoadDriverManager(std::string *why) {
   static DriverManager manager;
   static std::string failure;
-  static const DriverManager *loaded = [] () -> const DriverManager * {
+  static const DriverManager *loaded = []() -> const DriverManager * {
     void *library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!library)
       failure = std::string("the ODBC driver manager cannot be loaded (") + dlerror() + ")";

@@ -80,8 +80,17 @@ template <class F> int32_t WithHandle(uint32_t id, Kind kind, F call) {
 
 bool Succeeded(int32_t rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
+// A handle is checked before anything else of a call, as the interface
+// has it: a number that names nothing gets SQL_INVALID_HANDLE, never a
+// record.
+bool Live(uint32_t id, Kind kind) {
+  SqlHandle host;
+  return FindHandle(id, kind, &host);
+}
+
 // Allocates a child of `parent` through `alloc` and hands its number out.
 template <class F> int32_t AllocChild(uint32_t parent, Kind parentKind, Kind kind, uint32_t *out, F alloc) {
+  if (!Live(parent, parentKind)) return SQL_INVALID_HANDLE;
   if (!Give(out, 0u) || !out) return BadPointer(parent);
   SqlHandle child = nullptr;
   int32_t rc = WithHandle(parent, parentKind, [&](const DriverManager &m, SqlHandle h) { return alloc(m, h, &child); });
@@ -113,7 +122,8 @@ OS2API int32_t cli_SQLAllocConnect(uint32_t env, uint32_t *dbc) {
 }
 
 OS2API int32_t cli_SQLConnect(uint32_t dbc, const char *dsn, int32_t dsnLength, const char *user, int32_t userLength,
-                          const char *password, int32_t passwordLength) {
+                              const char *password, int32_t passwordLength) {
+  if (!Live(dbc, Kind::Connection)) return SQL_INVALID_HANDLE;
   Text d, u, p;
   if (!ReadText(dsn, static_cast<int16_t>(dsnLength), kMaxName, d) ||
       !ReadText(user, static_cast<int16_t>(userLength), kMaxName, u) ||
@@ -125,13 +135,15 @@ OS2API int32_t cli_SQLConnect(uint32_t dbc, const char *dsn, int32_t dsnLength, 
 }
 
 OS2API int32_t cli_SQLDisconnect(uint32_t dbc) {
-  int32_t rc = WithHandle(dbc, Kind::Connection, [](const DriverManager &m, SqlHandle h) { return m.SQLDisconnect(h); });
+  int32_t rc =
+      WithHandle(dbc, Kind::Connection, [](const DriverManager &m, SqlHandle h) { return m.SQLDisconnect(h); });
   if (Succeeded(rc)) DropChildren(dbc);
   return rc;
 }
 
 OS2API int32_t cli_SQLFreeConnect(uint32_t dbc) {
-  int32_t rc = WithHandle(dbc, Kind::Connection, [](const DriverManager &m, SqlHandle h) { return m.SQLFreeConnect(h); });
+  int32_t rc =
+      WithHandle(dbc, Kind::Connection, [](const DriverManager &m, SqlHandle h) { return m.SQLFreeConnect(h); });
   if (Succeeded(rc)) DropHandle(dbc);
   return rc;
 }
@@ -145,8 +157,9 @@ OS2API int32_t cli_SQLFreeEnv(uint32_t env) {
 OS2API int32_t cli_SQLTransact(uint32_t env, uint32_t dbc, int32_t type) {
   SqlHandle e = nullptr;
   if (env && !FindHandle(env, Kind::Environment, &e)) return SQL_INVALID_HANDLE;
-  if (!dbc) return e ? OnDriverThread([&] { return int32_t(Manager().SQLTransact(e, nullptr, uint16_t(type))); })
-                     : SQL_INVALID_HANDLE;
+  if (!dbc)
+    return e ? OnDriverThread([&] { return int32_t(Manager().SQLTransact(e, nullptr, uint16_t(type))); })
+             : SQL_INVALID_HANDLE;
   return WithHandle(dbc, Kind::Connection,
                     [&](const DriverManager &m, SqlHandle h) { return m.SQLTransact(e, h, uint16_t(type)); });
 }
@@ -166,6 +179,7 @@ OS2API int32_t cli_SQLFreeStmt(uint32_t stmt, int32_t option) {
 }
 
 OS2API int32_t cli_SQLExecDirect(uint32_t stmt, const char *text, int32_t length) {
+  if (!Live(stmt, Kind::Statement)) return SQL_INVALID_HANDLE;
   Text t;
   if (!text) return BadPointer(stmt);
   if (!ReadText(text, length, kMaxStatement, t)) return BadLength(stmt);
@@ -175,12 +189,13 @@ OS2API int32_t cli_SQLExecDirect(uint32_t stmt, const char *text, int32_t length
 
 OS2API int32_t cli_SQLNumResultCols(uint32_t stmt, int16_t *count) {
   int16_t n = 0;
-  int32_t rc = WithHandle(stmt, Kind::Statement, [&](const DriverManager &m, SqlHandle h) { return m.SQLNumResultCols(h, &n); });
+  int32_t rc =
+      WithHandle(stmt, Kind::Statement, [&](const DriverManager &m, SqlHandle h) { return m.SQLNumResultCols(h, &n); });
   return Give(count, n) ? rc : BadPointer(stmt);
 }
 
 OS2API int32_t cli_SQLDescribeCol(uint32_t stmt, int32_t column, char *name, int32_t nameSize, int16_t *nameLength,
-                              int16_t *type, uint32_t *size, int16_t *decimals, int16_t *nullable) {
+                                  int16_t *type, uint32_t *size, int16_t *decimals, int16_t *nullable) {
   char buffer[kMaxName] = {};
   int16_t length = 0, t = 0, d = 0, n = 0;
   uint32_t s = 0;
@@ -202,19 +217,43 @@ OS2API int32_t cli_SQLFetch(uint32_t stmt) {
 // not offered (SQL_C_DEFAULT among them: its size depends on the column).
 int32_t FixedSize(int16_t cType) {
   switch (cType) {
-    case 1: case -2: return 0;                                   // SQL_C_CHAR, SQL_C_BINARY
-    case -7: case -6: case -26: case -28: return 1;              // bit, tiny integers
-    case 5: case -15: case -17: return 2;                        // short integers
-    case 4: case -16: case -18: case 7: return 4;                // long integers, float
-    case 8: case -25: case -27: return 8;                        // double, big integers
-    case 9: case 91: case 10: case 92: return 6;                 // date, time
-    case 11: case 93: return 16;                                 // timestamp
-    default: return -1;
+    case 1:
+    case -2:
+      return 0;  // SQL_C_CHAR, SQL_C_BINARY
+    case -7:
+    case -6:
+    case -26:
+    case -28:
+      return 1;  // bit, tiny integers
+    case 5:
+    case -15:
+    case -17:
+      return 2;  // short integers
+    case 4:
+    case -16:
+    case -18:
+    case 7:
+      return 4;  // long integers, float
+    case 8:
+    case -25:
+    case -27:
+      return 8;  // double, big integers
+    case 9:
+    case 91:
+    case 10:
+    case 92:
+      return 6;  // date, time
+    case 11:
+    case 93:
+      return 16;  // timestamp
+    default:
+      return -1;
   }
 }
 
 OS2API int32_t cli_SQLGetData(uint32_t stmt, int32_t column, int32_t cType, void *buffer, int32_t size,
                               int32_t *indicator) {
+  if (!Live(stmt, Kind::Statement)) return SQL_INVALID_HANDLE;
   int32_t fixed = FixedSize(static_cast<int16_t>(cType));
   if (fixed < 0) {
     PostRecord(stmt, "HY003", "program type out of range");
@@ -233,8 +272,9 @@ OS2API int32_t cli_SQLGetData(uint32_t stmt, int32_t column, int32_t cType, void
 OS2API int32_t cli_SQLGetCursorName(uint32_t stmt, char *buffer, int32_t size, int16_t *length) {
   char name[kMaxName] = {};
   int16_t n = 0;
-  int32_t rc = WithHandle(stmt, Kind::Statement,
-                          [&](const DriverManager &m, SqlHandle h) { return m.SQLGetCursorName(h, name, sizeof name, &n); });
+  int32_t rc = WithHandle(stmt, Kind::Statement, [&](const DriverManager &m, SqlHandle h) {
+    return m.SQLGetCursorName(h, name, sizeof name, &n);
+  });
   if (!Succeeded(rc)) return rc;
   std::string text(name, strnlen(name, sizeof name));
   if (!GiveText(buffer, static_cast<int16_t>(size), text, length)) return BadPointer(stmt);
@@ -243,12 +283,14 @@ OS2API int32_t cli_SQLGetCursorName(uint32_t stmt, char *buffer, int32_t size, i
 
 OS2API int32_t cli_SQLRowCount(uint32_t stmt, int32_t *count) {
   SqlLen n = 0;
-  int32_t rc = WithHandle(stmt, Kind::Statement, [&](const DriverManager &m, SqlHandle h) { return m.SQLRowCount(h, &n); });
+  int32_t rc =
+      WithHandle(stmt, Kind::Statement, [&](const DriverManager &m, SqlHandle h) { return m.SQLRowCount(h, &n); });
   return Give(count, n) ? rc : BadPointer(stmt);
 }
 
 OS2API int32_t cli_SQLPrimaryKeys(uint32_t stmt, const char *catalog, int32_t catalogLength, const char *schema,
-                              int32_t schemaLength, const char *table, int32_t tableLength) {
+                                  int32_t schemaLength, const char *table, int32_t tableLength) {
+  if (!Live(stmt, Kind::Statement)) return SQL_INVALID_HANDLE;
   Text c, s, t;
   if (!ReadText(catalog, static_cast<int16_t>(catalogLength), kMaxName, c) ||
       !ReadText(schema, static_cast<int16_t>(schemaLength), kMaxName, s) ||
@@ -260,8 +302,9 @@ OS2API int32_t cli_SQLPrimaryKeys(uint32_t stmt, const char *catalog, int32_t ca
 }
 
 OS2API int32_t cli_SQLSpecialColumns(uint32_t stmt, int32_t identifierType, const char *catalog, int32_t catalogLength,
-                                 const char *schema, int32_t schemaLength, const char *table, int32_t tableLength,
-                                 int32_t scope, int32_t nullable) {
+                                     const char *schema, int32_t schemaLength, const char *table, int32_t tableLength,
+                                     int32_t scope, int32_t nullable) {
+  if (!Live(stmt, Kind::Statement)) return SQL_INVALID_HANDLE;
   Text c, s, t;
   if (!ReadText(catalog, static_cast<int16_t>(catalogLength), kMaxName, c) ||
       !ReadText(schema, static_cast<int16_t>(schemaLength), kMaxName, s) ||
@@ -278,7 +321,7 @@ OS2API int32_t cli_SQLSpecialColumns(uint32_t stmt, int32_t identifierType, cons
 // The next record of the most specific handle given: os2run's own first,
 // then the driver manager's.
 OS2API int32_t cli_SQLError(uint32_t env, uint32_t dbc, uint32_t stmt, char *state, int32_t *native, char *message,
-                        int32_t messageSize, int16_t *messageLength) {
+                            int32_t messageSize, int16_t *messageLength) {
   uint32_t target = stmt ? stmt : dbc ? dbc : env;
   int16_t size = static_cast<int16_t>(messageSize);
   OwnRecord own;
@@ -295,7 +338,8 @@ OS2API int32_t cli_SQLError(uint32_t env, uint32_t dbc, uint32_t stmt, char *sta
   char st[6] = {}, text[4096] = {};
   int32_t code = 0;
   int16_t length = 0;
-  int32_t rc = OnDriverThread([&] { return int32_t(Manager().SQLError(e, c, s, st, &code, text, sizeof text, &length)); });
+  int32_t rc =
+      OnDriverThread([&] { return int32_t(Manager().SQLError(e, c, s, st, &code, text, sizeof text, &length)); });
   if (!Succeeded(rc)) return rc;
   std::string full(text, strnlen(text, sizeof text));
   if (!GiveBytes(state, st, 6) || !Give(native, code) || !GiveText(message, size, full, messageLength))
@@ -305,29 +349,16 @@ OS2API int32_t cli_SQLError(uint32_t env, uint32_t dbc, uint32_t stmt, char *sta
 
 // The C functions carry a prefix, so that they can never stand in for the
 // driver manager's own entries of the same names.
-#define CLI_ENTRY(name) ::os2::ApiEntry{0, #name, reinterpret_cast<void *>(&cli_##name)}
+#define CLI_ENTRY(name) \
+  ::os2::ApiEntry { 0, #name, reinterpret_cast<void *>(&cli_##name) }
 
 // One table, under every name a driver library of the class library has.
 const ApiEntry kEntries[] = {
-    CLI_ENTRY(SQLAllocConnect),
-    CLI_ENTRY(SQLAllocEnv),
-    CLI_ENTRY(SQLAllocStmt),
-    CLI_ENTRY(SQLConnect),
-    CLI_ENTRY(SQLDescribeCol),
-    CLI_ENTRY(SQLDisconnect),
-    CLI_ENTRY(SQLError),
-    CLI_ENTRY(SQLExecDirect),
-    CLI_ENTRY(SQLFetch),
-    CLI_ENTRY(SQLFreeConnect),
-    CLI_ENTRY(SQLFreeEnv),
-    CLI_ENTRY(SQLFreeStmt),
-    CLI_ENTRY(SQLGetCursorName),
-    CLI_ENTRY(SQLGetData),
-    CLI_ENTRY(SQLNumResultCols),
-    CLI_ENTRY(SQLPrimaryKeys),
-    CLI_ENTRY(SQLRowCount),
-    CLI_ENTRY(SQLSpecialColumns),
-    CLI_ENTRY(SQLTransact),
+    CLI_ENTRY(SQLAllocConnect),  CLI_ENTRY(SQLAllocEnv),       CLI_ENTRY(SQLAllocStmt),     CLI_ENTRY(SQLConnect),
+    CLI_ENTRY(SQLDescribeCol),   CLI_ENTRY(SQLDisconnect),     CLI_ENTRY(SQLError),         CLI_ENTRY(SQLExecDirect),
+    CLI_ENTRY(SQLFetch),         CLI_ENTRY(SQLFreeConnect),    CLI_ENTRY(SQLFreeEnv),       CLI_ENTRY(SQLFreeStmt),
+    CLI_ENTRY(SQLGetCursorName), CLI_ENTRY(SQLGetData),        CLI_ENTRY(SQLNumResultCols), CLI_ENTRY(SQLPrimaryKeys),
+    CLI_ENTRY(SQLRowCount),      CLI_ENTRY(SQLSpecialColumns), CLI_ENTRY(SQLTransact),
 };
 const ApiRegistrar kDb2Cli("DB2CLI", kEntries);
 const ApiRegistrar kWod502("WOD502", kEntries);

@@ -121,6 +121,14 @@ def write_state(path, state):
         json.dump(state, f)
 
 
+def discard(folder, bindir, user):
+    """Stops the server of a cluster folder and removes the folder."""
+    subprocess.run(as_user(user, [os.path.join(bindir, 'pg_ctl'), '-D', os.path.join(folder, 'data'), '-m', 'fast',
+                                  '-w', 'stop']),
+                   stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def stop(path):
     if not os.path.exists(path):
         return SKIPPED
@@ -128,10 +136,7 @@ def stop(path):
     os.remove(path)
     if not state.get('ok'):
         return SKIPPED
-    subprocess.run(as_user(state['user'], [os.path.join(state['bindir'], 'pg_ctl'), '-D',
-                                           os.path.join(state['folder'], 'data'), '-m', 'fast', '-w', 'stop']),
-                   stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-    shutil.rmtree(state['folder'], ignore_errors=True)
+    discard(state['folder'], state['bindir'], state['user'])
     print(f'stopped the cluster in {state["folder"]}')
     return 0
 
@@ -150,10 +155,14 @@ def start(path):
         write_state(path, {'ok': False, 'reason': why})
         print(f'skipped: {why}')
         return SKIPPED
-    odbc = write_odbc_setup(folder, folder)
-    write_state(path, {'ok': True, 'folder': folder, 'bindir': bindir, 'user': user, 'socket': folder,
-                       'port': PORT, 'database': DATABASE, 'odbcsysini': odbc,
-                       'odbcini': os.path.join(odbc, 'odbc.ini'), 'psql': shutil.which('psql')})
+    try:
+        odbc = write_odbc_setup(folder, folder)
+        write_state(path, {'ok': True, 'folder': folder, 'bindir': bindir, 'user': user, 'socket': folder,
+                           'port': PORT, 'database': DATABASE, 'odbcsysini': odbc,
+                           'odbcini': os.path.join(odbc, 'odbc.ini'), 'psql': shutil.which('psql')})
+    except OSError:
+        discard(folder, bindir, user)  # nobody could stop a cluster no state names
+        raise
     print(f'started a cluster in {folder} ({"as " + user if user else "as the current user"})')
     return 0
 
