@@ -202,16 +202,16 @@ TEST(Ufdc, RealsPrintInTheirShortestExactSpelling) {
   EXPECT_EQ(RealText(-2.5e-300), "-2.5e-300");
 }
 
-// The programs: ufdc writes the file ufddump reads back as the same text;
-// a bad form exits 1 with its place and leaves no output, not even an
-// older file of the same name.
+// The programs (the build compiles the fixtures with them and dumps them
+// back, ufdc/reads_back_*): a bad form exits 1 with its place and leaves
+// no output, not even an older file of the same name; a damaged file is
+// refused by the dump.
 TEST(Ufdc, CommandLine) {
   std::string dir = ::testing::TempDir() + "ufdc_cli/";
   std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
   std::string ufd = dir + "EVERY.UFD";
   std::string types = " -t " + kFixtures + "every_kind.ufdtypes ";
   EXPECT_EQ(Shell(std::string(UFDC_PATH) + types + "-o " + ufd + " " + kFixtures + "every_kind.form"), "0:");
-  EXPECT_EQ(Shell(std::string(UFDDUMP_PATH) + types + ufd), "0:" + Slurp(kFixtures + "every_kind.form"));
   std::string layout = Shell(std::string(UFDDUMP_PATH) + " -l " + ufd);
   EXPECT_NE(layout.find("form FORM1 unit EVERY class TTestForm flags 01"), std::string::npos) << layout;
 
