@@ -66,7 +66,7 @@ class FormEncoder {
   const TypeDb &db_;
   EncodeOptions opt_;
   std::string file_;
-  std::string formName_;
+  std::string formName_, formClass_;
   std::set<std::string> names_;  // upper case
 };
 
@@ -409,10 +409,14 @@ void FormEncoder::Link(Property &r, const TextValue &v) {
 }
 
 // An event names the handler, a method of the form's class, or of the
-// class of another component as Owner.Method.
+// class of another component as Owner.Method.  The reader looks for the
+// handler's class as "T" + the owner's name, so a form's handlers need a
+// form class named after the form.
 void FormEncoder::Event(Property &r, const TextValue &v, const PropertyDesc &p) {
   if (v.kind != TextValue::kName) Fail(v.pos, "method name expected");
   size_t dot = v.text.find('.');
+  if (dot == std::string::npos && !SameText(formClass_, "T" + formName_))
+    Fail(v.pos, "the handler is looked up in class T" + formName_ + ", not in the form's class " + formClass_);
   r.event.owner = dot == std::string::npos ? formName_ : v.text.substr(0, dot);
   r.event.method = dot == std::string::npos ? v.text : v.text.substr(dot + 1);
   r.event.property = p.name;
@@ -425,6 +429,7 @@ Block FormEncoder::Encode(const TextObject &form) {
   if (form.name.empty()) Fail(form.pos, "a form needs a name (object Name: TClass)");
   if (form.hasTypeName) Fail(form.pos, "a form takes no type name");
   formName_ = form.name;
+  formClass_ = form.className;
   CollectNames(form);
   Form f;
   f.formName = Upper(form.name);

@@ -104,57 +104,59 @@ TEST(Ufdc, BadFormsAreReportedAtTheirPlace) {
     const char *text, *message;
   } cases[] = {
       {"", "t.form:1:1: 'object' expected"},
-      {"object Form1: TTestForm\n  Align = alClient\n", "t.form:1:1: object without its 'end'"},
-      {"object Form1: TTestForm\n  Colour = 5\nend\n", "t.form:2:3: class TTestForm has no published property Colour"},
+      {"object Form1: TForm1\n  Align = alClient\n", "t.form:1:1: object without its 'end'"},
+      {"object Form1: TForm1\n  Colour = 5\nend\n", "t.form:2:3: class TForm1 has no published property Colour"},
       {"object Form1: TFoo\nend\n", "t.form:1:1: class TFoo has no description"},
-      {"object TTestForm\nend\n", "t.form:1:1: a form needs a name (object Name: TClass)"},
-      {"object Form1: TTestForm\n  Align = alMiddle\nend\n", "t.form:2:11: alMiddle is not a value of TAlign"},
-      {"object Form1: TTestForm\n  BorderIcons = [biSystemMenu, biHelp]\nend\n",
+      {"object TForm1\nend\n", "t.form:1:1: a form needs a name (object Name: TClass)"},
+      {"object Form1: TForm1\n  Align = alMiddle\nend\n", "t.form:2:11: alMiddle is not a value of TAlign"},
+      {"object Form1: TForm1\n  BorderIcons = [biSystemMenu, biHelp]\nend\n",
        "t.form:2:32: biHelp is not an element of TBorderIcons"},
-      {"object Form1: TTestForm\n  Sides = [alClient]\nend\n", "t.form:2:12: alClient is not an element of TSides"},
-      {"object Form1: TTestForm\n  Digit = 10\nend\n", "t.form:2:11: 10 is outside 0..9 of TDigit"},
-      {"object Form1: TTestForm\n  Small = -129\nend\n", "t.form:2:11: -129 is outside -128..127 of ShortInt"},
-      {"object Form1: TTestForm\n  Count = -1\nend\n", "t.form:2:11: -1 is outside 0..65535 of Word"},
-      {"object Form1: TTestForm\n  Width = 40000\nend\n", "t.form:2:11: 40000 is outside -32768..32767 of Integer"},
-      {"object Form1: TTestForm\n  Color = clGreen\nend\n", "t.form:2:11: clGreen is not a constant of TColor"},
-      {"object Form1: TTestForm\n  Visible = 1\nend\n", "t.form:2:13: True or False expected"},
-      {"object Form1: TTestForm\n  Caption = 5\nend\n", "t.form:2:13: string expected"},
-      {"object Form1: TTestForm\n  Letter = 'xy'\nend\n", "t.form:2:12: character expected"},
-      {"object Form1: TTestForm\n  Whole = 1.5\nend\n", "t.form:2:11: Comp holds whole numbers of 64 bits"},
-      {"object Form1: TTestForm\n  Ratio = 1E300\nend\n", "t.form:2:11: number out of range of Single"},
-      {"object Form1: TTestForm\n  Origin = {01}\nend\n", "t.form:2:12: binary data of 8 bytes expected for TPoint"},
-      {"object Form1: TTestForm\n  Partner = Button9\nend\n", "t.form:2:13: the form has no component named Button9"},
-      {"object Form1: TTestForm\n  OnCreate = 5\nend\n", "t.form:2:14: method name expected"},
-      {"object Form1: TTestForm\n  Count2 = 1\nend\n", "t.form:2:3: property Count2 is read only"},
-      {"object Form1: TTestForm\n  Caption.Size = 1\nend\n", "t.form:2:3: property Caption holds no object"},
-      {"object Form1: TTestForm\n  Name = 'Form1'\nend\n", "t.form:2:3: the object line gives the component's name"},
-      {"object Form1: TTestForm\n  object B: TButton\n  end\n  object b: TButton\n  end\nend\n",
+      {"object Form1: TForm1\n  Sides = [alClient]\nend\n", "t.form:2:12: alClient is not an element of TSides"},
+      {"object Form1: TForm1\n  Digit = 10\nend\n", "t.form:2:11: 10 is outside 0..9 of TDigit"},
+      {"object Form1: TForm1\n  Small = -129\nend\n", "t.form:2:11: -129 is outside -128..127 of ShortInt"},
+      {"object Form1: TForm1\n  Count = -1\nend\n", "t.form:2:11: -1 is outside 0..65535 of Word"},
+      {"object Form1: TForm1\n  Width = 40000\nend\n", "t.form:2:11: 40000 is outside -32768..32767 of Integer"},
+      {"object Form1: TForm1\n  Color = clGreen\nend\n", "t.form:2:11: clGreen is not a constant of TColor"},
+      {"object Form1: TForm1\n  Visible = 1\nend\n", "t.form:2:13: True or False expected"},
+      {"object Form1: TForm1\n  Caption = 5\nend\n", "t.form:2:13: string expected"},
+      {"object Form1: TForm1\n  Letter = 'xy'\nend\n", "t.form:2:12: character expected"},
+      {"object Form1: TForm1\n  Whole = 1.5\nend\n", "t.form:2:11: Comp holds whole numbers of 64 bits"},
+      {"object Form1: TForm1\n  Ratio = 1E300\nend\n", "t.form:2:11: number out of range of Single"},
+      {"object Form1: TForm1\n  Origin = {01}\nend\n", "t.form:2:12: binary data of 8 bytes expected for TPoint"},
+      {"object Form1: TForm1\n  Partner = Button9\nend\n", "t.form:2:13: the form has no component named Button9"},
+      {"object Form1: TForm1\n  OnCreate = 5\nend\n", "t.form:2:14: method name expected"},
+      {"object Form2: TForm1\n  OnCreate = Form2Create\nend\n",
+       "t.form:2:14: the handler is looked up in class TForm2, not in the form's class TForm1"},
+      {"object Form1: TForm1\n  Count2 = 1\nend\n", "t.form:2:3: property Count2 is read only"},
+      {"object Form1: TForm1\n  Caption.Size = 1\nend\n", "t.form:2:3: property Caption holds no object"},
+      {"object Form1: TForm1\n  Name = 'Form1'\nend\n", "t.form:2:3: the object line gives the component's name"},
+      {"object Form1: TForm1\n  object B: TButton\n  end\n  object b: TButton\n  end\nend\n",
        "t.form:4:3: a second component named b"},
-      {"object Form1: TTestForm\n  object B: TButton\n    Caption = '12345678901234567890123456789012345678901'\n"
+      {"object Form1: TForm1\n  object B: TButton\n    Caption = '12345678901234567890123456789012345678901'\n"
        "  end\nend\n",
        "t.form:3:15: string of 41 characters; the property holds 40"},
-      {"object Form1: TTestForm\n  Caption = 'open\nend\n", "t.form:2:13: string without its closing quote"},
-      {"object Form1: TTestForm\n  rnX = {012}\nend\n", "t.form:2:12: binary data ends in half a byte"},
-      {"object Form1: TTestForm\n  rnX = {01 0G}\nend\n", "t.form:2:14: hexadecimal digit expected in binary data, not 'G'"},
-      {"object Form1: TTestForm\n  rnX = {}\nend\n", "t.form:2:9: data block rnX is empty"},
-      {"object Form1: TTestForm\n  rnXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX = {00}\nend\n",
+      {"object Form1: TForm1\n  Caption = 'open\nend\n", "t.form:2:13: string without its closing quote"},
+      {"object Form1: TForm1\n  rnX = {012}\nend\n", "t.form:2:12: binary data ends in half a byte"},
+      {"object Form1: TForm1\n  rnX = {01 0G}\nend\n", "t.form:2:14: hexadecimal digit expected in binary data, not 'G'"},
+      {"object Form1: TForm1\n  rnX = {}\nend\n", "t.form:2:9: data block rnX is empty"},
+      {"object Form1: TForm1\n  rnXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX = {00}\nend\n",
        "t.form:2:3: name of a data block longer than 32 characters"},
-      {"object Form1: TTestForm\n  rnX = 'text'\nend\n", "t.form:2:3: class TTestForm has no published property rnX"},
-      {"object Form1: TTestForm\n  Caption = <item end>\nend\n", "t.form:2:13: lists and collections are not stored in form data"},
-      {"object Form1: TTestForm\n  Caption = @\nend\n", "t.form:2:13: unexpected character '@'"},
-      {"object Form1: TTestForm\n  Tag = $1G\nend\n", "t.form:2:11: hexadecimal digit expected"},
-      {"object Form1: TTestForm\n  Caption = #300\nend\n", "t.form:2:13: character code from 0 to 255 expected"},
-      {"inherited Form1: TTestForm\nend\n", "t.form:1:1: inherited forms are not stored in form data"},
-      {"object Form1: TTestForm\n  Left 5\nend\n", "t.form:2:8: '=' expected"},
+      {"object Form1: TForm1\n  rnX = 'text'\nend\n", "t.form:2:3: class TForm1 has no published property rnX"},
+      {"object Form1: TForm1\n  Caption = <item end>\nend\n", "t.form:2:13: lists and collections are not stored in form data"},
+      {"object Form1: TForm1\n  Caption = @\nend\n", "t.form:2:13: unexpected character '@'"},
+      {"object Form1: TForm1\n  Tag = $1G\nend\n", "t.form:2:11: hexadecimal digit expected"},
+      {"object Form1: TForm1\n  Caption = #300\nend\n", "t.form:2:13: character code from 0 to 255 expected"},
+      {"inherited Form1: TForm1\nend\n", "t.form:1:1: inherited forms are not stored in form data"},
+      {"object Form1: TForm1\n  Left 5\nend\n", "t.form:2:8: '=' expected"},
   };
   for (const Case &c : cases) EXPECT_EQ(FaultOf(c.text, db), c.message) << c.text;
 }
 
 TEST(Ufdc, OlderBuildFormsNeedTheWriteAccess) {
   TypeDb db = Types("every_kind.ufdtypes");
-  EXPECT_EQ(FaultOf("object Form1: TTestForm\n  Font.Size = 8\nend\n", db, tv::ufd::Flavor::k30),
+  EXPECT_EQ(FaultOf("object Form1: TForm1\n  Font.Size = 8\nend\n", db, tv::ufd::Flavor::k30),
             "t.form:2:3: the older build's form data holds no properties of objects");
-  EXPECT_EQ(FaultOf("object Form1: TTestForm\n  Width = 8\nend\n", db, tv::ufd::Flavor::k30),
+  EXPECT_EQ(FaultOf("object Form1: TForm1\n  Width = 8\nend\n", db, tv::ufd::Flavor::k30),
             "t.form:2:3: the description of Width names no write access, which the older build's data needs");
   TypeDb old;
   old.Read("o.ufdtypes", "type TComponent = class property Name: string write SetName;\n"
@@ -213,9 +215,9 @@ TEST(Ufdc, CommandLine) {
   std::string types = " -t " + kFixtures + "every_kind.ufdtypes ";
   EXPECT_EQ(Shell(std::string(UFDC_PATH) + types + "-o " + ufd + " " + kFixtures + "every_kind.form"), "0:");
   std::string layout = Shell(std::string(UFDDUMP_PATH) + " -l " + ufd);
-  EXPECT_NE(layout.find("form FORM1 unit EVERY class TTestForm flags 01"), std::string::npos) << layout;
+  EXPECT_NE(layout.find("form FORM1 unit EVERY class TForm1 flags 01"), std::string::npos) << layout;
 
-  std::ofstream(dir + "bad.form") << "object Form1: TTestForm\n  Align = alMiddle\nend\n";
+  std::ofstream(dir + "bad.form") << "object Form1: TForm1\n  Align = alMiddle\nend\n";
   std::string out = Shell(std::string(UFDC_PATH) + types + "-o " + ufd + " " + dir + "bad.form");
   EXPECT_EQ(out, "1:" + dir + "bad.form:2:11: alMiddle is not a value of TAlign\n");
   EXPECT_FALSE(std::ifstream(ufd).good());
