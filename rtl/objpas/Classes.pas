@@ -19,6 +19,9 @@
   - Every file call of a TFileStream runs with I/O checking off and then
     puts the switch back as it found it, so a program compiled with $I-
     keeps its setting.
+  - TFileStream.WRITE on a file opened for reading fails at once with the
+    write error (the run-time would keep the bytes and fail only at the
+    quiet close).
   - TMemoryStream.SEEK from the end (origin 2) moves to the size plus the
     offset, as a file stream does; an origin other than 0, 1 or 2 is the
     seek error.  A write that grows the stream changes its size only
