@@ -15,6 +15,7 @@
   output: search: tcomponent TComponent, TGADGET TGadget (the first of its name), twidget TWidget (the unit's), tnothing nil
   output: hook: asked for tNoThing, gave TLogged
   output: in designer: False
+  output: slots: TList 9, TStrings 27, TStringList 32, TStream 12, TFileStream 12, TMemoryStream 12, TComponent 21
 }
 { TComponent: a new component, owner lists and the order of
   notifications, the destruction order of an owned tree (OnDestroy
@@ -22,7 +23,8 @@
   told twice), mutual links, the designing and default-instance bits,
   when the constructor calls OnCreate, a set-up that fails, a component
   moved to another owner (freed once), the form data state bits, and the
-  class registry with SearchClassByName and its hook. }
+  class registry with SearchClassByName and its hook; the virtual slot
+  counts of the unit's classes. }
 PROGRAM Components;
 USES SysUtils, Classes, components_part;
 TYPE
@@ -138,6 +140,12 @@ END;
 FUNCTION ClassText(C: TComponentClass): String;
 BEGIN
   IF C = NIL THEN ClassText := 'nil' ELSE ClassText := C.ClassName;
+END;
+
+{ The slot count, the VMT's fifth dword. }
+FUNCTION Slots(C: TClass): LongInt;
+BEGIN
+  Slots := PLongInt(LongWord(C) + 16)^;
 END;
 
 FUNCTION Hex(V: LongWord): String;
@@ -267,5 +275,8 @@ BEGIN
   WriteLn('hook: ', Log, ', gave ', S);
   SearchClassHook := NIL;
   WriteLn('in designer: ', InDesigner);
+  WriteLn('slots: TList ', Slots(TList), ', TStrings ', Slots(TStrings), ', TStringList ', Slots(TStringList),
+    ', TStream ', Slots(TStream), ', TFileStream ', Slots(TFileStream), ', TMemoryStream ', Slots(TMemoryStream),
+    ', TComponent ', Slots(TComponent));
   W.Free;
 END.
