@@ -280,7 +280,8 @@ type
     procedure SetCaseSensitive(Value: Boolean);
     procedure InsertItem(Index: LongInt; const S: String);
     function Compare(const S1, S2: String): LongInt;
-    procedure Sift(K, N: LongInt);
+    function CompareItems(I, J: LongInt; InPlace: Boolean): LongInt;
+    procedure Sift(K, N: LongInt; InPlace: Boolean);
     property Sorted: Boolean read FSorted write SetSorted;
     property CaseSensitive: Boolean read FCaseSensitive write SetCaseSensitive;
     property Duplicates: TDuplicates read FDuplicates write FDuplicates;
