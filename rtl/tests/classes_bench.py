@@ -6,7 +6,8 @@ against Free Pascal's Classes on the same work.
 rtl/bench/classes_bench.pas is compiled with tvc20 at -O3 (run under
 os2run) and with fpc -O2 (run natively, 64-bit); each runs once with a
 count of 0 (start-up and exit) and once with the full count, and the
-difference gives the time of the work.
+difference gives the time of the work; the time to make the words is
+taken off the ADD time, the ADD time off the SORT time.
 """
 import argparse
 import os
@@ -48,14 +49,16 @@ def main():
             os.makedirs(fpc_out)
             subprocess.run([a.fpc, '-O2', '-v0', f'-FE{fpc_out}', source], check=True, capture_output=True)
             theirs = [os.path.join(fpc_out, 'classes_bench')]
+        words = {k: seconds(c, 'words', a.strings) for k, c in (('ours', ours), ('fpc', theirs)) if c}
         add = {k: seconds(c, 'add', a.strings) for k, c in (('ours', ours), ('fpc', theirs)) if c}
         both = {k: seconds(c, 'sort', a.strings) for k, c in (('ours', ours), ('fpc', theirs)) if c}
         writes = {k: seconds(c, 'stream', a.writes) for k, c in (('ours', ours), ('fpc', theirs)) if c}
         def line(what, ours_text, fpc_text):
             print(f'classes_bench {what}: {ours_text}' + (f' (Free Pascal: {fpc_text})' if theirs else ''))
-        line(f'TStringList ADD of {a.strings}', f'{add["ours"] * 1000:.0f} ms', f'{add.get("fpc", 0) * 1000:.0f} ms')
-        line(f'TStringList SORT of {a.strings}', f'{max(both["ours"] - add["ours"], 0) * 1000:.0f} ms',
-             f'{max(both.get("fpc", 0) - add.get("fpc", 0), 0) * 1000:.0f} ms')
+        def less(x, y, k):
+            return max(x.get(k, 0) - y.get(k, 0), 0) * 1000
+        line(f'TStringList ADD of {a.strings}', f'{less(add, words, "ours"):.0f} ms', f'{less(add, words, "fpc"):.0f} ms')
+        line(f'TStringList SORT of {a.strings}', f'{less(both, add, "ours"):.0f} ms', f'{less(both, add, "fpc"):.0f} ms')
         line('TMemoryStream writes of 16 bytes', f'{a.writes / writes["ours"] / 1e6:.1f} million per second',
              f'{a.writes / writes["fpc"] / 1e6:.1f} million per second' if theirs else '')
 
