@@ -306,9 +306,7 @@ type
 
   TComponent = class;
   TComponentClass = class of TComponent;
-  { The child is a TComponent (a forward class is not taken as a
-    parameter type of a procedure type yet). }
-  TGetChildProc = procedure(Child: TObject) of object;
+  TGetChildProc = procedure(Child: TComponent) of object;
   TOperation = (NotifyInsert, NotifyRemove);
 {$IFDEF OLDBUILD}
   TDesignerStateItem = (dsFormVisible, dsNoRealSizing, dsNoSourceCode, dsStored, dsAutoCreate,

@@ -34,7 +34,7 @@ TYPE
   END;
   TCounter = CLASS
     Count: LongInt;
-    PROCEDURE Child(C: TObject);
+    PROCEDURE Child(C: TComponent);
   END;
 VAR
   M, N: TMemoryStream;
@@ -53,9 +53,9 @@ BEGIN
   Write := INHERITED Write(Buffer, Count - 1);
 END;
 
-PROCEDURE TCounter.Child(C: TObject);
+PROCEDURE TCounter.Child(C: TComponent);
 BEGIN
-  IF C IS TComponent THEN Inc(Count);
+  IF C <> NIL THEN Inc(Count);
 END;
 
 FUNCTION Slots(C: TClass): LongInt;
