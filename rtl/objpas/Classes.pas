@@ -32,6 +32,9 @@
     from it, so a setter that takes an index argument (a property with
     an INDEX specifier) cannot unbalance it; the index such a setter
     reads is not known here and is 0.
+  - FormatMethodHeader answers "?" when the class's name table is not in
+    the module: a program leaves out the name tables of its units'
+    classes (their address is 0), a library keeps them.
   - MessageBox shows button sets that mix abort, retry or ignore with
     yes, no, OK or cancel by the first rule of its table that applies.
 
