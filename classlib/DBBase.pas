@@ -282,8 +282,6 @@ function IsPlainNumber(const Text: AnsiString): Boolean;
 
 implementation
 
-uses ApiUnit1, ApiUnit10;
-
 {$I DBBaseFields.inc}
 {$I DBBaseData.inc}
 

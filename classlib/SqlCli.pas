@@ -79,8 +79,10 @@ const
   SQL_SCOPE_CURROW = 0;
   SQL_NULLABLE = 1;
 
-  { The number of entry points of TCliDriver. }
+  { The number of entry points of TCliDriver, and the place of SQLError
+    among them. }
   CliEntryCount = 19;
+  CliErrorEntry = 14;
 
 type
   TSQLAllocEnv = function(var Env: LongWord): SmallInt; APIENTRY;
@@ -247,7 +249,7 @@ var
   Code: SmallInt;
 begin
   Result := '';
-  if (Driver = nil) or (Driver^.Entries[14] = nil) then Exit;
+  if (Driver = nil) or (Driver^.Entries[CliErrorEntry] = nil) then Exit;
   FillChar(State, SizeOf(State), 0);
   FillChar(Message, SizeOf(Message), 0);
   Code := Driver^.SQLError(EnvironmentHandle, ConnectionHandle, StatementHandle, @State, Native, @Message, 255,
