@@ -81,7 +81,7 @@ const
 
   { The number of entry points of TCliDriver, and the place of SQLError
     among them. }
-  CliEntryCount = 19;
+  CliEntryCount = 18;
   CliErrorEntry = 14;
 
 type
@@ -112,7 +112,6 @@ type
   TSQLSpecialColumns = function(Stmt: LongWord; IdentifierType: LongInt; Catalog: PChar; CatalogLength: LongInt;
     Schema: PChar; SchemaLength: LongInt; Table: PChar; TableLength: LongInt; Scope: LongInt;
     Nullable: LongInt): SmallInt; APIENTRY;
-  TSQLTransact = function(Env, Dbc: LongWord; CompletionType: LongInt): SmallInt; APIENTRY;
 
   { A driver library's entry points, bound by BindCliDriver in the order of
     CliEntryNames. }
@@ -137,8 +136,7 @@ type
           SQLError: TSQLError;
           SQLRowCount: TSQLRowCount;
           SQLPrimaryKeys: TSQLPrimaryKeys;
-          SQLSpecialColumns: TSQLSpecialColumns;
-          SQLTransact: TSQLTransact);
+          SQLSpecialColumns: TSQLSpecialColumns);
   end;
 
 { The driver table. }
@@ -174,8 +172,7 @@ const
   CliEntryNames: array[0..CliEntryCount - 1] of string[20] = (
     'SQLAllocEnv', 'SQLAllocConnect', 'SQLConnect', 'SQLDisconnect', 'SQLFreeConnect', 'SQLFreeEnv',
     'SQLAllocStmt', 'SQLFreeStmt', 'SQLExecDirect', 'SQLNumResultCols', 'SQLDescribeCol', 'SQLFetch',
-    'SQLGetData', 'SQLGetCursorName', 'SQLError', 'SQLRowCount', 'SQLPrimaryKeys', 'SQLSpecialColumns',
-    'SQLTransact');
+    'SQLGetData', 'SQLGetCursorName', 'SQLError', 'SQLRowCount', 'SQLPrimaryKeys', 'SQLSpecialColumns');
 
 var
   DriverList: TList;

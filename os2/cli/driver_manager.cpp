@@ -27,8 +27,7 @@ bool FindAll(void *l, DriverManager &m) {
          Find(l, "SQLDescribeCol", m.SQLDescribeCol) && Find(l, "SQLFetch", m.SQLFetch) &&
          Find(l, "SQLGetData", m.SQLGetData) && Find(l, "SQLGetCursorName", m.SQLGetCursorName) &&
          Find(l, "SQLError", m.SQLError) && Find(l, "SQLRowCount", m.SQLRowCount) &&
-         Find(l, "SQLPrimaryKeys", m.SQLPrimaryKeys) && Find(l, "SQLSpecialColumns", m.SQLSpecialColumns) &&
-         Find(l, "SQLTransact", m.SQLTransact);
+         Find(l, "SQLPrimaryKeys", m.SQLPrimaryKeys) && Find(l, "SQLSpecialColumns", m.SQLSpecialColumns);
 }
 
 // One call at a time goes to the thread; `pending` is the call waiting for

@@ -52,7 +52,6 @@ struct DriverManager {
   SqlReturn (*SQLPrimaryKeys)(SqlHandle, const char *, int16_t, const char *, int16_t, const char *, int16_t);
   SqlReturn (*SQLSpecialColumns)(SqlHandle, uint16_t, const char *, int16_t, const char *, int16_t, const char *,
                                  int16_t, uint16_t, uint16_t);
-  SqlReturn (*SQLTransact)(SqlHandle, SqlHandle, uint16_t);
 };
 
 // The loaded driver manager, or nullptr with the reason in `why` (the

@@ -154,16 +154,6 @@ OS2API int32_t cli_SQLFreeEnv(uint32_t env) {
   return rc;
 }
 
-OS2API int32_t cli_SQLTransact(uint32_t env, uint32_t dbc, int32_t type) {
-  SqlHandle e = nullptr;
-  if (env && !FindHandle(env, Kind::Environment, &e)) return SQL_INVALID_HANDLE;
-  if (!dbc)
-    return e ? OnDriverThread([&] { return int32_t(Manager().SQLTransact(e, nullptr, uint16_t(type))); })
-             : SQL_INVALID_HANDLE;
-  return WithHandle(dbc, Kind::Connection,
-                    [&](const DriverManager &m, SqlHandle h) { return m.SQLTransact(e, h, uint16_t(type)); });
-}
-
 // --- Statements ------------------------------------------------------------------
 
 OS2API int32_t cli_SQLAllocStmt(uint32_t dbc, uint32_t *stmt) {
@@ -358,7 +348,7 @@ const ApiEntry kEntries[] = {
     CLI_ENTRY(SQLDescribeCol),   CLI_ENTRY(SQLDisconnect),     CLI_ENTRY(SQLError),         CLI_ENTRY(SQLExecDirect),
     CLI_ENTRY(SQLFetch),         CLI_ENTRY(SQLFreeConnect),    CLI_ENTRY(SQLFreeEnv),       CLI_ENTRY(SQLFreeStmt),
     CLI_ENTRY(SQLGetCursorName), CLI_ENTRY(SQLGetData),        CLI_ENTRY(SQLNumResultCols), CLI_ENTRY(SQLPrimaryKeys),
-    CLI_ENTRY(SQLRowCount),      CLI_ENTRY(SQLSpecialColumns), CLI_ENTRY(SQLTransact),
+    CLI_ENTRY(SQLRowCount),      CLI_ENTRY(SQLSpecialColumns),
 };
 const ApiRegistrar kDb2Cli("DB2CLI", kEntries);
 const ApiRegistrar kWod502("WOD502", kEntries);

@@ -55,7 +55,7 @@ TEST(SqlCli, EveryDriverNameServesTheSameEntries) {
   const char *names[] = {"SQLAllocConnect", "SQLAllocEnv", "SQLAllocStmt",      "SQLConnect", "SQLDescribeCol",
                          "SQLDisconnect",   "SQLError",    "SQLExecDirect",     "SQLFetch",   "SQLFreeConnect",
                          "SQLFreeEnv",      "SQLFreeStmt", "SQLGetCursorName",  "SQLGetData", "SQLNumResultCols",
-                         "SQLPrimaryKeys",  "SQLRowCount", "SQLSpecialColumns", "SQLTransact"};
+                         "SQLPrimaryKeys",  "SQLRowCount", "SQLSpecialColumns"};
   for (const char *name : names) {
     const ApiExport *odbc = FindExportByName("ODBC", name);
     ASSERT_NE(odbc, nullptr) << name;
