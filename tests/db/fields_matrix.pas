@@ -214,6 +214,9 @@ begin
     Data.Free;
     Connection.Free;
   except
-    on E: Exception do WriteLn('failed: ', E.ClassName, ': ', E.GetMessage);
+    on E: Exception do begin
+      WriteLn('failed: ', E.ClassName, ': ', E.GetMessage);
+      Halt(1);
+    end;
   end;
 end.

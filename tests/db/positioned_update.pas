@@ -135,6 +135,9 @@ begin
     People.Free;
     Connection.Free;
   except
-    on E: Exception do WriteLn('failed: ', E.ClassName, ': ', E.GetMessage);
+    on E: Exception do begin
+      WriteLn('failed: ', E.ClassName, ': ', E.GetMessage);
+      Halt(1);
+    end;
   end;
 end.
