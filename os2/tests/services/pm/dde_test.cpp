@@ -82,7 +82,9 @@ class Dde : public PmTest {
       *r = 0;
       if (msg == WM_DDE_INITIATE || msg == WM_DDE_INITIATEACK) return Initiation(hwnd, msg, mp1, mp2);
       arrivals.push_back({hwnd, msg, mp1, BytesOf(mp2)});
-      if (mp2) EXPECT_EQ(DosFreeMem(reinterpret_cast<void *>(uintptr_t(mp2))), 0u);  // the receiver frees
+      if (mp2) {
+        EXPECT_EQ(DosFreeMem(reinterpret_cast<void *>(uintptr_t(mp2))), 0u);  // the receiver frees
+      }
       if (hwnd == conversation) Serve(msg, mp1, arrivals.back().bytes);
       return true;
     });
