@@ -50,6 +50,11 @@ Each test is a Pascal source whose first comment states what it expects:
            (--pm-trace) must equal
   pmtree   a file beside the test that the dumps of its window tree
            (--pm-tree) must equal
+  pmpicture  the window (a path as in the input script, or "desktop")
+           whose picture the program leaves (--pm-picture); the picture
+           is kept as pictures/NAME.png in the runner's folder
+  pel      X Y RRGGBB: the pel of that picture at (X, Y), counted from its
+           lower left corner, has this colour; all of them
 
 Sources without an EXPECT comment are units and libraries of a program
 beside them (a program finds the units next to it with -M).
@@ -79,6 +84,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 
 DIAG = re.compile(r'^(Warning|Error|Fatal Error) at \[')
 SKIPPED = 77
@@ -91,21 +97,22 @@ def parse_expectations(path):
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
     exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
            'patterns': set(), 'resources': [], 'library': [], 'os2only': '', 'units': '', 'profile': '', 'env': [],
-           'pmscript': '', 'pmtrace': '', 'pmtree': ''}
+           'pmscript': '', 'pmtrace': '', 'pmtree': '', 'pmpicture': '', 'pel': []}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output', 'input', 'resources', 'library', 'env'):
+        if key in ('diag', 'output', 'input', 'resources', 'library', 'env', 'pel'):
             exp[key].append(value)
         elif key == 'match':
             exp['patterns'].add(len(exp['output']))
             exp['output'].append(re.compile(value))
         elif key == 'exit':
             exp['exit'] = int(value)
-        elif key in ('compile', 'options', 'args', 'os2only', 'units', 'profile', 'pmscript', 'pmtrace', 'pmtree'):
+        elif key in ('compile', 'options', 'args', 'os2only', 'units', 'profile', 'pmscript', 'pmtrace', 'pmtree',
+                     'pmpicture'):
             exp[key] = value.strip()
         else:
             raise SystemExit(f'{path}: unknown expectation "{key}"')
@@ -198,9 +205,11 @@ def run_program(os2run, exe, args, input_lines, profile=None, assignments=(), pm
             here = os.path.dirname(os.path.abspath(source))
             if exp['pmscript']:
                 options.append('--pm-script=' + os.path.join(here, exp['pmscript']))
-            for key, option in (('pmtrace', '--pm-trace='), ('pmtree', '--pm-tree=')):
+            for key, option in (('pmtrace', '--pm-trace='), ('pmtree', '--pm-tree='), ('pmpicture', '--pm-picture=')):
                 if exp[key]:
                     options.append(option + os.path.join(scratch, key))
+            if exp['pmpicture'] and exp['pmpicture'] != 'desktop':
+                options.append('--pm-picture-window=' + exp['pmpicture'])
         try:
             run = subprocess.run([os.path.abspath(os2run)] + options + [os.path.abspath(exe)] + shlex.split(args),
                                  input=stdin, capture_output=True, text=True, errors='replace', timeout=60,
@@ -214,7 +223,73 @@ def run_program(os2run, exe, args, input_lines, profile=None, assignments=(), pm
             path = os.path.join(scratch, key)
             if os.path.exists(path):
                 records[key] = open(path, encoding='latin-1').read()
+        path = os.path.join(scratch, 'pmpicture')
+        if os.path.exists(path):
+            records['pmpicture'] = open(path, 'rb').read()
     return run.returncode, run.stdout.splitlines(), records
+
+
+def read_png(data):
+    """Width, height and rows (top first, 3 bytes a pel) of an 8-bit RGB
+    PNG as os2run writes it; None for anything else."""
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        return None
+    at, chunks = 8, {}
+    while at + 8 <= len(data):
+        size, kind = int.from_bytes(data[at:at + 4], 'big'), data[at + 4:at + 8]
+        chunks.setdefault(kind, []).append(data[at + 8:at + 8 + size])
+        at += 12 + size
+    head = chunks.get(b'IHDR', [b''])[0]
+    if len(head) != 13 or head[8] != 8 or head[9] != 2 or head[12] != 0:
+        return None
+    width, height = int.from_bytes(head[0:4], 'big'), int.from_bytes(head[4:8], 'big')
+    raw = zlib.decompress(b''.join(chunks.get(b'IDAT', [])))
+    stride, rows, prev = width * 3, [], bytearray(width * 3)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b, c = prev[i], prev[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return width, height, rows
+
+
+def picture_differences(source, exp, records, level):
+    """The picture's pels against the pel lines; keeps the picture."""
+    if not exp['pmpicture']:
+        return []
+    data = records.get('pmpicture')
+    if not data:
+        return ['no picture was written']
+    os.makedirs('pictures', exist_ok=True)
+    name = os.path.splitext(os.path.basename(source))[0]
+    open(os.path.join('pictures', f'{name}{level}.png'), 'wb').write(data)
+    png = read_png(data)
+    if not png:
+        return ['the picture is not an 8-bit RGB PNG']
+    width, height, rows = png
+    failures = []
+    for line in exp['pel']:
+        x, y, want = line.split()
+        x, y = int(x), int(y)
+        if not (0 <= x < width and 0 <= y < height):
+            failures.append(f'pel {x} {y} lies outside the {width} x {height} picture')
+            continue
+        got = rows[height - 1 - y][x * 3:x * 3 + 3].hex().upper()
+        if got != want.upper():
+            failures.append(f'pel {x} {y} is {got}, expected {want.upper()}')
+    return failures
 
 
 def record_differences(source, exp, records, update):
@@ -354,10 +429,11 @@ def main():
                 failures += [f'{level}: {r}' for r in objdump_refusals(outdir)]
                 rc, lines = run_under_wine(a.wine, a.wineprefix, exe, exp['args'], exp['input'], exp['env'])
             else:
-                pm = (a.source, exp) if exp['pmscript'] or exp['pmtrace'] or exp['pmtree'] else None
+                pm = (a.source, exp) if exp['pmscript'] or exp['pmtrace'] or exp['pmtree'] or exp['pmpicture'] else None
                 rc, lines, records = run_program(a.os2run, exe, exp['args'], exp['input'], profile, exp['env'], pm)
                 if pm:
                     failures += [f'{level}: {f}' for f in record_differences(a.source, exp, records, a.pm_update)]
+                    failures += [f'{level}: {f}' for f in picture_differences(a.source, exp, records, level)]
             outputs[level] = (rc, [l for i, l in enumerate(lines) if i not in exp['patterns']])
             if not output_fits(lines, exp['output']):
                 want = [w.pattern if hasattr(w, 'pattern') else w for w in exp['output']]
