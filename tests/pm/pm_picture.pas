@@ -46,17 +46,24 @@
   filled triangle (an area), a filled box, a thin and a wide line, a
   circle, text, a bitmap from its resources at its size and stretched,
   and the system's information icon; then it closes itself, and os2run
-  keeps the picture of the window. }
+  keeps the picture of the window.  With an argument ("stay") it stays
+  until it is closed and tells the characters typed and the clicks in
+  its window (the live display's test, display_check.py, runs it so). }
 PROGRAM PMPicture;
 
 USES ApiUnit1, ApiUnit10;
 
 {$R pm_picture}
 
+CONST
+  KC_CHAR = $0001;
+  KC_KEYUP = $0040;
+  WM_BUTTON1CLICK = $0413;
+
 VAR
   Hab, Frame, Client, Flags: LongWord;
   Msg: QMSG;
-  Painted: Boolean;
+  Painted, Stay: Boolean;
 
 PROCEDURE Say(S: String);
 VAR
@@ -173,7 +180,7 @@ BEGIN
   IF NOT Painted THEN BEGIN
     Painted := True;
     Say('painted ' + Num(R.xRight) + ' x ' + Num(R.yTop));
-    WinPostMsg(Wnd, WM_CLOSE, 0, 0);
+    IF NOT Stay THEN WinPostMsg(Wnd, WM_CLOSE, 0, 0);
   END;
 END;
 
@@ -182,7 +189,12 @@ BEGIN
   ClientProc := 0;
   IF M = WM_PAINT THEN
     Paint(Wnd)
-  ELSE
+  ELSE IF (M = WM_CHAR) AND (Mp1 AND KC_CHAR <> 0) AND (Mp1 AND KC_KEYUP = 0) THEN
+    Say('char ' + Chr(Mp2 AND $FF))
+  ELSE IF M = WM_BUTTON1CLICK THEN BEGIN
+    Say('click ' + Num(Mp1 AND $FFFF) + ' ' + Num(Mp1 SHR 16));
+    ClientProc := 1;
+  END ELSE
     ClientProc := WinDefWindowProc(Wnd, M, Mp1, Mp2);
 END;
 
@@ -190,6 +202,7 @@ BEGIN
   Hab := PMInitialize(0);
   PMCreateMsgQueue(Hab, 0);
   Painted := False;
+  Stay := ParamCount > 0;
   WinRegisterClass(Hab, 'PMPicture', @ClientProc, CS_SIZEREDRAW, 0);
   Flags := FCF_TITLEBAR OR FCF_SYSMENU;
   Frame := WinCreateStdWindow(HWND_DESKTOP, 0, Flags, 'PMPicture', 'Picture', 0, 0, 1, Client);
