@@ -105,7 +105,7 @@ class DragLoop : public PmTest {
     item.fsSupportedOps = 3;
     DrgSetDragitem(info, &item, sizeof item, 0);
     DRAGIMAGE image{24, 0, WinQuerySysPointer(HWND_DESKTOP, 19 /* SPTR_FILE */, 0), 20, 20, 1, 3, 4};
-    seen.dropTarget = DrgDrag(source, Ptr(info), Ptr(&image), 1, VK_ENDDRAG, 0);
+    seen.dropTarget = DrgDrag(source, Ptr(info), Ptr(&image), 1, terminate, 0);
     DrgDeleteDraginfoStrHandles(info);
     EXPECT_TRUE(DrgFreeDraginfo(info));
     *r = 1;
@@ -119,6 +119,7 @@ class DragLoop : public PmTest {
     return out;
   }
   uint32_t source = 0, target = 0;
+  uint32_t terminate = VK_ENDDRAG;
   Seen seen;
 };
 
@@ -151,6 +152,17 @@ TEST_F(DragLoop, ADropOnAnotherWindowHandsOverTheItem) {
   EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
   EXPECT_EQ(DrgGetPS(target), 0u);  // no drag runs now
   EXPECT_EQ(WinGetLastError(hab_) & 0xFFFF, 0x1F00u);
+}
+
+TEST_F(DragLoop, ADragMayEndAtTheButtonsRelease) {
+  terminate = 2;  // VK_BUTTON2
+  Answer(Mp2(DOR_DROP, DO_COPY));
+  Play("click @1\npress @1 2\nmove @2\nrelease @2 2\n");
+  EXPECT_EQ(seen.dropTarget, target);
+  // The end of the drag gesture, after the loop took the release, goes
+  // to the window under the pointer, not to the last one clicked.
+  EXPECT_EQ(Got(source, WM_ENDDRAG, WM_ENDDRAG).size(), 0u);
+  EXPECT_EQ(Got(target, WM_ENDDRAG, WM_ENDDRAG).size(), 1u);
 }
 
 TEST_F(DragLoop, ShiftMakesItAMove) {
