@@ -66,13 +66,16 @@ int64_t RealMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Real time since virtual time 0; never behind the virtual clock (a
+// script's waits move it ahead of real time).
 uint32_t RealNow() {
-  if (!gLiveClock) {
+  int64_t t = RealMs() - gClockBase;
+  if (!gLiveClock || t < int64_t(Now())) {
     gLiveClock = true;
     gClockBase = RealMs() - Now();
+    t = Now();
   }
-  int64_t t = RealMs() - gClockBase;
-  return t > 0 ? uint32_t(t) : 0;
+  return uint32_t(t);
 }
 
 // The key of an X key symbol: the named keys, else the Latin-1
