@@ -158,19 +158,22 @@ bool Step(const QMSG &m, uint32_t vkTerminate, End *end) {
     if (vk == VK_SHIFT || vk == VK_CTRL || vk == VK_ALT) Over(gDrag.at);
     return false;
   }
+  // The rest of the mouse's messages belong to the drag.
   if (m.msg >= WM_MOUSEFIRST && m.msg <= WM_MOUSELAST) return false;
-  if (m.msg >= WM_BUTTON1MOTIONSTART && m.msg <= WM_ENDDRAG) return false;
+  if (m.msg >= WM_CHORD && m.msg <= WM_ENDSELECT) return false;
   WinDispatchMsg(AnchorOf(CurrentTid()), &m);
   return false;
 }
 
 // Checks the call and starts the drag record; false with the error set.
-bool Begin(uint32_t source, uint32_t pdinfo, uint32_t pdimg, uint32_t cdimg, std::vector<drag::DRAGIMAGE> *images) {
+bool Begin(uint32_t source, uint32_t pdinfo, uint32_t pdimg, uint32_t cdimg, uint32_t vkTerminate,
+           std::vector<drag::DRAGIMAGE> *images) {
   PmLock lock;
   if (!MyQueue()) return SetError(PMERR_NO_MSG_QUEUE), false;
   if (!FindOrFail(source)) return false;
   if (gDrag.running) return SetError(PMERR_ALREADY_DRAGGING), false;
-  if (!drag::IsDraginfo(reinterpret_cast<void *>(uintptr_t(pdinfo))) || cdimg > 256)
+  bool knownEnd = vkTerminate == VK_ENDDRAG || (vkTerminate >= VK_BUTTON1 && vkTerminate <= VK_BUTTON3);
+  if (!knownEnd || !drag::IsDraginfo(reinterpret_cast<void *>(uintptr_t(pdinfo))) || cdimg > 256)
     return SetError(PMERR_INVALID_PARAMETERS), false;
   images->resize(cdimg);
   if (cdimg && !guest::Read(images->data(), reinterpret_cast<void *>(uintptr_t(pdimg)), cdimg * 24u))
@@ -194,7 +197,7 @@ bool Begin(uint32_t source, uint32_t pdinfo, uint32_t pdimg, uint32_t cdimg, std
 OS2API uint32_t DrgDrag(uint32_t source, uint32_t pdinfo, uint32_t pdimg, uint32_t cdimg, uint32_t vkTerminate,
                         uint32_t reserved) {
   std::vector<drag::DRAGIMAGE> images;
-  if (!Begin(source, pdinfo, pdimg, cdimg, &images)) return 0;
+  if (!Begin(source, pdinfo, pdimg, cdimg, vkTerminate, &images)) return 0;
   uint32_t capturedBefore = WinQueryCapture(HWND_DESKTOP);
   uint32_t shapeBefore;
   {

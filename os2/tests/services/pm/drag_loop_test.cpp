@@ -204,5 +204,24 @@ TEST_F(DragLoop, ARefusedOrCancelledDragDropsNothing) {
   }
 }
 
+TEST_F(DragLoop, BadCallsAreRefused) {
+  void *info = DrgAllocDraginfo(1);
+  char notInfo[20] = {};
+  struct Case {
+    uint32_t window, info, terminate, error;
+  };
+  const Case cases[] = {
+      {source, Ptr(notInfo), VK_ENDDRAG, PMERR_INVALID_PARAMETERS},
+      {source, Ptr(info), 0, PMERR_INVALID_PARAMETERS},  // no button ends it
+      {0x80FFFFFF, Ptr(info), VK_ENDDRAG, PMERR_INVALID_HWND},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(DrgDrag(c.window, c.info, 0, 0, c.terminate, 0), 0u);
+    EXPECT_EQ(WinGetLastError(hab_) & 0xFFFF, c.error);
+  }
+  EXPECT_EQ(DrgSendTransferMsg(0x80FFFFFF, DM_ENDCONVERSATION, 1, 1), 0u);
+  EXPECT_TRUE(DrgFreeDraginfo(info));
+}
+
 }  // namespace
 }  // namespace os2::pm::test
