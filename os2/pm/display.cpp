@@ -256,9 +256,11 @@ void Window::Loop() {
       x_.nextEvent(display_, &e);
       Handle(e);
     }
-    gpi::TryLock drawing;
+    if (gpi::TryLock drawing; drawing) {
+      std::lock_guard<std::mutex> hold(lock_);
+      Grab();
+    }
     std::lock_guard<std::mutex> hold(lock_);
-    if (drawing) Grab();
     SendChanged();
     sent_ = grabbed_;
     sentOne_.notify_all();

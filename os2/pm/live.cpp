@@ -3,8 +3,8 @@
 // The display's thread never takes the window system's lock: what it
 // reports waits in a list of its own, which a thread of the program takes
 // in its next idle step.  Closing the X window posts WM_QUIT to every
-// queue, as the end of input would; the program then ends as it would
-// without the display.
+// queue (once the input before it has been taken), as the end of input
+// would; the program then ends as it would without the display.
 #include "pm/live.h"
 
 #include <X11/keysym.h>
@@ -58,6 +58,7 @@ class Sink : public display::InputSink {
 
 Sink gSink;
 bool gOpen = false;
+bool gQuitAfterInput = false;  // the window was closed: WM_QUIT once the input before it is taken
 bool gLiveClock = false;  // real time drives the clock
 int64_t gClockBase = 0;   // real milliseconds at virtual time 0
 
@@ -114,6 +115,11 @@ bool OpenLiveDisplay(const std::string &title, std::string *why) {
 bool LiveDisplayOpen() { return gOpen; }
 
 bool TakeLiveInput() {
+  if (gQuitAfterInput && !InputPending()) {
+    gQuitAfterInput = false;
+    QuitEveryQueue();
+    return true;
+  }
   if (!gOpen) return false;
   std::deque<LiveEvent> events = gSink.Take();
   if (events.empty()) return false;
@@ -127,8 +133,10 @@ bool TakeLiveInput() {
         if (KeyOfSymbol(e.keysym, &key)) InjectKey(key, !e.down);
         break;
       case LiveEvent::Closed:
+        // Posted messages come before input: the quit waits for what
+        // the person did before closing.
         CloseLiveDisplay();
-        QuitEveryQueue();
+        gQuitAfterInput = true;
         return true;
     }
   }

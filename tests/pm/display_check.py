@@ -86,7 +86,6 @@ def check(a, exe, work, display):
         # counts from the top of the 768 rows.
         if xshot('key', title, 'a', 'b') != 0 or xshot('click', title, '110', str(767 - 110)) != 0:
             failures.append('cannot send input to the X window')
-        time.sleep(0.5)
         if xshot('close', title) != 0:
             failures.append('cannot close the X window')
         out, err = program.communicate(timeout=30)
