@@ -507,6 +507,7 @@ implementation
   where they belong. }
 {$I sysbase.inc}      { helpers, constants, records; the system's entries }
 {$I texthelp.inc}     { short-string helpers and number texts }
+{$I locks.inc}        { the run-time's locks }
 {$I heap.inc}         { the heap }
 {$I memory.inc}       { Move, FillChar and the register-keeping GETMEM }
 {$I objects.inc}      { TObject, dispatch, IS and AS }
@@ -516,6 +517,7 @@ implementation
 {$I exctext.inc}      { exception texts and processor-exception numbers }
 {$I strwork.inc}      { the workers of the short-string entries }
 {$I except.inc}       { language exceptions: frames, landings, raises }
+{$I heaperr.inc}      { the exceptions of heap errors }
 {$I cmdline.inc}      { the command line, ParamStr and GetDir }
 {$I startup.inc}      { SystemInit }
 {$I console.inc}      { the console screen object over KVTIO32 }

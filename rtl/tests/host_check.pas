@@ -17,8 +17,7 @@ type
 
 var
   HeapTable: Pointer;
-  HeapCurrent, HeapCurrentEntry, HeapScanIndex, HeapSize, HeapFreeBytes, HeapGranularity: LongWord;
-  HeapMutex: LongWord;
+  HeapCurrent, HeapCurrentEntry, HeapScanIndex, HeapKeptBytes, HeapSize, HeapFreeBytes, HeapGranularity: LongWord;
   HeapBestFit: Boolean;
   ArgStart: Pointer;
   RedirectionSeen, OutputRedirected, InputRedirected: Boolean;
@@ -82,14 +81,19 @@ begin
     end;
 end;
 
-function DosRequestMutexSem(Handle, Timeout: LongWord): LongWord;
+procedure HeapLock;
 begin
-  Result := 0;
 end;
 
-function DosReleaseMutexSem(Handle: LongWord): LongWord;
+procedure HeapUnlock;
 begin
-  Result := 0;
+end;
+
+{ Heap errors become the run-time error of their kind here (System raises
+  the exception classes). }
+procedure HeapErrorExit(Code: LongWord);
+begin
+  if Code = 1 then RunError(203) else RunError(204);
 end;
 
 procedure SysBeep(Frequency, Duration: LongWord);
@@ -159,6 +163,15 @@ begin
   Result := 0;
   for I := 0 to HeapTableEntries - 1 do
     if EntryTable^[I] <> 0 then Inc(Result);
+end;
+
+function SegmentBytes: LongWord;
+var
+  I: LongInt;
+begin
+  Result := 0;
+  for I := 0 to HeapTableEntries - 1 do
+    if EntryTable^[I] <> 0 then Inc(Result, Node(EntryTable^[I])^.Size);
 end;
 
 { The invariants of every segment's free list: tags, ascending and
@@ -234,12 +247,40 @@ begin
   Check(ListsSound, 'lists after large blocks');
   FreeMem(Big, 8156);
   FreeMem(P1, 8157);
-  CheckEqual(UsedSegments, 0, 'released segments go back');
-  CheckEqual(MappedCount, 1, 'only the table stays mapped');
+  CheckEqual(UsedSegments, 2, 'emptied segments are kept');
+  CheckEqual(HeapKeptBytes, 8192 + 16384, 'kept bytes');
+  Check(ListsSound, 'lists of emptied segments');
+  GetMem(P1, 8157);
+  CheckEqual(MappedCount, 3, 'a kept segment is taken again');
+  CheckEqual(HeapKeptBytes, 8192, 'kept bytes after the reuse');
+  FreeMem(P1, 8157);
   CheckEqual(ErrorOf(nil, 0, True), 0, 'FreeMem of size 0 does nothing');
   P1 := Pointer(1);
   GetMem(P1, 0);
   Check(P1 = nil, 'GetMem of size 0 gives nil');
+end;
+
+{ Emptied segments stay for reuse while they add up to the bound; beyond
+  it a segment goes back to OS/2 as it empties. }
+procedure CheckKeptSegments;
+const
+  Count = HeapKeepLimit div 8192 + 3;
+var
+  P: array[1..Count] of Pointer;
+  I: LongInt;
+begin
+  FreshHeap;
+  for I := 1 to Count do GetMem(P[I], 8156);
+  CheckEqual(UsedSegments, Count, 'one segment per full block');
+  CheckEqual(HeapKeptBytes, 0, 'no empty segment');
+  for I := 1 to Count do FreeMem(P[I], 8156);
+  CheckEqual(UsedSegments, HeapKeepLimit div 8192, 'empty segments kept up to the bound');
+  CheckEqual(HeapKeptBytes, HeapKeepLimit, 'kept bytes at the bound');
+  CheckEqual(MappedCount, 1 + HeapKeepLimit div 8192, 'the others go back');
+  for I := 1 to Count do GetMem(P[I], 8156);
+  CheckEqual(HeapKeptBytes, 0, 'kept segments taken again');
+  for I := 1 to Count do FreeMem(P[I], 8156);
+  Check(ListsSound, 'lists of kept segments');
 end;
 
 procedure CheckFits;
@@ -311,6 +352,10 @@ begin
   Node(Node(Base)^.Next)^.Tag := 0;
   CheckEqual(ErrorOf(B, 200, False), RtInvalidPointer, 'damaged tag met by GetMem');
   Node(Node(Base)^.Next)^.Tag := HeapTag;
+  CheckEqual(Node(Base)^.Prev, HeapDamaged, 'the damaged segment is set aside');
+  GetMem(Fake, 16);
+  Check(SegmentOf(Fake) <> Base, 'no request searches a segment set aside');
+  FreeMem(Fake, 16);
   AllocFails := True;
   CheckEqual(ErrorOf(B, 100000, False), RtOutOfMemory, 'out of memory');
   AllocFails := False;
@@ -354,7 +399,9 @@ begin
   Check(Ok, 'blocks are zero-filled and keep their contents');
   for K := 0 to Slots - 1 do
     if P[K] <> nil then FreeMem(P[K], Size[K]);
-  CheckEqual(UsedSegments, 0, 'every segment released at the end');
+  CheckEqual(SegmentBytes, HeapKeptBytes, 'only empty segments stay at the end');
+  Check(HeapKeptBytes <= HeapKeepLimit, 'kept segments within the bound at the end');
+  Check(ListsSound, 'lists at the end');
 end;
 
 { Win32 command lines turned into the OS/2 form: name, zero, arguments,
@@ -659,6 +706,7 @@ begin
     Exit;
   end;
   CheckLayout;
+  CheckKeptSegments;
   CheckFits;
   CheckRefusals;
   CheckRandom;
