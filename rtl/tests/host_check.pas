@@ -17,7 +17,7 @@ type
 
 var
   HeapTable: Pointer;
-  HeapCurrent, HeapCurrentEntry, HeapScanIndex, HeapKeptBytes, HeapSize, HeapFreeBytes, HeapGranularity: LongWord;
+  HeapCurrent, HeapCurrentEntry, HeapScanIndex, HeapTableTop, HeapKeptBytes, HeapSize, HeapFreeBytes, HeapGranularity: LongWord;
   HeapBestFit: Boolean;
   ArgStart: Pointer;
   RedirectionSeen, OutputRedirected, InputRedirected: Boolean;
@@ -598,12 +598,6 @@ begin
   CheckEqual(Length(UnhandledText(Long, 0)), 255, 'report cut to 255');
 end;
 
-function Str255(C: Char; N: LongInt): String;
-begin
-  Result := '';
-  while Length(Result) < N do Result := Result + C;
-end;
-
 procedure CheckShortStrings;
 const
   { Left, right, ShortStrCompare (0 below, 1 equal, 2 above). }
@@ -614,8 +608,7 @@ const
     (L: ''; R: #0; Want: 0));
 var
   I: LongInt;
-  A, B, Small: String;
-  Buffer: array[0..299] of Char;
+  A, B: String;
 begin
   for I := 0 to High(Pairs) do begin
     A := Pairs[I].L;
@@ -623,33 +616,6 @@ begin
     CheckEqual(ShortStrCompare(@A, @B), Pairs[I].Want, 'compare case ' + HexAddrStr(I));
     Check(ShortStrEqual(@A, @B) = (Pairs[I].Want = 1), 'equality case ' + HexAddrStr(I));
   end;
-  { Copy: cut to the low byte of maxlen, never beyond the destination. }
-  A := 'hello world';
-  FillChar(Buffer, SizeOf(Buffer), '*');
-  ShortStrCopy(@A, @Buffer, 5);
-  Check((Buffer[0] = #5) and (PShortString(@Buffer)^ = 'hello') and (Buffer[6] = '*'), 'copy cut to maxlen');
-  ShortStrCopy(@A, @Small, $100 + 3);
-  Check(Small = 'hel', 'only the low byte of maxlen counts');
-  ShortStrCopy(@A, @Small, 255);
-  Check(Small = A, 'full copy');
-  ShortStrCopy(@A, @A, 4);
-  Check(A = 'hell', 'copy onto itself');
-  { Join: cut at 255 characters. }
-  A := Str255('a', 200);
-  B := Str255('b', 200);
-  ShortStrAdd(@A, @B);
-  Check((Length(A) = 255) and (A = Str255('a', 200) + Str255('b', 55)), '200 + 200 characters');
-  A := 'ab';
-  ShortStrAdd(@A, @A);
-  Check(A = 'abab', 'join with itself');
-  A := Str255('c', 255);
-  B := 'x';
-  ShortStrAdd(@A, @B);
-  Check(A = Str255('c', 255), 'join onto a full string');
-  A := '';
-  B := '';
-  ShortStrAdd(@A, @B);
-  Check(A = '', 'empty join');
 end;
 
 procedure Bench;

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Benchmark (not a test) of compiled programs: each program of this
 folder is compiled with tvc20 at -O3 and run under os2run, and, when Free
-Pascal is installed, compiled with fpc -O2 and run natively; the times
-and their ratio are printed, and the outputs must agree.
+Pascal is installed, compiled with fpc -O2 and run natively; the processor times
+(user and system) and their ratio are printed, and the outputs must agree.
 
 Usage:
     run_bench.py --tvc TVC --units UNITS --os2run OS2RUN [--fpc FPC]
@@ -22,15 +22,19 @@ DISCARDED = {'writeln'}
 
 
 def timed(command, discard, runs):
-    """Best wall time of runs runs and the output of the last one."""
+    """Least processor time (user and system) of runs runs, which the
+    load of other programs on the machine changes less than wall time,
+    and the output of the last one."""
     best, out = None, b''
     for _ in range(runs):
-        start = time.perf_counter()
-        if discard:
-            subprocess.run(command, check=True, stdout=subprocess.DEVNULL, timeout=600)
-        else:
-            out = subprocess.run(command, check=True, capture_output=True, timeout=600).stdout
-        took = time.perf_counter() - start
+        with tempfile.TemporaryFile() as capture:
+            child = subprocess.Popen(command, stdout=subprocess.DEVNULL if discard else capture)
+            _, status, usage = os.wait4(child.pid, 0)
+            if status != 0:
+                raise SystemExit(f'{command[-1]}: exit status {status}')
+            capture.seek(0)
+            out = capture.read()
+        took = usage.ru_utime + usage.ru_stime
         best = took if best is None else min(best, took)
     return best, out.replace(b'\r\n', b'\n').strip()
 
