@@ -508,6 +508,7 @@ implementation
 {$I sysbase.inc}      { helpers, constants, records; the system's entries }
 {$I texthelp.inc}     { short-string helpers and number texts }
 {$I locks.inc}        { the run-time's locks }
+{$I stdout.inc}       { standard output's buffer }
 {$I heap.inc}         { the heap }
 {$I memory.inc}       { Move, FillChar and the register-keeping GETMEM }
 {$I objects.inc}      { TObject, dispatch, IS and AS }
