@@ -31,6 +31,11 @@ bench: build
 	@python3 rtl/tests/text_bench.py --build $(BUILD) || true
 	@python3 tests/bench/run_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
 	@python3 rtl/tests/string_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
+	@python3 rtl/tests/sysutils_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
+	@python3 tests/install/zip_check.py --bench --tvc $(BUILD)/tvc/tvc20 --units "$(BUILD)/rtl;$(BUILD)/install" \
+	  --os2run $(BUILD)/os2/os2run || true
+	@python3 debugger/bench/debugger_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --dbghost $(BUILD)/tools/dbghost/dbghost \
+	  --engine $(BUILD)/debugger/libtvdbg20.so --os2run $(BUILD)/os2/os2run || true
 	@d=$$(mktemp -d) && $(BUILD)/tvc/tvc20 rtl/bench/exceptions_bench.pas $$d/ $(BUILD)/rtl/ -T2 >/dev/null && \
 	  $(BUILD)/os2/os2run $$d/EXCEPTIONS_BENCH.EXE; rm -rf $$d
 

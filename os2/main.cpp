@@ -1,12 +1,17 @@
 // os2run: loads an OS/2 LX program with the DLLs it needs and runs it.
 //
-//   os2run [-L dirs | --libpath=dirs] [--load-only] [--] PROGRAM.EXE [arguments...]
+//   os2run [-L dirs | --libpath=dirs] [--load-only] [--boot-drive=L:dir] [--user-profile=file] [--]
+//          PROGRAM.EXE [arguments...]
 //
 // --load-only loads the program and its DLLs with all fixups and stops
-// before any of their code runs (to check files).
+// before any of their code runs (to check files).  --boot-drive makes
+// drive L the boot drive (which DosQuerySysInfo names) and maps it to the
+// host directory dir.
 // DLLs are searched in the program's directory, then in the directories
 // of -L/--libpath and of the environment variable OS2RUN_LIBPATH
 // (separated by ';' or ':').
+// --user-profile (or the environment variable OS2RUN_USER_PROFILE) names
+// the host file that the user profile is read from (os2/README.md).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +19,9 @@
 #include <vector>
 
 #include "guest/exit_codes.h"
+#include "kernel/os2path.h"
 #include "kernel/startup.h"
+#include "pm/profiles.h"
 
 namespace {
 
@@ -32,7 +39,10 @@ void SplitPath(const char *text, std::vector<std::string> *out) {
 }
 
 int Usage() {
-  fprintf(stderr, "usage: os2run [-L dirs | --libpath=dirs] [--load-only] [--] PROGRAM.EXE [arguments...]\n");
+  fprintf(stderr,
+          "usage: os2run [-L dirs | --libpath=dirs] [--load-only] [--boot-drive=L:dir] [--user-profile=file] "
+          "[--] PROGRAM.EXE "
+          "[arguments...]\n");
   return os2::kExitUsage;
 }
 
@@ -40,6 +50,7 @@ int Usage() {
 
 int main(int argc, char **argv) {
   os2::StartRequest request;
+  const char *userProfile = getenv("OS2RUN_USER_PROFILE");
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
     if (strcmp(argv[i], "--") == 0) {
@@ -52,10 +63,20 @@ int main(int argc, char **argv) {
       SplitPath(argv[++i], &request.libraryPath);
     else if (strncmp(argv[i], "--libpath=", 10) == 0)
       SplitPath(argv[i] + 10, &request.libraryPath);
+    else if (strncmp(argv[i], "--boot-drive=", 13) == 0) {
+      const char *spec = argv[i] + 13;
+      if (!spec[0] || spec[1] != ':' || !spec[2] || !os2::path::SetBootDrive(spec[0], spec + 2)) return Usage();
+    } else if (strncmp(argv[i], "--user-profile=", 15) == 0)
+      userProfile = argv[i] + 15;
     else
       return Usage();
   }
   if (i >= argc) return Usage();
+  std::string reason;
+  if (userProfile && *userProfile && !os2::LoadUserProfile(userProfile, &reason)) {
+    fprintf(stderr, "os2run: %s\n", reason.c_str());
+    return os2::kExitUsage;
+  }
   if (const char *env = getenv("OS2RUN_LIBPATH")) SplitPath(env, &request.libraryPath);
   request.programPath = argv[i];
   for (++i; i < argc; ++i) request.arguments.push_back(argv[i]);

@@ -334,6 +334,12 @@ type
   EStackFault = class(EFault);
   EGPFault = class(EFault);
   EProcessTerm = class(SysException);
+{$IFDEF OLDBUILD}
+  { The older (console) build declares Exception, the root of the class
+    library's exceptions, and EConvertError here instead of in SysUtils. }
+  Exception = class(SysException);
+  EConvertError = class(Exception);
+{$ENDIF}
 
 const
   vtInteger = 0;

@@ -1,7 +1,8 @@
 # Compiles one unit with tvc20: it must exit 0 and write the unit file.
 # Variables: TVC, SOURCE, OUTDIR, UNITFILE, TARGET_OPTION (-W32 for a
 # Win32 unit file, else empty), RTL_DIR (the rtl/ source folder),
-# PLATFORM (os2 or win32) and DEPFILE.
+# PLATFORM (os2 or win32), DEPFILE and DEFINES (conditional symbols, such
+# as OLDBUILD for the older build; empty for none).
 #
 # The platform is chosen by the include folders alone: the platform's
 # folder first, then inc/ (portable parts) and i386/ (assembler parts).
@@ -62,8 +63,26 @@ file(WRITE ${DEPFILE} "${OUTDIR}/${UNITFILE}: ${deps}\n")
 list(JOIN include_dirs "\;" include_arg)
 file(MAKE_DIRECTORY ${OUTDIR})
 file(REMOVE ${OUTDIR}/${UNITFILE})
-execute_process(COMMAND ${TVC} ${SOURCE} ${OUTDIR}/ ${OUTDIR}/ "${include_arg}" ${TARGET_OPTION}
-                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(DEFINES)
+  # tvc20 takes conditional symbols from a project file only, so one is
+  # written beside the unit file.  Its -M finds nothing to remake: the
+  # used units' sources lie in no folder it searches.
+  string(REGEX REPLACE "\\.[^.]*$" ".TVR" project ${OUTDIR}/${UNITFILE})
+  if(TARGET_OPTION)
+    set(platform_name Win32)
+  else()
+    set(platform_name OS/2)
+  endif()
+  file(WRITE ${project} "[Project Files]\nPrimary=${SOURCE}\n\n"
+    "[Compiler Options]\nPlatform=${platform_name}\nCondDefine=${DEFINES}\nRuntimeCheck=InOut\n"
+    "Optimize=OptimizeCommonSub,OptimizePeephole\n\n"
+    "[Directories]\nOutDir=${OUTDIR}/\nLibDir=${OUTDIR}/\nIncSrcDir=${include_arg}\n")
+  execute_process(COMMAND ${TVC} ${project} ${TARGET_OPTION}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+else()
+  execute_process(COMMAND ${TVC} ${SOURCE} ${OUTDIR}/ ${OUTDIR}/ "${include_arg}" ${TARGET_OPTION}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+endif()
 if(NOT rc EQUAL 0 OR NOT EXISTS ${OUTDIR}/${UNITFILE})
   message(FATAL_ERROR "tvc20 did not compile ${UNITFILE} (exit code ${rc}):\n${out}${err}")
 endif()

@@ -13,6 +13,9 @@ Each test is a Pascal source whose first comment states what it expects:
       input: 42
       resources: STRS.RC
       library: mylib.pas
+      units: old
+      profile: national.ini
+      env: NAME=value
     }
 
   compile  ok (default) or fail: the expected outcome of tvc20
@@ -36,6 +39,11 @@ Each test is a Pascal source whose first comment states what it expects:
            program's folder first, with the same options; all of them
   os2only  why the program holds for the OS/2 target only (the Wine runs
            skip it)
+  units    old: the program is built against the older (console) build of
+           the run-time units (--old-units), an OS/2 build only
+  profile  a user profile (os2/README.md) beside the test that os2run
+           answers the program's profile queries from
+  env      an environment variable the program gets; all of them
 
 Sources without an EXPECT comment are units and libraries of a program
 beside them (a program finds the units next to it with -M).
@@ -73,21 +81,21 @@ def parse_expectations(path):
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
     exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
-           'patterns': set(), 'resources': [], 'library': [], 'os2only': ''}
+           'patterns': set(), 'resources': [], 'library': [], 'os2only': '', 'units': '', 'profile': '', 'env': []}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output', 'input', 'resources', 'library'):
+        if key in ('diag', 'output', 'input', 'resources', 'library', 'env'):
             exp[key].append(value)
         elif key == 'match':
             exp['patterns'].add(len(exp['output']))
             exp['output'].append(re.compile(value))
         elif key == 'exit':
             exp['exit'] = int(value)
-        elif key in ('compile', 'options', 'args', 'os2only'):
+        elif key in ('compile', 'options', 'args', 'os2only', 'units', 'profile'):
             exp[key] = value.strip()
         else:
             raise SystemExit(f'{path}: unknown expectation "{key}"')
@@ -157,12 +165,24 @@ def find_program(outdir):
     return None
 
 
-def run_program(os2run, exe, args, input_lines):
+def program_env(base, assignments):
+    env = dict(base)
+    for a in assignments:
+        name, _, value = a.partition('=')
+        env[name] = value
+    return env
+
+
+def run_program(os2run, exe, args, input_lines, profile=None, assignments=()):
     stdin = ''.join(line + '\r\n' for line in input_lines)
     with tempfile.TemporaryDirectory() as scratch:
-        env = dict(os.environ, OS2RUN_DRIVE_C=scratch)
+        env = program_env(os.environ, assignments)
+        env['OS2RUN_DRIVE_C'] = scratch
+        env.pop('OS2RUN_USER_PROFILE', None)
+        options = [f'--user-profile={profile}'] if profile else []
         try:
-            run = subprocess.run([os.path.abspath(os2run), os.path.abspath(exe)] + shlex.split(args), input=stdin,
+            run = subprocess.run([os.path.abspath(os2run)] + options + [os.path.abspath(exe)] + shlex.split(args),
+                                 input=stdin,
                                  capture_output=True, text=True, errors='replace', timeout=60, cwd=scratch, env=env)
         except subprocess.TimeoutExpired as hung:
             # A program that hangs is a failed test, reported like any other.
@@ -190,7 +210,7 @@ def prepare_prefix(wine, prefix):
                            timeout=300)
 
 
-def run_under_wine(wine, prefix, exe, args, input_lines):
+def run_under_wine(wine, prefix, exe, args, input_lines, assignments=()):
     # Standard output goes to a file, not a pipe: Wine's services, started
     # by the first program, inherit its descriptors and would hold a pipe
     # open.  Standard input is a pipe, as under os2run (a file could seek).
@@ -198,7 +218,8 @@ def run_under_wine(wine, prefix, exe, args, input_lines):
     stdin = ''.join(line + '\r\n' for line in input_lines).encode('latin-1')
     with tempfile.TemporaryDirectory() as scratch, open(os.path.join(folder, 'stdout.txt'), 'w+b') as stdout:
         try:
-            rc = subprocess.run([wine, os.path.abspath(exe)] + shlex.split(args), env=wine_env(prefix), input=stdin,
+            rc = subprocess.run([wine, os.path.abspath(exe)] + shlex.split(args),
+                                env=program_env(wine_env(prefix), assignments), input=stdin,
                                 stdout=stdout, stderr=subprocess.DEVNULL, timeout=60, cwd=scratch).returncode
         except subprocess.TimeoutExpired:
             rc = 'timeout'
@@ -225,6 +246,7 @@ def main():
     ap.add_argument('--wine', help='wine: build for Win32 and run the program under it')
     ap.add_argument('--wineprefix', help='the Wine prefix (made by the first run)')
     ap.add_argument('--units', required=True, help='unit directory of the run-time library')
+    ap.add_argument('--old-units', help='unit directory of the older build of the run-time library')
     ap.add_argument('--lxdump', help='checks every executable with lxdump --strict --check')
     ap.add_argument('--tvrc', help='the resource compiler, for tests with resources')
     ap.add_argument('source')
@@ -233,6 +255,15 @@ def main():
     if a.wine and exp['os2only']:
         print(f'skipped under Wine: {exp["os2only"]}')
         return SKIPPED
+    if exp['units'] == 'old':
+        if not exp['os2only']:
+            raise SystemExit(f'{a.source}: the older build is OS/2 only: say so with os2only')
+        if not a.old_units:
+            ap.error('a program of the older build needs --old-units')
+        a.units = a.old_units
+    elif exp['units']:
+        raise SystemExit(f'{a.source}: units is "old" or absent')
+    profile = os.path.join(os.path.dirname(os.path.abspath(a.source)), exp['profile']) if exp['profile'] else None
     if not a.wine and not a.os2run:
         ap.error('--os2run or --wine is needed')
     if a.wine:
@@ -272,9 +303,9 @@ def main():
                 failures += [f'{level}: {r}' for r in lxdump_refusals(a.lxdump, outdir)]
             if a.wine:
                 failures += [f'{level}: {r}' for r in objdump_refusals(outdir)]
-                rc, lines = run_under_wine(a.wine, a.wineprefix, exe, exp['args'], exp['input'])
+                rc, lines = run_under_wine(a.wine, a.wineprefix, exe, exp['args'], exp['input'], exp['env'])
             else:
-                rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'])
+                rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'], profile, exp['env'])
             outputs[level] = (rc, [l for i, l in enumerate(lines) if i not in exp['patterns']])
             if not output_fits(lines, exp['output']):
                 want = [w.pattern if hasattr(w, 'pattern') else w for w in exp['output']]

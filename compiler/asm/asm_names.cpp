@@ -1,7 +1,6 @@
 #include "asm/asm_names.h"
 
-#include "frontend/parse/module_state.h"
-#include "frontend/parse/stmt_context.h"
+#include "frontend/sema/attached_records.h"
 
 namespace tv {
 

@@ -5,7 +5,7 @@
 // still exist.
 #include <functional>
 
-#include "codegen/gen.h"
+#include "codegen/gen/gen.h"
 #include "driver/compile_loop.h"
 #include "driver/inline_asm.h"
 #include "driver/link_step.h"
@@ -59,7 +59,7 @@ class LinkingGenerator : public CodeGenerator {
     SetDebugRecorder(&recorder_);
   }
 
-  void SetLinkInputs(ModuleState &module, SymbolTable &symbols, const std::vector<unit::UsedUnitEntry> &uses,
+  void SetLinkInputs(ModuleRecords &module, SymbolTable &symbols, const std::vector<unit::UsedUnitEntry> &uses,
                      ModuleResourceHooks &resources) {
     module_ = &module;
     symbols_ = &symbols;
@@ -106,7 +106,7 @@ class LinkingGenerator : public CodeGenerator {
   CompileContext &ctx_;
   Emitter &as_;
   unit::UnitInfoList &infos_;
-  ModuleState *module_ = nullptr;
+  ModuleRecords *module_ = nullptr;
   SymbolTable *symbols_ = nullptr;
   const std::vector<unit::UsedUnitEntry> *uses_ = nullptr;
   ModuleResourceHooks *resources_ = nullptr;
@@ -165,7 +165,7 @@ void CompileFile(CompileContext &ctx, CompileLoopState &loop) {
   codegen.SetModule({&module, &mc.Front().symbols, &mc.Front().trees, {}});
   std::unique_ptr<InlineAssembler> assembler = MakeInlineAssembler(codegen, mc.Front().symbols, ctx, module);
   codegen.SetInlineAssembler(assembler.get());
-  unit::TvuUnitLoader units(ctx, loop, unit::ProcessUnitState(), mc.Front(), module);
+  unit::TvuUnitLoader units(ctx, loop, unit::ProcessUnitState(), mc.Front().symbols, mc.Front().std, module.dllNames);
   mc.SetUnitLoader(units);
   // {$R} directives bind their files while the source is read.
   ModuleResourceHooks resources(ctx, units.core().search(), module);

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "frontend/parse/designators.h"
-#include "frontend/parse/module_state.h"
+#include "frontend/sema/attached_records.h"
 #include "support/bytes.h"
 #include "units/unit_format.h"
 #include "units/unit_pools.h"

@@ -1,7 +1,7 @@
 // Builds the three interface pools of the unit just compiled.
 #include <unordered_map>
 
-#include "frontend/parse/module_state.h"
+#include "frontend/sema/attached_records.h"
 #include "support/bytes.h"
 #include "support/crc32.h"
 #include "units/unit_format.h"

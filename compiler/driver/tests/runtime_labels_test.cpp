@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/runtime_contract.h"
+#include "codegen/emit/runtime_contract.h"
 #include "system_unit.h"
 #include "units/link_section.h"
 #include "units/unit_file.h"

@@ -12,32 +12,12 @@ namespace tv {
 
 // ---- members ----------------------------------------------------------------
 
-PropertyInfo *PropertyOf(const IdentRecord *property) {
-  return reinterpret_cast<PropertyInfo *>(property->Further[1]);
-}
-void SetPropertyInfo(IdentRecord *property, PropertyInfo *info) {
-  property->Further[1] = reinterpret_cast<uintptr_t>(info);
-}
-
-IdentRecord *MemberOwner(const IdentRecord *member) {
-  if (member->ClassInfo) return static_cast<MemberInfo *>(member->ClassInfo)->OwnerType;
-  return member->Owner;
-}
-
 bool DescendsFrom(const IdentRecord *cls, const IdentRecord *ancestor) {
   for (const IdentRecord *t = cls; t; t = t->Type ? t->Type->Ancestor : nullptr) {
     if (t == ancestor || (t->Name == ancestor->Name && t->UnitNo == ancestor->UnitNo)) return true;
     if (!t->Type) break;
   }
   return false;
-}
-
-IdentRecord *FindMember(const IdentRecord *typeIdent, InternedName name) {
-  for (const IdentRecord *t = typeIdent; t && t->Type; t = t->Type->Ancestor) {
-    if (!t->Type->Members) break;
-    if (IdentRecord *m = t->Type->Members->Find(name)) return m;
-  }
-  return nullptr;
 }
 
 // The DEFAULT array property of a class or of its nearest ancestor that has one.

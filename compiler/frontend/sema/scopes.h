@@ -191,5 +191,6 @@ class SymbolTable {
 inline const IdentRecord *TypeIdentOf(const TypeRecord *t) { return t ? t->TypeIdent : nullptr; }
 bool IsRoutineKind(int32_t kind);
 bool IsFunctionKind(int32_t kind);
+inline bool IsMethodKind(int32_t k) { return k >= tkObjectProcedure && k <= tkClassFunction; }
 
 }  // namespace tv
