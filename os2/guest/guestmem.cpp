@@ -80,6 +80,8 @@ bool Transfer(void *local, const void *remote, size_t n, bool toGuest) {
 
 std::atomic<uintptr_t> gBase{0x1000}, gLimit{UINTPTR_MAX};
 
+std::atomic<bool (*)(uint32_t, uint32_t, uint32_t)> gPageCheck{nullptr};
+
 bool ConfinedToArena() {
   return gBase.load(std::memory_order_relaxed) >= kArenaBase && gLimit.load(std::memory_order_relaxed) <= kArenaLimit;
 }
@@ -125,12 +127,15 @@ bool CanRead(const void *p, size_t n) {
   return true;
 }
 
+void SetPageCheck(bool (*accessible)(uint32_t, uint32_t, uint32_t)) { gPageCheck = accessible; }
+
 bool Accessible(const void *p, size_t n, bool write) {
   if (n == 0) return true;
   if (!PlausibleRange(p, n)) return false;
-  if (ConfinedToArena())
-    return PagesAccessible(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)), static_cast<uint32_t>(n),
-                           write ? kProtRead | kProtWrite : kProtRead);
+  auto check = gPageCheck.load();
+  if (check && ConfinedToArena())
+    return check(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)), static_cast<uint32_t>(n),
+                 write ? kProtRead | kProtWrite : kProtRead);
   if (!write) return CanRead(p, n);
   auto a = static_cast<char *>(const_cast<void *>(p));
   for (size_t i = 0; i < n; ++i) {

@@ -212,11 +212,13 @@ TEST_F(DriveD, WriteChecksItsWholeBuffer) {
   uint32_t hf;
   ASSERT_EQ(Open("whole.dat", kCreate, kReadWrite | kDenyNone, &hf), NO_ERROR);
   os2::guest::SetGuestRange(os2::kArenaBase, os2::kArenaLimit);
+  os2::guest::SetPageCheck(os2::PagesAccessible);
   uint32_t huge = DosWrite(hf, block, 0x7FFFFFFF, count);
   uint32_t hugeCount = *count;
   uint32_t past = DosWrite(hf, block, kSize + 1, count);
   uint32_t exact = DosWrite(hf, block, kSize - 4, count);
   uint32_t exactCount = *count;
+  os2::guest::SetPageCheck(nullptr);
   os2::guest::SetGuestRange(0, UINTPTR_MAX);
   EXPECT_EQ(huge, ERROR_INVALID_ADDRESS);
   EXPECT_EQ(hugeCount, 0u);
