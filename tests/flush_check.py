@@ -27,14 +27,17 @@ SOURCE = os.path.join(HERE, 'flush', 'flush_paths.pas')
 sys.path.insert(0, HERE)
 import runner  # noqa: E402  (the Wine prefix and environment)
 
-REPORT = re.compile(r'Exception occured: (thread )?boom at \$[0-9A-F]+')
+REPORT = re.compile(r'Exception occured: boom at \$[0-9A-F]+')
+# A raise with no frame at all (the thread's) reports before its address
+# is known.
+THREAD_REPORT = 'Exception occured: thread boom'
 # way: (exit code, the lines of standard output; a compiled pattern matches a line)
 CASES = {
     'halt': (3, ['start halt', 'partialexit procedure']),
     'runerror': (201, ['start runerror', 'partialTorva Pascal/2 Runtime error 201', 'exit procedure']),
     'unhandled': (217, ['start unhandled', 'before the raise', REPORT, 'Program is terminated.', 'exit procedure']),
     'thread': (5, ['start thread', 'from the thread, exit procedure']),
-    'threadraise': (217, ['start threadraise', re.compile('from the thread, ' + REPORT.pattern),
+    'threadraise': (217, ['start threadraise', 'from the thread, ' + THREAD_REPORT,
                           'Program is terminated.', 'exit procedure']),
     'many': (0, ['start many'] + [f'line {i}' for i in range(1, 20001)] + ['no line endexit procedure']),
 }

@@ -30,6 +30,24 @@ var
   RaiseIOError: Byte;
   InputLines: array[0..9] of String;
   InputCount, InputNext: LongInt;
+  { What the item readers noted as the whole text of a long item. }
+  NotedItem: Pointer;
+  NotedLength: LongWord;
+
+type
+  PCharArray = ^TCharArray;
+  TCharArray = array[0..65535] of Char;
+  { As System declares it (sysbase.inc). }
+  TInputLine = record
+    Text: PCharArray;
+    Len: LongWord;
+    Cap: LongWord;
+    Pos: LongWord;
+    Held: Boolean;
+  end;
+
+var
+  ConsoleLine: TInputLine;
 
 procedure RunError(Code: LongInt);
 var
@@ -101,19 +119,34 @@ begin
   Inc(Beeps);
 end;
 
-{ Standard input: the lines of InputLines, then its end. }
-procedure ReadStdLine(var S: String);
+procedure LineAppendChar(var L: TInputLine; C: Char); forward;
+
+{ Standard input: the lines of InputLines (a line that starts with '*'
+  stands for that many '*' characters: '*300'), then its end. }
+procedure ReadStdLineInto(var L: TInputLine);
+var
+  S: String;
+  I, N: LongInt;
 begin
-  S := '';
-  if InputNext < InputCount then begin
-    S := InputLines[InputNext];
-    Inc(InputNext);
-  end;
+  if InputNext >= InputCount then Exit;
+  S := InputLines[InputNext];
+  Inc(InputNext);
+  if (Length(S) > 1) and (S[1] = '*') then begin
+    N := StrToInt(Copy(S, 2, 10));
+    for I := 1 to N do LineAppendChar(L, '*');
+  end else
+    for I := 1 to Length(S) do LineAppendChar(L, S[I]);
 end;
 
-procedure ConsoleReadLine(var S: String);
+procedure ConsoleReadLineInto(var L: TInputLine);
 begin
-  ReadStdLine(S);
+  ReadStdLineInto(L);
+end;
+
+procedure NoteLongItem(Item: Pointer; P: PCharArray; N: LongWord);
+begin
+  NotedItem := Item;
+  NotedLength := N;
 end;
 
 function InputEnded: Boolean;
@@ -548,6 +581,29 @@ begin
   Check(Item = ' rest', 'a string behind a number keeps its blank');
   GetNextStr(Line, Item, 1);
   Check(Item = '', 'a string at the line end is empty');
+  SetInput('*300', '*255', '12345678901 x');
+  Line := '';
+  GetNextStr(Line, Item, 1);
+  CheckEqual(Length(Item), 255, 'a string takes 255 characters of a longer line');
+  Check((NotedItem = @Item) and (NotedLength = 300), 'the whole line is noted for an AnsiString');
+  Line := '';
+  GetNextStr(Line, Item, 1);
+  CheckEqual(Length(Item), 255, 'a line of exactly 255 characters');
+  Check(NotedItem = nil, 'a line that fits is not noted');
+  Line := '';
+  GetNextStr(Line, Item, 3);
+  CheckEqual(Length(Item), 11, 'a long number item');
+  CheckEqual(Number('4294967295'), -1, 'the largest 32-bit number');
+  CheckEqual(InOutRes, 0, 'the largest 32-bit number is no error');
+  CheckEqual(Number('4294967296'), 0, 'one beyond 32 bits');
+  CheckEqual(InOutRes, RtBadNumber, 'one beyond 32 bits is an error');
+  CheckEqual(Number('99999999999999999999'), 0, 'far beyond 32 bits');
+  CheckEqual(InOutRes, RtBadNumber, 'far beyond 32 bits is an error');
+  CheckEqual(Number('-2147483649'), 0, 'below the lowest LongInt');
+  CheckEqual(InOutRes, RtBadNumber, 'below the lowest LongInt is an error');
+  CheckEqual(Number('$FFFFFFFF'), -1, 'eight hexadecimal digits');
+  CheckEqual(Number('$100000000'), 0, 'nine hexadecimal digits');
+  CheckEqual(InOutRes, RtBadNumber, 'nine hexadecimal digits are an error');
   CheckEqual(Number(' 42'), 42, 'blanks before a number');
   CheckEqual(Number('-2147483648'), -2147483647 - 1, 'lowest LongInt');
   CheckEqual(Number('$FF'), 255, 'hexadecimal');
