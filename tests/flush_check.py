@@ -7,7 +7,7 @@ output), where every line written must arrive in order; interactively,
 where each prompt must arrive before the answer is given (a read of
 standard input sends what was written before); and under os2run on a
 terminal (a pseudo-terminal), where each line must arrive as it ends while
-the program still runs.
+the program still runs, and into a pipe, where every write must.
 
 Usage:
     flush_check.py --tvc TVC --units UNITS (--os2run OS2RUN | --wine WINE --wineprefix DIR)
@@ -154,6 +154,28 @@ def run_terminal(t, exe):
     return problems
 
 
+def run_pipe(t, exe):
+    """Into a pipe every write goes at once: the half line arrives while
+    the program waits."""
+    cmd, env, cwd = t.command(exe, 'terminal')
+    proc = subprocess.Popen(cmd, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, cwd=cwd)
+    seen, problems = b'', []
+    end = time.monotonic() + 30
+    fd = proc.stdout.fileno()
+    while b'half a line' not in seen and time.monotonic() < end and proc.poll() is None:
+        if select.select([fd], [], [], 0.1)[0]:
+            seen += os.read(fd, 4096)
+    if b'a whole line\r\nhalf a line' not in seen:
+        problems.append(f'the written text did not arrive while the program ran: {seen!r}')
+    open(os.path.join(cwd, 'GO'), 'w').close()
+    seen += proc.stdout.read()
+    rc = proc.wait(timeout=30)
+    if rc != 0 or not seen.endswith(b'half a line and its end\r\nexit procedure\r\n'):
+        problems.append(f'exit {rc}, output {seen!r}')
+    return problems
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--tvc', required=True)
@@ -181,6 +203,7 @@ def main():
             failures += [f'{opt} prompt: {p}' for p in run_prompt(t, exe)]
             if not a.wine:
                 failures += [f'{opt} terminal: {p}' for p in run_terminal(t, exe)]
+                failures += [f'{opt} pipe: {p}' for p in run_pipe(t, exe)]
     for f in failures:
         print(f)
     return 1 if failures else 0

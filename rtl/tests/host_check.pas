@@ -17,6 +17,7 @@ type
 
 var
   HeapTable: Pointer;
+  HeapOwnRelease: Pointer;
   HeapCurrent, HeapCurrentEntry, HeapScanIndex, HeapTableTop, HeapKeptBytes, HeapSize, HeapFreeBytes, HeapGranularity: LongWord;
   HeapBestFit: Boolean;
   ArgStart: Pointer;
