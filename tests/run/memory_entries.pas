@@ -12,15 +12,15 @@
   output: empty join: 0
 }
 { The memory primitives and the short-string entries the compiler calls:
-  Move of every overlap and of counts around the short and the long way,
+  Move of every overlap and of counts around the short and the long ways,
   FillChar of small and large counts at every alignment, and !STRCOPY
   and !STRADD at their edges.  SAVEMOVE, !STRCOPY and !STRADD keep every
   general register. }
 PROGRAM MemoryEntries;
 TYPE
-  TBuffer = array[0..399] of Byte;
+  TBuffer = array[0..999] of Byte;
 CONST
-  Counts: array[0..13] of LongInt = (0, 1, 2, 3, 4, 5, 7, 8, 31, 63, 64, 65, 100, 300);
+  Counts: array[0..15] of LongInt = (0, 1, 2, 3, 4, 5, 7, 8, 31, 63, 64, 65, 100, 300, 511, 700);
   Shifts: array[0..9] of LongInt = (-9, -5, -4, -1, 0, 1, 3, 4, 8, 40);
 VAR
   Buf, Want: TBuffer;
@@ -35,7 +35,7 @@ VAR
 PROCEDURE Pattern(VAR X: TBuffer);
 VAR J: LongInt;
 BEGIN
-  FOR J := 0 TO 399 DO X[J] := (J * 7 + 3) MOD 251;
+  FOR J := 0 TO 999 DO X[J] := (J * 7 + 3) MOD 251;
 END;
 
 { The reference: the source bytes taken first, then written. }
@@ -50,7 +50,7 @@ FUNCTION Same(VAR X, Y: TBuffer): Boolean;
 VAR J: LongInt;
 BEGIN
   Same := True;
-  FOR J := 0 TO 399 DO IF X[J] <> Y[J] THEN Same := False;
+  FOR J := 0 TO 999 DO IF X[J] <> Y[J] THEN Same := False;
 END;
 
 { Calls entry Which (1 SAVEMOVE, 2 !STRCOPY, 3 !STRADD, which takes only
@@ -135,7 +135,7 @@ BEGIN
       C := Counts[I];
       D := Shifts[K];
       Start := 50;
-      IF Start + D + C > 400 THEN Start := 400 - C - D;
+      IF Start + D + C > 1000 THEN Start := 1000 - C - D;
       IF (Start >= 0) AND (Start + D >= 0) THEN BEGIN
         Pattern(Buf);
         Pattern(Want);
