@@ -703,9 +703,8 @@ void PoolReader::ReadVariable(ByteReader &r) {
     } else {
       target->Serial = sym_.NextSerial();
     }
-    target->Value = r.U32();
+    id->Value2 = r.U32();  // the offset into the target
     id->ResultVar = id->SelfVar = target;
-    id->Value = target->Value;
     id->Flags |= kIdentAliased;
   }
   IdentRecord *type = GetTVUTyp(r);

@@ -368,9 +368,20 @@ TypeRecord *DeclParser::ParsePointerType(IdentRecord *declared, IdentRecord *&ty
   } else {
     pc_.Fatal(kErrTypeIdentExpected);
   }
+  InternedName name = t == tkName ? pc_.scanner.CurrentName() : nullptr;
   pc_.next();
   IdentRecord *owner = TypeOwner(declared);
-  return Finish(NewPointerTypeDesc(pc_.symbols.Heap(), target, owner), owner, typeIdent);
+  TypeRecord *pointer = NewPointerTypeDesc(pc_.symbols.Heap(), target, owner);
+  ScopeRecord *section = sectionScope_ ? sectionScope_ : pc_.symbols.Top();
+  // The used units' declarations share the module's table: a target of
+  // another unit is outside the section too.
+  bool outside = name && (target->UnitNo != 0 || pc_.symbols.FindIn(section->Table, name) != target);
+  if (outside && typeSection_ && target->Kind == tkTypDesc) {
+    auto *p = pc_.symbols.Heap().New<ProvisionalPointer>();
+    *p = {pointer, name, section->Table, provisionalPointers_};
+    provisionalPointers_ = p;
+  }
+  return Finish(pointer, owner, typeIdent);
 }
 
 // ---- procedural types -----------------------------------------------------------------
