@@ -73,7 +73,11 @@ Screen &TheScreen() {
 uint16_t Blank(uint8_t attr) { return static_cast<uint16_t>(' ' | attr << 8); }
 
 // The cells of screen row r (0 at the top).
-uint16_t *Row(Screen &s, int r) { return &s.cells[static_cast<size_t>((r + s.top) % s.rows) * s.cols]; }
+uint16_t *Row(Screen &s, int r) {
+  int at = r + s.top;  // r and top both below rows
+  if (at >= s.rows) at -= s.rows;
+  return &s.cells[static_cast<size_t>(at) * s.cols];
+}
 // The cell at screen offset i (row i / cols, column i % cols).
 uint16_t &CellAt(Screen &s, size_t i) { return Row(s, static_cast<int>(i / s.cols))[i % s.cols]; }
 
@@ -114,7 +118,10 @@ void ScrollCells(Screen &s, int top, int left, int bottom, int right, int lines,
   if (lines > height) lines = height;
   if (top == 0 && bottom == s.rows - 1 && left == 0 && right == s.cols - 1) {  // the whole screen
     s.top = (s.top + lines) % s.rows;
-    for (int r = s.rows - lines; r < s.rows; ++r) std::fill(Row(s, r), Row(s, r) + s.cols, fill);
+    for (int r = s.rows - lines; r < s.rows; ++r) {
+      uint16_t *row = Row(s, r);
+      std::fill(row, row + s.cols, fill);
+    }
     return;
   }
   for (int r = top; r <= bottom; ++r) {
@@ -260,7 +267,21 @@ void NoteOutput(const char *text, size_t length) {
   Screen &s = TheScreen();
   std::lock_guard<std::recursive_mutex> g(s.lock);
   EnsureReady(s);
-  for (size_t i = 0; i < length; ++i) Advance(s, static_cast<unsigned char>(text[i]));
+  for (size_t i = 0; i < length;) {
+    // A run of plain characters that stays on the row goes in at once;
+    // control characters and the last column take Advance's way.
+    if (static_cast<unsigned char>(text[i]) >= 0x20 && s.col < s.cols - 1) {
+      uint16_t *row = Row(s, s.row);
+      while (i < length && static_cast<unsigned char>(text[i]) >= 0x20 && s.col < s.cols - 1) {
+        row[s.col] = static_cast<uint16_t>((row[s.col] & 0xFF00) | static_cast<unsigned char>(text[i]));
+        ++s.col;
+        ++i;
+      }
+      continue;
+    }
+    Advance(s, static_cast<unsigned char>(text[i]));
+    ++i;
+  }
 }
 
 void ResetForTests() {
