@@ -423,6 +423,8 @@ var
   HeapCurrentEntry: LongWord;
   HeapBestFit: Boolean;
   HeapGranularity: LongWord;
+  { The event semaphore the heap's lock waits on when another thread holds
+    it (the lock itself is locks.inc's). }
   HeapMutex: LongWord;
   HeapSize: LongWord;
   HeapFreeBytes: LongWord;
