@@ -33,6 +33,7 @@ bench: build
 	@python3 tests/bench/run_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
 	@python3 rtl/tests/string_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
 	@python3 rtl/tests/sysutils_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
+	@python3 rtl/tests/classes_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
 	@python3 tests/install/zip_check.py --bench --tvc $(BUILD)/tvc/tvc20 --units "$(BUILD)/rtl;$(BUILD)/install" \
 	  --os2run $(BUILD)/os2/os2run || true
 	@python3 debugger/bench/debugger_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --dbghost $(BUILD)/tools/dbghost/dbghost \

@@ -12,6 +12,7 @@ Each test is a Pascal source whose first comment states what it expects:
       args: one two
       input: 42
       resources: STRS.RC
+      forms: MAIN.UFD classes.ufdtypes main.form
       library: mylib.pas
       units: old
       profile: national.ini
@@ -35,6 +36,10 @@ Each test is a Pascal source whose first comment states what it expects:
   resources  a resource script beside the test, compiled by tvrc20 (--tvrc)
            into the output directory before the program, where {$R} finds
            it; all of them, in order
+  forms    a form data file made by ufdc (--ufdc) in the output directory,
+           where {$R *.UFD} finds it: its name, then the class
+           descriptions (.ufdtypes) and form texts beside the test, and -30
+           for the older build's blocks; all of them, in order
   library  a library source (relative to the test) built into the
            program's folder first, with the same options; all of them
   os2only  why the program holds for the OS/2 target only (the Wine runs
@@ -90,15 +95,15 @@ def parse_expectations(path):
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
     exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
-           'patterns': set(), 'resources': [], 'library': [], 'os2only': '', 'units': '', 'profile': '', 'env': [],
-           'pmscript': '', 'pmtrace': '', 'pmtree': ''}
+           'patterns': set(), 'resources': [], 'forms': [], 'library': [], 'os2only': '', 'units': '', 'profile': '',
+           'env': [], 'pmscript': '', 'pmtrace': '', 'pmtree': ''}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output', 'input', 'resources', 'library', 'env'):
+        if key in ('diag', 'output', 'input', 'resources', 'forms', 'library', 'env'):
             exp[key].append(value)
         elif key == 'match':
             exp['patterns'].add(len(exp['output']))
@@ -121,6 +126,26 @@ def compile_resources(tvrc, source, outdir, scripts, win32):
         run = subprocess.run(args, capture_output=True, text=True, errors='replace', timeout=60)
         if run.returncode != 0:
             return f'tvrc20 failed on {script}\n{run.stdout}'
+    return None
+
+
+def compile_forms(ufdc, source, outdir, specs):
+    if not ufdc:
+        return 'form texts need --ufdc'
+    here = os.path.dirname(os.path.abspath(source))
+    for spec in specs:
+        name, *files = spec.split()
+        args = [ufdc, '-o', os.path.join(outdir, name)]
+        for f in files:
+            if f == '-30':
+                args.append(f)
+            elif f.endswith('.ufdtypes'):
+                args += ['-t', os.path.join(here, f)]
+            else:
+                args.append(os.path.join(here, f))
+        run = subprocess.run(args, capture_output=True, text=True, errors='replace', timeout=60)
+        if run.returncode != 0:
+            return f'ufdc failed on {spec}\n{run.stderr}'
     return None
 
 
@@ -297,6 +322,7 @@ def main():
     ap.add_argument('--old-units', help='unit directory of the older build of the run-time library')
     ap.add_argument('--lxdump', help='checks every executable with lxdump --strict --check')
     ap.add_argument('--tvrc', help='the resource compiler, for tests with resources')
+    ap.add_argument('--ufdc', help='the form compiler, for tests with forms')
     ap.add_argument('--pm-update', action='store_true', help='write the trace and tree files a run gives')
     ap.add_argument('source')
     a = ap.parse_args()
@@ -329,6 +355,11 @@ def main():
                 options += ' -W32'
             if exp['resources']:
                 failed = compile_resources(a.tvrc, a.source, outdir, exp['resources'], bool(a.wine))
+                if failed:
+                    failures.append(f'{level}: {failed}')
+                    continue
+            if exp['forms']:
+                failed = compile_forms(a.ufdc, a.source, outdir, exp['forms'])
                 if failed:
                     failures.append(f'{level}: {failed}')
                     continue

@@ -739,6 +739,11 @@ ParseNode *CallParser::IndexArgument(IdentRecord *param, ParseNode *arg, ParseNo
   int ak = KindOf(arg);
   if (arg->Code != tkStringText && CharArrayMeetsString(pt, arg->Type)) env_.Fatal(kErrTypeConflict);
   if (!(ak == tyChar && IsStringLike(pt))) CompareTypes(pt, arg->Type, env_.pc.diag());
+  // A Char for a string parameter becomes a string, as for a call.
+  if (ak == tyChar && (pt->Kind == tyShortString || pt->Kind == tyCString || pt->Kind == tyAnsiString)) {
+    arg = CharForString(arg, pt);
+    ak = KindOf(arg);
+  }
   bool byAddress = param->ProcFlags == pmVar || pt->Kind == tyInternal || IsStructuredKind(pt->Kind) ||
                    pt->Size > 4;
   if (param->ProcFlags == pmVar && pt->Kind != tyInternal && (pt->Kind != ak || pt->Size != arg->Type->Size))

@@ -401,7 +401,9 @@ TypeRecord *DeclParser::OpenArrayOf(TypeRecord *element) {
 
 TypeRecord *DeclParser::ParseParamType(uint32_t mode, IdentRecord *&typeIdent) {
   int t = pc_.tok();
-  if (t == tkTypDesc || t == tkString || t == tkCString || t == tkFile) return ParseType(nullptr, typeIdent);
+  // A class declared forward is a type identifier here too.
+  bool forwardType = t == tkNameForward && pc_.sym() && pc_.sym()->SavedKind == tkTypDesc;
+  if (t == tkTypDesc || t == tkString || t == tkCString || t == tkFile || forwardType) return ParseType(nullptr, typeIdent);
   if (t != tkArray) pc_.Fatal(kErrTypeIdentExpected);
   pc_.next();
   if (pc_.tok() != tkOf) pc_.Fatal(kErrTypeIdentExpected);
