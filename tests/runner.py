@@ -55,6 +55,11 @@ Each test is a Pascal source whose first comment states what it expects:
            (--pm-trace) must equal
   pmtree   a file beside the test that the dumps of its window tree
            (--pm-tree) must equal
+  pmpicture  the window (a path as in the input script, or "desktop")
+           whose picture the program leaves (--pm-picture); the picture
+           is kept as pictures/NAME.png in the runner's folder
+  pel      X Y RRGGBB: the pel of that picture at (X, Y), counted from its
+           lower left corner, has this colour; all of them
   database an SQL script beside the test that psql runs against the
            database tests' PostgreSQL cluster (--database) before each
            run; the program reaches the cluster through the ODBC data
@@ -96,6 +101,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 
 DIAG = re.compile(r'^(Warning|Error|Fatal Error) at \[')
 SKIPPED = 77
@@ -108,14 +114,15 @@ def parse_expectations(path):
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
     exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
            'patterns': set(), 'resources': [], 'forms': [], 'library': [], 'os2only': '', 'units': '', 'profile': '',
-           'env': [], 'pmscript': '', 'pmtrace': '', 'pmtree': '', 'database': '', 'dbquery': '', 'dbrow': []}
+           'env': [], 'pmscript': '', 'pmtrace': '', 'pmtree': '', 'pmpicture': '', 'pel': [], 'database': '',
+           'dbquery': '', 'dbrow': []}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output', 'input', 'resources', 'forms', 'library', 'env', 'dbrow'):
+        if key in ('diag', 'output', 'input', 'resources', 'forms', 'library', 'env', 'pel', 'dbrow'):
             exp[key].append(value)
         elif key == 'match':
             exp['patterns'].add(len(exp['output']))
@@ -123,7 +130,7 @@ def parse_expectations(path):
         elif key == 'exit':
             exp['exit'] = int(value)
         elif key in ('compile', 'options', 'args', 'os2only', 'units', 'profile', 'pmscript', 'pmtrace', 'pmtree',
-                     'database', 'dbquery'):
+                     'pmpicture', 'database', 'dbquery'):
             exp[key] = value.strip()
         else:
             raise SystemExit(f'{path}: unknown expectation "{key}"')
@@ -236,9 +243,11 @@ def run_program(os2run, exe, args, input_lines, profile=None, assignments=(), pm
             here = os.path.dirname(os.path.abspath(source))
             if exp['pmscript']:
                 options.append('--pm-script=' + os.path.join(here, exp['pmscript']))
-            for key, option in (('pmtrace', '--pm-trace='), ('pmtree', '--pm-tree=')):
+            for key, option in (('pmtrace', '--pm-trace='), ('pmtree', '--pm-tree='), ('pmpicture', '--pm-picture=')):
                 if exp[key]:
                     options.append(option + os.path.join(scratch, key))
+            if exp['pmpicture'] and exp['pmpicture'] != 'desktop':
+                options.append('--pm-picture-window=' + exp['pmpicture'])
         try:
             run = subprocess.run([os.path.abspath(os2run)] + options + [os.path.abspath(exe)] + shlex.split(args),
                                  input=stdin, capture_output=True, text=True, errors='replace', timeout=60,
@@ -252,7 +261,73 @@ def run_program(os2run, exe, args, input_lines, profile=None, assignments=(), pm
             path = os.path.join(scratch, key)
             if os.path.exists(path):
                 records[key] = open(path, encoding='latin-1').read()
+        path = os.path.join(scratch, 'pmpicture')
+        if os.path.exists(path):
+            records['pmpicture'] = open(path, 'rb').read()
     return run.returncode, run.stdout.splitlines(), records
+
+
+def read_png(data):
+    """Width, height and rows (top first, 3 bytes a pel) of an 8-bit RGB
+    PNG as os2run writes it; None for anything else."""
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        return None
+    at, chunks = 8, {}
+    while at + 8 <= len(data):
+        size, kind = int.from_bytes(data[at:at + 4], 'big'), data[at + 4:at + 8]
+        chunks.setdefault(kind, []).append(data[at + 8:at + 8 + size])
+        at += 12 + size
+    head = chunks.get(b'IHDR', [b''])[0]
+    if len(head) != 13 or head[8] != 8 or head[9] != 2 or head[12] != 0:
+        return None
+    width, height = int.from_bytes(head[0:4], 'big'), int.from_bytes(head[4:8], 'big')
+    raw = zlib.decompress(b''.join(chunks.get(b'IDAT', [])))
+    stride, rows, prev = width * 3, [], bytearray(width * 3)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b, c = prev[i], prev[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return width, height, rows
+
+
+def picture_differences(source, exp, records, level):
+    """The picture's pels against the pel lines; keeps the picture."""
+    if not exp['pmpicture']:
+        return []
+    data = records.get('pmpicture')
+    if not data:
+        return ['no picture was written']
+    os.makedirs('pictures', exist_ok=True)
+    name = os.path.splitext(os.path.basename(source))[0]
+    open(os.path.join('pictures', f'{name}{level}.png'), 'wb').write(data)
+    png = read_png(data)
+    if not png:
+        return ['the picture is not an 8-bit RGB PNG']
+    width, height, rows = png
+    failures = []
+    for line in exp['pel']:
+        x, y, want = line.split()
+        x, y = int(x), int(y)
+        if not (0 <= x < width and 0 <= y < height):
+            failures.append(f'pel {x} {y} lies outside the {width} x {height} picture')
+            continue
+        got = rows[height - 1 - y][x * 3:x * 3 + 3].hex().upper()
+        if got != want.upper():
+            failures.append(f'pel {x} {y} is {got}, expected {want.upper()}')
+    return failures
 
 
 def record_differences(source, exp, records, update):
@@ -450,10 +525,11 @@ def main():
                     if failed:
                         failures.append(f'{level}: {failed}')
                         continue
-                pm = (a.source, exp) if exp['pmscript'] or exp['pmtrace'] or exp['pmtree'] else None
+                pm = (a.source, exp) if exp['pmscript'] or exp['pmtrace'] or exp['pmtree'] or exp['pmpicture'] else None
                 rc, lines, records = run_program(a.os2run, exe, exp['args'], exp['input'], profile, exp['env'], pm)
                 if pm:
                     failures += [f'{level}: {f}' for f in record_differences(a.source, exp, records, a.pm_update)]
+                    failures += [f'{level}: {f}' for f in picture_differences(a.source, exp, records, level)]
                 if database:
                     failures += [f'{level}: {f}' for f in database_differences(database, exp)]
             outputs[level] = (rc, [l for i, l in enumerate(lines) if i not in exp['patterns']])
