@@ -339,9 +339,15 @@ class CodeGenerator : public CodeGenHandover {
   void GenSetConstant(CodeNode *node, OperandRecord &out);
   void GenSetAssign(CodeNode *node, OperandRecord &out);
   void SetLeftOperand(CodeNode *node, OperandRecord &left);
-  void DwordSetOperation(CodeNode *node, CodeNode *rightNode, const SetShape &shape, OperandRecord &out);
+  void DwordSetOperation(CodeNode *node, CodeNode *rightNode, const SetShape &shape, const SetShape *from,
+                         OperandRecord &out);
   void SetResult(CodeNode *node, OperandRecord &left, OperandRecord &out);
-  void Set32Operation(CodeNode *node, CodeNode *rightNode, OperandRecord &out);
+  void Set32Operation(CodeNode *node, CodeNode *rightNode, const SetShape *from, OperandRecord &out);
+  void MixedSetCompare(CodeNode *node, CodeNode *rightNode, const SetShape &left, const SetShape &right,
+                       OperandRecord &out);
+  void ReshapeDwordSet(OperandRecord &bits, const SetShape &from, const SetShape &to);
+  void NarrowSet32(OperandRecord &set, const SetShape &to);
+  int32_t WidenToSet32(OperandRecord &bits, const SetShape &from);
   void Set32Call(int32_t code, OperandRecord &left, const char *error);
   void Set32Constructor(CodeNode *node, const SetConstructor *set, OperandRecord &out);
   void GenIncludeExclude(CodeNode *node);
