@@ -353,8 +353,7 @@ void CodeGenerator::RecordLocal(const IdentRecord *routine, const IdentRecord *v
 
 void CodeGenerator::PrepareVariable(IdentRecord *routine, IdentRecord *v) {
   const TypeRecord *t = v->Type;
-  bool copied = v->ProcFlags == pmValue && !t->Open && routine->SelfVar != v &&
-                (t->Size > 4 || t->Kind == tyShortString || t->Kind == tyCString);
+  bool copied = v->ProcFlags == pmValue && !t->Open && routine->SelfVar != v && ValueParamPassedByAddress(t);
   if (settings_.DebugInfo() && settings_.LocalSymbols()) RecordLocal(routine, v, copied);
   WarnUnused(routine, v);
   std::string name(NameText(v->Name));

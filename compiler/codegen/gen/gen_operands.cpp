@@ -266,7 +266,7 @@ bool UsesLocalCopy(const IdentRecord *v) {
   const IdentRecord *owner = v->Owner;
   if (v->ProcFlags != pmValue || !t || t->Open) return false;
   if (owner && (owner->SelfVar == v || (owner->ProcFlags & kProcAssembler))) return false;
-  return t->Kind == tyShortString || t->Kind == tyCString || t->Size > 4;
+  return ValueParamPassedByAddress(t);
 }
 
 // Whether a frame slot holds the address of the value rather than the
