@@ -452,6 +452,7 @@ class CodeGenerator : public CodeGenHandover {
   void ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, CodeNode *itemString);
   void GenIncDec(CodeNode *node, bool inc);
   void GenNew(CodeNode *node);
+  void DisposeBlock(CodeNode *pointer);
   void GenDispose(CodeNode *node);
   void GenUpcase(CodeNode *arg, OperandRecord &out);
   void GenLength(CodeNode *arg, OperandRecord &out);

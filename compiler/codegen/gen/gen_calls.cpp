@@ -465,7 +465,7 @@ uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
     dm = MemOperand{nullptr, 4, rESP, 0};
   } else {
     if (!typeIdent) Internal("PushAParam error 2");
-    as_.EmitRNamedLabel(v, UnitOf(typeIdent) + ".!VMT!" + std::to_string(typeIdent->Serial) + "!");
+    as_.EmitRNamedLabel(v, VmtLabel(typeIdent));
     if (typeIdent->Type && typeIdent->Type->Kind == tyObject) {
       as_.EmitMR(mnMOV, dm, v);
       regs.FreeReg(v);

@@ -503,7 +503,7 @@ void CodeGenerator::GenAddrOp(CodeNode *node, OperandRecord &out) {
       e->Info.ident->Kind != tkVariable) {
     const IdentRecord *id = e->Info.ident;
     r = NewReg(4);
-    if (id->Kind == tkTypDesc) as_.EmitRNamedLabel(r, UnitOf(id) + ".!VMT!" + std::to_string(id->Serial) + "!");
+    if (id->Kind == tkTypDesc) as_.EmitRNamedLabel(r, VmtLabel(id));
     else if (id->Kind == tkProcedureId || id->Kind == tkFunctionId || IsMethodKind(id->Kind)) as_.EmitRNamedLabel(r, RoutineLabel(id));
     else Internal(std::string("GenAddrOp error 4:") + TokenText(id->Kind));
     return MakeRegister(out, r);

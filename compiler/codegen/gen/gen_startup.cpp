@@ -270,8 +270,8 @@ void CodeGenerator::AddressInit(const AddressInitRecord *rec) {
   } else if (src->Kind == tkVariable) {
     as_.EmitRDataOffset(mnMOV, rEAX, DataLabel(src), rec->Addend);
     addend = false;
-  } else if (src->Kind == tkTypDesc && src->Type && src->Type->Kind == tyClass) {
-    as_.EmitRNamedLabel(rEAX, UnitOf(src) + ".!VMT!" + std::to_string(src->Serial) + "!");
+  } else if (src->Kind == tkTypDesc && IsClassType(src->Type)) {
+    as_.EmitRNamedLabel(rEAX, VmtLabel(src));
     addend = false;
   } else if (IsMethodKind(src->Kind)) {
     as_.EmitRNamedLabel(rEAX, RoutineLabel(src));
