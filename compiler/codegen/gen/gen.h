@@ -152,6 +152,7 @@ class CodeGenerator : public CodeGenHandover {
   int VacateRegister(int reg, OperandRecord &operand, bool keepEdx);
   // The label of a data-segment variable, a routine or a method.
   std::string DataLabel(const IdentRecord *var);
+  void RoutineAddress(RegNo r, const IdentRecord *routine);
   std::string RoutineLabel(const IdentRecord *routine);
   std::string DebugDisplayName(const IdentRecord *routine) const;
   debug::DebugStorage DebugStorageOf(const IdentRecord *routine, const IdentRecord *v, bool copied) const;
