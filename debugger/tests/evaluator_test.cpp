@@ -42,8 +42,8 @@ class EvaluatorTest : public FixtureSession {
     // The instance of Pet and the AnsiString's characters, in a heap.
     fake.Map(0x40000, 0x100);
     fake.Put<uint32_t>(Public("Values.Pet"), 0x40010);
-    fake.Put<int32_t>(0x40018, 4);
-    fake.PutShort(0x4001C, "Rex");
+    fake.Put<int32_t>(0x40014, 4);
+    fake.PutShort(0x40018, "Rex");
     fake.Put<int32_t>(0x40078, 1);   // reference count
     fake.Put<int32_t>(0x4007C, 10);  // length
     memcpy(buffer, "long hello", 10);
