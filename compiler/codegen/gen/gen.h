@@ -412,6 +412,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenTemporaryIndex(CodeNode *node, CodeNode *temp, OperandRecord &out);
   void FreeAnsiTemporary(CodeNode *temp);
   void NoteCastTemporary(const CodeNode *cast);
+  void ReleaseConstructorStrings(size_t mark);
   void FreeCastTemporaries();
   void GenRangeCheck(CodeNode *node, OperandRecord &out);
   void Widen(OperandRecord &op, int size, bool isSigned);
