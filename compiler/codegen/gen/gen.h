@@ -325,6 +325,8 @@ class CodeGenerator : public CodeGenHandover {
   void PushPCharString(OperandRecord &op);
   void PushFirstChar(OperandRecord &op);
   void GenTempStringAssign(CodeNode *node, OperandRecord &out);
+  bool AppendInPlace(CodeNode *node);
+  void AppendChar(CodeNode *target, CodeNode *charNode);
   void GenStrAdd(CodeNode *node, OperandRecord &out);
   void CompareFixed(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk, uint32_t size);
   void GenStrCompare(CodeNode *node, OperandRecord &out);
