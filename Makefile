@@ -27,6 +27,7 @@ bench: build
 	@for b in $(BUILD)/compiler/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 	@python3 rtl/tests/host_check.py --fpc fpc --system rtl/System.pas --workdir $(BUILD)/rtl/host_bench bench || true
 	@python3 tools/compile_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl || true
+	@python3 tools/compile_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --many-units || true
 	@python3 tools/compile_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --scales --sizes 8000,32000 --runs 1 || true
 	@python3 tests/reals_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
 	@python3 rtl/tests/text_bench.py --build $(BUILD) || true
