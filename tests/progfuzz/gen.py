@@ -623,7 +623,11 @@ class Generator:
             kinds.append('enum')
         if self.sets:
             kinds.append('set')
+        kinds.append('bool')
         k = self.pick(kinds)
+        if k == 'bool':
+            l, r = self.bool_expr(ctx, depth - 1), self.bool_expr(ctx, depth - 1)
+            return l if l.is_const and r.is_const else Rel(self.pick(['=', '<>']), l, r)
         if k == 'set':
             st = self.pick(self.sets)
             return Rel(self.pick(['=', '<>']), self.set_expr(ctx, st, depth - 1), self.set_expr(ctx, st, depth - 1))
@@ -758,7 +762,7 @@ class Generator:
         return SetCons(st, elems)
 
     def ordinal(self, e):
-        return e.v if isinstance(e, (Lit, CharLit)) else e.i
+        return e.ev(None).v     # a constant needs no state
 
     def constant_element(self, st):
         lo, hi = st.base_range()
@@ -952,7 +956,7 @@ class Generator:
             hi = Bin('+', Bin('and', self.operand(ctx, 1), Lit(7)), Lit(lo))
         else:
             hi = self.int_expr(ctx, 1)
-            if hi.is_const and not t.lo <= hi.v <= t.hi:
+            if hi.is_const and not t.lo <= hi.ev(None).v <= t.hi:
                 hi = Lit(lo)
         return Lit(lo), hi
 

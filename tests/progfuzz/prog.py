@@ -375,6 +375,8 @@ class Bin(Expr):
         t, dv, mv = int_binop(self.op, self.l.t, self.r.t, self.r.is_const, a.v, b.v)
         p = a.p and b.p and mv is not None and dv == mv and in32(mv)
         p = p and not unsigned_meets_negative(self.l, self.r, a.v, b.v, mv)
+        if self.op in ('shl', 'shr') and not 0 <= b.v < 8 * self.l.t.size:
+            p = False   # Free Pascal shifts a narrow operand by its own rules past its width
         return V(dv, p)
 
     def ev_bool(self, S):
@@ -434,6 +436,10 @@ def real_result(exact, p):
 class Rel(Expr):
     KIDS = ('l', 'r')
     t = BOOLEAN
+
+    @property
+    def is_const(self):
+        return self.l.is_const and self.r.is_const     # folded (two set constants)
 
     def __init__(self, op, l, r):
         self.op, self.l, self.r = op, l, r
@@ -522,6 +528,10 @@ class Range(Node):
 class Un(Expr):
     """-x, NOT x (integer or Boolean)."""
     KIDS = ('e',)
+
+    @property
+    def is_const(self):
+        return self.e.is_const
 
     def __init__(self, op, e):
         self.op, self.e = op, e

@@ -12,6 +12,12 @@ def real_text(q):
     return reference(image_of(Q(q)), 0, 6)
 
 
-def text_is_exact(q):
-    """Six decimals show the value exactly, so every correct formatter writes the same text."""
-    return (Q(q) * 10 ** 6).denominator == 1
+def text_is_exact(q, t=None):
+    """Six decimals show the value exactly, so every correct formatter writes the same text; Free
+    Pascal writes a Single with 7 significant digits only (a Double with 15)."""
+    q = Q(q)
+    if (q * 10 ** 6).denominator != 1:
+        return False
+    digits = len(str(abs(q.numerator * 10 ** 6 // q.denominator)).strip('0'))
+    limit = {'Single': 7, 'Double': 15}.get(getattr(t, 'name', ''), 18)
+    return digits <= limit

@@ -5,6 +5,7 @@ expressions by their operands or by small constants, then drops what nobody uses
 expected output itself (an edit changes the program's meaning), so every step stays a valid test.
 """
 import copy
+import time
 from fractions import Fraction as Q
 
 import prog as P
@@ -163,19 +164,20 @@ def simpler_expressions(e):
 
 
 class Reducer:
-    def __init__(self, program, interesting, log=None, max_tests=3000):
+    def __init__(self, program, interesting, log=None, max_tests=3000, max_seconds=300):
         self.p, self.ok, self.log = program, interesting, log or (lambda m: None)
         self.tests, self.max_tests = 0, max_tests
+        self.deadline = time.time() + max_seconds
 
     def check(self):
-        if self.tests >= self.max_tests:
+        if self.tests >= self.max_tests or time.time() > self.deadline:
             return False
         self.tests += 1
         return self.ok(self.p)
 
     def run(self):
         changed = True
-        while changed and self.tests < self.max_tests:
+        while changed and self.tests < self.max_tests and time.time() < self.deadline:
             changed = self.drop_statements()
             changed |= self.flatten_statements()
             changed |= self.simplify_expressions()

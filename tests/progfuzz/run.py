@@ -19,6 +19,7 @@ outputs; the findings are grouped by failure in summary.txt there.
 """
 import argparse
 import collections
+import copy
 import concurrent.futures
 import os
 import re
@@ -84,7 +85,24 @@ def fpc_check(tools, src, name, out):
     return bad
 
 
-def describe(program, out, outcomes, fpc_bad, sig, seed, features, rules):
+def fpc_note(fpc, out, outcomes):
+    """What Free Pascal's build printed where the first tvc20 build went wrong."""
+    if fpc is None:
+        return 'not run'
+    if fpc.kind != 'ran':
+        return '%s: %s' % (fpc.kind, fpc.message)
+    expected = [t for t, _ in out]
+    firsts = [first_difference(o.lines, expected) for o in outcomes.values() if o.kind == 'ran']
+    i = min([x for x in firsts if x is not None], default=None)
+    if i is None or i >= len(out):
+        agree = all(p <= (k < len(fpc.lines) and fpc.lines[k] == t) for k, (t, p) in enumerate(out))
+        return 'agrees on the lines the dialects share' if agree else 'differs on a shared line'
+    got = fpc.lines[i] if i < len(fpc.lines) else '(no line)'
+    return 'line %d is "%s" (%s)' % (i + 1, got, 'a line the dialects share' if out[i][1] else
+                                     'where the dialects differ')
+
+
+def describe(program, out, outcomes, fpc, sig, seed, features, rules):
     """The reduced case: its EXPECT comment, then what each build gave."""
     expected = [t for t, _ in out]
     notes = ['{ Found by tests/progfuzz (seed %d, features %s).' % (seed, ' '.join(sorted(features.on))),
@@ -100,8 +118,7 @@ def describe(program, out, outcomes, fpc_bad, sig, seed, features, rules):
         else:
             got = o.lines[i] if i < len(o.lines) else '(no line)'
             notes.append('  %s: line %d is "%s" (exit %s)' % (lv, i + 1, got, o.rc))
-    for b in fpc_bad[:3]:
-        notes.append('  fpc: %s' % (b,))
+    notes.append('  fpc: ' + fpc_note(fpc, out, outcomes))
     text = program.text(expected)
     head, _, rest = text.partition('}\n')
     return head + '}\n' + '\n'.join(notes) + ' }\n' + rest
@@ -155,8 +172,8 @@ def reduce_failure(res, program, sig, tools, features, opts, win32):
 
     def interesting(p):
         try:
-            if features.avoid:
-                steer(p, sorted(features.avoid))     # a check-profile reduction stays off known faults
+            if features.avoid:      # a check-profile reduction stays off the known faults
+                p = steer(copy.deepcopy(p), sorted(features.avoid))
             if folding_hazard(p):
                 return False
             out = run_program(p)
@@ -171,15 +188,15 @@ def reduce_failure(res, program, sig, tools, features, opts, win32):
         res['reduced'] = None
         return
     small = Reducer(program, interesting, max_tests=opts['max_tests']).run()
+    if features.avoid:
+        small = steer(small, sorted(features.avoid))     # as the last successful step tested it
     out = run_program(small)
     exp = [t for t, _ in out]
     src = small.text(exp)
     outcomes = build_all(tools, src, name, win32)
-    fpc_bad = fpc_check(tools, src, name, out) if tools.fpc else []
-    if isinstance(fpc_bad, str):
-        fpc_bad = [fpc_bad]
+    fpc = fpc_run(tools, src, name) if tools.fpc else None
     res['suspects'] = suspects(small)
-    text = describe(small, out, outcomes, fpc_bad, sig, res['seed'], features, res['suspects'])
+    text = describe(small, out, outcomes, fpc, sig, res['seed'], features, res['suspects'])
     os.makedirs(opts['out'], exist_ok=True)
     path = os.path.join(opts['out'], 'seed%d.pas' % res['seed'])
     with open(path, 'w', encoding='latin-1') as f:
@@ -273,7 +290,7 @@ def main():
     ap.add_argument('--wineprefix', help='the Wine prefix (default: in the build folder)')
     a = ap.parse_args()
     if a.check:
-        a.profile, a.count, a.first, a.no_reduce = 'check', a.count if a.count != 200 else 300, 1, True
+        a.profile, a.count, a.first, a.no_reduce = 'check', a.count if a.count != 200 else 500, 1, True
         a.fpc_every = a.fpc_every if a.fpc_every != 1 else 5
         a.wine_every = a.wine_every or 25
     opts = {'build': os.path.abspath(a.build), 'profile': a.profile, 'size': a.size, 'fpc_every': a.fpc_every,

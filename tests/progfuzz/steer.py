@@ -60,14 +60,19 @@ def mixed_sign(n):
 
 
 def bool_const(n):
-    """AND, OR or XOR of a Boolean constant stores a byte that is neither True nor False."""
-    if isinstance(n, P.Bin) and n.l.t.kind == 'bool' and n.op in ('and', 'or', 'xor'):
+    """AND, OR or XOR of a Boolean constant (True, not False) stores a byte that is neither True nor
+    False, and a relation with one stops the compiler ("GenCompare error 2"): the constant goes."""
+    if isinstance(n, (P.Bin, P.Rel)) and n.l.t.kind == 'bool' and n.op in ('and', 'or', 'xor', '=', '<>'):
         for const, other in ((n.l, n.r), (n.r, n.l)):
-            if isinstance(const, P.BoolLit):
-                return P.Un('not', other) if n.op == 'xor' and const.v else other
+            if const.is_const:
+                true = bool(const.ev(None).v)
+                flip = {'and': False, 'or': False, 'xor': true, '<>': true, '=': not true}[n.op]
+                return P.Un('not', other) if flip else other
 
 
 def is_shortcut(x):
+    while isinstance(x, P.Un):
+        x = x.e
     return isinstance(x, P.Bin) and x.op in ('and', 'or') and x.l.t.kind == 'bool'
 
 
@@ -117,7 +122,21 @@ def set_computed(n):
     if isinstance(n, S.InclExcl):
         n.elem = simple_element(n.elem, n.target.t)
     if isinstance(n, P.SetCons):
-        n.elems = [x if isinstance(x, P.Range) else simple_element(x, n.t) for x in n.elems]
+        n.elems = distinct([x if isinstance(x, P.Range) else simple_element(x, n.t) for x in n.elems])
+
+
+def distinct(elems):
+    """Constant elements given once (Free Pascal refuses an element given twice)."""
+    out, seen = [], set()
+    for x in elems:
+        parts = x.pair if isinstance(x, P.Range) else [x]
+        if all(p.is_const for p in parts):
+            members = set(range(parts[0].ev(None).v, parts[-1].ev(None).v + 1))
+            if members & seen:
+                continue
+            seen |= members
+        out.append(x)
+    return out
 
 
 def variable_elements(c):
@@ -231,13 +250,16 @@ WHOLE = {'temporaries': temporaries}
 
 
 def steer(program, avoid):
-    for name in avoid:
-        if name not in RULES and name not in WHOLE:
-            continue        # avoided by the generator itself
-        if name in WHOLE:
-            WHOLE[name](program)
-        else:
-            rewrite(program, RULES[name])
+    """Applies the rules until none changes anything (one rule's rewrite can make another's case)."""
+    for _ in range(4):
+        before = program.text()
+        for name in avoid:
+            if name in WHOLE:
+                WHOLE[name](program)
+            elif name in RULES:
+                rewrite(program, RULES[name])
+        if program.text() == before:
+            break
     return program
 
 

@@ -54,7 +54,7 @@ class Write(Stmt):
         v = self.e.ev(S)
         t = self.e.t
         text = value_text(t, v.v)
-        p = v.p and (t.kind != 'real' or text_is_exact(v.v))
+        p = v.p and (t.kind != 'real' or text_is_exact(v.v, t))
         S.emit('%s%s%s' % (self.label, '' if t.kind == 'set' else ' ', text), p)
 
 
@@ -553,6 +553,7 @@ class Program:
         if expect is not None:
             out += ['{ EXPECT'] + ['  output: ' + l for l in expect] + ['}']
         out += ['program %s;' % self.name,
+                '{$HINTS OFF}',
                 '{$IFDEF FPC}{$MODE OBJFPC}{$H-}{$ENDIF}',
                 '{$IFDEF FPC}uses SysUtils;{$ENDIF}',
                 '{$IFDEF FPC}type Integer = SmallInt; SysException = Exception;{$ENDIF}']

@@ -71,7 +71,7 @@ def build_and_run(tools, source, name, level, win32=False):
         return Outcome('ran', lines, rc)
 
 
-def run_os2(os2run, exe, timeout=15):
+def run_os2(os2run, exe, timeout=6):
     """Runs a program under os2run in a scratch drive C: (as runner.py does, with a shorter timeout:
     the programs run in well under a second, and a hang costs every reduction step)."""
     with tempfile.TemporaryDirectory() as scratch:
