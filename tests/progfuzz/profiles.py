@@ -13,7 +13,7 @@ FOCI = ('all',) + ALL_FEATURES
 # Constructs the check profile leaves out, each until the fault it meets is mended.
 CHECK_AVOID = ('const-left', 'mixed-sign', 'bool-const', 'bool-xor-shortcut', 'set-computed', 'set-constructor-mix',
                'const-dividend', 'case-table', 'small-record-value', 'temporaries', 'narrowing-cast', 'block-copy',
-               'const-cast', 'for-late')
+               'const-cast', 'for-late', 'longword-constant-real')
 
 
 # Constructs the generator itself leaves out (no rewrite rule): for-late (a FOR limit that reads
@@ -21,9 +21,9 @@ CHECK_AVOID = ('const-left', 'mixed-sign', 'bool-const', 'bool-xor-shortcut', 's
 GENERATOR_ONLY = ('for-late',)
 
 
-def profile_features(profile, seed):
+def profile_features(profile, seed, allow=()):
     focus = FOCI[seed % len(FOCI)]
     on = ALL_FEATURES if focus == 'all' else [focus] + NEEDS.get(focus, [])
-    f = Features(on, CHECK_AVOID if profile == 'check' else ())
+    f = Features(on, [r for r in CHECK_AVOID if r not in allow] if profile == 'check' else ())
     f.focus = focus
     return f

@@ -79,7 +79,9 @@ def fpc_check(tools, src, name, out):
     if f.kind != 'ran':
         return 'fpc %s: %s' % (f.kind, f.message)
     bad = []
-    for i, (text, portable) in enumerate(out):
+    # Free Pascal stopped by a fault (a divisor its own arithmetic made zero): compare what it wrote
+    end = len(out) if f.rc == 0 else len(f.lines) - 1
+    for i, (text, portable) in enumerate(out[:end]):
         if portable and (i >= len(f.lines) or f.lines[i] != text):
             bad.append((i, f.lines[i] if i < len(f.lines) else None, text))
     return bad
@@ -136,7 +138,7 @@ def check_seed(job):
 def check_seed_unguarded(job):
     seed, opts = job
     tools = default_tools(opts['build'], opts['wine'], opts['tools'])
-    features = profile_features(opts['profile'], seed)
+    features = profile_features(opts['profile'], seed, opts.get('allow', ()))
     t0 = time.time()
     program, out = generate(seed, features, opts['size'])
     res = {'seed': seed, 'focus': features.focus, 'features': sorted(features.on)}
@@ -248,7 +250,7 @@ def summary(results, elapsed):
 
 def show_seed(opts, seed):
     tools = default_tools(opts['build'], opts['wine'], opts['tools'])
-    features = profile_features(opts['profile'], seed)
+    features = profile_features(opts['profile'], seed, opts.get('allow', ()))
     program, out = generate(seed, features, opts['size'])
     if program is None:
         print('seed %d: no program with a defined meaning' % seed)
@@ -280,6 +282,8 @@ def main():
     ap.add_argument('--size', type=float, default=1.0)
     ap.add_argument('--fpc-every', type=int, default=1)
     ap.add_argument('--wine-every', type=int, default=0)
+    ap.add_argument('--allow', action='append', default=[], metavar='RULE',
+                    help='with the check profile: steer not around this fault (its rate shows)')
     ap.add_argument('--no-reduce', action='store_true')
     ap.add_argument('--max-tests', type=int, default=2500)
     ap.add_argument('--out', default=None)
@@ -296,7 +300,8 @@ def main():
     opts = {'build': os.path.abspath(a.build), 'profile': a.profile, 'size': a.size, 'fpc_every': a.fpc_every,
             'wine_every': a.wine_every, 'wine': a.wine_every > 0, 'reduce': not a.no_reduce,
             'max_tests': a.max_tests, 'out': os.path.abspath(a.out or os.path.join(a.build, 'progfuzz-findings')),
-            'tools': {k: getattr(a, k) for k in ('tvc', 'units', 'os2run', 'wineprefix') if getattr(a, k)}}
+            'tools': {k: getattr(a, k) for k in ('tvc', 'units', 'os2run', 'wineprefix') if getattr(a, k)},
+            'allow': a.allow}
     if a.seed is not None:
         return show_seed(opts, a.seed)
     tools = default_tools(opts['build'], opts['wine'], opts['tools'])

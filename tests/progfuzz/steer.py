@@ -175,6 +175,17 @@ def const_cast(n):
         return P.Lit(v) if literal_fits(v) else P.Lit(abs(v) % 256)
 
 
+def longword_constant_real(n):
+    """A LongWord constant above 2147483647 becomes a negative real (in an expression or stored into
+    a real): such constants lose their top bit there."""
+    def small(e):
+        return P.Lit(e.v - (1 << 31)) if isinstance(e, P.Lit) and e.v >= 1 << 31 else e
+    if isinstance(n, P.Bin) and n.family() == 'real':
+        n.l, n.r = small(n.l), small(n.r)
+    if isinstance(n, S.Assign) and n.target.t.kind == 'real':
+        n.e = small(n.e)
+
+
 def narrowing_cast(n):
     """At -O3 a cast of a variable to a narrower type can ask for the byte view of a register that
     has none ("Illegal instruction (3)" or "(4)"): such casts are left out."""
@@ -242,6 +253,7 @@ def temporaries(program):
 RULES = {'const-left': const_left, 'mixed-sign': mixed_sign, 'bool-const': bool_const,
          'bool-xor-shortcut': bool_xor_shortcut, 'set-computed': set_computed,
          'set-constructor-mix': set_constructor_mix, 'const-dividend': const_dividend, 'const-cast': const_cast,
+         'longword-constant-real': longword_constant_real,
          'narrowing-cast': narrowing_cast, 'block-copy': block_copy, 'case-table': case_table,
          'small-record-value': small_record_value}
 
@@ -269,7 +281,8 @@ FAULTS = {'const-left': 'item 2', 'mixed-sign': 'item 3', 'bool-xor-shortcut': '
           'set-constructor-mix': 'item 18 (GenSetAssign)', 'const-dividend': 'item 5', 'case-table': 'item 1',
           'small-record-value': 'item 8', 'temporaries': 'new: temporaries limit as internal error',
           'narrowing-cast': 'item 18 (Illegal instruction at -O3)', 'block-copy': 'item 16 (-O3 register cache)',
-          'const-cast': 'item 14', 'for-late': 'item 12'}
+          'const-cast': 'item 14', 'for-late': 'item 12',
+          'longword-constant-real': 'new: LongWord constant converted to a real as signed'}
 
 
 def suspects(program):
