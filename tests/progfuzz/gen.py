@@ -20,7 +20,7 @@ from prog import (Bin, BoolLit, Call, Cast, CharLit, Create, EnumLit, Field, Fun
                   ObjField, Pos, PropRead, Range, RealLit, Rel, SelfRef, SetCons, Std, StrIdx, StrLit, Un, VarRef,
                   WithField)
 from ptypes import (ANSI, BOOLEAN, BYTE, CHAR, DOUBLE, EXTENDED, INT_TYPES, INTEGER, LONGINT, LONGWORD, SHORTINT,
-                    SINGLE, SMALLINT, STRING, WORD, ArrT, ClassT, EnumT, RecT, SetT, StrT, literal_fits)
+                    SINGLE, STRING, WORD, ArrT, ClassT, EnumT, RecT, SetT, StrT, literal_fits)
 from stmts import (Arm, Assign, Block, CallStmt, Case, For, Handler, IncDec, InclExcl, If, Program, Property,
                    PropWrite, Raise, Repeat, Routine, Simple, StrDelete, StrInsert, TryExcept, TryFinally, Var, While,
                    With, Write)
@@ -269,7 +269,6 @@ class Generator:
         return ObjField(SelfRef(cls), fname, True)
 
     def declare_exceptions(self):
-        from prog import Obj  # noqa: F401  (instances are made by Raise)
         from stmts import Assign as A
         e1 = ClassT('EFuzz', None)
         e1.fields = [('Code', LONGINT)]
@@ -839,7 +838,7 @@ class Generator:
             kinds.append(('raise', 1))
         if ctx.loops:
             kinds.append(('jump', 1))
-        if ctx.routine is not None and not ctx.pure:
+        if ctx.routine is not None and not ctx.pure and not getattr(ctx, 'in_finally', False):
             kinds.append(('exit', 0.3))
         total = sum(w for _, w in kinds)
         x = self.r.random() * total
@@ -1125,7 +1124,10 @@ class Generator:
 
     def st_finally(self, ctx, depth):
         body = [self.statement(ctx, depth - 1) for _ in range(self.r.randint(1, 3))]
+        # no BREAK, CONTINUE or EXIT out of a FINALLY part: Free Pascal refuses them
+        loops, ctx.loops, ctx.in_finally = ctx.loops, 0, True
         fin = [self.statement(ctx, 0) for _ in range(self.r.randint(1, 2))]
+        ctx.loops, ctx.in_finally = loops, False
         return TryFinally(body, fin)
 
     # --- the main body -------------------------------------------------------------

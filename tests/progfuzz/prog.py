@@ -8,9 +8,9 @@ and `ev(S)` giving a V.  Designators also have `ref(S)` giving the place
 """
 from fractions import Fraction as Q
 
-from ptypes import (ANSI, BOOLEAN, BYTE, CHAR, EXTENDED, LONGINT, LONGWORD, STRING, WORD, ArrVal, Obj, RecVal,
+from ptypes import (ANSI, BOOLEAN, BYTE, CHAR, EXTENDED, LONGINT, STRING, WORD, ArrVal, Obj, RecVal,
                     Reject, V, copy_value, in32, int_binop, int_compare, int_of, literal_type, mantissa_bits,
-                    pascal_round, pascal_trunc, round_bits, term_type, add_type, or_type, compare, to_real)
+                    pascal_round, pascal_trunc, term_type, add_type, or_type, compare, to_real)
 
 
 class Ref:

@@ -27,10 +27,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen import ALL_FEATURES, Features, generate  # noqa: E402
+from gen import generate  # noqa: E402
 from interp import run_program  # noqa: E402
 from profiles import profile_features  # noqa: E402
-from ptypes import Reject  # noqa: E402
 from reduce import Reducer, folding_hazard  # noqa: E402
 from steer import FAULTS, steer, suspects  # noqa: E402
 from toolchain import build_and_run, default_tools, fpc_run, prepare_wine  # noqa: E402

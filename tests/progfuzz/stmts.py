@@ -1,6 +1,6 @@
 """Statements, routines and the whole program: Pascal text and execution."""
-from prog import (BreakLoop, ContinueLoop, ExitRoutine, Node, Obj, PasException, Ref, V, assign_value, value_text)
-from ptypes import LONGINT, Reject, zero_value
+from prog import BreakLoop, ContinueLoop, ExitRoutine, Node, Obj, PasException, V, assign_value, value_text
+from ptypes import Reject
 from reals import text_is_exact
 
 IND = '  '
