@@ -6,7 +6,13 @@
   minutes * 32 + seconds div 2) in the low half, the date word ((year -
   1980) * 512 + month * 32 + day) in the high half.  Years outside
   1980 .. 2107 do not fit the seven year bits and are clamped to them
-  (1980-01-01 00:00:00 and 2107-12-31 23:59:58). }
+  (1980-01-01 00:00:00 and 2107-12-31 23:59:58).
+
+  ExpandPath makes a path absolute against the current directory, also
+  each path of a ";"-separated list; a path that begins with "/" counts
+  as starting at the root of the current drive, as one beginning with
+  "\" does.  GetEnv gives an environment value of at most 255
+  characters (a longer one is cut there). }
 unit DosStyleUnit;
 
 interface
@@ -31,21 +37,13 @@ procedure SplitFileName(const Path: String; var Dir, Name, Ext: String);
 procedure GetTime(var Hour, Minute, Second, Sec100: Word);
 procedure GetDate(var Year, Month, Day, DayOfWeek: Word);
 procedure PackTime(var T: DateTime; var P: LongInt);
+function ExpandPath(const Path: String): String;
+function GetEnv(const Name: String): String;
 
 implementation
 
-type
-  { OS/2's DATETIME. }
-  TSystemDateTime = record
-    Hours, Minutes, Seconds, Hundredths, Day, Month: Byte;
-    Year: Word;
-    TimeZone: Word;
-    WeekDay: Byte;
-  end;
-
-{ Declared here rather than taken from ApiUnit1, whose DATETIME would
-  hide this unit's DateTime record in the implementation. }
-function DosGetDateTime(var Value: TSystemDateTime): LongWord; APIENTRY; external 'DOSCALLS' index 230;
+{$I dostime.inc}
+{$I dosenv.inc}
 
 function LastSeparator(const Path: String): LongInt;
 var
@@ -117,6 +115,114 @@ begin
     DateWord := (T.Year - 1980) * 512 + Word(T.Month) * 32 + Word(T.Day);
   end;
   P := LongInt(LongWord(TimeWord) + LongWord(DateWord) * 65536);
+end;
+
+type
+  PEnvChar = ^Char;
+
+{ ---- ExpandPath ----------------------------------------------------------- }
+
+function IsSeparator(C: Char): Boolean;
+begin
+  Result := (C = '\') or (C = '/');
+end;
+
+{ The current directory without the backslash of a bare root (C:). }
+function CurrentDirectory: String;
+var
+  C: String;
+begin
+  GetDir(0, C);
+  if (Length(C) = 3) and (C[2] = ':') and IsSeparator(C[3]) then C[0] := #2;
+  Result := C;
+end;
+
+{ C loses its last component, never its drive. }
+procedure DropComponent(var C: String);
+var
+  Removed: Char;
+begin
+  while Length(C) >= 3 do begin
+    if C[Length(C)] = ':' then Exit;
+    Removed := C[Length(C)];
+    C[0] := Chr(Length(C) - 1);
+    if IsSeparator(Removed) then Exit;
+  end;
+end;
+
+{ The length of the name at the start of P: up to the next "\", else up
+  to the next "/", else all of P. }
+function NameLength(const P: String): LongInt;
+var
+  I: LongInt;
+begin
+  I := Pos('\', P);
+  if I = 0 then I := Pos('/', P);
+  if I = 0 then Result := Length(P) else Result := I - 1;
+end;
+
+{ One step over the start of P, which begins with a separator or a
+  name; the result grows in C. }
+procedure ExpandStep(var P, C: String);
+var
+  N: LongInt;
+begin
+  if IsSeparator(P[1]) and (Length(P) >= 3) and (P[2] = '.') and (P[3] = '.')
+    and ((Length(P) = 3) or IsSeparator(P[4])) then begin
+    Delete(P, 1, 3);
+    DropComponent(C);
+  end else if IsSeparator(P[1]) and (Length(P) >= 2) and (P[2] = '.')
+    and ((Length(P) = 2) or IsSeparator(P[3])) then
+    Delete(P, 1, 2)
+  else if IsSeparator(P[1]) then begin
+    Delete(P, 1, 1);
+    C := C + '\';
+  end else begin
+    N := NameLength(P);
+    C := C + Copy(P, 1, N);
+    Delete(P, 1, N);
+  end;
+end;
+
+function ExpandPath(const Path: String): String;
+var
+  P, C: String;
+  I: LongInt;
+begin
+  P := Path;
+  I := Pos(';', P);
+  if I > 0 then P := Copy(P, 1, I) + ExpandPath(Copy(P, I + 1, 255));
+  C := CurrentDirectory;
+  if (Length(P) > 0) and IsSeparator(P[1]) then P := Copy(C, 1, 2) + P;
+  if (Length(P) >= 2) and (P[2] = ':') then begin
+    C := Copy(P, 1, 2);
+    Delete(P, 1, 2);
+  end;
+  if (Length(P) = 0) or not IsSeparator(P[1]) then P := '\' + P;
+  while Length(P) > 0 do ExpandStep(P, C);
+  if Length(C) = 2 then C := C + '\';
+  Result := C;
+end;
+
+function GetEnv(const Name: String): String;
+var
+  Z: array[0..255] of Char;
+  Value: PChar;
+  S: String;
+  N: LongInt;
+begin
+  Move(Name[1], Z[0], Length(Name));
+  Z[Length(Name)] := #0;
+  Value := nil;
+  DosError := DosScanEnv(@Z, Value);
+  S := '';
+  if DosError = 0 then begin
+    N := 0;
+    while (N < 255) and (PEnvChar(LongWord(Value) + LongWord(N))^ <> #0) do Inc(N);
+    Move(Value^, S[1], N);
+    S[0] := Chr(N);
+  end;
+  Result := S;
 end;
 
 initialization

@@ -30,18 +30,7 @@ const
   MbOkQuery = $20;                      { the same box on Win32 }
   ExitNoTextScreen = 217;
 
-{$IFDEF WIN32}
-{$I TextScreenWin32.inc}
-
-{ Win32 has no ordinal imports here: the box goes through USER32. }
-function WinMessageBox(Parent, Owner: LongWord; Text, Caption: PChar; Id, Style: LongWord): LongWord;
-begin
-  Result := MessageBoxA(0, Text, Caption, MbOkQuery);
-end;
-{$ELSE}
-function WinMessageBox(Parent, Owner: LongWord; Text, Caption: PChar; Id, Style: LongWord): LongWord;
-  APIENTRY; external 'PMWIN' index 789;
-{$ENDIF}
+{$I textscrbox.inc}
 
 procedure WrongLinkerTarget;
 begin

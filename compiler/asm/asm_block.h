@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "asm/asm_items.h"
-#include "codegen/emitter.h"
+#include "codegen/emit/emitter.h"
 #include "frontend/trees/stmt_trees.h"
 #include "frontend/sema/scopes.h"
 

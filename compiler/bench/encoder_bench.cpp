@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "codegen/emitter.h"
+#include "codegen/emit/emitter.h"
 
 namespace {
 

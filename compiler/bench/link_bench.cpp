@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/emitter.h"
+#include "codegen/emit/emitter.h"
 #include "link/link_output.h"
 #include "link/linker.h"
 

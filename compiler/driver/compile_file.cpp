@@ -5,7 +5,7 @@
 // still exist.
 #include <functional>
 
-#include "codegen/gen.h"
+#include "codegen/gen/gen.h"
 #include "driver/compile_loop.h"
 #include "driver/inline_asm.h"
 #include "driver/link_step.h"
@@ -37,6 +37,9 @@ void StartFile(CompileContext &ctx) {
   ctx.diag.SetCurrentFile(ctx.currentFile);
   g_breakFlag.store(0, std::memory_order_relaxed);
   ctx.diag.AnnounceFile(ctx.currentFile);
+  // An output directory that is not there fails now, not after a whole
+  // compilation that reported no errors.
+  if (!hostpath::FindDirectory(ctx.outDir)) ctx.diag.FatalError(kErrFileWrite, ctx.outDir);
   ctx.diag.Progress(ctx.currentFile, 1, 1);
 }
 
@@ -59,7 +62,7 @@ class LinkingGenerator : public CodeGenerator {
     SetDebugRecorder(&recorder_);
   }
 
-  void SetLinkInputs(ModuleState &module, SymbolTable &symbols, const std::vector<unit::UsedUnitEntry> &uses,
+  void SetLinkInputs(ModuleRecords &module, SymbolTable &symbols, const std::vector<unit::UsedUnitEntry> &uses,
                      ModuleResourceHooks &resources) {
     module_ = &module;
     symbols_ = &symbols;
@@ -106,7 +109,7 @@ class LinkingGenerator : public CodeGenerator {
   CompileContext &ctx_;
   Emitter &as_;
   unit::UnitInfoList &infos_;
-  ModuleState *module_ = nullptr;
+  ModuleRecords *module_ = nullptr;
   SymbolTable *symbols_ = nullptr;
   const std::vector<unit::UsedUnitEntry> *uses_ = nullptr;
   ModuleResourceHooks *resources_ = nullptr;
@@ -114,6 +117,13 @@ class LinkingGenerator : public CodeGenerator {
   debug::DebugRecorder recorder_;
   std::string noCode_;
 };
+
+// The file's output is written; a host in the extended mode gets an
+// empty line after it.
+void ReportSuccess(CompileContext &ctx) {
+  ctx.diag.Info("SUCCESS !");
+  if (ctx.diag.HasCallback() && ctx.diag.ExtendedMode()) ctx.diag.Info("");
+}
 
 // A program or library is linked and written; a unit gets its link
 // section in its unit file.  Without complete code a unit still gets its
@@ -132,8 +142,11 @@ void WriteOutput(CompileContext &ctx, CompileLoopState &loop, LinkingGenerator &
       loop.incomplete = true;
       throw CompilationIncomplete{};
     }
+    ctx.diag.Info("Linking...");
+    ctx.diag.Info("Writing EXE...");
     link->WriteExecutable(gen.Recorder());
     as.WriteListing();
+    ReportSuccess(ctx);
     return;
   }
   ctx.diag.Info("Writing Unit...");
@@ -145,6 +158,7 @@ void WriteOutput(CompileContext &ctx, CompileLoopState &loop, LinkingGenerator &
   unit::LinkSection section = link->UnitSection(gen.Recorder());
   as.WriteListing();
   writeUnit(&section);
+  ReportSuccess(ctx);
 }
 
 }  // namespace
@@ -165,7 +179,7 @@ void CompileFile(CompileContext &ctx, CompileLoopState &loop) {
   codegen.SetModule({&module, &mc.Front().symbols, &mc.Front().trees, {}});
   std::unique_ptr<InlineAssembler> assembler = MakeInlineAssembler(codegen, mc.Front().symbols, ctx, module);
   codegen.SetInlineAssembler(assembler.get());
-  unit::TvuUnitLoader units(ctx, loop, unit::ProcessUnitState(), mc.Front(), module);
+  unit::TvuUnitLoader units(ctx, loop, unit::ProcessUnitState(), mc.Front().symbols, mc.Front().std, module.dllNames);
   mc.SetUnitLoader(units);
   // {$R} directives bind their files while the source is read.
   ModuleResourceHooks resources(ctx, units.core().search(), module);

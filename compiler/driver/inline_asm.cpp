@@ -4,7 +4,7 @@
 // the emitter.
 #include "driver/inline_asm.h"
 
-#include "frontend/parse/module_state.h"
+#include "frontend/sema/module_records.h"
 #include "support/context.h"
 
 #if __has_include("asm/asm_block.h")
@@ -26,7 +26,7 @@ class GeneratorHooks : public AsmProcedureHooks {
 
 class ConnectedAssembler : public InlineAssembler {
  public:
-  ConnectedAssembler(CodeGenerator &gen, SymbolTable &symbols, CompileContext &ctx, const ModuleState &module)
+  ConnectedAssembler(CodeGenerator &gen, SymbolTable &symbols, CompileContext &ctx, const ModuleRecords &module)
       : gen_(gen), symbols_(symbols), ctx_(ctx), module_(module), hooks_(gen) {}
 
   void Statement(const AsmRawBlock &block, IdentRecord *routine) override {
@@ -50,14 +50,14 @@ class ConnectedAssembler : public InlineAssembler {
   CodeGenerator &gen_;
   SymbolTable &symbols_;
   CompileContext &ctx_;
-  const ModuleState &module_;
+  const ModuleRecords &module_;
   GeneratorHooks hooks_;
 };
 
 }  // namespace
 
 std::unique_ptr<InlineAssembler> MakeInlineAssembler(CodeGenerator &gen, SymbolTable &symbols, CompileContext &ctx,
-                                                     const ModuleState &module) {
+                                                     const ModuleRecords &module) {
   return std::make_unique<ConnectedAssembler>(gen, symbols, ctx, module);
 }
 
@@ -68,7 +68,7 @@ std::unique_ptr<InlineAssembler> MakeInlineAssembler(CodeGenerator &gen, SymbolT
 namespace tv {
 
 std::unique_ptr<InlineAssembler> MakeInlineAssembler(CodeGenerator &, SymbolTable &, CompileContext &,
-                                                     const ModuleState &) {
+                                                     const ModuleRecords &) {
   return nullptr;
 }
 

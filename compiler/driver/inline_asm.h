@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "codegen/gen.h"
+#include "codegen/gen/gen.h"
 
 namespace tv {
 
@@ -12,6 +12,6 @@ struct CompileContext;
 
 // Null while the assembler's sources are not part of the build.
 std::unique_ptr<InlineAssembler> MakeInlineAssembler(CodeGenerator &gen, SymbolTable &symbols, CompileContext &ctx,
-                                                     const ModuleState &module);
+                                                     const ModuleRecords &module);
 
 }  // namespace tv

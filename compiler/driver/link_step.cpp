@@ -9,7 +9,7 @@
 
 namespace tv {
 
-ModuleLink::ModuleLink(CompileContext &ctx, Emitter &as, ModuleState &module, ScopeTable *moduleScope,
+ModuleLink::ModuleLink(CompileContext &ctx, Emitter &as, ModuleRecords &module, ScopeTable *moduleScope,
                        unit::UnitInfoList &units)
     : ctx_(ctx),
       as_(as),

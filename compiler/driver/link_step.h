@@ -17,11 +17,11 @@
 #include <memory>
 #include <string>
 
-#include "codegen/class_tables.h"
-#include "codegen/link_hooks.h"
+#include "codegen/tables/class_tables.h"
+#include "codegen/tables/link_hooks.h"
 #include "driver/link_unit_source.h"
 #include "formats/debug/debug_recorder.h"
-#include "frontend/parse/module_state.h"
+#include "frontend/sema/module_records.h"
 #include "link/link_output.h"
 #include "link/resources.h"
 #include "support/context.h"
@@ -30,7 +30,7 @@ namespace tv {
 
 class ModuleLink {
  public:
-  ModuleLink(CompileContext &ctx, Emitter &as, ModuleState &module, ScopeTable *moduleScope,
+  ModuleLink(CompileContext &ctx, Emitter &as, ModuleRecords &module, ScopeTable *moduleScope,
              unit::UnitInfoList &units);
 
   void LinkUsedUnit(const std::string &name) { linker_.LinkUnit(name, hooks_); }
@@ -63,7 +63,7 @@ class ModuleLink {
 
   CompileContext &ctx_;
   Emitter &as_;
-  ModuleState &module_;
+  ModuleRecords &module_;
   UnitInfoLinkSource source_;
   ClassTables tables_;
   EmitterLinkHooks hooks_;

@@ -5,7 +5,7 @@
 namespace tv {
 
 ModuleResourceHooks::ModuleResourceHooks(CompileContext &ctx, const unit::UnitSearch &search,
-                                         const ModuleState &module)
+                                         const ModuleRecords &module)
     : ctx_(ctx), module_(module), binder_(res_, env_) {
   env_.diag = &ctx.diag;
   env_.win32 = ctx.settings.target == Target::Win32;

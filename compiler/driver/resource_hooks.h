@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/parse/module_state.h"
+#include "frontend/sema/module_records.h"
 #include "frontend/scan/source.h"
 #include "link/resources.h"
 #include "support/context.h"
@@ -25,7 +25,7 @@ namespace tv {
 
 class ModuleResourceHooks : public DirectiveHooks {
  public:
-  ModuleResourceHooks(CompileContext &ctx, const unit::UnitSearch &search, const ModuleState &module);
+  ModuleResourceHooks(CompileContext &ctx, const unit::UnitSearch &search, const ModuleRecords &module);
 
   void ResourceFile(const std::string &name) override;
 
@@ -36,7 +36,7 @@ class ModuleResourceHooks : public DirectiveHooks {
   const std::vector<uint8_t> *MemoryFile(const std::string &nameExt);
 
   CompileContext &ctx_;
-  const ModuleState &module_;
+  const ModuleRecords &module_;
   ModuleResources res_;
   ResourceEnvironment env_;
   ResourceBinder binder_;

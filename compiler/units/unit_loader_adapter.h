@@ -1,17 +1,23 @@
 // The unit loader in the shape the module parser calls it (UnitLoader of
-// module_state.h), backed by unit files and the unit cache.
+// frontend/sema/unit_loader.h), backed by unit files and the unit cache.
 #pragma once
 
-#include "frontend/parse/module_state.h"
+#include <string>
+#include <vector>
+
+#include "frontend/sema/unit_loader.h"
 #include "units/unit_loader.h"
 
 namespace tv::unit {
 
 class TvuUnitLoader : public UnitLoader {
  public:
-  TvuUnitLoader(CompileContext &ctx, CompileLoopState &loop, UnitState &state, FrontEnd &fe, ModuleState &module)
-      : core_(ctx, loop, state, fe.symbols, fe.std) {
-    core_.SetDllTable(&module.dllNames);
+  // `dllNames`: the module's DLL name table, which imports of used units
+  // extend.
+  TvuUnitLoader(CompileContext &ctx, CompileLoopState &loop, UnitState &state, SymbolTable &symbols, StdTypes &std,
+                std::vector<std::string> &dllNames)
+      : core_(ctx, loop, state, symbols, std) {
+    core_.SetDllTable(&dllNames);
   }
 
   void CheckUnitFile(Diagnostics &, const std::string &name) override { core_.CheckUnitFile(name); }

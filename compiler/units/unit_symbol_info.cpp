@@ -3,7 +3,7 @@
 // of the names the records refer to.
 #include <unordered_map>
 
-#include "frontend/parse/module_state.h"
+#include "frontend/sema/attached_records.h"
 #include "support/bytes.h"
 #include "units/unit_format.h"
 #include "units/unit_file.h"

@@ -72,7 +72,7 @@ uint32_t SysInfoValue(uint32_t index) {
     case QSV_MAX_PATH_LENGTH: return path::kMaxPath;
     case QSV_MAX_TEXT_SESSIONS: case QSV_MAX_PM_SESSIONS: return 16;
     case QSV_MAX_VDM_SESSIONS: return 0;
-    case QSV_BOOT_DRIVE: return 3;
+    case QSV_BOOT_DRIVE: return static_cast<uint32_t>(path::BootDrive());
     case QSV_DYN_PRI_VARIATION: return 1;
     case QSV_MAX_WAIT: return 3;
     case QSV_MIN_SLICE: return 32;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -288,6 +289,18 @@ bool SetDriveRoot(char letter, const std::string &hostDir) {
 }
 
 namespace {
+std::atomic<int> gBootDrive{3};
+}  // namespace
+
+int BootDrive() { return gBootDrive; }
+
+bool SetBootDrive(char letter, const std::string &hostDir) {
+  if (!SetDriveRoot(letter, hostDir)) return false;
+  gBootDrive = toupper(static_cast<unsigned char>(letter)) - 'A' + 1;
+  return true;
+}
+
+namespace {
 
 bool MatchFrom(const char *p, const char *n) {
   for (;; ++p) {
@@ -330,6 +343,7 @@ void ResetForTests() {
   for (DriveState &d : s.drives) d = DriveState{};
   s.current = 2;
   s.ready = false;
+  gBootDrive = 3;
 }
 
 }  // namespace os2::path

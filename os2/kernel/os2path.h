@@ -46,6 +46,11 @@ bool IsCurrentDirectory(const std::string &hostPath);
 
 bool SetDriveRoot(char letter, const std::string &hostDir);
 
+// The boot drive that DosQuerySysInfo names (1 = A:; C: unless set);
+// SetBootDrive also maps that drive to hostDir.
+int BootDrive();
+bool SetBootDrive(char letter, const std::string &hostDir);
+
 // Case-insensitive OS/2 wildcard match: '*' any run, '?' one character (or
 // none at the end of the name or before a dot), and "NAME.*" also matches
 // "NAME" without extension.

@@ -1,56 +1,101 @@
-// PMSHAPI profiles without a system: the user and system profiles and
-// every profile a program opens start empty, so queries answer "not found"
-// and a program's defaults apply.  What a program writes is kept for the
-// rest of the process (in memory only), so it reads back what it wrote.
+// PMSHAPI profiles in the text form of profile_text.h.  The user profile
+// is the file that os2run is given (LoadUserProfile), read once; what
+// programs write to it stays in memory, so a test's file never changes.
+// The system profile starts empty.  A profile a program opens
+// (PrfOpenProfile) is the named OS/2 file: read when it exists, created
+// by the first write, and written back after every change; handles of one
+// file share its contents.
+#include "pm/profiles.h"
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <mutex>
-#include <set>
+#include <sstream>
 #include <string>
 
 #include "guest/api.h"
 #include "guest/guestmem.h"
+#include "kernel/os2path.h"
+#include "pm/profile_text.h"
 
 namespace os2 {
 namespace {
+
+using pm::ProfileData;
 
 // HINI_PROFILE (both profiles), HINI_USERPROFILE, HINI_SYSTEMPROFILE.
 constexpr uint32_t kHiniProfile = 0, kHiniUser = 0xFFFFFFFF, kHiniSystem = 0xFFFFFFFE;
 constexpr uint32_t kFirstOpenHandle = 0x100;
 
-using Keys = std::map<std::string, std::string>;  // key -> value (with its terminating zero)
-using Profile = std::map<std::string, Keys>;       // application -> keys
+// An opened profile file and the handles that share it.
+struct ProfileFile {
+  ProfileData data;
+  int handles = 0;
+};
 
 std::mutex gLock;
-std::map<uint32_t, Profile> gProfiles;  // by handle
-std::set<uint32_t> gOpen;
+ProfileData gUser, gSystem;
+std::map<uint32_t, std::string> gHandles;   // opened handle -> host path
+std::map<std::string, ProfileFile> gFiles;  // host path -> contents
 uint32_t gNextHandle = kFirstOpenHandle;
 
-bool ValidHandle(uint32_t hini) {
-  return hini == kHiniProfile || hini == kHiniUser || hini == kHiniSystem || gOpen.count(hini);
+bool ReadHostFile(const std::string &path, std::string *text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  *text = all.str();
+  return !in.bad();
 }
 
-// HINI_PROFILE reads the user profile first, then the system profile, and
-// writes to the user profile.
-Profile &Target(uint32_t hini) { return gProfiles[hini == kHiniProfile ? kHiniUser : hini]; }
+bool ValidHandle(uint32_t hini) {
+  return hini == kHiniProfile || hini == kHiniUser || hini == kHiniSystem || gHandles.count(hini);
+}
 
+// The profile a handle writes to (HINI_PROFILE writes the user profile).
+ProfileData &Target(uint32_t hini) {
+  if (hini == kHiniProfile || hini == kHiniUser) return gUser;
+  if (hini == kHiniSystem) return gSystem;
+  return gFiles[gHandles[hini]].data;
+}
+
+// An opened profile's file after a change, written beside it and then
+// moved over it, so a failed write leaves the old file; false when it
+// cannot be written.
+bool Save(uint32_t hini) {
+  auto h = gHandles.find(hini);
+  if (h == gHandles.end()) return true;
+  std::string text;
+  if (!pm::ProfileText(gFiles[h->second].data, &text)) return false;
+  std::string temp = h->second + ".os2run-new";
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out.fail() && std::rename(temp.c_str(), h->second.c_str()) == 0) return true;
+  std::remove(temp.c_str());
+  return false;
+}
+
+// HINI_PROFILE reads the user profile first, then the system profile.
 const std::string *Lookup(uint32_t hini, const std::string &app, const std::string &key) {
-  for (uint32_t h : {hini == kHiniProfile ? kHiniUser : hini, hini == kHiniProfile ? kHiniSystem : hini}) {
-    auto p = gProfiles.find(h);
-    if (p == gProfiles.end()) continue;
-    auto a = p->second.find(app);
-    if (a == p->second.end()) continue;
+  const ProfileData *order[2] = {&Target(hini), hini == kHiniProfile ? &gSystem : nullptr};
+  for (const ProfileData *p : order) {
+    if (!p) continue;
+    auto a = p->find(app);
+    if (a == p->end()) continue;
     auto k = a->second.find(key);
     if (k != a->second.end()) return &k->second;
   }
   return nullptr;
 }
 
-// The names of the applications (app empty) or of an application's keys,
+// The names of the applications (app nil) or of an application's keys,
 // each zero-terminated, the list ended by one more zero.
 bool NameList(uint32_t hini, const std::string *app, std::string &out) {
   out.clear();
-  const Profile &p = Target(hini);
+  const ProfileData &p = Target(hini);
   if (!app) {
     for (const auto &a : p) out += a.first + '\0';
   } else {
@@ -70,7 +115,7 @@ Arg ReadName(const char *p, std::string &out) {
   return guest::ReadString(p, 0xFFFF, out) == guest::StrResult::Ok ? Arg::Ok : Arg::Bad;
 }
 
-// The data a query finds: a value, a name list, or nothing.
+// The data a query finds (a value with its zero, or a name list), or nothing.
 bool Find(uint32_t hini, const char *app, const char *key, std::string &data, bool *bad) {
   std::string a, k;
   Arg ra = ReadName(app, a), rk = ReadName(key, k);
@@ -79,25 +124,69 @@ bool Find(uint32_t hini, const char *app, const char *key, std::string &data, bo
   if (ra == Arg::Absent) return NameList(hini, nullptr, data);
   if (rk == Arg::Absent) return NameList(hini, &a, data);
   const std::string *v = Lookup(hini, a, k);
-  if (v) data = *v;
+  if (v) data = *v + '\0';
   return v != nullptr;
+}
+
+// The host file of an OS/2 profile name, read when it exists; false when
+// its folder is missing or the file cannot be read as a profile.
+bool OpenFile(const std::string &os2Name, std::string *host) {
+  path::Resolved r = path::Resolve(os2Name);
+  if (r.error != 0 || r.host.empty() || r.isRoot) return false;
+  *host = r.host;
+  ProfileFile &f = gFiles[*host];
+  if (f.handles > 0 || !r.exists) return true;
+  std::string text, reason;
+  if (!ReadHostFile(*host, &text) || !pm::ParseProfileText(text, &f.data, &reason)) {
+    gFiles.erase(*host);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
+bool LoadUserProfile(const std::string &hostPath, std::string *reason) {
+  std::string text;
+  if (!ReadHostFile(hostPath, &text)) {
+    *reason = "cannot read the user profile " + hostPath;
+    return false;
+  }
+  ProfileData data;
+  if (!pm::ParseProfileText(text, &data, reason)) {
+    *reason = "user profile " + hostPath + ", " + *reason;
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(gLock);
+  gUser = std::move(data);
+  return true;
+}
+
+void ResetProfilesForTests() {
+  std::lock_guard<std::mutex> lock(gLock);
+  gUser.clear();
+  gSystem.clear();
+  gHandles.clear();
+  gFiles.clear();
+}
+
 OS2API uint32_t PrfOpenProfile(uint32_t hab, const char *fileName) {
-  std::string name;
+  std::string name, host;
   if (ReadName(fileName, name) != Arg::Ok || name.empty()) return 0;
   std::lock_guard<std::mutex> lock(gLock);
+  if (!OpenFile(name, &host)) return 0;
   uint32_t h = gNextHandle++;
-  gOpen.insert(h);
+  gHandles[h] = host;
+  ++gFiles[host].handles;
   return h;
 }
 
 OS2API uint32_t PrfCloseProfile(uint32_t hini) {
   std::lock_guard<std::mutex> lock(gLock);
-  if (!gOpen.erase(hini)) return 0;
-  gProfiles.erase(hini);
+  auto h = gHandles.find(hini);
+  if (h == gHandles.end()) return 0;
+  if (--gFiles[h->second].handles == 0) gFiles.erase(h->second);
+  gHandles.erase(h);
   return 1;
 }
 
@@ -140,23 +229,28 @@ OS2API uint32_t PrfQueryProfileSize(uint32_t hini, const char *app, const char *
   return guest::Store(length, n) ? 1 : 0;
 }
 
-// A nil key removes the application, a nil value the key.
+// A nil key removes the application, a nil value the key.  A value the
+// file form cannot keep (a line end) is refused.
 OS2API uint32_t PrfWriteProfileString(uint32_t hini, const char *app, const char *key, const char *value) {
   std::string a, k, v;
   Arg rk = ReadName(key, k), rv = ReadName(value, v);
   if (ReadName(app, a) != Arg::Ok || rk == Arg::Bad || rv == Arg::Bad) return 0;
   std::lock_guard<std::mutex> lock(gLock);
   if (!ValidHandle(hini)) return 0;
-  Profile &p = Target(hini);
-  if (rk == Arg::Absent) return p.erase(a) ? 1 : 0;
-  if (rv == Arg::Absent) {
+  ProfileData &p = Target(hini);
+  ProfileData before = p;
+  if (rk == Arg::Absent) {
+    if (!p.erase(a)) return 0;
+  } else if (rv == Arg::Absent) {
     auto it = p.find(a);
     if (it == p.end() || !it->second.erase(k)) return 0;
     if (it->second.empty()) p.erase(it);
-    return 1;
+  } else {
+    p[a][k] = v;
   }
-  p[a][k] = v + '\0';
-  return 1;
+  if (Save(hini)) return 1;
+  p = std::move(before);
+  return 0;
 }
 
 namespace {

@@ -1,14 +1,14 @@
 # Every entry that a run-time unit imports (external 'MODULE' index N or
-# name 'X' in rtl/*.pas and the include files) must resolve under os2run: builds a program that
-# imports them all and loads it with --load-only, which names the first
-# one missing.  Variables: RTL_DIR, NASM, LX_IMAGE, OS2RUN, INCLUDE_DIR,
-# WORK_DIR.
+# name 'X' in the rtl/ sources, those of rtl/win32/ aside) must resolve
+# under os2run: builds a program that imports them all and loads it with
+# --load-only, which names the first one missing.  Variables: RTL_DIR,
+# NASM, LX_IMAGE, OS2RUN, INCLUDE_DIR, WORK_DIR.
 set(_space "[ \t\r\n]+")
 set(_imports "")
-file(GLOB _units ${RTL_DIR}/*.pas ${RTL_DIR}/*.inc)
-# The Win32 branch's imports are KERNEL32's and USER32's (Win32*.inc and
-# *Win32.inc hold them).
-list(FILTER _units EXCLUDE REGEX "/(Win32[^/]*|[^/]*Win32\\.inc)$")
+file(GLOB_RECURSE _units ${RTL_DIR}/*.pas ${RTL_DIR}/*.inc)
+# The Win32 platform's imports are KERNEL32's and USER32's (rtl/win32/);
+# rtl/tests/ holds host programs.
+list(FILTER _units EXCLUDE REGEX "/rtl/(win32|tests)/[^/]+$")
 foreach(_unit ${_units})
   file(READ ${_unit} _text)
   string(REGEX MATCHALL "external${_space}'[A-Za-z0-9_]+'${_space}(index${_space}[0-9]+|name${_space}'[A-Za-z0-9_]+')"

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Builds host_check.pas with Free Pascal and runs it.
 
-The parts of System.pas between "{ host-checked part begins }" and
-"{ host-checked part ends }" are cut out into system_parts.inc, which
-host_check.pas includes.  Usage:
+System.pas is read with its include files in place (searched as tvc20
+searches them for OS/2: beside System.pas, then in os2/, inc/ and i386/);
+the parts between "{ host-checked part begins }" and "{ host-checked part
+ends }" are cut out into system_parts.inc, which host_check.pas includes.
+Usage:
     host_check.py --fpc FPC --system System.pas --workdir DIR [bench]
 """
 import argparse
@@ -14,6 +16,21 @@ import subprocess
 import sys
 
 PART = re.compile(r'\{ host-checked part begins \}\n(.*?)\{ host-checked part ends \}', re.S)
+INCLUDE = re.compile(r'\{\$I(?:NCLUDE)?[ \t]+([^ \t}]+)[^}]*\}', re.I)
+OS2_FOLDERS = ('os2', 'inc', 'i386')
+
+
+def read_with_includes(path, folders):
+    """The text of path with each {$I name} replaced by the text of the
+    first file of that name in folders."""
+    def find(name):
+        for folder in folders:
+            for candidate in (name, name.lower()):
+                if os.path.isfile(os.path.join(folder, candidate)):
+                    return os.path.join(folder, candidate)
+        raise SystemExit(f'{path}: include file {name} not found')
+    text = open(path, encoding='latin-1').read()
+    return INCLUDE.sub(lambda m: read_with_includes(find(m.group(1)), folders), text)
 
 
 def main():
@@ -23,7 +40,9 @@ def main():
     ap.add_argument('--workdir', required=True)
     ap.add_argument('mode', nargs='?', default='')
     a = ap.parse_args()
-    parts = PART.findall(open(a.system, encoding='latin-1').read())
+    rtl = os.path.dirname(os.path.abspath(a.system))
+    folders = [rtl] + [os.path.join(rtl, f) for f in OS2_FOLDERS]
+    parts = PART.findall(read_with_includes(a.system, folders))
     if not parts:
         print('no host-checked parts in', a.system)
         return 1

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "codegen/class_tables.h"
-#include "codegen/link_hooks.h"
-#include "codegen/module_variables.h"
+#include "codegen/tables/class_tables.h"
+#include "codegen/tables/link_hooks.h"
+#include "codegen/tables/module_variables.h"
 #include "frontend/tests/module_helpers.h"
 
 namespace tv::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/emitter.h"
+#include "codegen/emit/emitter.h"
 #include "x86/tests/mem_operands.h"
 #include "support/diag.h"
 #include "support/memory.h"

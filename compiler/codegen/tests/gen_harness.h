@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/gen.h"
+#include "codegen/gen/gen.h"
 #include "codegen/tests/disasm_check.h"
 #include "driver/compile_loop.h"
 #include "driver/options.h"
@@ -26,6 +26,14 @@ namespace tv::test {
 #define TV_RTL_DIR ""
 #endif
 
+// Where the main body's start-up code and exit sequence lie in the
+// listing (line numbers; -1: no main body was generated).
+struct MainBodyMarks {
+  int startupBegin = -1;  // the "Start:" line
+  int startupEnd = -1;    // the first line after the start-up
+  int exitBegin = -1;     // the first line of the exit sequence
+};
+
 struct GenRun {
   CompileContext ctx;
   CompileLoopState loop;
@@ -37,12 +45,42 @@ struct GenRun {
   std::vector<std::string> listing;
   std::vector<uint8_t> code;
   std::map<int, uint32_t> labels;  // numbered labels of every procedure
+  MainBodyMarks marks;
 
   std::string ListingText() const {
     std::string text;
     for (const std::string &l : listing) text += l + "\n";
     return text;
   }
+};
+
+// The code generator of the compile loop, noting where the main body's
+// start-up and exit sequence go in the listing.
+class MarkingGenerator : public CodeGenerator {
+ public:
+  MarkingGenerator(Emitter &as, CompileContext &ctx, MainBodyMarks &marks)
+      : CodeGenerator(as, ctx.diag, ctx.fileSettings, ctx.compilerHeap), as_(as), marks_(marks) {}
+  void GenProgramStartup(bool finalizationFollows) override {
+    marks_.startupBegin = ListingLines();
+    CodeGenerator::GenProgramStartup(finalizationFollows);
+    marks_.startupEnd = ListingLines();
+  }
+  void EndProcBody() override {
+    marks_.exitBegin = ListingLines();
+    CodeGenerator::EndProcBody();
+  }
+
+ private:
+  int ListingLines() const {
+    const MemoryPool &pool = as_.Streams().listing;
+    if (!pool.Valid()) return 0;
+    std::string_view text(reinterpret_cast<const char *>(pool.Data()), pool.Position());
+    int lines = 0;
+    for (size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2)) ++lines;
+    return lines;
+  }
+  Emitter &as_;
+  MainBodyMarks &marks_;
 };
 
 // Forward jumps to numbered labels (and, in a program, their addresses)
@@ -110,12 +148,12 @@ inline std::unique_ptr<GenRun> Generate(const std::string &file, const std::stri
   r->emitter->InitCodeStreams("/tmp/" + file, out, unitDirs);
   r->emitter->Streams().listingPath.clear();  // the listing stays in memory
   r->emitter->ResetCodeGen();
-  r->gen = std::make_unique<CodeGenerator>(*r->emitter, ctx.diag, ctx.fileSettings, ctx.compilerHeap);
+  r->gen = std::make_unique<MarkingGenerator>(*r->emitter, ctx, r->marks);
   UnitLoader noUnits;
   ModuleCompilation mc(ctx, *r->gen, noUnits);
   ModuleState &module = mc.Parser().State();
   r->gen->SetModule({&module, &mc.Front().symbols, &mc.Front().trees, {}});
-  unit::TvuUnitLoader units(ctx, r->loop, unit::ProcessUnitState(), mc.Front(), module);
+  unit::TvuUnitLoader units(ctx, r->loop, unit::ProcessUnitState(), mc.Front().symbols, mc.Front().std, module.dllNames);
   mc.SetUnitLoader(units);
   try {
     mc.Run(file);

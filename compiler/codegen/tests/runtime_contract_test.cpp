@@ -1,7 +1,7 @@
 // The table of run-time routines that generated code relies on.
 #include <set>
 
-#include "codegen/runtime_contract.h"
+#include "codegen/emit/runtime_contract.h"
 #include "x86/registers.h"
 #include <gtest/gtest.h>
 

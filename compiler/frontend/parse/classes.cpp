@@ -70,32 +70,16 @@ bool SameParamLists(const IdentRecord *a, const IdentRecord *b) {
 
 }  // namespace
 
-uint16_t MaxVirtualIndex(const IdentRecord *classIdent) {
-  const ClassData *d = classIdent ? ClassDataOf(classIdent) : nullptr;
-  return d ? d->MaxVirtual : 4;
-}
-
-IdentRecord *FindMessageMethod(const IdentRecord *classIdent, int32_t number) {
-  for (const IdentRecord *t = classIdent; t && t->Type; t = t->Type->Ancestor) {
-    if (!t->Type->Members) break;
-    for (IdentRecord *m = t->Type->Members->FirstDecl(); m; m = m->NextDecl) {
-      const RoutineExtra *x = ExtraOf(m);
-      if (IsRoutineKind(m->Kind) && (m->ProcFlags & kProcMessage) && x && x->MessageNo == number) return m;
-    }
-  }
-  return nullptr;
-}
-
 IdentRecord *ClassParser::FindInAncestors(const TypeRecord *type, InternedName name) const {
   for (const IdentRecord *t = type->Ancestor; t && t->Type; t = t->Type->Ancestor) {
     if (!t->Type->Members) break;
-    if (IdentRecord *m = t->Type->Members->Find(name)) return m;
+    if (IdentRecord *m = env_.symbols().FindIn(t->Type->Members, name)) return m;
   }
   return nullptr;
 }
 
 IdentRecord *ClassParser::FindInChain(IdentRecord *cls, InternedName name) const {
-  if (IdentRecord *m = cls->Type->Members->Find(name)) return m;
+  if (IdentRecord *m = env_.symbols().FindIn(cls->Type->Members, name)) return m;
   return FindInAncestors(cls->Type, name);
 }
 

@@ -53,9 +53,4 @@ class ClassParser {
   ProcParser &procs_;
 };
 
-// The highest virtual index in a class and its ancestors (4 when none).
-uint16_t MaxVirtualIndex(const IdentRecord *classIdent);
-// An inherited method with message number `number`, or nil.
-IdentRecord *FindMessageMethod(const IdentRecord *classIdent, int32_t number);
-
 }  // namespace tv

@@ -7,28 +7,12 @@
 #pragma once
 
 #include "frontend/parse/stmt_context.h"
+#include "frontend/sema/attached_records.h"
 
 namespace tv {
 
-// What the class declaration parser records for a property identifier
-// (kind 104), reached through PropertyOf.  Readers and writers are field
-// variables (ProcFlags 4) or methods.
-struct PropertyInfo {
-  IdentRecord *reader = nullptr;
-  IdentRecord *writer = nullptr;
-  IdentRecord *firstParam = nullptr;  // index parameters, chained by NextDecl
-  int32_t paramCount = 0;
-  int32_t index = -32768;             // INDEX specifier; -32768 = none
-};
-PropertyInfo *PropertyOf(const IdentRecord *property);
-void SetPropertyInfo(IdentRecord *property, PropertyInfo *info);
-
-// The class or object type identifier that declared a member.
-IdentRecord *MemberOwner(const IdentRecord *member);
 // True when class `cls` is `ancestor` or descends from it (by name and unit).
 bool DescendsFrom(const IdentRecord *cls, const IdentRecord *ancestor);
-// A member found in `typeIdent`'s table or its ancestors' tables.
-IdentRecord *FindMember(const IdentRecord *typeIdent, InternedName name);
 // The DEFAULT array property of a class or its ancestors (nullptr: none).
 IdentRecord *FindDefaultProperty(const IdentRecord *typeIdent);
 

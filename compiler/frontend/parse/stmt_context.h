@@ -199,7 +199,6 @@ struct StmtEnv {
 
 
 inline int KindOf(const ParseNode *n) { return n && n->Type ? n->Type->Kind : tyNone; }
-inline bool IsMethodKind(int k) { return k >= tkObjectProcedure && k <= tkClassFunction; }
 // A method designator (instance, method) as opposed to a call node of
 // the same code: calls carry their callee in Ident.
 inline bool IsMethodDesignator(const ParseNode *n) { return n && IsMethodKind(n->Code) && !n->Ident; }

@@ -36,16 +36,21 @@ using testlog::ReadFile;
 inline std::string ReadFixture(const std::string &name) { return ReadFile(FixtureDir() + "/" + name); }
 
 // System.pas with its include files written in place (the parser reads
-// the text without a directory to look them up in).
+// the text without a directory to look them up in), each found as the
+// OS/2 build finds it: in rtl/, then in rtl/os2, rtl/inc and rtl/i386.
 inline std::string SystemUnitSource() {
   std::filesystem::path rtl = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "rtl";
+  auto includeFile = [&rtl](const std::string &name) {
+    for (const char *folder : {"", "os2", "inc", "i386"})
+      if (std::filesystem::exists(rtl / folder / name)) return ReadFile((rtl / folder / name).string());
+    return std::string();
+  };
   std::string text = ReadFile((rtl / "System.pas").string());
+  // An included file's own directives are expanded in their turn.
   for (size_t at = text.find("{$I "); at != std::string::npos; at = text.find("{$I ", at)) {
     size_t end = text.find('}', at);
     if (end == std::string::npos) break;
-    std::string included = ReadFile((rtl / text.substr(at + 4, end - at - 4)).string());
-    text.replace(at, end + 1 - at, included);
-    at += included.size();
+    text.replace(at, end + 1 - at, includeFile(text.substr(at + 4, end - at - 4)));
   }
   return text;
 }

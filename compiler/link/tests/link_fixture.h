@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/emitter.h"
+#include "codegen/emit/emitter.h"
 #include "codegen/tests/fixture.h"
 #include "link/link_debug.h"
 #include "link/link_output.h"

@@ -101,6 +101,8 @@ OS2API int32_t PrfQueryProfileInt(uint32_t, const char *, const char *, int32_t)
 OS2API uint32_t PrfQueryProfileSize(uint32_t, const char *, const char *, uint32_t *);
 OS2API uint32_t PrfWriteProfileString(uint32_t, const char *, const char *, const char *);
 
+OS2API uint32_t WinCreateObject(const char *, const char *, const char *, const char *, uint32_t);
+
 // An address no program may use: every service must refuse it.
 inline void *BadPointer() { return reinterpret_cast<void *>(16); }
 template <class T> T *Bad() { return static_cast<T *>(BadPointer()); }

@@ -1,6 +1,7 @@
 // Date and time, system information, environment, code pages, NLS, beeps
 // and application types.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "guest/process_info.h"
+#include "kernel/os2path.h"
 #include "services_test.h"
 
 namespace {
@@ -45,6 +47,27 @@ TEST(Misc, SysInfoRanges) {
   EXPECT_EQ(DosQuerySysInfo(1, 31, v, sizeof v), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(DosQuerySysInfo(1, 2, v, 7), ERROR_BUFFER_OVERFLOW);
   EXPECT_EQ(DosQuerySysInfo(1, 2, BadPointer(), 8), ERROR_INVALID_ADDRESS);
+}
+
+TEST(Misc, BootDriveIsTheOneSet) {
+  uint32_t v = 0;
+  ASSERT_EQ(DosQuerySysInfo(5, 5, &v, 4), NO_ERROR);
+  EXPECT_EQ(v, 3u) << "C: by default";
+  char tmpl[] = "/tmp/bootdriveXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  ASSERT_TRUE(os2::path::SetBootDrive('e', tmpl));
+  ASSERT_EQ(DosQuerySysInfo(5, 5, &v, 4), NO_ERROR);
+  EXPECT_EQ(v, 5u);
+  std::string file = std::string(tmpl) + "/CONFIG.SYS";
+  fclose(fopen(file.c_str(), "w"));
+  uint32_t status[6];
+  EXPECT_EQ(DosQueryPathInfo("E:\\CONFIG.SYS", 1, status, sizeof status), NO_ERROR) << "E: is the folder";
+  EXPECT_FALSE(os2::path::SetBootDrive('F', "/no/such/folder"));
+  ASSERT_EQ(DosQuerySysInfo(5, 5, &v, 4), NO_ERROR);
+  EXPECT_EQ(v, 5u) << "a failed setting keeps the boot drive";
+  os2::path::ResetForTests();
+  remove(file.c_str());
+  rmdir(tmpl);
 }
 
 TEST(Misc, ScanEnvReadsTheProcessBlock) {

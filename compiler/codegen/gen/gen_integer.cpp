@@ -1,0 +1,680 @@
+// Integer and Boolean operators: + - AND OR XOR, * DIV MOD with the EAX
+// and EDX rules and the LEA/shift shortcuts, shifts, comparisons, NOT and
+// negation, size conversions, casts, range checks, and Boolean AND, OR
+// and NOT in short-circuit and complete evaluation.
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "codegen/gen/gen.h"
+#include "frontend/sema/scopes.h"
+
+namespace tv {
+
+namespace {
+
+bool IsMemory(const OperandRecord &op) { return op.ValueKind >= okMemory && op.ValueKind <= okCompMemory; }
+bool InFamily(int reg, int full) { return reg >= 0 && reg < 24 && FullReg(reg) == full; }
+
+MnemonicId OperatorMnemonic(int32_t code) {
+  switch (code) {
+    case tkPlus: return mnADD;
+    case tkMinus: return mnSUB;
+    case tkOr: case tkOrBoolean: return mnOR;
+    case tkAnd: case tkAndBoolean: return mnAND;
+    default: return mnXOR;
+  }
+}
+
+// The relation with its operands exchanged.
+int32_t Mirrored(int32_t code) {
+  static const int32_t kMirror[] = {tkGreater, tkLess, tkGreaterEqual, tkLessEqual, tkEqual, tkNotEqual,
+                                    tkGreaterUnsigned, tkLessUnsigned, tkGreaterEqualUnsigned, tkLessEqualUnsigned};
+  return kMirror[code - tkLess];
+}
+
+int32_t Negated(int32_t code) {
+  static const int32_t kNegate[] = {tkGreaterEqual, tkLessEqual, tkGreater, tkLess, tkNotEqual, tkEqual,
+                                    tkGreaterEqualUnsigned, tkLessEqualUnsigned, tkGreaterUnsigned, tkLessUnsigned};
+  return kNegate[code - tkLess];
+}
+
+RegNo ViewOfSize(int full, int size) { return size == 4 ? FamilyOf(full) : size == 2 ? WordOf(full) : LowByteOf(full); }
+
+}  // namespace
+
+bool EaxFamilyBusy(const RegisterFile &regs, int full) {
+  for (int v : {full, full + 8, full + 16, full + 20})
+    if (v < 24 && (regs.IsUsed(v) || regs.Owner(v) || regs.SecondOwner(v))) return true;
+  return false;
+}
+
+// Operands of different sizes (a narrower one the front end left as it
+// is): the narrower is widened by its own type's signedness, so that no
+// operation reads bytes beyond a variable.
+void CodeGenerator::Harmonise(CodeNode *node, OperandRecord &left, OperandRecord &right) {
+  auto sized = [](const OperandRecord &op) { return op.ValueKind == okRegister || IsMemory(op); };
+  if (!sized(left) || !sized(right) || left.ValueSize == right.ValueSize) return;
+  if (left.ValueSize > 4 || right.ValueSize > 4) return;
+  bool rightNarrow = right.ValueSize < left.ValueSize;
+  OperandRecord &narrow = rightNarrow ? right : left;
+  const CodeNode *n = rightNarrow ? node->Right : node->Left;
+  int size = rightNarrow ? left.ValueSize : right.ValueSize;
+  bool isSigned = n && n->Type && IsSignedKind(n->Type->Kind);
+  Protect keep(as_.Registers(), rightNarrow ? left : right);
+  Widen(narrow, size, isSigned);
+}
+
+// ---- + - AND OR XOR ----------------------------------------------------------
+
+void CodeGenerator::GenPlusMinus(CodeNode *node, OperandRecord &out) {
+  OperandRecord left, right;
+  GenOperands(node, left, right);
+  Harmonise(node, left, right);
+  MnemonicId mn = OperatorMnemonic(node->Code);
+  PlusMinusDest(node, left, right, mn);
+  RegNo d = RegOf(left);
+  MemOperand m = right.Location;
+  switch (right.ValueKind) {
+    case okRegister:
+      as_.EmitRR(mn, d, RegOf(right));
+      // x AND x of a shared x: the right operand is the destination.
+      if (FullReg(right.Location.Reg) != FullReg(d)) as_.Registers().FreeReg(right.Location.Reg);
+      break;
+    case okImmediate: as_.EmitRI(mn, d, right.Location.Reg); break;
+    default:
+      if (!IsMemory(right)) Internal("GenPlusMinus error");
+      FreeOperand(right);
+      m.Size = RegSize(d);
+      as_.EmitRM(mn, d, m);
+      break;
+  }
+  if (sw_.overflow && (node->Code == tkPlus || node->Code == tkMinus)) as_.EmitS(mnINTO);
+  out = left;
+}
+
+// Makes `left` the register the operation may change (operands of
+// commutative operators may be exchanged for it).
+void CodeGenerator::PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRecord &right, MnemonicId mn) {
+  bool commutes = node->Code != tkMinus;
+  if (left.ValueKind == okImmediate && commutes && right.ValueKind != okImmediate) std::swap(left, right);
+  if (IsMemory(left) && commutes && right.ValueKind == okRegister && !HeldElsewhere(right.Location.Reg, &right))
+    std::swap(left, right);
+  if (left.ValueKind == okImmediate) {
+    int size = right.ValueKind == okRegister || IsMemory(right) ? right.ValueSize : 4;
+    if (size != 1 && size != 2) size = 4;
+    Protect keep(as_.Registers(), right);
+    RegNo d = NewReg(size);
+    as_.EmitRI(mnMOV, d, left.Location.Reg);
+    MakeRegister(left, d);
+    return;
+  }
+  if (left.ValueKind != okRegister && !IsMemory(left)) Internal("GenPlusMinus error");
+  (void)mn;
+  Protect keep(as_.Registers(), right);
+  LoadToOwnRegister(left);
+}
+
+// ---- * DIV MOD --------------------------------------------------------------
+
+void CodeGenerator::GenMulDiv(CodeNode *node, OperandRecord &out) {
+  OperandRecord left, right;
+  GenOperands(node, left, right);
+  bool divide = node->Code >= tkIntDivide;
+  if (!divide) Harmonise(node, left, right);
+  if (!divide && MulByConstant(node, left, right, out)) return;
+  bool byOne = right.ValueKind == okImmediate && right.Location.Reg == 1;
+  if (byOne && (node->Code == tkIntDivide || node->Code == tkUnsignedDivide)) {
+    // x DIV 1 is x; x MOD 1 is 0 and goes the general way.
+    LoadToRegister(left);
+    out = left;
+    return;
+  }
+  if (divide) GenDivision(node, left, right, out);
+  else GenMultiply(node, left, right, out);
+}
+
+bool CodeGenerator::MulByConstant(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out) {
+  if (node->Code != tkIntTimes) return false;
+  if (left.ValueKind == okImmediate) std::swap(left, right);
+  if (right.ValueKind != okImmediate) return false;
+  bool fits = (left.ValueKind == okRegister || IsMemory(left)) && (left.ValueSize == 2 || left.ValueSize == 4);
+  if (!fits) {
+    if (left.ValueKind == okImmediate) std::swap(left, right);
+    return false;
+  }
+  LoadToOwnRegister(left);
+  as_.EmitRI(mnIMUL, RegOf(left), right.Location.Reg);
+  if (sw_.overflow) as_.EmitS(mnINTO);
+  out = left;
+  return true;
+}
+
+
+void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out) {
+  RegisterFile &regs = as_.Registers();
+  bool isSigned = node->Code == tkIntDivide || node->Code == tkIntModulo;
+  bool remainder = node->Code == tkIntModulo || node->Code == tkUnsignedModulo;
+  int size = left.ValueSize == 1 || left.ValueSize == 2 ? left.ValueSize : 4;
+  MnemonicId ext = isSigned ? mnMOVSX : mnMOVZX;
+  bool shift = node->Code == tkUnsignedDivide && right.ValueKind == okImmediate &&
+               (right.Location.Reg == 2 || right.Location.Reg == 4 || right.Location.Reg == 8);
+  // The divisor at 32 bits, away from EAX and EDX: narrow signed
+  // quotients such as -128 DIV -1 are computed at 32 bits and cut to size.
+  bool divisorUsesAxDx = right.ValueKind == okRegister
+                             ? (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX))
+                             : IsMemory(right) && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX) ||
+                                                   InFamily(right.Location.BaseReg, rEAX) || InFamily(right.Location.BaseReg, rEDX));
+  bool narrowReg = right.ValueKind == okRegister && RegSize(right.Location.Reg) != 4;
+  if (!shift && (right.ValueKind == okImmediate || narrowReg || divisorUsesAxDx ||
+                 (IsMemory(right) && right.ValueSize != 4))) {
+    Protect keep(regs, left);
+    RegNo r;
+    {
+      // The divisor's own register (a shared value's) is not the copy's.
+      Protect keepDivisorReg(regs, right);
+      r = AllocExcept(4, {rEAX, rEDX});
+    }
+    if (right.ValueKind == okImmediate) as_.EmitRI(mnMOV, r, right.Location.Reg);
+    else if (right.ValueKind == okRegister && RegSize(right.Location.Reg) == 4) as_.EmitRR(mnMOV, r, RegOf(right));
+    else if (right.ValueKind == okRegister) as_.EmitRR(ext, r, RegOf(right));
+    else {
+      MemOperand m = right.Location;
+      m.Size = right.ValueSize == 1 || right.ValueSize == 2 ? right.ValueSize : 4;
+      as_.EmitRM(m.Size == 4 ? mnMOV : ext, r, m);
+    }
+    FreeOperand(right);
+    MakeRegister(right, r);
+  }
+  // The dividend into EAX.
+  bool leftInEax = left.ValueKind == okRegister && InFamily(left.Location.Reg, rEAX) &&
+                   !HeldElsewhere(left.Location.Reg, &left);
+  int pushedEax = 0;
+  std::optional<Protect> keepDivisor;
+  keepDivisor.emplace(regs, right);
+  if (!leftInEax && EaxFamilyBusy(regs, rEAX)) pushedEax = VacateRegister(rEAX, left, true);
+  regs.MarkUsed(rEAX);
+  if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, rEAX, left.Location.Reg);
+  else if (left.ValueKind == okRegister && RegSize(left.Location.Reg) == 4) {
+    if (left.Location.Reg != rEAX) as_.EmitRR(mnMOV, rEAX, RegOf(left));
+  } else if (left.ValueKind == okRegister) as_.EmitRR(ext, rEAX, RegOf(left));
+  else if (IsMemory(left)) {
+    MemOperand m = left.Location;
+    m.Size = size;
+    as_.EmitRM(size == 4 ? mnMOV : ext, rEAX, m);
+  } else Internal("GenMulDiv error");
+  if (!(left.ValueKind == okRegister && FullReg(left.Location.Reg) == rEAX)) FreeOperand(left);
+  keepDivisor.reset();
+  if (shift) {
+    int n = right.Location.Reg == 2 ? 1 : right.Location.Reg == 4 ? 2 : 3;
+    as_.EmitRI(mnSHR, rEAX, n);
+    MakeRegister(out, ViewOfSize(rEAX, size));
+    if (pushedEax) {
+      RegNo r = AllocExcept(size, {rEAX, rEDX});
+      as_.EmitRR(mnMOV, r, RegOf(out));
+      as_.EmitR(mnPOP, rEAX);
+      MakeRegister(out, r);
+    }
+    return;
+  }
+  bool pushedEdx = EaxFamilyBusy(regs, rEDX);
+  if (pushedEdx) as_.EmitR(mnPUSH, rEDX);
+  regs.MarkUsed(rEDX);
+  if (isSigned) as_.EmitS(mnCDQ);
+  else as_.EmitRR(mnXOR, rEDX, rEDX);
+  MnemonicId op = isSigned ? mnIDIV : mnDIV;
+  if (right.ValueKind == okRegister) as_.EmitR(op, RegOf(right));
+  else {
+    MemOperand m = right.Location;
+    m.Size = 4;
+    as_.EmitM(op, m);
+  }
+  FreeOperand(right);
+  RegNo result = ViewOfSize(remainder ? rEDX : rEAX, size);
+  if (remainder) regs.FreeReg(rEAX);
+  else if (!pushedEdx) regs.FreeReg(rEDX);
+  if (pushedEdx && remainder) {
+    RegNo r = AllocExcept(size, {rEAX, rEDX});
+    as_.EmitRR(mnMOV, r, result);
+    result = r;
+  }
+  if (pushedEdx) as_.EmitR(mnPOP, rEDX);
+  if (pushedEax && !remainder) {
+    RegNo r = AllocExcept(size, {rEAX, rEDX});
+    as_.EmitRR(mnMOV, r, result);
+    regs.FreeReg(rEAX);
+    result = r;
+  }
+  if (pushedEax) {
+    as_.EmitR(mnPOP, rEAX);
+    regs.MarkUsed(rEAX);
+  }
+  MakeRegister(out, result);
+}
+
+// Unsigned products by 2, 3, 4, 5, 8, 9, 10 and 16 are LEA (and ADD).
+bool CodeGenerator::UnsignedShortcut(int32_t code, int32_t value) {
+  if (code != tkUnsignedTimes) return false;
+  auto lea = [&](int base, int scale) {
+    MemOperand m{nullptr, 4, rEAX, 0, uint8_t(scale), base};
+    as_.EmitRMSIB(mnLEA, rEAX, m);
+  };
+  switch (value) {
+    case 2: lea(rNone, 2); return true;
+    case 3: lea(rEAX, 2); return true;
+    case 4: lea(rNone, 4); return true;
+    case 5: lea(rEAX, 4); return true;
+    case 8: lea(rNone, 8); return true;
+    case 9: lea(rEAX, 8); return true;
+    case 10: lea(rEAX, 4); as_.EmitRR(mnADD, rEAX, rEAX); return true;
+    case 16: lea(rNone, 8); as_.EmitRR(mnADD, rEAX, rEAX); return true;
+    default: return false;
+  }
+}
+
+void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out) {
+  RegisterFile &regs = as_.Registers();
+  if (left.ValueKind == okImmediate) std::swap(left, right);
+  int size = left.ValueSize == 1 || left.ValueSize == 2 ? left.ValueSize : 4;
+  bool rightAxDx = right.ValueKind == okRegister && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX));
+  bool rightViaAxDx = IsMemory(right) && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX) ||
+                                           InFamily(right.Location.BaseReg, rEAX) || InFamily(right.Location.BaseReg, rEDX));
+  if (rightAxDx || rightViaAxDx) {
+    Protect keep(regs, left);
+    LoadToRegister(right);
+    RegNo r = AllocExcept(size, {rEAX, rEDX});
+    as_.EmitRR(mnMOV, r, RegOf(right));
+    regs.FreeReg(right.Location.Reg);
+    MakeRegister(right, r);
+  }
+  bool leftInEax = left.ValueKind == okRegister && InFamily(left.Location.Reg, rEAX) &&
+                   !HeldElsewhere(left.Location.Reg, &left);
+  int pushedEax = 0;
+  std::optional<Protect> keepRight;
+  keepRight.emplace(regs, right);
+  if (!leftInEax && EaxFamilyBusy(regs, rEAX)) pushedEax = VacateRegister(rEAX, left, false);
+  regs.MarkUsed(rEAX);
+  RegNo acc = ViewOfSize(rEAX, size);
+  if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, acc, left.Location.Reg);
+  else if (left.ValueKind == okRegister) {
+    if (left.Location.Reg != acc) as_.EmitRR(mnMOV, acc, RegOf(left));
+  } else if (IsMemory(left)) {
+    MemOperand m = left.Location;
+    m.Size = size;
+    as_.EmitRM(mnMOV, acc, m);
+  } else Internal("GenMulDiv error");
+  if (!(left.ValueKind == okRegister && FullReg(left.Location.Reg) == rEAX)) FreeOperand(left);
+  keepRight.reset();
+  bool pushedEdx = false;
+  bool shortcut = right.ValueKind == okImmediate && UnsignedShortcut(node->Code, right.Location.Reg);
+  if (!shortcut) {
+    pushedEdx = size > 1 && EaxFamilyBusy(regs, rEDX);
+    if (pushedEdx) as_.EmitR(mnPUSH, rEDX);
+    MnemonicId op = node->Code == tkIntTimes ? mnIMUL : mnMUL;
+    if (right.ValueKind == okImmediate) {
+      RegNo r = AllocExcept(size, {rEAX, rEDX});
+      as_.EmitRI(mnMOV, r, right.Location.Reg);
+      MakeRegister(right, r);
+    }
+    if (right.ValueKind == okRegister) as_.EmitR(op, RegOf(right));
+    else {
+      MemOperand m = right.Location;
+      m.Size = size;
+      as_.EmitM(op, m);
+    }
+    FreeOperand(right);
+    if (sw_.overflow && node->Code == tkIntTimes) as_.EmitS(mnINTO);
+    if (pushedEdx) as_.EmitR(mnPOP, rEDX);
+  }
+  // MUL and IMUL of bytes leave the whole product in AX.
+  RegNo result = size == 1 && node->Type && node->Type->Size >= 2 && !shortcut ? rAX : acc;
+  if (pushedEax) {
+    RegNo r = AllocExcept(size, {rEAX, rEDX});
+    as_.EmitRR(mnMOV, r, acc);
+    as_.EmitR(mnPOP, rEAX);
+    result = r;
+  }
+  MakeRegister(out, result);
+}
+
+// ---- shifts -------------------------------------------------------------------
+
+void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
+  RegisterFile &regs = as_.Registers();
+  OperandRecord left, count;
+  GenOperands(node, left, count);
+  int size = left.ValueSize == 1 || left.ValueSize == 2 ? left.ValueSize : 4;
+  RegNo d;
+  bool reuse = left.ValueKind == okRegister && !HeldElsewhere(left.Location.Reg, &left) && !InFamily(left.Location.Reg, rECX);
+  if (reuse) {
+    d = RegOf(left);
+  } else {
+    Protect keep(regs, count);
+    d = AllocExcept(left.ValueKind == okImmediate ? 4 : size, {rECX});
+    if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, d, left.Location.Reg);
+    else if (left.ValueKind == okRegister) as_.EmitRR(mnMOV, d, RegOf(left));
+    else if (IsMemory(left)) {
+      MemOperand m = left.Location;
+      m.Size = size;
+      as_.EmitRM(mnMOV, d, m);
+    } else Internal("GenShlShr Error");
+    // The destination may be the very register the left value was in (its
+    // owner given up for it): that one stays taken.
+    OperandRecord rest = left;
+    if (rest.ValueKind == okRegister && InFamily(rest.Location.Reg, FullReg(d))) rest.ValueKind = okNone;
+    if (IsMemory(rest) && InFamily(rest.Location.Reg, FullReg(d))) rest.Location.Reg = rEBP;
+    if (IsMemory(rest) && InFamily(rest.Location.BaseReg, FullReg(d))) rest.Location.BaseReg = rEBP;
+    FreeOperand(rest);
+  }
+  MnemonicId mn = node->Code == tkShl ? mnSHL : mnSHR;
+  if (count.ValueKind == okImmediate) {
+    as_.EmitRI(mn, d, count.Location.Reg & 0xFF);
+    MakeRegister(out, d);
+    return;
+  }
+  if (count.ValueKind == okCondition) ConditionToRegister(count);
+  bool countInCx = count.ValueKind == okRegister && InFamily(count.Location.Reg, rECX);
+  bool pushedEcx = !countInCx && EaxFamilyBusy(regs, rECX);
+  if (pushedEcx) as_.EmitR(mnPUSH, rECX);
+  if (count.ValueKind == okRegister) {
+    RegNo c8 = RegSize(count.Location.Reg) == 1 ? RegOf(count) : ShrinkReg(count.Location.Reg, 1);
+    if (c8 != rCL) as_.EmitRR(mnMOV, rCL, c8);
+  } else if (IsMemory(count)) {
+    MemOperand m = count.Location;
+    m.Size = 1;
+    as_.EmitRM(mnMOV, rCL, m);
+  } else Internal("GenShlShr Error");
+  FreeOperand(count);
+  as_.EmitRR(mn, d, rCL);
+  if (pushedEcx) as_.EmitR(mnPOP, rECX);
+  MakeRegister(out, d);
+}
+
+// ---- comparisons --------------------------------------------------------------
+
+// A method pointer (the code address, then the instance) compares by its
+// code part: @P = NIL asks whether a method is assigned.
+void CodeGenerator::CodePartOnly(OperandRecord &op) {
+  if (op.ValueKind != okMethodPointerMemory || op.ValueSize != 8) return;
+  op.ValueSize = 4;
+  op.Location.Size = 4;
+}
+
+void CodeGenerator::GenCompare(CodeNode *node, OperandRecord &out) {
+  OperandRecord left, right;
+  GenOperands(node, left, right);
+  Harmonise(node, left, right);
+  int32_t code = node->Code;
+  if (left.ValueKind == okImmediate) {
+    std::swap(left, right);
+    code = Mirrored(code);
+  }
+  CodePartOnly(left);
+  CodePartOnly(right);
+  if (left.ValueKind == okRegister) {
+    RegNo l = RegOf(left);
+    if (right.ValueKind == okRegister) as_.EmitRR(mnCMP, l, RegOf(right));
+    else if (right.ValueKind == okImmediate) as_.EmitRI(mnCMP, l, right.Location.Reg);
+    else if (IsMemory(right)) {
+      MemOperand m = right.Location;
+      m.Size = RegSize(l);
+      as_.EmitRM(mnCMP, l, m);
+    } else Internal("GenCompare error 2");
+    FreeOperand(right);
+    FreeOperand(left);
+  } else if (IsMemory(left)) {
+    CompareMemory(left, right);
+  } else {
+    Internal("GenCompare error 2");
+  }
+  out = OperandRecord{};
+  out.ValueKind = okCondition;
+  out.ValueSize = 1;
+  out.Location.Reg = code;
+}
+
+void CodeGenerator::CompareMemory(OperandRecord &left, OperandRecord &right) {
+  MemOperand lm = left.Location;
+  if (right.ValueKind == okRegister) {
+    lm.Size = RegSize(right.Location.Reg);
+    as_.EmitMR(mnCMP, lm, RegOf(right));
+  } else if (right.ValueKind == okImmediate) {
+    lm.Size = left.ValueSize;
+    as_.EmitMI(mnCMP, lm, right.Location.Reg);
+  } else if (IsMemory(right) && left.ValueSize <= 4 && right.ValueSize <= 4 && left.ValueSize != 3 &&
+             right.ValueSize != 3) {
+    OperandRecord v = right;
+    {
+      Protect keep(as_.Registers(), left);
+      LoadToRegister(v);
+    }
+    lm.Size = RegSize(v.Location.Reg);
+    as_.EmitMR(mnCMP, lm, RegOf(v));
+    right = v;
+  } else if (IsMemory(right)) {
+    if (left.ValueSize != right.ValueSize) Internal("GenCompare Error 1");
+    PushAddress(left.Location);
+    PushAddress(right.Location);
+    as_.EmitI(mnPUSH, left.ValueSize, 4);
+    as_.EmitCallLabelKeep("SYSTEM.!COMPAREMEM");
+  } else {
+    Internal("GenCompare error 2");
+  }
+  FreeOperand(right);
+  FreeOperand(left);
+}
+
+// ---- NOT, negation, Boolean NOT ------------------------------------------------
+
+void CodeGenerator::GenNot(CodeNode *node, OperandRecord &out) {
+  GenExpression(node->Left, out);
+  if (out.ValueKind != okRegister && !IsMemory(out)) Internal("GenNot Error");
+  LoadToOwnRegister(out);
+  as_.EmitR(mnNOT, RegOf(out));
+}
+
+void CodeGenerator::GenNegate(CodeNode *node, OperandRecord &out) {
+  GenExpression(node->Left, out);
+  if (out.ValueKind != okRegister && !IsMemory(out)) Internal("GenNegate error");
+  LoadToOwnRegister(out);
+  as_.EmitR(mnNEG, RegOf(out));
+}
+
+void CodeGenerator::GenBoolNot(CodeNode *node, OperandRecord &out) {
+  if (!sw_.completeBool) std::swap(Proc().trueLabel, Proc().falseLabel);
+  GenExpression(node->Left, out);
+  if (!sw_.completeBool) std::swap(Proc().trueLabel, Proc().falseLabel);
+  if (out.ValueKind == okCondition) {
+    out.Location.Reg = Negated(out.Location.Reg);
+    return;
+  }
+  if (out.ValueKind == okImmediate) {
+    out.Location.Reg ^= 1;
+    return;
+  }
+  if (out.ValueKind != okRegister && !IsMemory(out)) Internal("GenBoolNot error");
+  LoadToOwnRegister(out);
+  as_.EmitRI(mnXOR, RegOf(out), 1);
+}
+
+// ---- short-circuit AND and OR --------------------------------------------------
+
+void CodeGenerator::GenBoolShort(CodeNode *node, OperandRecord &out) {
+  int32_t code = node->Code;
+  int32_t l = NewLabel();
+  int32_t &replaced = code == tkOrBoolean ? Proc().falseLabel : Proc().trueLabel;
+  int32_t saved = replaced;
+  replaced = l;
+  OperandRecord left;
+  GenExpression(node->Left, left);
+  replaced = saved;
+  ShortLeftJump(code, left);
+  as_.DefineLocalLabelFree(l);
+  OperandRecord right;
+  GenExpression(node->Right, right);
+  ShortRightResult(code, right, out);
+}
+
+void CodeGenerator::ShortLeftJump(int32_t code, OperandRecord &left) {
+  bool isAnd = code == tkAndBoolean;
+  switch (left.ValueKind) {
+    case okImmediate:
+      if (isAnd && left.Location.Reg == 0) as_.EmitJMP(mnJMP, Proc().falseLabel);
+      if (!isAnd && left.Location.Reg != 0) as_.EmitJMP(mnJMP, Proc().trueLabel);
+      return;
+    case okCondition:
+      if (isAnd) as_.EmitJMP(JumpIfFalse(left.Location.Reg), Proc().falseLabel);
+      else as_.EmitJMP(JumpIfTrue(left.Location.Reg), Proc().trueLabel);
+      return;
+    case okRegister:
+      as_.EmitRI(mnCMP, RegOf(left), 0);
+      break;
+    default: {
+      if (left.ValueKind != okMemory && left.ValueKind != okMethodPointerMemory) Internal("GenBoolShort error");
+      MemOperand m = left.Location;
+      m.Size = left.ValueSize;
+      as_.EmitMI(mnCMP, m, 0);
+      break;
+    }
+  }
+  FreeOperand(left);
+  as_.EmitJMP(isAnd ? mnJE : mnJNE, isAnd ? Proc().falseLabel : Proc().trueLabel);
+}
+
+void CodeGenerator::ShortRightResult(int32_t code, OperandRecord &right, OperandRecord &out) {
+  bool isAnd = code == tkAndBoolean;
+  out = right;
+  switch (right.ValueKind) {
+    case okImmediate:
+      if (!isAnd && right.Location.Reg != 0) as_.EmitJMP(mnJMP, Proc().trueLabel);
+      if (isAnd && right.Location.Reg == 0) as_.EmitJMP(mnJMP, Proc().falseLabel);
+      return;
+    case okCondition: return;
+    case okRegister: as_.EmitRI(mnCMP, RegOf(right), 0); break;
+    default: {
+      if (right.ValueKind != okMemory && right.ValueKind != okMethodPointerMemory) Internal("GenBoolShort error");
+      MemOperand m = right.Location;
+      m.Size = right.ValueSize;
+      as_.EmitMI(mnCMP, m, 0);
+      break;
+    }
+  }
+  FreeOperand(right);
+  out = OperandRecord{};
+  out.ValueKind = okCondition;
+  out.ValueSize = 1;
+  out.Location.Reg = tkNotEqual;
+}
+
+// ---- size conversions, casts, range checks -----------------------------------------
+
+void CodeGenerator::Widen(OperandRecord &op, int size, bool isSigned) {
+  MnemonicId mn = isSigned ? mnMOVSX : mnMOVZX;
+  if (op.ValueKind == okRegister) {
+    RegNo src = RegOf(op);
+    as_.Registers().FreeReg(src);
+    RegNo d = NewReg(size);
+    as_.EmitRR(mn, d, src);
+    return MakeRegister(op, d);
+  }
+  if (!IsMemory(op)) Internal("GenMovZX Error");
+  FreeOperand(op);
+  RegNo d = NewReg(size);
+  MemOperand m = op.Location;
+  m.Size = op.ValueSize;
+  as_.EmitRM(mn, d, m);
+  MakeRegister(op, d);
+}
+
+void CodeGenerator::GenMovZX(CodeNode *node, OperandRecord &out) {
+  GenExpression(node->Left, out);
+  if (out.ValueKind == okCondition) ConditionToRegister(out);
+  if (out.ValueKind == okImmediate) return;
+  int size = node->Code == tkIntConvert2 || node->Code == tkUnsignedConvert2 ? 2 : 4;
+  bool isSigned = node->Code == tkIntConvert2 || node->Code == tkIntConvert4;
+  if (out.ValueKind != okRegister && !IsMemory(out)) Internal("GenMovZX Error");
+  Widen(out, size, isSigned);
+}
+
+void CodeGenerator::GenShrink(CodeNode *node, OperandRecord &out) {
+  GenExpression(node->Left, out);
+  if (out.ValueKind == okCondition) ConditionToRegister(out);
+  int size = node->Code == tkShrink1 ? 1 : 2;
+  if (out.ValueKind == okImmediate) return;
+  if (out.ValueKind == okRegister) {
+    if (RegSize(out.Location.Reg) <= size) return;
+    RegNo src = RegOf(out);
+    if (HeldElsewhere(src, &out)) {
+      RegNo small = ShrinkReg(src, size);
+      RegNo d = NewReg(size);
+      as_.EmitRR(mnMOV, d, small);
+      return MakeRegister(out, d);
+    }
+    return MakeRegister(out, ShrinkReg(src, size));
+  }
+  if (!IsMemory(out)) Internal("GenShrinkError");
+  FreeOperand(out);
+  RegNo d = NewReg(size);
+  MemOperand m = out.Location;
+  m.Size = size;
+  as_.EmitRM(mnMOV, d, m);
+  MakeRegister(out, d);
+}
+
+void CodeGenerator::GenTypeCast(CodeNode *node, OperandRecord &out, Want want) {
+  const TypeRecord *t = node->Type;
+  const TypeRecord *from = node->Left ? node->Left->Type : nullptr;
+  NoteCastTemporary(node);
+  if (from && IsBooleanKind(from->Kind))
+    MaterialiseBoolean(node->Left, out, t && t->Size >= 1 && t->Size <= 4 && t->Size != 3 ? t->Size : 1, want);
+  else GenExpression(node->Left, out, want);
+  if (out.ValueKind == okCondition) ConditionToRegister(out);
+  if (!t) return;
+  if (IsMemory(out)) {
+    out.ValueSize = t->Size;
+    out.Location.Size = t->Size;
+    bool proc = t->Kind == tyProcType || t->Kind == tyFuncType || t->Kind == tyMethodProc || t->Kind == tyMethodFunc;
+    out.ValueKind = proc ? okMethodPointerMemory : okMemory;
+    if (t->Kind == tyShortString) out.ValueKind = okShortStringMemory;
+    else if (t->Kind == tyAnsiString) out.ValueKind = okAnsiStringMemory;
+    else if (t->Kind == tyCString) out.ValueKind = okCStringMemory;
+    return;
+  }
+  if (out.ValueKind != okRegister) return;
+  int size = t->Size;
+  int have = RegSize(out.Location.Reg);
+  if (size == have || (size != 1 && size != 2 && size != 4)) return;
+  if (size > have) return Widen(out, size, IsSignedKind(t->Kind));
+  if (HeldElsewhere(out.Location.Reg, &out)) {
+    RegNo d = NewReg(size);
+    as_.EmitRR(mnMOV, d, ShrinkReg(out.Location.Reg, size));
+    return MakeRegister(out, d);
+  }
+  MakeRegister(out, ShrinkReg(out.Location.Reg, size));
+}
+
+void CodeGenerator::GenRangeCheck(CodeNode *node, OperandRecord &out) {
+  GenExpression(node->Left, out);
+  if (out.ValueKind != okRegister) return;
+  int size = RegSize(out.Location.Reg);
+  if (size != 2 && size != 4) return;
+  // The type to check against is the operand's type before the widening
+  // (the node's right child), else the node's own.
+  const TypeRecord *t = node->Right && node->Right->Info.ident && node->Right->Info.ident->Type
+                            ? node->Right->Info.ident->Type
+                            : node->Type;
+  const char *name = nullptr;
+  switch (t ? t->Kind : 0) {
+    case tyShortInt: name = "SYSTEM.!SHORTINT_BOUNDS"; break;
+    case tyInteger: name = "SYSTEM.!INTEGER_BOUNDS"; break;
+    case tyByte: name = "SYSTEM.!BYTE_BOUNDS"; break;
+    case tyWord: name = "SYSTEM.!WORD_BOUNDS"; break;
+    default: return;
+  }
+  // The bounds are a pair of words or dwords that the run-time library
+  // keeps under a code label.
+  std::string label = std::string(name) + (size == 2 ? "2" : "4");
+  as_.Raw().EmitRRNamedLabel(mnBOUND, static_cast<RegNo>(out.Location.Reg), label);
+}
+
+}  // namespace tv

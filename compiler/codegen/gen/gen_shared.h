@@ -1,0 +1,35 @@
+// Helpers the generator files share, defined beside their main users.
+#pragma once
+
+#include <cstdint>
+
+#include "codegen/emit/reg_alloc.h"
+#include "frontend/sema/ident_record.h"
+#include "frontend/sema/types.h"
+#include "x86/mnemonics.h"
+
+namespace tv {
+
+// gen_operands.cpp
+bool IsVariableCode(int32_t code);  // a variable node of any kind (47, 128, 138 ...)
+// The operand kind of a value of type t in memory (procTypes: method
+// pointers as okMethodPointerMemory).
+int32_t MemKindOfType(const TypeRecord *t, bool procTypes);
+// The frame offset of a variable: its slot, or its copy for a value
+// parameter copied in the prologue.
+int32_t FrameOffsetOf(const IdentRecord *v);
+// The jump taken when comparison `code` (tkLess .. tkGreaterEqualUnsigned)
+// holds, and when it does not.
+MnemonicId JumpIfTrue(int32_t code);
+MnemonicId JumpIfFalse(int32_t code);
+
+// gen_startup.cpp
+// Whether a main-body variable lies among the statement slots rather
+// than the temporaries.
+bool InMainSlots(const IdentRecord *v);
+
+// gen_integer.cpp
+// Whether a view of the 32-bit register `full` is taken.
+bool EaxFamilyBusy(const RegisterFile &regs, int full);
+
+}  // namespace tv

@@ -1,0 +1,229 @@
+// String concatenation, comparison and the front end's string
+// temporaries.  Every operation is one run-time call; the routines keep
+// every register and answer comparisons in the flags, so the result of a
+// comparison is a condition with the relation's own code.
+#include <string>
+#include <vector>
+
+#include "codegen/gen/gen.h"
+#include "frontend/sema/types.h"
+
+namespace tv {
+
+namespace {
+
+bool IsCharValue(const OperandRecord &op) {
+  return op.ValueKind == okImmediate || op.ValueKind == okRegister ||
+         (op.ValueKind == okMemory && op.ValueSize == 1);
+}
+
+int32_t KindOfType(const CodeNode *typeNode) {
+  return typeNode && typeNode->Type ? typeNode->Type->Kind : -1;
+}
+
+}  // namespace
+
+void CodeGenerator::PushString(OperandRecord &op) {
+  if (op.ValueKind == okStringConst) as_.EmitILabelOffset(mnPUSH, op.Location.Reg);
+  else if (op.ValueKind == okShortStringMemory) PushAddress(op.Location);
+  else Internal("PushString error");
+}
+
+// The address of the first character: a constant's text follows its
+// length byte.
+void CodeGenerator::PushPCharString(OperandRecord &op) {
+  if (op.ValueKind == okStringConst) {
+    as_.EmitILabelOffset(mnPUSH, op.Location.Reg);
+    RegNo r = NewReg(4);
+    as_.EmitR(mnPOP, r);
+    as_.EmitR(mnINC, r);
+    as_.EmitR(mnPUSH, r);
+    as_.Registers().FreeReg(r);
+  } else if (op.ValueKind == okCStringMemory) {
+    PushAddress(op.Location);
+  } else {
+    Internal("PushString error");
+  }
+}
+
+void CodeGenerator::GenTempStringAssign(CodeNode *node, OperandRecord &out) {
+  OperandRecord temp, source;
+  GenLValue1(node->Left, temp);
+  Held h;
+  Hold(node->Right, temp, h);
+  GenExpression(node->Right, source);
+  if (source.ValueKind == okCondition) ConditionToRegister(source);
+  Restore(temp, h, &source);
+  Assign_Strings(temp, source, true);
+  // The copy released the registers of the temporary's address; the
+  // result addresses it afresh.
+  GenLValue1(node->Left, out);
+}
+
+// The part to append is generated before the destination's address is
+// pushed: a Char part needs a stack slot, which must lie below both
+// arguments.
+void CodeGenerator::GenStrAdd(CodeNode *node, OperandRecord &out) {
+  OperandRecord dest, part;
+  GenLValue1(node->Left, dest);
+  int32_t kind = dest.ValueKind;
+  if (kind == okAnsiStringMemory) return GenAnsiAdd(node, dest, out);
+  if (kind != okShortStringMemory && kind != okCStringMemory) Internal("GenStrAdd error");
+  Held h;
+  Hold(node->Right, dest, h);
+  GenExpression(node->Right, part);
+  if (part.ValueKind == okCondition) ConditionToRegister(part);
+  Restore(dest, h, &part);
+  bool isChar = IsCharValue(part);
+  if (isChar) as_.Registers().FreeReg(BuildCharSlot(part));
+  PushAddressKeep(dest.Location);
+  if (isChar) {
+    // The slot lies just above the destination's address.
+    RegNo r = NewReg(4);
+    as_.EmitRM(mnLEA, r, MemOperand{nullptr, 4, rESP, kind == okCStringMemory ? 5 : 4});
+    as_.EmitR(mnPUSH, r);
+    as_.Registers().FreeReg(r);
+  } else if (part.ValueKind == okStringConst) {
+    if (kind == okCStringMemory) PushPCharString(part);
+    else PushString(part);
+  } else if (part.ValueKind == okShortStringMemory || part.ValueKind == okCStringMemory) {
+    PushAddress(part.Location);
+  } else {
+    Internal("GenStrAdd error");
+  }
+  // A CString sum's temporary holds at least 256 bytes; the join is cut
+  // to what it holds.
+  if (kind == okCStringMemory) as_.EmitI(mnPUSH, dest.ValueSize < 256 ? 255 : dest.ValueSize - 1, 4);
+  as_.EmitCallLabelKeep(kind == okShortStringMemory ? "SYSTEM.!STRADD" : "SYSTEM.!PCHARADD");
+  if (isChar) as_.EmitRI(mnADD, rESP, 4);
+  out = dest;
+}
+
+// CONCAT(s1, ..., sn) into the ShortString temporary at the head of the
+// list (the arguments follow it, last first).  The temporary's address
+// stays on the stack and is duplicated for every argument but the last;
+// a Char first argument is stored into the empty temporary directly.
+void CodeGenerator::GenConcat(CodeNode *args, OperandRecord &out) {
+  std::vector<CodeNode *> items;
+  for (CodeNode *p = args->Right; p; p = p->Right) items.push_back(p->Left);
+  OperandRecord temp;
+  GenLValue1(args->Left, temp);
+  size_t n = items.size();
+  bool charFirst = n && items.back()->Type && items.back()->Type->Kind == tyChar;
+  if (charFirst) --n;
+  ConcatStart(temp, charFirst ? items.back() : nullptr);
+  PushAddress(temp.Location);
+  RegisterFile &regs = as_.Registers();
+  for (size_t i = n; i-- > 0;) {
+    if (i > 0) {
+      RegNo r = NewReg(4);
+      as_.EmitR(mnPOP, r);
+      as_.EmitR(mnPUSH, r);
+      as_.EmitR(mnPUSH, r);
+      regs.FreeReg(r);
+    }
+    OperandRecord part;
+    GenExpression(items[i], part);
+    PushString(part);
+    as_.EmitCallLabel("SYSTEM.!STRADD");
+    regs.ReleaseAllRegs();
+  }
+  if (n == 0) as_.EmitRI(mnADD, rESP, 4);
+  GenLValue1(args->Left, out);
+}
+
+// The temporary's length byte cleared, or a Char first argument stored as
+// its one character.
+void CodeGenerator::ConcatStart(OperandRecord &temp, CodeNode *charItem) {
+  MemOperand length = temp.Location;
+  length.Size = 1;
+  if (!charItem) {
+    as_.EmitMI(mnMOV, length, 0);
+    return;
+  }
+  Held h;
+  Hold(charItem, temp, h);
+  OperandRecord c;
+  GenExpression(charItem, c);
+  LoadToRegister(c);
+  Restore(temp, h, &c);
+  MemOperand ch = temp.Location;
+  ch.Size = 1;
+  ch.Disp += 1;
+  as_.EmitMR(mnMOV, ch, RegOf(c));
+  FreeOperand(c);
+  length = temp.Location;
+  length.Size = 1;
+  as_.EmitMI(mnMOV, length, 1);
+}
+
+// The address of a ShortString operand's first character.
+void CodeGenerator::PushFirstChar(OperandRecord &op) {
+  if (op.ValueKind == okShortStringMemory) {
+    MemOperand m = op.Location;
+    m.Disp += 1;
+    PushAddress(m);
+  } else {
+    PushPCharString(op);
+  }
+}
+
+void CodeGenerator::CompareFixed(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk,
+                                 uint32_t size) {
+  if (lk == tyShortString) PushFirstChar(left);
+  else PushAddress(left.Location);
+  if (rk == tyShortString) PushFirstChar(right);
+  else PushAddress(right.Location);
+  as_.EmitI(mnPUSH, int32_t(size), 4);
+  as_.EmitCallLabelKeep("SYSTEM.!COMPAREMEM");
+}
+
+void CodeGenerator::GenStrCompare(CodeNode *node, OperandRecord &out) {
+  CodeNode *cmp = node->Left;
+  OperandRecord left, right;
+  GenOperands(cmp, left, right);
+  const TypeRecord *lt = node->Right->Left->Type, *rt = node->Right->Right->Type;
+  int32_t lk = KindOfType(node->Right->Left), rk = KindOfType(node->Right->Right);
+  bool leftMem = left.ValueKind == okShortStringMemory || left.ValueKind == okCStringMemory;
+  if (IsEmptyString(right) && leftMem && lk != tyAnsiString) {
+    MemOperand m = left.Location;
+    m.Size = 1;
+    as_.EmitMI(mnCMP, m, 0);
+    FreeOperand(left);
+  } else if (lk == tyAnsiString || rk == tyAnsiString) {
+    GenAnsiCompare(left, right, lk, rk);
+  } else if (lk == tyArray) {
+    if (rk == tyShortString) CompareFixed(left, right, lk, rk, lt->Size);
+    else if (rk == tyArray && rt->Size == lt->Size) CompareFixed(left, right, lk, rk, lt->Size);
+    else Internal("GenStrCompare Error 4");
+  } else if (lk == tyShortString) {
+    if (rk == tyArray) {
+      CompareFixed(left, right, lk, rk, rt->Size);
+    } else if (rk == tyShortString) {
+      PushString(left);
+      PushString(right);
+      bool eq = cmp->Code == tkEqual || cmp->Code == tkNotEqual;
+      as_.EmitCallLabelKeep(eq ? "SYSTEM.!STRINGEQ" : "SYSTEM.!STRINGCMP");
+    } else if (rk == tyCString) {
+      PushString(left);
+      PushPCharString(right);
+      as_.EmitCallLabelKeep("SYSTEM.!STRPCHARCMP");
+    } else {
+      Internal("GenStrCompare Error 2");
+    }
+  } else if (lk == tyCString) {
+    if (rk != tyShortString && rk != tyCString) Internal("GenStrCompare Error 3");
+    PushPCharString(left);
+    if (rk == tyShortString) PushString(right);
+    else PushPCharString(right);
+    as_.EmitCallLabelKeep(rk == tyShortString ? "SYSTEM.!PCHARSTRCMP" : "SYSTEM.!PCHARCMP");
+  } else {
+    Internal("GenStrCompare error 1");
+  }
+  out = OperandRecord{};
+  out.ValueKind = okCondition;
+  out.ValueSize = 1;
+  out.Location.Reg = cmp->Code;
+}
+
+}  // namespace tv
