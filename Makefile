@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build demo check bench clean
+.PHONY: all setup configure build demo check bench fuzz clean
 
 all: build
 
@@ -22,6 +22,11 @@ demo: build
 
 check: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 300
+
+# The long run of the random-program test: 5000 programs, failures reduced into
+# $(BUILD)/progfuzz-findings (summary.txt there groups them by fault).
+fuzz: build
+	@python3 tests/progfuzz/run.py --count 5000 --jobs $(JOBS) --wine-every 50 --build $(BUILD)
 
 bench: build
 	@for b in $(BUILD)/compiler/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
