@@ -135,13 +135,18 @@ const
   VK_BUTTON3 = $03;
   VK_TAB = $06;
   VK_BACKTAB = $07;
+  VK_NEWLINE = $08;
   VK_SHIFT = $09;
   VK_CTRL = $0A;
   VK_ALT = $0B;
+  VK_ESC = $0F;
+  VK_SPACE = $10;
   VK_LEFT = $15;
   VK_UP = $16;
   VK_RIGHT = $17;
   VK_DOWN = $18;
+  VK_ENTER = $1E;
+  VK_F1 = $20;
 
   { Window words, queries and styles. }
   QWL_USER = 0;
