@@ -1,6 +1,6 @@
-{ Unit ApiUnit10: the Presentation Manager (PMWIN and PMGPI) declarations that the
-  run-time, the class library and PM programs use, and MakeLongSwapped for
-  the window code's message parameters. }
+{ Unit ApiUnit10: the Presentation Manager (PMWIN and PMGPI) declarations
+  that the run-time, the class library and PM programs use, and
+  MakeLongSwapped for the window code's message parameters. }
 unit ApiUnit10;
 
 interface
@@ -79,6 +79,23 @@ const
   CMDSRC_PUSHBUTTON = 1;
   CMDSRC_MENU = 2;
   CMDSRC_ACCELERATOR = 3;
+
+  SPTR_ARROW = 1;
+  SPTR_ICONINFORMATION = 11;
+  SPTR_ICONERROR = 13;
+  DP_NORMAL = 0;
+  DBM_NORMAL = 0;
+  DBM_STRETCH = 4;
+
+  LCOL_RESET = 1;
+  LCOLF_RGB = 3;
+  DRO_FILL = 1;
+  DRO_OUTLINE = 2;
+  DRO_OUTLINEFILL = 3;
+  BA_BOUNDARY = 1;
+  BA_INCL = 8;
+  TXTBOX_BOTTOMLEFT = 1;
+  TXTBOX_COUNT = 5;
 
   { Window messages. }
   WM_MOVE = $0006;
@@ -180,7 +197,6 @@ const
 
   { System values, pointers and colours. }
   SV_CXPOINTER = 40;
-  SPTR_ARROW = 1;
   SPTR_TEXT = 2;
   SPTR_WAIT = 3;
   SPTR_SIZE = 4;
@@ -192,15 +208,12 @@ const
   SPTR_ILLEGAL = 18;
   SPTR_FILE = 19;
   SPTR_MULTFILE = 21;
-  SPTR_ICONERROR = 13;
   SYSCLR_WINDOWSTATICTEXT = -26;
   SYSCLR_WINDOW = -20;
   SYSCLR_WINDOWTEXT = -17;
 
   { GPI. }
   GPI_ERROR = 0;
-  LCOL_RESET = $0001;
-  LCOLF_RGB = 3;
   FM_ZERO = 9;
   FM_ONE = 17;
   FM_LEAVEALONE = 5;
@@ -236,9 +249,6 @@ const
   PATSYM_DIAG3 = 13;
   PATSYM_SOLID = 16;
   PATSYM_BLANK = 64;
-  DRO_FILL = 1;
-  DRO_OUTLINE = 2;
-  DRO_OUTLINEFILL = 3;
   POLYGON_BOUNDARY = $0001;
   POLYGON_ALTERNATE = 0;
   POLYGON_INCL = $0008;
@@ -277,10 +287,8 @@ const
   FM_TYPE_MBCS = $0018;
   FM_DEFN_OUTLINE = $0001;
   TXTBOX_TOPLEFT = 0;
-  TXTBOX_BOTTOMLEFT = 1;
   TXTBOX_TOPRIGHT = 2;
   TXTBOX_BOTTOMRIGHT = 3;
-  TXTBOX_COUNT = 5;
 
 type
   POINTL = record
@@ -344,6 +352,7 @@ type
   end;
   PFONTMETRICS = ^FONTMETRICS;
   { A message as the queue holds it. }
+  { A message as the queue holds it. }
   QMSG = record
     hwnd, msg, mp1, mp2, time: LongWord;
     ptl: POINTL;
@@ -388,11 +397,38 @@ function WinSetWindowULong(Window: LongWord; Index: LongInt; Value: LongWord): L
 function WinSubclassWindow(Window: LongWord; WndProc: Pointer): Pointer; APIENTRY;
 function WinStartTimer(AnchorBlock, Window, Id, Timeout: LongWord): LongWord; APIENTRY;
 function WinStopTimer(AnchorBlock, Window, Id: LongWord): LongWord; APIENTRY;
+function WinBeginPaint(Window, Ps: LongWord; Rect: Pointer): LongWord; APIENTRY;
+function WinEndPaint(Ps: LongWord): LongWord; APIENTRY;
+function WinQueryWindowRect(Window: LongWord; var Rect: RECTL): LongWord; APIENTRY;
+function WinFillRect(Ps: LongWord; var Rect: RECTL; Color: LongInt): LongWord; APIENTRY;
+function WinQuerySysPointer(Desktop: LongWord; Id: LongInt; Copy: LongWord): LongWord; APIENTRY;
+function WinDrawPointer(Ps: LongWord; X, Y: LongInt; Pointer, Flags: LongWord): LongWord; APIENTRY;
+function WinDrawBitmap(Ps, Bitmap: LongWord; Source, Dest: Pointer; Fore, Back: LongInt; Flags: LongWord): LongWord;
+  APIENTRY;
+
+function GpiCreateLogColorTable(Ps, Options: LongWord; Format, Start, Count: LongInt; Table: Pointer): LongWord;
+  APIENTRY;
+function GpiSetColor(Ps: LongWord; Color: LongInt): LongWord; APIENTRY;
+function GpiMove(Ps: LongWord; var Point: POINTL): LongWord; APIENTRY;
+function GpiLine(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY;
+function GpiPolyLine(Ps: LongWord; Count: LongInt; Points: Pointer): LongInt; APIENTRY;
+function GpiBox(Ps: LongWord; Control: LongInt; var Corner: POINTL; HRound, VRound: LongInt): LongInt; APIENTRY;
+function GpiFullArc(Ps: LongWord; Control, Multiplier: LongInt): LongInt; APIENTRY;
+function GpiBeginArea(Ps, Options: LongWord): LongWord; APIENTRY;
+function GpiEndArea(Ps: LongWord): LongInt; APIENTRY;
+function GpiSetLineWidthGeom(Ps: LongWord; Width: LongInt): LongWord; APIENTRY;
+function GpiBeginPath(Ps: LongWord; Id: LongInt): LongWord; APIENTRY;
+function GpiEndPath(Ps: LongWord): LongWord; APIENTRY;
+function GpiStrokePath(Ps: LongWord; Id: LongInt; Options: LongWord): LongInt; APIENTRY;
+function GpiCharStringAt(Ps: LongWord; var Point: POINTL; Count: LongInt; Text: PChar): LongInt; APIENTRY;
+function GpiQueryTextBox(Ps: LongWord; Count: LongInt; Text: PChar; Points: LongInt; Box: Pointer): LongWord;
+  APIENTRY;
+function GpiLoadBitmap(Ps, Module, Id: LongWord; Width, Height: LongInt): LongWord; APIENTRY;
+function GpiDeleteBitmap(Bitmap: LongWord): LongWord; APIENTRY;
 
 function WinQueryClassInfo(AnchorBlock: LongWord; ClassName: PChar; var Info: CLASSINFO): LongWord; APIENTRY;
 function WinQueryWindow(Window: LongWord; Cmd: LongInt): LongWord; APIENTRY;
 function WinIsWindow(AnchorBlock, Window: LongWord): LongWord; APIENTRY;
-function WinQueryWindowRect(Window: LongWord; var Rect: RECTL): LongWord; APIENTRY;
 function WinQueryWindowPos(Window: LongWord; var Pos: SWP): LongWord; APIENTRY;
 function WinQueryWindowProcess(Window: LongWord; var Pid, Tid: LongWord): LongWord; APIENTRY;
 function WinIsWindowEnabled(Window: LongWord): LongWord; APIENTRY;
@@ -403,7 +439,6 @@ function WinSetCapture(Desktop, Window: LongWord): LongWord; APIENTRY;
 function WinGetKeyState(Desktop: LongWord; Key: LongInt): LongInt; APIENTRY;
 function WinQueryPointer(Desktop: LongWord): LongWord; APIENTRY;
 function WinSetPointer(Desktop, Pointer: LongWord): LongWord; APIENTRY;
-function WinQuerySysPointer(Desktop: LongWord; Id: LongInt; Copy: LongWord): LongWord; APIENTRY;
 function WinLoadPointer(Desktop, Module, Id: LongWord): LongWord; APIENTRY;
 function WinQueryPointerPos(Desktop: LongWord; var Point: POINTL): LongWord; APIENTRY;
 function WinWindowFromPoint(Parent: LongWord; var Point: POINTL; Children: LongWord): LongWord; APIENTRY;
@@ -411,41 +446,25 @@ function WinSetPresParam(Window, Id, Size: LongWord; Value: Pointer): LongWord; 
 function WinQueryPresParam(Window, Id1, Id2: LongWord; IdFound: Pointer; Size: LongWord; Value: Pointer;
   Options: LongWord): LongWord; APIENTRY;
 function WinQuerySysColor(Desktop: LongWord; Index, Reserved: LongInt): LongInt; APIENTRY;
-function WinBeginPaint(Window, Ps: LongWord; var Rect: RECTL): LongWord; APIENTRY;
-function WinEndPaint(Ps: LongWord): LongWord; APIENTRY;
 function WinInvalidateRect(Window: LongWord; Rect: Pointer; Children: LongWord): LongWord; APIENTRY;
 function WinUpdateWindow(Window: LongWord): LongWord; APIENTRY;
 function WinGetPS(Window: LongWord): LongWord; APIENTRY;
 function WinGetScreenPS(Desktop: LongWord): LongWord; APIENTRY;
 function WinReleasePS(Ps: LongWord): LongWord; APIENTRY;
 function WinOpenWindowDC(Window: LongWord): LongWord; APIENTRY;
-function WinFillRect(Ps: LongWord; var Rect: RECTL; Color: LongInt): LongWord; APIENTRY;
-
-function GpiCreateLogColorTable(Ps, Options: LongWord; Format, Start, Count: LongInt; Table: Pointer): LongWord;
-  APIENTRY;
-function GpiSetColor(Ps: LongWord; Color: LongInt): LongWord; APIENTRY;
 function GpiQueryColor(Ps: LongWord): LongInt; APIENTRY;
 function GpiSetBackColor(Ps: LongWord; Color: LongInt): LongWord; APIENTRY;
 function GpiSetMix(Ps: LongWord; Mix: LongInt): LongWord; APIENTRY;
 function GpiSetBackMix(Ps: LongWord; Mix: LongInt): LongWord; APIENTRY;
 function GpiSetLineType(Ps: LongWord; LineType: LongInt): LongWord; APIENTRY;
 function GpiSetLineWidth(Ps: LongWord; Width: LongInt): LongWord; APIENTRY;
-function GpiSetLineWidthGeom(Ps: LongWord; Width: LongInt): LongWord; APIENTRY;
 function GpiSetPattern(Ps: LongWord; Pattern: LongInt): LongWord; APIENTRY;
 function GpiSetArcParams(Ps: LongWord; var Params: ARCPARAMS): LongWord; APIENTRY;
-function GpiMove(Ps: LongWord; var Point: POINTL): LongWord; APIENTRY;
-function GpiLine(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY;
-function GpiPolyLine(Ps: LongWord; Count: LongInt; Points: Pointer): LongInt; APIENTRY;
 function GpiPolygons(Ps, Count: LongWord; var Polygons: POLYGON; Options, Model: LongWord): LongInt; APIENTRY;
-function GpiBox(Ps: LongWord; Control: LongInt; var Corner: POINTL; HRound, VRound: LongInt): LongInt; APIENTRY;
-function GpiFullArc(Ps: LongWord; Control, Multiplier: LongInt): LongInt; APIENTRY;
 function GpiPartialArc(Ps: LongWord; var Centre: POINTL; Multiplier, Start, Sweep: LongInt): LongInt; APIENTRY;
 function GpiSetPel(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY;
 function GpiQueryPel(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY;
-function GpiBeginPath(Ps: LongWord; Id: LongInt): LongWord; APIENTRY;
-function GpiEndPath(Ps: LongWord): LongWord; APIENTRY;
 function GpiFillPath(Ps: LongWord; Id, Options: LongInt): LongInt; APIENTRY;
-function GpiStrokePath(Ps: LongWord; Id: LongInt; Options: LongWord): LongInt; APIENTRY;
 function GpiPathToRegion(Ps: LongWord; Id, Options: LongInt): LongWord; APIENTRY;
 function GpiCreateRegion(Ps: LongWord; Count: LongInt; Rects: Pointer): LongWord; APIENTRY;
 function GpiDestroyRegion(Ps, Region: LongWord): LongWord; APIENTRY;
@@ -455,9 +474,6 @@ function GpiExcludeClipRectangle(Ps: LongWord; var Rect: RECTL): LongInt; APIENT
 function GpiQueryDevice(Ps: LongWord): LongWord; APIENTRY;
 function GpiQueryPalette(Ps: LongWord): LongWord; APIENTRY;
 function GpiConvert(Ps: LongWord; Source, Target, Count: LongInt; Points: Pointer): LongWord; APIENTRY;
-function GpiCharStringAt(Ps: LongWord; var Point: POINTL; Count: LongInt; Chars: Pointer): LongInt; APIENTRY;
-function GpiQueryTextBox(Ps: LongWord; Count: LongInt; Chars: Pointer; Points: LongInt; Box: Pointer): LongWord;
-  APIENTRY;
 function GpiSetCharSet(Ps: LongWord; Id: LongInt): LongWord; APIENTRY;
 function GpiDeleteSetId(Ps: LongWord; Id: LongInt): LongWord; APIENTRY;
 function GpiCreateLogFont(Ps: LongWord; Name: Pointer; Id: LongInt; var Attrs: FATTRS): LongInt; APIENTRY;
@@ -517,12 +533,44 @@ function WinSetWindowULong(Window: LongWord; Index: LongInt; Value: LongWord): L
 function WinSubclassWindow(Window: LongWord; WndProc: Pointer): Pointer; APIENTRY; external 'PMWIN' index 929;
 function WinStartTimer(AnchorBlock, Window, Id, Timeout: LongWord): LongWord; APIENTRY; external 'PMWIN' index 884;
 function WinStopTimer(AnchorBlock, Window, Id: LongWord): LongWord; APIENTRY; external 'PMWIN' index 885;
+function WinBeginPaint(Window, Ps: LongWord; Rect: Pointer): LongWord; APIENTRY; external 'PMWIN' index 703;
+function WinEndPaint(Ps: LongWord): LongWord; APIENTRY; external 'PMWIN' index 738;
+function WinQueryWindowRect(Window: LongWord; var Rect: RECTL): LongWord; APIENTRY; external 'PMWIN' index 840;
+function WinFillRect(Ps: LongWord; var Rect: RECTL; Color: LongInt): LongWord; APIENTRY; external 'PMWIN' index 743;
+function WinQuerySysPointer(Desktop: LongWord; Id: LongInt; Copy: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 828;
+function WinDrawPointer(Ps: LongWord; X, Y: LongInt; Pointer, Flags: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 732;
+function WinDrawBitmap(Ps, Bitmap: LongWord; Source, Dest: Pointer; Fore, Back: LongInt; Flags: LongWord): LongWord;
+  APIENTRY; external 'PMWIN' index 730;
+
+function GpiCreateLogColorTable(Ps, Options: LongWord; Format, Start, Count: LongInt; Table: Pointer): LongWord;
+  APIENTRY; external 'PMGPI' index 592;
+function GpiSetColor(Ps: LongWord; Color: LongInt): LongWord; APIENTRY; external 'PMGPI' index 517;
+function GpiMove(Ps: LongWord; var Point: POINTL): LongWord; APIENTRY; external 'PMGPI' index 404;
+function GpiLine(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY; external 'PMGPI' index 398;
+function GpiPolyLine(Ps: LongWord; Count: LongInt; Points: Pointer): LongInt; APIENTRY; external 'PMGPI' index 415;
+function GpiBox(Ps: LongWord; Control: LongInt; var Corner: POINTL; HRound, VRound: LongInt): LongInt; APIENTRY;
+  external 'PMGPI' index 356;
+function GpiFullArc(Ps: LongWord; Control, Multiplier: LongInt): LongInt; APIENTRY; external 'PMGPI' index 393;
+function GpiBeginArea(Ps, Options: LongWord): LongWord; APIENTRY; external 'PMGPI' index 352;
+function GpiEndArea(Ps: LongWord): LongInt; APIENTRY; external 'PMGPI' index 385;
+function GpiSetLineWidthGeom(Ps: LongWord; Width: LongInt): LongWord; APIENTRY; external 'PMGPI' index 532;
+function GpiBeginPath(Ps: LongWord; Id: LongInt): LongWord; APIENTRY; external 'PMGPI' index 354;
+function GpiEndPath(Ps: LongWord): LongWord; APIENTRY; external 'PMGPI' index 387;
+function GpiStrokePath(Ps: LongWord; Id: LongInt; Options: LongWord): LongInt; APIENTRY; external 'PMGPI' index 554;
+function GpiCharStringAt(Ps: LongWord; var Point: POINTL; Count: LongInt; Text: PChar): LongInt; APIENTRY;
+  external 'PMGPI' index 359;
+function GpiQueryTextBox(Ps: LongWord; Count: LongInt; Text: PChar; Points: LongInt; Box: Pointer): LongWord;
+  APIENTRY; external 'PMGPI' index 489;
+function GpiLoadBitmap(Ps, Module, Id: LongWord; Width, Height: LongInt): LongWord; APIENTRY;
+  external 'PMGPI' index 399;
+function GpiDeleteBitmap(Bitmap: LongWord): LongWord; APIENTRY; external 'PMGPI' index 371;
 
 function WinQueryClassInfo(AnchorBlock: LongWord; ClassName: PChar; var Info: CLASSINFO): LongWord; APIENTRY;
   external 'PMWIN' index 925;
 function WinQueryWindow(Window: LongWord; Cmd: LongInt): LongWord; APIENTRY; external 'PMWIN' index 834;
 function WinIsWindow(AnchorBlock, Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 772;
-function WinQueryWindowRect(Window: LongWord; var Rect: RECTL): LongWord; APIENTRY; external 'PMWIN' index 840;
 function WinQueryWindowPos(Window: LongWord; var Pos: SWP): LongWord; APIENTRY; external 'PMWIN' index 837;
 function WinQueryWindowProcess(Window: LongWord; var Pid, Tid: LongWord): LongWord; APIENTRY;
   external 'PMWIN' index 838;
@@ -534,8 +582,6 @@ function WinSetCapture(Desktop, Window: LongWord): LongWord; APIENTRY; external 
 function WinGetKeyState(Desktop: LongWord; Key: LongInt): LongInt; APIENTRY; external 'PMWIN' index 752;
 function WinQueryPointer(Desktop: LongWord): LongWord; APIENTRY; external 'PMWIN' index 821;
 function WinSetPointer(Desktop, Pointer: LongWord): LongWord; APIENTRY; external 'PMWIN' index 866;
-function WinQuerySysPointer(Desktop: LongWord; Id: LongInt; Copy: LongWord): LongWord; APIENTRY;
-  external 'PMWIN' index 828;
 function WinLoadPointer(Desktop, Module, Id: LongWord): LongWord; APIENTRY; external 'PMWIN' index 780;
 function WinQueryPointerPos(Desktop: LongWord; var Point: POINTL): LongWord; APIENTRY; external 'PMWIN' index 823;
 function WinWindowFromPoint(Parent: LongWord; var Point: POINTL; Children: LongWord): LongWord; APIENTRY;
@@ -544,8 +590,6 @@ function WinSetPresParam(Window, Id, Size: LongWord; Value: Pointer): LongWord; 
 function WinQueryPresParam(Window, Id1, Id2: LongWord; IdFound: Pointer; Size: LongWord; Value: Pointer;
   Options: LongWord): LongWord; APIENTRY; external 'PMWIN' index 939;
 function WinQuerySysColor(Desktop: LongWord; Index, Reserved: LongInt): LongInt; APIENTRY; external 'PMWIN' index 826;
-function WinBeginPaint(Window, Ps: LongWord; var Rect: RECTL): LongWord; APIENTRY; external 'PMWIN' index 703;
-function WinEndPaint(Ps: LongWord): LongWord; APIENTRY; external 'PMWIN' index 738;
 function WinInvalidateRect(Window: LongWord; Rect: Pointer; Children: LongWord): LongWord; APIENTRY;
   external 'PMWIN' index 765;
 function WinUpdateWindow(Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 892;
@@ -553,36 +597,21 @@ function WinGetPS(Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 
 function WinGetScreenPS(Desktop: LongWord): LongWord; APIENTRY; external 'PMWIN' index 759;
 function WinReleasePS(Ps: LongWord): LongWord; APIENTRY; external 'PMWIN' index 848;
 function WinOpenWindowDC(Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 794;
-function WinFillRect(Ps: LongWord; var Rect: RECTL; Color: LongInt): LongWord; APIENTRY; external 'PMWIN' index 743;
-
-function GpiCreateLogColorTable(Ps, Options: LongWord; Format, Start, Count: LongInt; Table: Pointer): LongWord;
-  APIENTRY; external 'PMGPI' index 592;
-function GpiSetColor(Ps: LongWord; Color: LongInt): LongWord; APIENTRY; external 'PMGPI' index 517;
 function GpiQueryColor(Ps: LongWord): LongInt; APIENTRY; external 'PMGPI' index 437;
 function GpiSetBackColor(Ps: LongWord; Color: LongInt): LongWord; APIENTRY; external 'PMGPI' index 504;
 function GpiSetMix(Ps: LongWord; Mix: LongInt): LongWord; APIENTRY; external 'PMGPI' index 537;
 function GpiSetBackMix(Ps: LongWord; Mix: LongInt): LongWord; APIENTRY; external 'PMGPI' index 505;
 function GpiSetLineType(Ps: LongWord; LineType: LongInt): LongWord; APIENTRY; external 'PMGPI' index 530;
 function GpiSetLineWidth(Ps: LongWord; Width: LongInt): LongWord; APIENTRY; external 'PMGPI' index 531;
-function GpiSetLineWidthGeom(Ps: LongWord; Width: LongInt): LongWord; APIENTRY; external 'PMGPI' index 532;
 function GpiSetPattern(Ps: LongWord; Pattern: LongInt): LongWord; APIENTRY; external 'PMGPI' index 541;
 function GpiSetArcParams(Ps: LongWord; var Params: ARCPARAMS): LongWord; APIENTRY; external 'PMGPI' index 502;
-function GpiMove(Ps: LongWord; var Point: POINTL): LongWord; APIENTRY; external 'PMGPI' index 404;
-function GpiLine(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY; external 'PMGPI' index 398;
-function GpiPolyLine(Ps: LongWord; Count: LongInt; Points: Pointer): LongInt; APIENTRY; external 'PMGPI' index 415;
 function GpiPolygons(Ps, Count: LongWord; var Polygons: POLYGON; Options, Model: LongWord): LongInt; APIENTRY;
   external 'PMGPI' index 650;
-function GpiBox(Ps: LongWord; Control: LongInt; var Corner: POINTL; HRound, VRound: LongInt): LongInt; APIENTRY;
-  external 'PMGPI' index 356;
-function GpiFullArc(Ps: LongWord; Control, Multiplier: LongInt): LongInt; APIENTRY; external 'PMGPI' index 393;
 function GpiPartialArc(Ps: LongWord; var Centre: POINTL; Multiplier, Start, Sweep: LongInt): LongInt; APIENTRY;
   external 'PMGPI' index 612;
 function GpiSetPel(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY; external 'PMGPI' index 544;
 function GpiQueryPel(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY; external 'PMGPI' index 476;
-function GpiBeginPath(Ps: LongWord; Id: LongInt): LongWord; APIENTRY; external 'PMGPI' index 354;
-function GpiEndPath(Ps: LongWord): LongWord; APIENTRY; external 'PMGPI' index 387;
 function GpiFillPath(Ps: LongWord; Id, Options: LongInt): LongInt; APIENTRY; external 'PMGPI' index 392;
-function GpiStrokePath(Ps: LongWord; Id: LongInt; Options: LongWord): LongInt; APIENTRY; external 'PMGPI' index 554;
 function GpiPathToRegion(Ps: LongWord; Id, Options: LongInt): LongWord; APIENTRY; external 'PMGPI' index 559;
 function GpiCreateRegion(Ps: LongWord; Count: LongInt; Rects: Pointer): LongWord; APIENTRY;
   external 'PMGPI' index 370;
@@ -595,10 +624,6 @@ function GpiQueryDevice(Ps: LongWord): LongWord; APIENTRY; external 'PMGPI' inde
 function GpiQueryPalette(Ps: LongWord): LongWord; APIENTRY; external 'PMGPI' index 579;
 function GpiConvert(Ps: LongWord; Source, Target, Count: LongInt; Points: Pointer): LongWord; APIENTRY;
   external 'PMGPI' index 364;
-function GpiCharStringAt(Ps: LongWord; var Point: POINTL; Count: LongInt; Chars: Pointer): LongInt; APIENTRY;
-  external 'PMGPI' index 359;
-function GpiQueryTextBox(Ps: LongWord; Count: LongInt; Chars: Pointer; Points: LongInt; Box: Pointer): LongWord;
-  APIENTRY; external 'PMGPI' index 489;
 function GpiSetCharSet(Ps: LongWord; Id: LongInt): LongWord; APIENTRY; external 'PMGPI' index 513;
 function GpiDeleteSetId(Ps: LongWord; Id: LongInt): LongWord; APIENTRY; external 'PMGPI' index 378;
 function GpiCreateLogFont(Ps: LongWord; Name: Pointer; Id: LongInt; var Attrs: FATTRS): LongInt; APIENTRY;

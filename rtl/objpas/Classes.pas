@@ -3,8 +3,10 @@
   lists with objects, sorting and change events), the streams (TStream,
   TFileStream, TMemoryStream), published property access over the
   compiler's property tables (GetPropInfo, SetPropValue,
-  FormatMethodHeader), the message and error boxes, and TComponent with
-  the class registry and the designer flags.
+  FormatMethodHeader), the message and error boxes, TComponent with
+  the class registry and the designer flags, the form data reader
+  (ClassesFormData.inc) and the designer's lookups: property and class
+  editors and the experts (ClassesDesigner.inc).
 
   The virtual slots and the field layouts of these classes are fixed:
   the class library, the palette library and outside form data rely on
@@ -37,6 +39,25 @@
     classes (their address is 0), a library keeps them.
   - MessageBox shows button sets that mix abort, retry or ignore with
     yes, no, OK or cancel by the first rule of its table that applies.
+  - The form data reader reads only inside the block its header
+    describes: a value that does not fit its property (a string longer
+    than its field, an ordinal, set or real of another width, a link to
+    a property that is not an object reference) is refused with the
+    write failure's text and the next record is read; a record, section
+    or list that would leave the block fails the read; nesting is
+    followed 24 levels deep.
+  - A failed read shows "Illegal UFD format" in a program too (an
+    exception other than the reader's own adds its message on a second
+    line), and the links pending then are dropped with it.
+  - The form itself is finished (LOADEDFROMUFD, COMPONENTLOADED) once,
+    at the end of its read, after its own resources.
+  - FailureBoxHook, when set, takes the failure texts of the reader and
+    of the property editors instead of an error box.
+  - CALLPROPERTYEDITOR copies at most 256 bytes of a string editor's
+    value in and out whatever length it is given; an editor that raises
+    is reported (its message) and answered EditorFailed (-1), not 3.
+  - WriteUFDResourceData refuses a name longer than 32 characters;
+    TUFDResourceStream frees its directory entries with it.
 
   The older (console) build (OLDBUILD) differs where its classes differ:
   - TStrings has GETVALUE, SETVALUE and FINDVALUE as virtual slots 4 to 6
@@ -54,7 +75,13 @@
     method for the owned children that are being designed, SETDESIGNERSTATE
     drops bit 0 outside the designer, and its designer state has a sixth
     member, dsAdoptChildren (bit 0x20);
-  - ErrorBox shows its box with the style word $2201. }
+  - ErrorBox shows its box with the style word $2201;
+  - the form data reader reads UFD30 records, which name a property's
+    write access instead of the property: the published field or method
+    of that name, else the write access of the property the name
+    without its "F" or "SET" names, else (a field) the stored offset when
+    it lies inside the instance; the reader inserts every component it
+    makes into the form. }
 unit Classes;
 
 interface
@@ -64,6 +91,8 @@ uses SysUtils;
 type
   EListError = class(Exception);
   EStringListError = class(Exception);
+  { Raised by the form data reader when a section or list cannot be read. }
+  EUFDError = class(Exception);
 {$IFDEF OLDBUILD}
   EStreamReadError = class(Exception);
   EStreamWriteError = class(Exception);
@@ -368,6 +397,11 @@ type
     procedure SetTypeName(const Value: String);
     function GetDesigned: Boolean;
     procedure DestroyComponents;
+    { The form data reader (on the form being read and its components). }
+    procedure SetupUFD(FirstBlock: Pointer);
+    function ReadPropertiesUFD(NameTable, ResourceArea: Pointer; var P: Pointer): Boolean;
+    function ReadComponentsUFD(NameTable, ResourceArea: Pointer; var P: Pointer): Boolean;
+    procedure ReadResourceUFD(ResourceArea: Pointer; var P: Pointer);
 {$IFDEF OLDBUILD}
     procedure SetDesignerState(Value: TDesignerState);
 {$ENDIF}
@@ -388,6 +422,64 @@ type
   end;
 
   TSearchClassHook = function(const Name: String): TComponentClass;
+
+  { The stream the environment's writer hands each component while it
+    writes form data: the data part being built, the offset the next new
+    directory entry will have, the directory entries, and the stream the
+    component's resource list goes to. }
+  TUFDResourceStream = class(TMemoryStream)
+  public
+    FNextDirOffset: LongInt;
+    FDirList: TList;
+    FPropertyStream: TStream;
+    destructor Destroy; override;
+    function WriteUFDResourceData(const ResourceName: String; Data: Pointer; DataLength: LongInt): Boolean;
+  end;
+
+  { A property or class editor of the designer: made, run and freed for
+    one call; Execute (slot 21) and the descendants' ExecuteValue (slot
+    22) are what a usable editor overrides. }
+  TPropertyEditor = class(TComponent)
+  public
+    PropertyName: String;
+    List: TStringList;
+    function Execute(var Value; ValueLength: LongInt): LongInt; virtual; abstract;
+  end;
+  TPropertyEditorClass = class of TPropertyEditor;
+
+  TStringPropertyEditor = class(TPropertyEditor)
+  public
+    function ExecuteValue(var Value: String; ValueLength: LongInt): LongInt; virtual; abstract;
+  end;
+
+  TShortIntPropertyEditor = class(TPropertyEditor)
+  public
+    function ExecuteValue(var Value: ShortInt): LongInt; virtual; abstract;
+  end;
+
+  TIntegerPropertyEditor = class(TPropertyEditor)
+  public
+    function ExecuteValue(var Value: Integer): LongInt; virtual; abstract;
+  end;
+
+  TLongIntPropertyEditor = class(TPropertyEditor)
+  public
+    function ExecuteValue(var Value: LongInt): LongInt; virtual; abstract;
+  end;
+
+  { An entry of EditorRegistry. }
+  PEditorEntry = ^TEditorEntry;
+  TEditorEntry = record
+    EntryClass: TClass;
+    EntryPropertyName: String[64];
+    ClassEditor: TPropertyEditorClass;
+    PropertyEditor: TPropertyEditorClass;
+  end;
+
+  TFailureBoxHook = procedure(const Text: String);
+  TPropertyEditorHook = function(Component: TComponent; const PropertyName: String; Value: Pointer;
+    ValueLength: LongInt; ListVar: Pointer): LongInt;
+  TClassEditorHook = function(ObjVar: Pointer): LongInt;
 
 const
   { Component state bits (TComponent.FComponentState); 8, $40, $200 and
@@ -445,6 +537,17 @@ var
   ThreadIdleHook: TProcedure;
   { Asked by SearchClassByName for a name the registry does not hold. }
   SearchClassHook: TSearchClassHook;
+  { Asked by CallPropertyEditor and CallClassPropertyEditor for what the
+    registry does not hold. }
+  PropertyEditorHook: TPropertyEditorHook;
+  ClassEditorHook: TClassEditorHook;
+  { The form data reader: the component being read (the owner of every
+    component it makes) and the links of the current level. }
+  FormDataRoot: TComponent;
+  PendingLinks: Pointer;
+  { When set, the failure texts of the form data reader and of the
+    property editors go to it instead of a message box. }
+  FailureBoxHook: TFailureBoxHook;
 
 function GetPropInfo(Instance: TObject; const Name: String; var Info: TPublishedPropertyInfo): Boolean;
 function SetPropValue(Instance: TObject; Access: LongWord; TypeCode: Byte; Size: LongInt;
@@ -458,6 +561,28 @@ function SameBytes(P1, P2: Pointer; Count: LongWord): Boolean;
 procedure RegisterClasses(const AClasses: array of TComponentClass);
 function SearchClassByName(const Name: String): TComponentClass;
 function InDesigner: Boolean;
+
+const
+  { CallPropertyEditor's answer when the editor raised an exception. }
+  EditorFailed = -1;
+
+procedure InitComponentFromUFD(Component: TComponent);
+procedure SetupUFDGuarded(Component: TComponent);
+procedure BindUFDLinks(Component: TComponent);
+function FindUFDClassEntry(First: Pointer; const ClassName: String; N: LongInt; const UnitName: String): Pointer;
+function GetStrAtOffset(NameTable: Pointer; Offset: LongWord): String;
+function FindLoadingOwner(C: TComponent): TComponent;
+function FindOwnerOfClass(C: TComponent; const ClassName: String): TComponent;
+procedure AddUFDLink(Owner, C: TComponent; const Method, Decl, Prop: String);
+function GetPropValue(Instance: TObject; ReadValue: LongWord; TypeCode: Byte; Size: LongInt;
+  Buffer: Pointer): Boolean;
+
+procedure RegisterPropertyEditor(AClass: TClass; const PropertyName: String; Editor: TPropertyEditorClass);
+procedure RegisterClassEditor(AClass: TClass; Editor: TPropertyEditorClass);
+function CallPropertyEditor(Component: TComponent; const PropertyName: String; Value: Pointer;
+  ValueLength: LongInt; ListVar: Pointer): LongInt;
+function CallClassPropertyEditor(ObjVar: Pointer): LongInt;
+function GetExperts: TList;
 
 implementation
 
@@ -652,6 +777,8 @@ end;
 {$I ClassesProps.inc}
 {$I ClassesBoxes.inc}
 {$I ClassesComponents.inc}
+{$I ClassesFormData.inc}
+{$I ClassesDesigner.inc}
 
 begin
   ThreadProcessMessagesHook := nil;
