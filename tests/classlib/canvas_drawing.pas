@@ -4,6 +4,7 @@
   pmpicture: desktop
   output: painted 3 windows
   output: wide pen uses paths: yes, pen of 2: no
+  output: a clear brush turns white: yes
   pel: 120 120 FF0000
   pel: 159 159 FF0000
   pel: 119 120 FFFFFF
@@ -34,6 +35,8 @@
   pel: 120 180 FFFFFF
   pel: 189 203 808080
   pel: 150 190 CCCCCC
+  pel: 302 260 000000
+  pel: 302 259 FFFFFF
 }
 { A panel with two button-like children, drawn through the canvas in the
   panel's window co-ordinates: a red fill clipped to a square, a blue line
@@ -42,7 +45,8 @@
   probe the desktop (the panel lies at 100,100): the clipped square's
   edges, both lines' widths and the wide one's ends, the underscore under
   the "l" of "Fi~le" only, under the "O" of "~OK" only, and the border of
-  the OK button (light top and left, dark bottom and right). }
+  the OK button (light top and left, dark bottom and right), and the
+  lowest descender of text drawn at Y lying on Y. }
 program CanvasDrawing;
 
 uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, TestOut;
@@ -50,7 +54,7 @@ uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, TestOut;
 type
   TPainter = class
     Painted: LongInt;
-    WidePath, NarrowPath: Boolean;
+    WidePath, NarrowPath, ClearWhite: Boolean;
     procedure PaintPanel(Sender: TObject; const rec: TRect);
     procedure PaintButton(Sender: TObject; const rec: TRect);
   end;
@@ -87,6 +91,11 @@ begin
   C.Pen.Color := clBlack;
   C.DrawMnemoStringXY(20, 160, 'Fi~le');
   C.DrawMnemoStringXY(20, 130, 'Tilde~');
+  C.DrawStringXY(200, 160, 'gjpqy');
+  C.Brush.Color := clRed;
+  C.Brush.Style := bsClear;
+  ClearWhite := C.Brush.Color = clWhite;
+  C.Brush.Style := bsSolid;
   Done(Self);
 end;
 
@@ -131,6 +140,7 @@ begin
   RunLoop;
   Say('painted ' + Num(Painter.Painted) + ' windows');
   Say('wide pen uses paths: ' + Yes(Painter.WidePath) + ', pen of 2: ' + Yes(Painter.NarrowPath));
+  Say('a clear brush turns white: ' + Yes(Painter.ClearWhite));
   Panel.Free;
   Painter.Free;
 end.
