@@ -475,6 +475,7 @@ procedure GetMem(var P; Size: LongWord);
 procedure FreeMem(P: Pointer; Size: LongWord);
 procedure SaveGetMem(var P; Size: LongWord);
 function HeapInit(Size: LongWord): Boolean;
+procedure HeapShareOwnersLock;
 procedure HeapReset;
 procedure HeapDone;
 procedure Move(const Source; var Dest; Count: LongWord);
