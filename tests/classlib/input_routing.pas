@@ -16,11 +16,11 @@
   ParentColor is set, and a child that sets its own colour leaves them; a
   colour presentation parameter set on the window from outside becomes
   the control's colour; a font presentation parameter with a point size
-  gives the screen's font,
-  one without a point is ignored; WM_COMMAND goes to OnCommand and, while
-  not cleared, to COMMANDEVENT, and counts as handled when cleared; a
-  press on a sub-object without a handler reaches its container in the
-  container's co-ordinates, a press on a plain child does not. }
+  gives the screen's font, one without a point is ignored; WM_COMMAND goes
+  to OnCommand and, while not cleared, to COMMANDEVENT, and reaches the
+  default handling only when not cleared; a press on a sub-object without
+  a handler reaches its container in the container's co-ordinates, a press
+  on a plain child does not. }
 program InputRouting;
 
 uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, TestOut;
