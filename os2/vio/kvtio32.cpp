@@ -267,13 +267,40 @@ uint32_t CheckCell(const Screen &s, int row, int col) {
   return NO_ERROR;
 }
 
+// Where NoteOutput may start in a long piece of output that scrolls most
+// of itself off the screen: behind a CR LF with at least `rows` line ends
+// before it (the cursor is on the bottom row there, in column 0) and at
+// least `rows` after it (each of them scrolls, so every row is blanked
+// again afterwards and nothing written before stays).  The screen and the
+// cursor come out as from the whole piece: writes keep the cells'
+// attributes, and every row scrolled in takes the bottom row's, which
+// only such rows change.  0 when there is no such place.
+size_t ScrolledOffPart(const Screen &s, const char *text, size_t length) {
+  const size_t rows = static_cast<size_t>(s.rows);
+  if (length < 4 * rows) return 0;
+  size_t after = 0;
+  for (size_t i = length; i-- > 1;) {
+    if (text[i] != '\n') continue;
+    if (after >= rows && text[i - 1] == '\r') {
+      return static_cast<size_t>(std::count(text, text + i, '\n')) >= rows ? i + 1 : 0;
+    }
+    ++after;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void NoteOutput(const char *text, size_t length) {
   Screen &s = TheScreen();
   std::lock_guard<std::recursive_mutex> g(s.lock);
   EnsureReady(s);
-  for (size_t i = 0; i < length;) {
+  size_t start = ScrolledOffPart(s, text, length);
+  if (start) {
+    s.row = s.rows - 1;
+    s.col = 0;
+  }
+  for (size_t i = start; i < length;) {
     // A run of plain characters that stays on the row goes in at once;
     // control characters and the last column take Advance's way.
     if (static_cast<unsigned char>(text[i]) >= 0x20 && s.col < s.cols - 1) {
