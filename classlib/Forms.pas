@@ -680,29 +680,7 @@ type
   end;
   TControlClass = class of TControl;
 
-  { The frame window of a form: the form is its client (frames and their
-    tool bars are completed by the forms' part). }
-  TFrameControl = class(TControl)
-  public
-    FResourceId: LongWord;
-    FResourceModule: LongWord;
-    FClient: TForm;
-    procedure SetupComponent; override;
-    property Client: TForm read FClient write FClient;
-  end;
-
-  { A top-level window with its frame; here with what the control core
-    needs of it: the window ids of its controls, its active control and
-    the flag of a form that a modal form blocks. }
-  TForm = class(TControl)
-  public
-    FNEXTWINDOWID: LongWord;
-    FACTIVECONTROL: TControl;
-    FLOCKED: Boolean;
-    procedure SetupComponent; override;
-    function GetAddWidth: LongInt;
-    function GetAddHeight: LongInt;
-  end;
+{$I FormsFormTypes.inc}
 
   { A pen: line colour, style, mix and width of one canvas. }
   TPen = class(TComponent)
@@ -1033,6 +1011,10 @@ type
     procedure HintTimerExpired;
     procedure RemoveHint;
     procedure ReportException(Sender: TObject; E: SysException);
+    procedure HandleMessage;
+    function NewMenuItem(Item: TObject): LongInt;
+    procedure FreeMenuItem(Id: LongWord);
+    procedure SetHint(const Value: String);
     property Font: TFont read FFONT;
     property ShowHint: Boolean read FSHOWHINT write FSHOWHINT;
     property OnException: TExceptionEvent read FONEXCEPTION write FONEXCEPTION;
@@ -1088,6 +1070,10 @@ function IndexInList(List: TList; Item: Pointer): LongInt;
 function ControlWndProc(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
 function DefaultWndProc(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
 procedure PopupMenuAt(Menu: TComponent; Control: TControl; X, Y: LongInt);
+function ShortCutText(Key: TKeyCode): String;
+function KeyRepeatCount(const Msg: TMessageRec): LongInt;
+function GetLongHint(const Hint: String): String;
+function GetShortHint(const Hint: String): String;
 
 function ColorToRGB(Color: TColor): TColor;
 function MakeRGB(Red, Green, Blue: Byte): TColor;
@@ -1121,9 +1107,14 @@ implementation
 {$I FormsFontRes.inc}
 {$I FormsUfd.inc}
 {$I FormsSetup.inc}
+{$I FormsFrame.inc}
+{$I FormsForm.inc}
+{$I FormsShortCut.inc}
+{$I FormsMenu.inc}
 
 initialization
   InitForms;
+  InitMenus;
 finalization
   DoneForms;
 end.
