@@ -90,6 +90,7 @@ const
   CM_RELEASE = $807D;
   CM_TEXTCHANGED = $807E;
   CM_DEFAULTCANCEL = $807F;
+  CM_DDETERMINATED = $1002;
 
   { Component state bits of the visual framework. }
   StateDestroying = $8;
@@ -1116,6 +1117,8 @@ implementation
 {$I FormsForm.inc}
 {$I FormsShortCut.inc}
 {$I FormsMenu.inc}
+{$I FormsMdi.inc}
+{$I FormsHint.inc}
 
 initialization
   InitForms;

@@ -366,6 +366,23 @@ const
   AF_SHIFT = $0008;
   AF_CONTROL = $0010;
   AF_ALT = $0020;
+  OD_MEMORY = 8;
+  PU_PELS = $0008;
+  GPIT_MICRO = $1000;
+  GPIA_ASSOC = $4000;
+  ROP_SRCCOPY = $00CC;
+  BBO_IGNORE = 2;
+  { Dynamic data exchange. }
+  WM_DDE_INITIATE = $00A0;
+  WM_DDE_REQUEST = $00A1;
+  WM_DDE_ACK = $00A2;
+  WM_DDE_DATA = $00A3;
+  WM_DDE_ADVISE = $00A4;
+  WM_DDE_UNADVISE = $00A5;
+  WM_DDE_POKE = $00A6;
+  WM_DDE_EXECUTE = $00A7;
+  WM_DDE_TERMINATE = $00A8;
+  WM_DDE_INITIATEACK = $00A9;
 
 type
   POINTL = record
@@ -605,6 +622,17 @@ function WinSetAccelTable(AnchorBlock, Accel, Frame: LongWord): LongWord; APIENT
 function WinQueryAccelTable(AnchorBlock, Frame: LongWord): LongWord; APIENTRY;
 function WinCopyAccelTable(Accel: LongWord; Table: Pointer; Size: LongWord): LongWord; APIENTRY;
 
+function DevOpenDC(AnchorBlock: LongWord; DcType: LongInt; Token: PChar; Count: LongInt; Data: Pointer;
+  Compatible: LongWord): LongWord; APIENTRY;
+function GpiCreatePS(AnchorBlock, Dc: LongWord; Size: Pointer; Options: LongWord): LongWord; APIENTRY;
+function GpiDestroyPS(Ps: LongWord): LongWord; APIENTRY;
+function GpiCreateBitmap(Ps: LongWord; Header: Pointer; Options: LongWord; Data, Info: Pointer): LongWord; APIENTRY;
+function GpiSetBitmap(Ps, Bitmap: LongWord): LongWord; APIENTRY;
+function GpiBitBlt(Target, Source: LongWord; Count: LongInt; Points: Pointer; Rop: LongInt; Options: LongWord): LongInt;
+  APIENTRY;
+function GpiSelectPalette(Ps, Palette: LongWord): LongWord; APIENTRY;
+function WinMapWindowPoints(FromWindow, ToWindow: LongWord; Points: Pointer; Count: LongInt): LongWord; APIENTRY;
+
 implementation
 
 uses ApiUnit1;
@@ -772,6 +800,20 @@ function WinSetAccelTable(AnchorBlock, Accel, Frame: LongWord): LongWord; APIENT
 function WinQueryAccelTable(AnchorBlock, Frame: LongWord): LongWord; APIENTRY; external 'PMWIN' index 798;
 function WinCopyAccelTable(Accel: LongWord; Table: Pointer; Size: LongWord): LongWord; APIENTRY;
   external 'PMWIN' index 709;
+
+function DevOpenDC(AnchorBlock: LongWord; DcType: LongInt; Token: PChar; Count: LongInt; Data: Pointer;
+  Compatible: LongWord): LongWord; APIENTRY; external 'PMGPI' index 610;
+function GpiCreatePS(AnchorBlock, Dc: LongWord; Size: Pointer; Options: LongWord): LongWord; APIENTRY;
+  external 'PMGPI' index 369;
+function GpiDestroyPS(Ps: LongWord): LongWord; APIENTRY; external 'PMGPI' index 379;
+function GpiCreateBitmap(Ps: LongWord; Header: Pointer; Options: LongWord; Data, Info: Pointer): LongWord; APIENTRY;
+  external 'PMGPI' index 598;
+function GpiSetBitmap(Ps, Bitmap: LongWord): LongWord; APIENTRY; external 'PMGPI' index 506;
+function GpiBitBlt(Target, Source: LongWord; Count: LongInt; Points: Pointer; Rop: LongInt; Options: LongWord): LongInt;
+  APIENTRY; external 'PMGPI' index 355;
+function GpiSelectPalette(Ps, Palette: LongWord): LongWord; APIENTRY; external 'PMGPI' index 578;
+function WinMapWindowPoints(FromWindow, ToWindow: LongWord; Points: Pointer; Count: LongInt): LongWord; APIENTRY;
+  external 'PMWIN' index 788;
 
 initialization
 end.
