@@ -1119,6 +1119,7 @@ implementation
 {$I FormsMenu.inc}
 {$I FormsMdi.inc}
 {$I FormsHint.inc}
+{$I FormsDrag.inc}
 
 initialization
   InitForms;

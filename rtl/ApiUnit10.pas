@@ -372,6 +372,19 @@ const
   GPIA_ASSOC = $4000;
   ROP_SRCCOPY = $00CC;
   BBO_IGNORE = 2;
+  DM_ENDCONVERSATION = $032B;
+  DMFL_TARGETSUCCESSFUL = 1;
+  DMFL_TARGETFAIL = 2;
+  DOR_NODROP = 0;
+  DOR_DROP = 1;
+  DOR_NEVERDROP = 3;
+  DO_DEFAULT = $BFFE;
+  DO_UNKNOWN = $BFFF;
+  DO_COPY = $0010;
+  DO_MOVE = $0020;
+  DO_LINK = $0018;
+  DRG_ICON = 1;
+  VK_ENDDRAG = $38;
   { Dynamic data exchange. }
   WM_DDE_INITIATE = $00A0;
   WM_DDE_REQUEST = $00A1;
@@ -483,6 +496,30 @@ type
   end;
   ACCELTABLEHEAD = packed record
     cAccel, codepage: Word;
+  end;
+
+  { Direct manipulation: the drag's header, one item, its image. }
+  DRAGINFO = packed record
+    cbDraginfo: LongWord;
+    cbDragitem, usOperation: Word;
+    hwndSource: LongWord;
+    xDrop, yDrop: SmallInt;
+    cditem, usReserved: Word;
+  end;
+  PDRAGINFO = ^DRAGINFO;
+  DRAGITEM = packed record
+    hwndItem, ulItemID: LongWord;
+    hstrType, hstrRMF, hstrContainerName, hstrSourceName, hstrTargetName: LongWord;
+    cxOffset, cyOffset: SmallInt;
+    fsControl, fsSupportedOps: Word;
+  end;
+  PDRAGITEM = ^DRAGITEM;
+  DRAGIMAGE = packed record
+    cb, cptl: Word;
+    hImage: LongWord;
+    cx, cy: LongInt;
+    fl: LongWord;
+    cxOffset, cyOffset: SmallInt;
   end;
 
 function MakeLongSwapped(High, Low: Word): LongWord;
@@ -632,6 +669,21 @@ function GpiBitBlt(Target, Source: LongWord; Count: LongInt; Points: Pointer; Ro
   APIENTRY;
 function GpiSelectPalette(Ps, Palette: LongWord): LongWord; APIENTRY;
 function WinMapWindowPoints(FromWindow, ToWindow: LongWord; Points: Pointer; Count: LongInt): LongWord; APIENTRY;
+
+function DrgAllocDraginfo(Count: LongWord): Pointer; APIENTRY;
+function DrgFreeDraginfo(Info: Pointer): LongWord; APIENTRY;
+function DrgAccessDraginfo(Info: Pointer): LongWord; APIENTRY;
+function DrgQueryDragitemPtr(Info: Pointer; Index: LongWord): Pointer; APIENTRY;
+function DrgAddStrHandle(Text: PChar): LongWord; APIENTRY;
+function DrgSetDragitem(Info, Item: Pointer; Size, Index: LongWord): LongWord; APIENTRY;
+function DrgDeleteDraginfoStrHandles(Info: Pointer): LongWord; APIENTRY;
+function DrgDrag(Source: LongWord; Info, Images: Pointer; Count: LongWord; Terminate: LongInt;
+  Reserved: Pointer): LongWord; APIENTRY;
+function DrgVerifyTrueType(Item: Pointer; TypeText: PChar): LongWord; APIENTRY;
+function DrgQueryNativeRMF(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY;
+function DrgQueryTrueType(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY;
+function DrgQueryStrName(Handle, Size: LongWord; Buffer: PChar): LongWord; APIENTRY;
+function DrgSendTransferMsg(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
 
 implementation
 
@@ -814,6 +866,21 @@ function GpiBitBlt(Target, Source: LongWord; Count: LongInt; Points: Pointer; Ro
 function GpiSelectPalette(Ps, Palette: LongWord): LongWord; APIENTRY; external 'PMGPI' index 578;
 function WinMapWindowPoints(FromWindow, ToWindow: LongWord; Points: Pointer; Count: LongInt): LongWord; APIENTRY;
   external 'PMWIN' index 788;
+
+function DrgAllocDraginfo(Count: LongWord): Pointer; APIENTRY; external 'PMDRAG' index 34;
+function DrgFreeDraginfo(Info: Pointer): LongWord; APIENTRY; external 'PMDRAG' index 39;
+function DrgAccessDraginfo(Info: Pointer): LongWord; APIENTRY; external 'PMDRAG' index 32;
+function DrgQueryDragitemPtr(Info: Pointer; Index: LongWord): Pointer; APIENTRY; external 'PMDRAG' index 46;
+function DrgAddStrHandle(Text: PChar): LongWord; APIENTRY; external 'PMDRAG' index 33;
+function DrgSetDragitem(Info, Item: Pointer; Size, Index: LongWord): LongWord; APIENTRY; external 'PMDRAG' index 57;
+function DrgDeleteDraginfoStrHandles(Info: Pointer): LongWord; APIENTRY; external 'PMDRAG' index 36;
+function DrgDrag(Source: LongWord; Info, Images: Pointer; Count: LongWord; Terminate: LongInt;
+  Reserved: Pointer): LongWord; APIENTRY; external 'PMDRAG' index 38;
+function DrgVerifyTrueType(Item: Pointer; TypeText: PChar): LongWord; APIENTRY; external 'PMDRAG' index 60;
+function DrgQueryNativeRMF(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY; external 'PMDRAG' index 47;
+function DrgQueryTrueType(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY; external 'PMDRAG' index 51;
+function DrgQueryStrName(Handle, Size: LongWord; Buffer: PChar): LongWord; APIENTRY; external 'PMDRAG' index 49;
+function DrgSendTransferMsg(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY; external 'PMDRAG' index 54;
 
 initialization
 end.
