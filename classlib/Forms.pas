@@ -682,6 +682,7 @@ type
   TControlClass = class of TControl;
 
 {$I FormsFormTypes.inc}
+{$I FormsDdeTypes.inc}
 
   { A pen: line colour, style, mix and width of one canvas. }
   TPen = class(TComponent)
@@ -1075,6 +1076,8 @@ function ShortCutText(Key: TKeyCode): String;
 function KeyRepeatCount(const Msg: TMessageRec): LongInt;
 function GetLongHint(const Hint: String): String;
 function GetShortHint(const Hint: String): String;
+function MakeDdeStruct(Partner: LongWord; const ItemName: String; Status, Format: Word; Data: Pointer;
+  DataLength: LongInt): Pointer;
 
 function ColorToRGB(Color: TColor): TColor;
 function MakeRGB(Red, Green, Blue: Byte): TColor;
@@ -1120,6 +1123,7 @@ implementation
 {$I FormsMdi.inc}
 {$I FormsHint.inc}
 {$I FormsDrag.inc}
+{$I FormsDde.inc}
 
 initialization
   InitForms;

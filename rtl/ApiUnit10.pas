@@ -386,6 +386,14 @@ const
   DRG_ICON = 1;
   VK_ENDDRAG = $38;
   { Dynamic data exchange. }
+  DDE_FACK = $0001;
+  DDE_FACKREQ = $0008;
+  DDE_FRESPONSE = $0010;
+  DDE_NOTPROCESSED = $0020;
+  DDE_FAPPSTATUS = $FF00;
+  DDEFMT_TEXT = 1;
+  DDEPM_RETRY = 1;
+  DDECTXT_CASESENSITIVE = 1;
   WM_DDE_INITIATE = $00A0;
   WM_DDE_REQUEST = $00A1;
   WM_DDE_ACK = $00A2;
@@ -685,6 +693,11 @@ function DrgQueryTrueType(Item: Pointer; Size: LongWord; Buffer: PChar): LongWor
 function DrgQueryStrName(Handle, Size: LongWord; Buffer: PChar): LongWord; APIENTRY;
 function DrgSendTransferMsg(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
 
+function WinDdeInitiate(Client: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
+function WinDdeRespond(Client, Server: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
+function WinDdePostMsg(ToWindow, FromWindow, Msg: LongWord; Block: Pointer; Options: LongWord): LongWord; APIENTRY;
+function WinGetCurrentTime(AnchorBlock: LongWord): LongWord; APIENTRY;
+
 implementation
 
 uses ApiUnit1;
@@ -881,6 +894,14 @@ function DrgQueryNativeRMF(Item: Pointer; Size: LongWord; Buffer: PChar): LongWo
 function DrgQueryTrueType(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY; external 'PMDRAG' index 51;
 function DrgQueryStrName(Handle, Size: LongWord; Buffer: PChar): LongWord; APIENTRY; external 'PMDRAG' index 49;
 function DrgSendTransferMsg(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY; external 'PMDRAG' index 54;
+
+function WinDdeInitiate(Client: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
+  external 'PMWIN' index 718;
+function WinDdeRespond(Client, Server: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
+  external 'PMWIN' index 720;
+function WinDdePostMsg(ToWindow, FromWindow, Msg: LongWord; Block: Pointer; Options: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 719;
+function WinGetCurrentTime(AnchorBlock: LongWord): LongWord; APIENTRY; external 'PMWIN' index 750;
 
 initialization
 end.
