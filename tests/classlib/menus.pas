@@ -4,6 +4,7 @@
   pmpicture: desktop
   os2only: the class library runs on os2run's Presentation Manager
   output: ids 00001000 00001001, after both were freed 00001000
+  output: ids up to 0000FFFF, then EOutOfMenuIds
   output: "Ctrl+F1" "Alt+X" "Shift+Del" "Ctrl+Shift+A" "Ctrl+Alt+Enter" "F12" "Ctrl+9" ""
   output: stored with a tab: yes; read back "~Open\tCtrl+O"; on the action bar "~File"
   output: break: "-" then ""
@@ -145,6 +146,8 @@ end;
 var
   A, B, C, Loose: TMenuItem;
   S1: String;
+  Many: TList;
+  M: Pointer;
 begin
   Application := TApplication.Create;
   H := THandlers.Create;
@@ -156,6 +159,23 @@ begin
   C := TMenuItem.Create(nil);
   Say('ids ' + S1 + ', after both were freed ' + Hex(C.InternalCommand));
   C.Free;
+  { Ids end at $FFFF: the item after the last one is refused. }
+  Many := TList.Create;
+  try
+    while Many.Count < $10000 do Many.Add(TMenuItem.Create(nil));
+    Say('no end of ids');
+  except
+    on E: Exception do begin
+      M := Many.List^[Many.Count - 1];
+      Say('ids up to ' + Hex(TMenuItem(M).InternalCommand) + ', then ' + E.ClassName);
+    end;
+  end;
+  while Many.Count > 0 do begin
+    M := Many.List^[Many.Count - 1];
+    TMenuItem(M).Free;
+    Many.Delete(Many.Count - 1);
+  end;
+  Many.Free;
   Say('"' + ShortCutText(kbCtrlF1) + '" "' + ShortCutText(kbAltX) + '" "' + ShortCutText(kbShiftDel) + '" "' +
     ShortCutText(kbCtrlBit or kbShiftBit or kbCharBit or Ord('a')) + '" "' +
     ShortCutText(kbEnter or kbCtrlBit or kbAltBit) + '" "' + ShortCutText(kbF12) + '" "' +
