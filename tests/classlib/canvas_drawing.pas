@@ -37,6 +37,13 @@
   pel: 150 190 CCCCCC
   pel: 302 260 000000
   pel: 302 259 FFFFFF
+  pel: 367 130 008000
+  pel: 342 170 FFFFFF
+  pel: 392 170 FFFFFF
+  pel: 345 195 000080
+  pel: 367 217 FFFFFF
+  pel: 390 240 000080
+  pel: 335 240 FFFFFF
 }
 { A panel with two button-like children, drawn through the canvas in the
   panel's window co-ordinates: a red fill clipped to a square, a blue line
@@ -45,8 +52,9 @@
   probe the desktop (the panel lies at 100,100): the clipped square's
   edges, both lines' widths and the wide one's ends, the underscore under
   the "l" of "Fi~le" only, under the "O" of "~OK" only, and the border of
-  the OK button (light top and left, dark bottom and right), and the
-  lowest descender of text drawn at Y lying on Y. }
+  the OK button (light top and left, dark bottom and right), the lowest
+  descender of text drawn at Y lying on Y, a fill clipped to a triangle's
+  path, and one clipped to a square less a hole. }
 program CanvasDrawing;
 
 uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, TestOut;
@@ -92,6 +100,18 @@ begin
   C.DrawMnemoStringXY(20, 160, 'Fi~le');
   C.DrawMnemoStringXY(20, 130, 'Tilde~');
   C.DrawStringXY(200, 160, 'gjpqy');
+  { A triangle's path as the clip region: a green fill shows inside it. }
+  C.BeginPath;
+  C.DrawPolygon([Point(240, 20), Point(295, 20), Point(267, 75)]);
+  C.EndPath;
+  C.PathToClipRegion(2);
+  C.FillArea(Rect(230, 10, 299, 80), clGreen);
+  C.DeleteClipRegion;
+  { A square with a hole cut out of its clip region. }
+  C.SetClipRect(Rect(240, 90, 295, 145));
+  C.ExcludeClipRect(Rect(255, 105, 280, 130));
+  C.FillArea(Rect(230, 85, 299, 150), clNavy);
+  C.DeleteClipRegion;
   C.Brush.Color := clRed;
   C.Brush.Style := bsClear;
   ClearWhite := C.Brush.Color = clWhite;
