@@ -26,6 +26,7 @@
   output: command 00008002
   output: command 00008002
   output: popup
+  output: popup menu init
   pel: 200 536 408080
   pel: 112 510 000000
   pel: 290 374 000000
@@ -38,7 +39,8 @@
   items (the long hint becomes the application's hint text), a key in the
   open menu (the form's hook), choosing an item (OnClick, then the
   item's command to the form), the accelerator of a changed short cut,
-  and a popup menu shown by the right button. }
+  and a popup menu shown by the right button, whose opening reaches the
+  form through the screen's popup-menu window. }
 program Menus;
 
 uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, TestOut;
@@ -78,6 +80,7 @@ end;
 procedure THandlers.Init(Sender: TObject; AMenu: TMenu; Entry: TMenuItem);
 begin
   if (Sender = Form) and (AMenu = Bar) and (Entry <> nil) then Say('menu init: ' + Entry.Name);
+  if (Sender = Form) and (AMenu = Popup) then Say('popup menu init');
 end;
 
 procedure THandlers.Ended(Sender: TObject; AMenu: TMenu; Entry: TMenuItem);
