@@ -1088,6 +1088,9 @@ var
     designer, and the reader's second designer flag. }
   DesignerFallback: Boolean;
   SetupHook: TSetupHook;
+  { The class of icons (the graphics part registers it); nil: forms keep
+    no icon copies. }
+  IconClass: TGraphicClass;
 
 function SendMsg(Window, Msg, Param1, Param2: LongWord): LongWord;
 function PostMsg(Window, Msg, Param1, Param2: LongWord): LongWord;
