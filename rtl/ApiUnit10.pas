@@ -290,6 +290,26 @@ const
   TXTBOX_TOPRIGHT = 2;
   TXTBOX_BOTTOMRIGHT = 3;
 
+  { Bitmaps, memory presentation spaces, palettes and pointers. }
+  OD_MEMORY = 8;
+  PU_PELS = $0008;
+  GPIT_MICRO = $1000;
+  GPIA_ASSOC = $4000;
+  CBM_INIT = $0004;
+  HBM_ERROR = -1;
+  PAL_ERROR = -1;
+  LCOLF_CONSECRGB = 2;
+  ROP_SRCCOPY = $CC;
+  ROP_SRCPAINT = $EE;
+  ROP_SRCAND = $88;
+  ROP_NOTSRCCOPY = $33;
+  ROP_ZERO = $00;
+  ROP_ONE = $FF;
+  BBO_IGNORE = 2;
+  RT_POINTER = 1;
+  RT_BITMAP = 2;
+  QPI_CONTENTS = 1;
+
 type
   POINTL = record
     x, y: LongInt;
@@ -298,6 +318,9 @@ type
     xLeft, yBottom, xRight, yTop: LongInt;
   end;
   SIZEF = record
+    cx, cy: LongInt;
+  end;
+  SIZEL = record
     cx, cy: LongInt;
   end;
   { A window's position (WinQueryWindowPos, WM_ADJUSTWINDOWPOS). }
@@ -353,6 +376,16 @@ type
   PFONTMETRICS = ^FONTMETRICS;
   { A message as the queue holds it. }
   { A message as the queue holds it. }
+  { A bitmap's 12-byte information header (the 1.x form). }
+  BITMAPINFOHEADER = record
+    cbFix: LongWord;
+    cx, cy, cPlanes, cBitCount: Word;
+  end;
+  POINTERINFO = record
+    fPointer: LongWord;
+    xHotspot, yHotspot: LongInt;
+    hbmPointer, hbmColor, hbmMiniPointer, hbmMiniColor: LongWord;
+  end;
   QMSG = record
     hwnd, msg, mp1, mp2, time: LongWord;
     ptl: POINTL;
@@ -483,6 +516,25 @@ function GpiQueryFonts(Ps, Options: LongWord; Face: PChar; var Requested: LongIn
   Metrics: Pointer): LongInt; APIENTRY;
 function DevQueryCaps(Dc: LongWord; Start, Count: LongInt; Values: Pointer): LongWord; APIENTRY;
 function DevCloseDC(Dc: LongWord): LongWord; APIENTRY;
+
+function DevOpenDC(AnchorBlock: LongWord; DcType: LongInt; Token: PChar; Count: LongInt; Data: Pointer;
+  Compatible: LongWord): LongWord; APIENTRY;
+function GpiCreatePS(AnchorBlock, Dc: LongWord; var Size: SIZEL; Options: LongWord): LongWord; APIENTRY;
+function GpiDestroyPS(Ps: LongWord): LongWord; APIENTRY;
+function GpiCreateBitmap(Ps: LongWord; Header: Pointer; Options: LongWord; Init: Pointer; Info: Pointer): LongWord;
+  APIENTRY;
+function GpiSetBitmap(Ps, Bitmap: LongWord): LongWord; APIENTRY;
+function GpiSetBitmapBits(Ps: LongWord; Start, Count: LongInt; Bits: Pointer; Info: Pointer): LongInt; APIENTRY;
+function GpiQueryBitmapBits(Ps: LongWord; Start, Count: LongInt; Bits: Pointer; Info: Pointer): LongInt; APIENTRY;
+function GpiQueryBitmapInfoHeader(Bitmap: LongWord; Header: Pointer): LongWord; APIENTRY;
+function GpiBitBlt(Target, Source: LongWord; Count: LongInt; Points: Pointer; Rop, Options: LongWord): LongInt;
+  APIENTRY;
+function GpiCreatePalette(AnchorBlock, Options, Format, Count: LongWord; Table: Pointer): LongWord; APIENTRY;
+function GpiSelectPalette(Ps, Palette: LongWord): LongWord; APIENTRY;
+function GpiDeletePalette(Palette: LongWord): LongWord; APIENTRY;
+function GpiQueryPaletteInfo(Palette, Ps, Options, Start, Count: LongWord; Table: Pointer): LongInt; APIENTRY;
+function WinCreatePointerIndirect(Desktop: LongWord; var Info: POINTERINFO): LongWord; APIENTRY;
+function WinDestroyPointer(Pointer: LongWord): LongWord; APIENTRY;
 
 implementation
 
@@ -636,6 +688,30 @@ function GpiQueryFonts(Ps, Options: LongWord; Face: PChar; var Requested: LongIn
 function DevQueryCaps(Dc: LongWord; Start, Count: LongInt; Values: Pointer): LongWord; APIENTRY;
   external 'PMGPI' index 606;
 function DevCloseDC(Dc: LongWord): LongWord; APIENTRY; external 'PMGPI' index 604;
+function DevOpenDC(AnchorBlock: LongWord; DcType: LongInt; Token: PChar; Count: LongInt; Data: Pointer;
+  Compatible: LongWord): LongWord; APIENTRY; external 'PMGPI' index 610;
+function GpiCreatePS(AnchorBlock, Dc: LongWord; var Size: SIZEL; Options: LongWord): LongWord; APIENTRY;
+  external 'PMGPI' index 369;
+function GpiDestroyPS(Ps: LongWord): LongWord; APIENTRY; external 'PMGPI' index 379;
+function GpiCreateBitmap(Ps: LongWord; Header: Pointer; Options: LongWord; Init: Pointer; Info: Pointer): LongWord;
+  APIENTRY; external 'PMGPI' index 598;
+function GpiSetBitmap(Ps, Bitmap: LongWord): LongWord; APIENTRY; external 'PMGPI' index 506;
+function GpiSetBitmapBits(Ps: LongWord; Start, Count: LongInt; Bits: Pointer; Info: Pointer): LongInt; APIENTRY;
+  external 'PMGPI' index 602;
+function GpiQueryBitmapBits(Ps: LongWord; Start, Count: LongInt; Bits: Pointer; Info: Pointer): LongInt; APIENTRY;
+  external 'PMGPI' index 599;
+function GpiQueryBitmapInfoHeader(Bitmap: LongWord; Header: Pointer): LongWord; APIENTRY; external 'PMGPI' index 601;
+function GpiBitBlt(Target, Source: LongWord; Count: LongInt; Points: Pointer; Rop, Options: LongWord): LongInt;
+  APIENTRY; external 'PMGPI' index 355;
+function GpiCreatePalette(AnchorBlock, Options, Format, Count: LongWord; Table: Pointer): LongWord; APIENTRY;
+  external 'PMGPI' index 594;
+function GpiSelectPalette(Ps, Palette: LongWord): LongWord; APIENTRY; external 'PMGPI' index 578;
+function GpiDeletePalette(Palette: LongWord): LongWord; APIENTRY; external 'PMGPI' index 577;
+function GpiQueryPaletteInfo(Palette, Ps, Options, Start, Count: LongWord; Table: Pointer): LongInt; APIENTRY;
+  external 'PMGPI' index 597;
+function WinCreatePointerIndirect(Desktop: LongWord; var Info: POINTERINFO): LongWord; APIENTRY;
+  external 'PMWIN' index 942;
+function WinDestroyPointer(Pointer: LongWord): LongWord; APIENTRY; external 'PMWIN' index 727;
 
 initialization
 end.
