@@ -309,6 +309,17 @@ const
   RT_POINTER = 1;
   RT_BITMAP = 2;
   QPI_CONTENTS = 1;
+  { Buttons. }
+  BS_USERBUTTON = 7;
+  BS_NOPOINTERFOCUS = $0800;
+  BN_DBLCLICKED = 2;
+  BN_PAINT = 3;
+  BDS_HILITED = $0100;
+  BDS_DISABLED = $0200;
+  BDS_DEFAULT = $0400;
+  BM_QUERYHILITE = $0122;
+  BM_SETHILITE = $0123;
+  BM_SETDEFAULT = $0126;
 
 type
   POINTL = record
@@ -381,6 +392,11 @@ type
     cbFix: LongWord;
     cx, cy, cPlanes, cBitCount: Word;
   end;
+  { What a BS_USERBUTTON hands its owner with BN_PAINT. }
+  USERBUTTON = record
+    hwnd, hps, fsState, fsStateOld: LongWord;
+  end;
+  PUSERBUTTON = ^USERBUTTON;
   POINTERINFO = record
     fPointer: LongWord;
     xHotspot, yHotspot: LongInt;
