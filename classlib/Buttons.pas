@@ -19,6 +19,9 @@
 
   What this unit decides itself:
   - The stock glyphs are freed at finalisation.
+  - A self-drawn button's click notification counts when its second
+    parameter is 0 or the button's own window: PM's button window names
+    itself there, so a test for 0 alone would never see a click.
   - A button's form learns its modal result, and bkClose closes the form,
     once the form part provides them; until then CLICK sends the command
     only. }
