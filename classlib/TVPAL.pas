@@ -8,7 +8,8 @@
   starts. }
 library TVPAL;
 
-uses SysUtils, Classes, Forms, Graphics, Buttons, SqlCli, DBBase, Gradient, Clocks, GlyphBtn, Seven, XPLORBtn;
+uses SysUtils, Classes, Forms, Graphics, Buttons, SqlCli, DBBase, Grids, Calendar, Clocks, Gradient, GlyphBtn, Seven,
+  XPLORBtn;
 
 exports
   SetupTVPal index 1,

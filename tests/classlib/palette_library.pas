@@ -9,6 +9,7 @@
   output: TOnOffSwitch: found TOnOffSwitch
   output: TSevenSegDisplay: found TSevenSegDisplay
   output: TExplorerButton: found TExplorerButton
+  output: TCalendar: found TCalendar
   output: TGrid: not found
   output: the library's class is not the program's: yes
   output: experts: none
@@ -30,8 +31,8 @@ function LibrarySearchClass(const Name: String): TComponentClass; external 'TVPA
 function LibraryExperts: TList; external 'TVPAL' index 5;
 
 const
-  Names: array[0..7] of String[16] = ('TControl', 'TGradient', 'TAnalogClock', 'TGlyphButton', 'TOnOffSwitch',
-    'TSevenSegDisplay', 'TExplorerButton', 'TGrid');
+  Names: array[0..8] of String[16] = ('TControl', 'TGradient', 'TAnalogClock', 'TGlyphButton', 'TOnOffSwitch',
+    'TSevenSegDisplay', 'TExplorerButton', 'TCalendar', 'TGrid');
 
 var
   I: LongInt;
