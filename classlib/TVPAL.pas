@@ -9,7 +9,7 @@
 library TVPAL;
 
 uses SysUtils, Classes, Forms, Graphics, Buttons, SqlCli, DBBase, Grids, Calendar, Clocks, Gradient, GlyphBtn, Seven,
-  XPLORBtn;
+  Hints, XPLORBtn;
 
 exports
   SetupTVPal index 1,

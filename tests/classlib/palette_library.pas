@@ -10,6 +10,7 @@
   output: TSevenSegDisplay: found TSevenSegDisplay
   output: TExplorerButton: found TExplorerButton
   output: TCalendar: found TCalendar
+  output: TBalloonHint: found TBalloonHint
   output: TGrid: not found
   output: the library's class is not the program's: yes
   output: experts: none
@@ -31,8 +32,8 @@ function LibrarySearchClass(const Name: String): TComponentClass; external 'TVPA
 function LibraryExperts: TList; external 'TVPAL' index 5;
 
 const
-  Names: array[0..8] of String[16] = ('TControl', 'TGradient', 'TAnalogClock', 'TGlyphButton', 'TOnOffSwitch',
-    'TSevenSegDisplay', 'TExplorerButton', 'TCalendar', 'TGrid');
+  Names: array[0..9] of String[16] = ('TControl', 'TGradient', 'TAnalogClock', 'TGlyphButton', 'TOnOffSwitch',
+    'TSevenSegDisplay', 'TExplorerButton', 'TCalendar', 'TBalloonHint', 'TGrid');
 
 var
   I: LongInt;
