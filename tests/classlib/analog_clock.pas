@@ -74,6 +74,8 @@ var
   C: TAnalogClock;
   H, M, S, S100: Word;
   Before: LongWord;
+  Same: Boolean;
+  Tries: LongInt;
 begin
   Parent := TControl.Create(nil);
   Parent.WindowId := 5;
@@ -97,15 +99,23 @@ begin
   Say('shown at 300 x 150: scales ' + Num(C.ScaleX) + ' x ' + Num(C.ScaleY));
 
   C.Timer.Stop;
-  GetTime(H, M, S, S100);
-  C.HandHour := C.HourHandPosition(H, M);
-  C.HandMinute := M;
-  C.HandSecond := S;
-  C.Redraw(C.ClientRect);
-  C.Canvas.DeleteClipRegion;
-  Before := PelSum(C);
-  C.Tick(C.Timer);
-  Say('a tick within the same second changes no pel: ' + Yes(PelSum(C) = Before));
+  { The clock is the host's: a tick that meets the next second is tried
+    again. }
+  Same := False;
+  Tries := 0;
+  repeat
+    GetTime(H, M, S, S100);
+    C.HandHour := C.HourHandPosition(H, M);
+    C.HandMinute := M;
+    C.HandSecond := S;
+    C.Redraw(C.ClientRect);
+    C.Canvas.DeleteClipRegion;
+    Before := PelSum(C);
+    C.Tick(C.Timer);
+    if (C.HandSecond = S) and (C.HandMinute = M) then Same := PelSum(C) = Before
+    else Inc(Tries);
+  until (C.HandSecond = S) and (C.HandMinute = M) or (Tries > 5);
+  Say('a tick within the same second changes no pel: ' + Yes(Same));
 
   C.HandHour := 15;
   C.HandMinute := 0;
