@@ -18,6 +18,7 @@
   output: bottom 5: glyph 42,5 caption 40,25
   output: registered default: B2, B1 default no
   output: registered cancel: B3
+  output: the windows after B1 became the default: B1 yes, B2 no
   output: B1 freed: default none
   output: click B3: command 8033 sent to the form, OnClick B3
   output: help without context: command 9001 sent to the form, OnClick B4
@@ -87,6 +88,12 @@ var
 function Hex4(N: LongInt): String;
 begin
   Hex4 := Copy(Hex(N), 5, 4);
+end;
+
+{ BM_SETDEFAULT reached the window: its style has BS_DEFAULT. }
+function DefaultStyle(B: TButton): Boolean;
+begin
+  DefaultStyle := WinQueryWindowULong(B.Handle, -2) and $400 <> 0;
 end;
 
 function NameOf(O: TObject): String;
@@ -163,6 +170,7 @@ begin
   Say('registered default: ' + NameOf(DefaultButton) + ', B1 default ' + Yes(B1.Default));
   Say('registered cancel: ' + NameOf(CancelButton));
   B1.Default := True;
+  Say('the windows after B1 became the default: B1 ' + Yes(DefaultStyle(B1)) + ', B2 ' + Yes(DefaultStyle(B2)));
   B2.Free;
   B1.Free;
   Say('B1 freed: default ' + NameOf(DefaultButton));
