@@ -10,6 +10,7 @@
   output: custom hint adds 26 x 20 to the text
   output: balloon: BalloonHint, hint style 0, rounded yes, events its own: yes
   output: balloon adds 34 x 35 to the text
+  output: a balloon made in the designer leaves the application alone: yes
   output: one word wider than 190: wrapped in 2 lines, each narrower than 190: yes
   output: a sentence: lines end at break characters: yes
   output: a wrapped hint is 190 + 26 wide
@@ -23,7 +24,8 @@
   drawing; the shadow accepts 0 to 50 only and MaxWidth at least the
   font's width + 20; the bubble adds the shadow and 16 x 10 to the text,
   a balloon a further 8 x 15 (so a 50 x 12 text makes an 84 x 47
-  balloon); a text wider than MaxWidth - ShadowSize wraps into lines
+  balloon); made in the designer a hint leaves the application's events
+  and hint style alone; a text wider than MaxWidth - ShadowSize wraps into lines
   narrower than that, at break characters where there are some.  The
   picture: a rounded balloon in yellow with its red outline and a solid
   blue shadow at the right and below, on the desktop. }
@@ -70,7 +72,8 @@ end;
 var
   App: TApplication;
   H: TCustomHint;
-  B: TBalloonHint;
+  B, Designed: TBalloonHint;
+  Designer: TComponent;
   Lines: TStringList;
   W, Ht: LongInt;
   Word, Sentence, T: String;
@@ -101,6 +104,13 @@ begin
   Say('balloon: ' + B.GetName + ', hint style ' + Num(App.FHINTSTYLE) + ', rounded ' +
     Yes(B.BalloonShape = basRounded) + ', events its own: ' + Yes(App.FONHINTSIZE.Data = Pointer(B)));
   Say('balloon adds ' + Measured(B, 'Hint') + ' to the text');
+  Designer := TComponent.Create(nil);
+  Designer.SetDesigning(True);
+  App.FHINTSTYLE := 1;
+  Designed := TBalloonHint.Create(Designer);
+  Say('a balloon made in the designer leaves the application alone: ' +
+    Yes((App.FONHINTSIZE.Data = Pointer(B)) and (App.FONHINTDRAW.Data = Pointer(B)) and (App.FHINTSTYLE = 1)));
+  Designer.Free;
 
   Word := '';
   while H.TextWidth(Word) < 300 do Word := Word + 'abcdefghij';
