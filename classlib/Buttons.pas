@@ -19,6 +19,10 @@
 
   What this unit decides itself:
   - The stock glyphs are freed at finalisation.
+  - A flat button's press that is cancelled (released outside, or Esc
+    while Space is held) leaves the button drawn up: without it a press
+    cancelled by Esc, with no move off the button before, would still
+    show the button pressed.
   - A self-drawn button's click notification counts when its second
     parameter is 0 or the button's own window: PM's button window names
     itself there, so a test for 0 alone would never see a click.

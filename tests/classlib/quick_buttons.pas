@@ -19,6 +19,7 @@
   output: report 4: Q5 latched no state 0 clicks 2
   output: click B6
   output: report 5: Q3 latched yes, Q2 latched no, B6 clicks 1
+  output: report 6: Q2 after Space and Esc: latched no, drawn down no, clicks 1
   pel: 10 20 FFFFFF
   pel: 20 39 FFFFFF
   pel: 39 20 000000
@@ -38,7 +39,8 @@
   releasing it outside leaves it up (drawn up, state 1) and fires
   nothing; clicking it latches it, raises the other and fires OnClick;
   with AllowAllUp a second click raises the button again.  Space on a
-  focused group button latches it.  A click on a bitmap button fires its
+  focused group button latches it; Esc while Space is held cancels the
+  press, and the button is drawn up again.  A click on a bitmap button fires its
   OnClick once (PM's click notification names the button's window).  The picture shows the latched Q3
   with the sunken frame (shadow at the upper left) beside the raised Q1
   and Q2. }
@@ -106,6 +108,11 @@ begin
     5: begin
          Say('report 5: Q3 latched ' + Yes(Q3.FDOWN) + ', Q2 latched ' + Yes(Q2.FDOWN) + ', B6 clicks ' +
            Num(Clicks[6]));
+         Q2.Focus;
+       end;
+    6: begin
+         Say('report 6: Q2 after Space and Esc: latched ' + Yes(Q2.FDOWN) + ', drawn down ' + Yes(Q2.Down) +
+           ', clicks ' + Num(Clicks[2]));
          Quit(Parent.Handle);
        end;
   end;
