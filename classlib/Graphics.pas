@@ -168,4 +168,6 @@ implementation
 {$I GraphicsIcon.inc}
 
 initialization
+  { Forms make their window icons of this class. }
+  IconClass := TIcon;
 end.

@@ -20,31 +20,32 @@
   output: registered cancel: B3
   output: the windows after B1 became the default: B1 yes, B2 no
   output: B1 freed: default none
-  output: click B3: command 8033 sent to the form, OnClick B3
+  output: click B3: command 8033 sent to the form, its modal result 8033, OnClick B3
+  output: close button: the form asked to close 1 time, command sent no, OnClick no
   output: help without context: command 9001 sent to the form, OnClick B4
   output: short cut Alt+c: yes, OnClick B3
   output: short cut Alt+x: no
-  pel: 266 19 008000
-  pel: 273 28 008000
-  pel: 230 10 000000
-  pel: 231 39 000000
-  pel: 232 12 FFFFFF
-  pel: 233 12 808080
-  pel: 250 25 CCCCCC
-  pel: 286 18 000000
-  pel: 281 25 000000
+  pel: 270 23 008000
+  pel: 277 32 008000
+  pel: 234 14 000000
+  pel: 235 43 000000
+  pel: 236 16 FFFFFF
+  pel: 237 16 808080
+  pel: 254 29 CCCCCC
+  pel: 290 22 000000
+  pel: 285 29 000000
 }
 { Push buttons and bitmap buttons: the predefined kinds give caption,
   command, modal result and default or cancel role; a negative Spacing is
   ignored; setting a glyph makes the kind custom and keeps the caption;
   glyph and caption are laid out for each Layout, centred (Margin -1) or
   at the margin; a form registers one default and one cancel button and
-  a newly registered one resets the previous (a procedure behind the
-  form's subclassing answers CM_DEFAULTCANCEL as forms do); a freed button leaves the form; a click
-  sends the button's command to its form, a help button without help
-  context too; "~" makes Alt with the next character a short cut.  The
-  picture is the bkOk button, drawn by the library (frame, stock glyph,
-  caption). }
+  a newly registered one resets the previous; a freed button leaves the
+  form; a click sends the button's command and modal result to its form,
+  a help button without help context too; a close button asks its form
+  to close and does nothing else; "~" makes Alt with the next character
+  a short cut.  The picture is the bkOk button, drawn by the library
+  (frame, stock glyph, caption). }
 program ButtonKinds;
 
 uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, Graphics, Buttons, TestOut;
@@ -53,32 +54,28 @@ type
   TEvents = class
     Clicked: String;
     procedure Click(Sender: TObject);
+    procedure Closing(Sender: TObject; var Action: TCloseAction);
+    procedure Command(Sender: TObject; var Command: TCommand);
   end;
 
 var
-  DefaultButton, CancelButton: TObject;
   LastCommand: LongInt;
-  FormOldProc: Pointer;
+  Closes: LongInt;
 
-{ Stands behind the form's subclassing and answers what a form answers:
-  the default and cancel registrations, and the commands. }
-function FormProc(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
+procedure TEvents.Closing(Sender: TObject; var Action: TCloseAction);
 begin
-  FormProc := 0;
-  if Msg = CM_DEFAULTCANCEL then
-    case Param1 of
-      1: DefaultButton := TObject(Param2);
-      2: CancelButton := TObject(Param2);
-      3: FormProc := LongWord(DefaultButton);
-      4: FormProc := LongWord(CancelButton);
-    end
-  else if Msg = WM_COMMAND then LastCommand := Param1
-  else FormProc := WinDefWindowProc(Window, Msg, Param1, Param2);
+  if Sender <> nil then Inc(Closes);
+  Action := caNone;
 end;
 
 procedure TEvents.Click(Sender: TObject);
 begin
   Clicked := TComponent(Sender).GetName;
+end;
+
+procedure TEvents.Command(Sender: TObject; var Command: TCommand);
+begin
+  if Sender <> nil then LastCommand := Command;
 end;
 
 var
@@ -130,9 +127,9 @@ begin
   B2 := Button('B2', 120);
   B3 := Button('B3', 230);
   B4 := Button('B4', 340);
+  Form.OnCommand := Events.Command;
+  Form.OnClose := Events.Closing;
   Form.Show;
-  FormOldProc := Form.FOldWndProc;
-  Form.FOldWndProc := @FormProc;
 
   B1.Kind := bkOk;
   Say('ok: caption "' + B1.Caption + '" command ' + Hex4(B1.Command) + ' modal ' + Hex4(B1.ModalResult) +
@@ -167,16 +164,23 @@ begin
   end;
 
   B2.Default := True;
-  Say('registered default: ' + NameOf(DefaultButton) + ', B1 default ' + Yes(B1.Default));
-  Say('registered cancel: ' + NameOf(CancelButton));
+  Say('registered default: ' + NameOf(Form.DEFAULTBUTTON) + ', B1 default ' + Yes(B1.Default));
+  Say('registered cancel: ' + NameOf(Form.CANCELBUTTON));
   B1.Default := True;
   Say('the windows after B1 became the default: B1 ' + Yes(DefaultStyle(B1)) + ', B2 ' + Yes(DefaultStyle(B2)));
   B2.Free;
   B1.Free;
-  Say('B1 freed: default ' + NameOf(DefaultButton));
+  Say('B1 freed: default ' + NameOf(Form.DEFAULTBUTTON));
 
   B3.Click;
-  Say('click B3: command ' + Hex4(LastCommand) + ' sent to the form, OnClick ' + Events.Clicked);
+  Say('click B3: command ' + Hex4(LastCommand) + ' sent to the form, its modal result ' +
+    Hex4(Form.ModalResult) + ', OnClick ' + Events.Clicked);
+  B4.Kind := bkClose;
+  LastCommand := -1;
+  Events.Clicked := '';
+  B4.Click;
+  Say('close button: the form asked to close ' + Num(Closes) + ' time, command sent ' + Yes(LastCommand <> -1) +
+    ', OnClick ' + Yes(Events.Clicked <> ''));
   B4.Kind := bkHelp;
   B4.Command := $9001;
   LastCommand := -1;
@@ -191,7 +195,6 @@ begin
   ProcessMessages;
   Quit(Form.Handle);
   RunLoop;
-  Form.FOldWndProc := FormOldProc;
   Custom.Free;
   Form.Free;
   Events.Free;
