@@ -223,6 +223,9 @@ type
   TBrushMode = (bmTransparent, bmOpaque);
 
   TControl = class;
+{$IFDEF OLDBUILD}
+  TCursor = class;
+{$ENDIF}
   TCanvas = class;
   TFont = class;
   TForm = class;
@@ -409,6 +412,14 @@ type
     { Private to the framework: the repeat count of the key message being
       decoded. }
     FKeyRepeat: LongInt;
+{$IFDEF OLDBUILD}
+    { The older build's extras: the text cursor, the group flag, the
+      locked update and the canvas a drag canvas replaced. }
+    FTextCursor: TCursor;
+    FGroup: Boolean;
+    FUpdateLocked: Boolean;
+    FDragCanvas: TCanvas;
+{$ENDIF}
 
     destructor Destroy; override;
     procedure DefaultHandler(var Message); override;
@@ -601,6 +612,14 @@ type
     procedure NotifyDesigner(Kind: LongWord; var Rec: TDesignerNotification);
     procedure DispatchCharKey(var Msg: TMessageRec; Key: Char);
     procedure DispatchScanKey(var Msg: TMessageRec; KeyCode: TKeyCode);
+{$IFDEF OLDBUILD}
+    function GetCursor: TCursor;
+    procedure SetGroup(Value: Boolean);
+    procedure LockUpdate;
+    procedure EnableUpdate;
+    procedure CreateDragCanvas;
+    procedure DeleteDragCanvas;
+{$ENDIF}
 
     property Parent: TControl read FParent write SetParent;
     property Handle: LongWord read FHandle;
@@ -679,6 +698,33 @@ type
     property Width: LongInt read GetWidth write SetWidth;
   end;
   TControlClass = class of TControl;
+
+{$IFDEF OLDBUILD}
+  { The blinking text cursor of one control's window. }
+  TCursor = class(TObject)
+  public
+    FLEFT: LongInt;
+    FBOTTOM: LongInt;
+    FWIDTH: LongWord;
+    FHEIGHT: LongWord;
+    FCREATED: Boolean;
+    FBLINKTIME: LongWord;
+    FOLDBLINKTIME: LongWord;
+    FCONTROL: TControl;
+    constructor Create(Control: TControl); virtual;
+    procedure SetSize(AWidth, AHeight: LongWord);
+    procedure SetPos(X, Y: LongInt);
+    procedure Show;
+    procedure Hide;
+    procedure Remove;
+    procedure SetBlinkTime(Milliseconds: LongWord);
+    property Left: LongInt read FLEFT;
+    property Bottom: LongInt read FBOTTOM;
+    property Width: LongWord read FWIDTH;
+    property Height: LongWord read FHEIGHT;
+    property Created: Boolean read FCREATED;
+  end;
+{$ENDIF}
 
   { The frame window of a form: the form is its client (frames and their
     tool bars are completed by the forms' part). }
@@ -965,6 +1011,22 @@ type
   TClipboard = class(TComponent)
   public
     FOPENWIN: LongWord;
+{$IFDEF OLDBUILD}
+  published
+    function GetOwner: LongWord;
+    function GetViewer: LongWord;
+    function SetViewer(Window: LongWord): Boolean;
+    function Open(Window: LongWord): Boolean;
+    function Close: Boolean;
+    function Empty: Boolean;
+    function SetData(Data, Format: LongWord): Boolean;
+    function GetData(Format: LongWord): LongWord;
+    function CountFormats: LongInt;
+    function EnumFormats(Format: LongWord): LongWord;
+    function IsFormatAvailable(Format: LongWord): Boolean;
+    function RegisterFormat(const Name: String): LongWord;
+    function GetFormatName(Format: LongWord): String;
+{$ENDIF}
   end;
 
   { Where data dragged in from outside the thread is described. }
@@ -1121,6 +1183,9 @@ implementation
 {$I FormsFontRes.inc}
 {$I FormsUfd.inc}
 {$I FormsSetup.inc}
+{$IFDEF OLDBUILD}
+{$I FormsOldBuild.inc}
+{$ENDIF}
 
 initialization
   InitForms;
