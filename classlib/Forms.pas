@@ -374,11 +374,6 @@ type
     FDragMode: TDragMode;
     FDragState: TDragState;
     FDragCursor: TMouseShape;
-    { The drag of the control, and in a form the drag running in it. }
-    FDragOperation: LongInt;
-    FDragInfo: LongWord;
-    FDragSource: TControl;
-    FDragging: Boolean;
     FMouseCaptured: Boolean;
     FLastMsg: TLastMsg;
     FCurrentMsg: PMessageRec;
@@ -409,9 +404,14 @@ type
     FOnDragDrop: TDragDropEvent;
     FOnFontChange: TNotifyEvent;
     FOnDblClick: TNotifyEvent;
-    { Private to the framework: the repeat count of the key message being
-      decoded. }
+    { Private to the framework, behind the fixed fields: the repeat count
+      of the key message being decoded; the drag of the control, and in a
+      form the drag running in it. }
     FKeyRepeat: LongInt;
+    FDragOperation: LongInt;
+    FDragInfo: LongWord;
+    FDragSource: TControl;
+    FDragging: Boolean;
 {$IFDEF OLDBUILD}
     { The older build's extras: the text cursor, the group flag, the
       locked update and the canvas a drag canvas replaced. }
