@@ -189,5 +189,6 @@ implementation
 {$I StdCtrlsList.inc}
 {$I StdCtrlsEdit.inc}
 {$I StdCtrlsCombo.inc}
+{$I StdCtrlsFiles.inc}
 
 end.

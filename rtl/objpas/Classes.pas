@@ -404,6 +404,9 @@ type
     procedure ReadResourceUFD(ResourceArea: Pointer; var P: Pointer);
 {$IFDEF OLDBUILD}
     procedure SetDesignerState(Value: TDesignerState);
+    { The owner, or while the component is being set up the owner it is
+      made for (the older constructor does not insert it). }
+    function CreationOwner: TComponent;
 {$ENDIF}
     property Owner: TComponent read FOwner;
     property ComponentCount: LongInt read GetComponentCount;
@@ -531,6 +534,12 @@ var
   PaletteLibraryMode: Boolean;
   { While true every new component is a default instance. }
   CreatingDefaultInstance: Boolean;
+{$IFDEF OLDBUILD}
+threadvar
+  { The owner of the component whose set-up runs (older build). }
+  CreatingOwner: TComponent;
+var
+{$ENDIF}
   DesignerStyleRead: Boolean;
   { Let a waiting thread process messages (the application sets them). }
   ThreadProcessMessagesHook: TProcedure;
