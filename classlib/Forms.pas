@@ -613,7 +613,10 @@ type
     procedure DispatchCharKey(var Msg: TMessageRec; Key: Char);
     procedure DispatchScanKey(var Msg: TMessageRec; KeyCode: TKeyCode);
 {$IFDEF OLDBUILD}
+    procedure InsertComponent(AComponent: TComponent); override;
     function GetCursor: TCursor;
+    procedure SetAdoptChildren(Value: Boolean);
+    function GetAdoptChildren: Boolean;
     procedure SetGroup(Value: Boolean);
     procedure LockUpdate;
     procedure EnableUpdate;
@@ -795,6 +798,9 @@ type
     FHANDLE: LongWord;
     FCANVAS: TCanvas;
     procedure SetupComponent; override;
+{$IFDEF OLDBUILD}
+    procedure SetColorArray(Start: LongInt; const Colors: array of TColor);
+{$ENDIF}
   end;
 
   { Drawing in window co-ordinates on one presentation space. }
@@ -857,6 +863,19 @@ type
     function MakeRGB(Red, Green, Blue: Byte): TColor;
     procedure OpenLinePath;
     procedure CloseLinePath;
+{$IFDEF OLDBUILD}
+    function GetColor: TColor;
+    function GetBackColor: TColor;
+    function GetPixel(X, Y: LongInt): TColor;
+    function GetPenPosition: TPoint;
+    function GetFontHeight: LongInt;
+    function GetPattern: LongInt;
+    procedure DrawString(const Text: String);
+    procedure DrawBezierSpline(X, Y: LongInt; const Points: array of TPoint);
+    procedure FloodFill(X, Y: LongInt; AColor: TColor; Surface: Boolean);
+    procedure DrawInvertRect(const Rect: TRect);
+    procedure DrawRoundShadowedBorder(const Rect: TRect; LightColor, DarkColor: TColor);
+{$ENDIF}
     property Handle: LongWord read FHANDLE;
     property Pen: TPen read FPEN;
     property Brush: TBrush read FBRUSH;
@@ -953,6 +972,9 @@ type
     destructor Destroy; override;
     procedure SetupComponent; override;
     function SystemMetrics(Index: LongInt): LongInt;
+{$IFDEF OLDBUILD}
+    procedure SetMousePos(const Point: TPoint);
+{$ENDIF}
     function GetWidth: LongInt;
     function GetHeight: LongInt;
     function GetMousePos: TPoint;
