@@ -1196,6 +1196,11 @@ function BuildFontResource(Font: TFont; var Block: Pointer; var Size: LongInt): 
 
 implementation
 
+{ The framework's own mouse pointers (crCross, crUpArrow, crHSplit,
+  crVSplit, crSQLWait, crAppStart, crHelp), drawn by FormsPointers.py:
+  every program that links the unit carries them. }
+{$R FormsPointers}
+
 {$I FormsControl.inc}
 {$I FormsGeometry.inc}
 {$I FormsInput.inc}

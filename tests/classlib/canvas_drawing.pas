@@ -4,6 +4,7 @@
   pmpicture: desktop
   output: painted 3 windows
   output: wide pen uses paths: yes, pen of 2: no
+  output: a clear brush turns white: yes
   pel: 120 120 FF0000
   pel: 159 159 FF0000
   pel: 119 120 FFFFFF
@@ -34,6 +35,15 @@
   pel: 120 180 FFFFFF
   pel: 189 203 808080
   pel: 150 190 CCCCCC
+  pel: 302 260 000000
+  pel: 302 259 FFFFFF
+  pel: 367 130 008000
+  pel: 342 170 FFFFFF
+  pel: 392 170 FFFFFF
+  pel: 345 195 000080
+  pel: 367 217 FFFFFF
+  pel: 390 240 000080
+  pel: 335 240 FFFFFF
 }
 { A panel with two button-like children, drawn through the canvas in the
   panel's window co-ordinates: a red fill clipped to a square, a blue line
@@ -42,7 +52,9 @@
   probe the desktop (the panel lies at 100,100): the clipped square's
   edges, both lines' widths and the wide one's ends, the underscore under
   the "l" of "Fi~le" only, under the "O" of "~OK" only, and the border of
-  the OK button (light top and left, dark bottom and right). }
+  the OK button (light top and left, dark bottom and right), the lowest
+  descender of text drawn at Y lying on Y, a fill clipped to a triangle's
+  path, and one clipped to a square less a hole. }
 program CanvasDrawing;
 
 uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, TestOut;
@@ -50,7 +62,7 @@ uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, TestOut;
 type
   TPainter = class
     Painted: LongInt;
-    WidePath, NarrowPath: Boolean;
+    WidePath, NarrowPath, ClearWhite: Boolean;
     procedure PaintPanel(Sender: TObject; const rec: TRect);
     procedure PaintButton(Sender: TObject; const rec: TRect);
   end;
@@ -87,6 +99,23 @@ begin
   C.Pen.Color := clBlack;
   C.DrawMnemoStringXY(20, 160, 'Fi~le');
   C.DrawMnemoStringXY(20, 130, 'Tilde~');
+  C.DrawStringXY(200, 160, 'gjpqy');
+  { A triangle's path as the clip region: a green fill shows inside it. }
+  C.BeginPath;
+  C.DrawPolygon([Point(240, 20), Point(295, 20), Point(267, 75)]);
+  C.EndPath;
+  C.PathToClipRegion(2);
+  C.FillArea(Rect(230, 10, 299, 80), clGreen);
+  C.DeleteClipRegion;
+  { A square with a hole cut out of its clip region. }
+  C.SetClipRect(Rect(240, 90, 295, 145));
+  C.ExcludeClipRect(Rect(255, 105, 280, 130));
+  C.FillArea(Rect(230, 85, 299, 150), clNavy);
+  C.DeleteClipRegion;
+  C.Brush.Color := clRed;
+  C.Brush.Style := bsClear;
+  ClearWhite := C.Brush.Color = clWhite;
+  C.Brush.Style := bsSolid;
   Done(Self);
 end;
 
@@ -131,6 +160,7 @@ begin
   RunLoop;
   Say('painted ' + Num(Painter.Painted) + ' windows');
   Say('wide pen uses paths: ' + Yes(Painter.WidePath) + ', pen of 2: ' + Yes(Painter.NarrowPath));
+  Say('a clear brush turns white: ' + Yes(Painter.ClearWhite));
   Panel.Free;
   Painter.Free;
 end.

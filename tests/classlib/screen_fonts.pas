@@ -12,6 +12,8 @@
   output: system default font: System Proportional, its copy yes
   output: fonts of nil and of a control belong to the screen: yes yes
   output: released copy freed: yes, a pool font kept: yes
+  output: the framework's own pointers loaded and distinct: yes
+  output: hot spots: crCross 15,16 crUpArrow 15,30 crHelp 1,30
   output: shapes: crNone 0, 5 0, crArrow set yes, crHelp after a second insertion 4660
   output: window at 150,150: Probe, at 5,5: nil
 }
@@ -21,16 +23,39 @@
   pool; the special name "System Default Font" is exact in its case; a
   font by cell size takes the nearest of the enumeration; every font belongs to the screen,
   and a released private copy marked for it goes; mouse shapes; the
-  control under a screen point. }
+  control under a screen point; the pointers that no system pointer gives
+  come from the unit's own resources. }
 program ScreenFonts;
 
 uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, TestOut;
+
+type
+  TPointerInfo = record
+    fPointer: LongWord;
+    xHotspot, yHotspot: LongInt;
+    hbmPointer, hbmColor, hbmMiniPointer, hbmMiniColor: LongWord;
+  end;
+
+function WinQueryPointerInfo(Pointer: LongWord; var Info: TPointerInfo): LongWord; APIENTRY;
+  external 'PMWIN' index 822;
+
+const
+  OwnShapes: array[0..6] of LongInt = (crCross, crUpArrow, crHSplit, crVSplit, crSQLWait, crAppStart, crHelp);
 
 var
   F, G, Copy1: TFont;
   Probe: TControl;
   P: TPoint;
   Line: String;
+  I, K: LongInt;
+
+function HotSpot(Shape: LongInt): String;
+var
+  Info: TPointerInfo;
+begin
+  if WinQueryPointerInfo(Screen.GetMouseShape(Shape), Info) = 0 then HotSpot := 'none'
+  else HotSpot := Num(Info.xHotspot) + ',' + Num(Info.yHotspot);
+end;
 
 function Described(F: TFont): String;
 begin
@@ -77,6 +102,14 @@ begin
   Say('released copy freed: ' + Yes(Screen.IndexOfComponent(Copy1) < 0) + ', a pool font kept: ' +
     Yes(Screen.IndexOfComponent(F) >= 0));
 
+  Line := 'yes';
+  for I := 0 to 6 do begin
+    if Screen.GetMouseShape(OwnShapes[I]) = 0 then Line := 'no';
+    for K := 0 to I - 1 do
+      if Screen.GetMouseShape(OwnShapes[I]) = Screen.GetMouseShape(OwnShapes[K]) then Line := 'no';
+  end;
+  Say('the framework''s own pointers loaded and distinct: ' + Line);
+  Say('hot spots: crCross ' + HotSpot(crCross) + ' crUpArrow ' + HotSpot(crUpArrow) + ' crHelp ' + HotSpot(crHelp));
   Screen.InsertMouseShape(crHelp, $1234);
   Say('shapes: crNone ' + Num(Screen.GetMouseShape(crNone)) + ', 5 ' + Num(Screen.GetMouseShape(5)) +
     ', crArrow set ' + Yes(Screen.GetMouseShape(crArrow) <> 0) + ', crHelp after a second insertion ' +
