@@ -13,6 +13,7 @@
   output: style 1: button no, list is the combo's child yes, dropped yes, closing does nothing yes
   output: high combo opens downwards: yes
   output: low combo opens upwards: yes
+  output: a press and release in the list take its item: closed yes; a release alone takes nothing: open yes
   output: focused item 0 <item 00> by ComboBox
   output: focused item 1 <item 01> by ComboBox
   output: chosen item 1 <item 01> by ComboBox, list closed yes
@@ -129,6 +130,16 @@ begin
   C3.SetWindowPos(200, 2, 120, C3.Height);
   C3.DroppedDown := True;
   Say('low combo opens upwards: ' + Yes(ScreenBottom(C3.ListBox) = ScreenBottom(C3) + C3.Height));
+  C3.DroppedDown := False;
+  ProcessMessages;
+
+  C3.DroppedDown := True;
+  C3.ListBox.MouseDown(mbLeft, [], 5, 5);
+  C3.ListBox.MouseUp(mbLeft, [], 5, 5);
+  S := 'a press and release in the list take its item: closed ' + Yes(not C3.DroppedDown);
+  C3.DroppedDown := True;
+  C3.ListBox.MouseUp(mbLeft, [], 5, 5);
+  Say(S + '; a release alone takes nothing: open ' + Yes(C3.DroppedDown));
   C3.DroppedDown := False;
   ProcessMessages;
 
