@@ -122,6 +122,39 @@ const
   clLtGray = $CCCCCC;
   clDkGray = $808080;
   clWhite = $FFFFFF;
+{$IFDEF OLDBUILD}
+  { The older build's system colours are PM's SYSCLR numbers themselves
+    (or the fixed RGB values the newer build maps these indexes to). }
+  clScrollbar = -25;
+  clBackGround = -24;
+  clActiveCaption = -23;
+  clInactiveCaption = -22;
+  clMenu = -21;
+  clWindow = -20;
+  clWindowFrame = -19;
+  clMenuText = -18;
+  clWindowText = -17;
+  clCaptionText = -28;
+  clActiveBorder = -15;
+  clInactiveBorder = -14;
+  clAppWorkSpace = -13;
+  clHighlight = -32;
+  clHighlightText = -33;
+  clBtnFace = -40;
+  clBtnShadow = -39;
+  clGrayText = $808080;
+  clBtnText = -18;
+  clInactiveCaptionText = -29;
+  clBtnHighlight = -41;
+  cl3DDkShadow = $000000;
+  cl3DLight = $FFFFFF;
+  clInfoText = $000000;
+  clInfo = $FFFF00;
+  clBtnDefault = -38;
+  clDlgWindow = -34;
+  clEntryField = -47;
+  clStaticText = -26;
+{$ELSE}
   clScrollbar = LongInt($80000000);
   clBackGround = LongInt($80000001);
   clActiveCaption = LongInt($80000002);
@@ -151,6 +184,7 @@ const
   clDlgWindow = LongInt($8000001A);
   clEntryField = LongInt($8000001B);
   clStaticText = LongInt($8000001C);
+{$ENDIF}
 
   { Mouse pointers (the Cursor and DragCursor properties). }
   crDefault = 0;
