@@ -24,6 +24,8 @@
   output: insert ignores sorting: zz|a|b|c
   output: multi-select: selcount 2, index 2 deselects first: selcount 1, sent SELECTITEM(-1,0) SELECTITEM(2,1) QUERYITEMCOUNT
   output: window gone and back: items x|y|z index 2 top 0
+  output: rows by point: 0 1 2 -1; row 1 spans 163..180 = height - 3 - 2h .. height - 3 - h: yes
+  output: drag over row 1: rectangle yes at 1; refused: rectangle no at -1; left: rectangle no
   output: update count blocks notifications: nothing fired
   output: focused 1 by ListBox
   output: selected 1 y by ListBox
@@ -32,7 +34,8 @@
   the window exists and in PM's list box after; every item operation is
   a message (logged here by a subclass of the list's window, selection
   queries left out), and a bad index is refused before the operation's
-  own message is sent.  The notification of a new selection checks the
+  own message is sent.  Rows are found by point from the top (17-pel
+  items in a list 200 high); a drag that is accepted outlines its row.  The notification of a new selection checks the
   item count. }
 program OldListBox;
 
@@ -41,6 +44,8 @@ uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, StdCtrls, TestOut;
 type
   TEvents = class
     Fired: Boolean;
+    AcceptDrop: Boolean;
+    procedure DragOver(Sender: TObject; Source: TObject; X, Y: LongInt; State: TDragState; var Accept: Boolean);
     procedure Focused(Sender: TObject; Index: LongInt);
     procedure Selected(Sender: TObject; Index: LongInt);
   end;
@@ -115,6 +120,11 @@ begin
   end;
 end;
 
+procedure TEvents.DragOver(Sender: TObject; Source: TObject; X, Y: LongInt; State: TDragState; var Accept: Boolean);
+begin
+  Accept := AcceptDrop and (Sender = L) and (Source = nil) and (X >= 0) and (Y >= 0) and (State <= dsDragLeave);
+end;
+
 procedure TEvents.Focused(Sender: TObject; Index: LongInt);
 begin
   Fired := True;
@@ -157,6 +167,8 @@ var
   I, N, Before: LongInt;
   S, Long: String;
   H: LongWord;
+  R: TRect;
+  Accept: Boolean;
 begin
   Events := TEvents.Create;
   Form := TForm.Create(nil);
@@ -257,6 +269,25 @@ begin
   L.SetParent(nil);
   L.SetParent(Form);
   Say('window gone and back: items ' + Texts(L.Items) + ' index ' + Num(L.ItemIndex) + ' top ' + Num(L.TopIndex));
+
+  H := L.ItemHeight;
+  S := 'rows by point:';
+  for I := 0 to 3 do S := S + ' ' + Num(L.GetIndexFromPoint(Point(20, L.Height - 4 - I * H), R));
+  N := L.GetIndexFromPoint(Point(20, L.Height - 4 - H), R);
+  Say(S + '; row 1 spans ' + Num(R.Bottom) + '..' + Num(R.Top) + ' = height - 3 - 2h .. height - 3 - h: ' +
+    Yes((R.Top = L.Height - 3 - H) and (R.Bottom = L.Height - 3 - 2 * H) and (R.Left = 2) and (R.Right = L.Width - 4)));
+  L.ShowDragRects := True;
+  L.OnDragOver := Events.DragOver;
+  Events.AcceptDrop := True;
+  L.DragOver(nil, 20, L.Height - 4 - H, dsDragEnter, Accept);
+  S := 'drag over row 1: rectangle ' + Yes(L.FDRAGRECTVALID) + ' at ' + Num(L.FDRAGSELECTED);
+  Events.AcceptDrop := False;
+  L.DragOver(nil, 20, L.Height - 4 - H, dsDragMove, Accept);
+  S := S + '; refused: rectangle ' + Yes(L.FDRAGRECTVALID) + ' at ' + Num(L.FDRAGSELECTED);
+  Events.AcceptDrop := True;
+  L.DragOver(nil, 20, L.Height - 4, dsDragMove, Accept);
+  L.DragOver(nil, 20, L.Height - 4, dsDragLeave, Accept);
+  Say(S + '; left: rectangle ' + Yes(L.FDRAGRECTVALID));
 
   L.OnItemFocused := Events.Focused;
   L.OnItemSelected := Events.Selected;
