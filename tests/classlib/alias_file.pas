@@ -37,12 +37,10 @@
   adding with the duplicate check on the stored alias (its extension
   dropped) and a refused overlong alias, deleting that spares the
   built-in drivers, saving that keeps every line it does not own, keeps
-  the old file as .BAK, and leaves the old file when the write fails.
-  SqlCli is named here for its initialisation (the driver table): the
-  start-up initialises only the units a program names. }
+  the old file as .BAK, and leaves the old file when the write fails. }
 program AliasFileTest;
 
-uses SysUtils, Classes, SqlCli, AliasFile;
+uses SysUtils, Classes, AliasFile;
 
 const
   Name = 'C:\ULMOR.DBD';
