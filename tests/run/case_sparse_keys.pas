@@ -3,10 +3,15 @@
   output: shift left
   output: paste
   output: close
+  output: range
   output: other
 }
-{ A CASE of twenty key codes between $105 and $918 (several to a label):
-  every code reaches its own branch, the others the ELSE. }
+{ A CASE of twenty key codes between $105 and $918 (several to a label)
+  and a range: every code reaches its own branch, the others the ELSE.
+  The search of the clusters passes labels behind which the selector's
+  register counts as free; the jump table of a later cluster (and the
+  range test) once took that register for its own and lost the
+  selector. }
 program CaseBug;
 procedure P(K: LongInt);
 begin
@@ -29,10 +34,11 @@ begin
     $31B: WriteLn('delsel');
     $918: WriteLn('open');
     $916: WriteLn('close');
+    $700..$705: WriteLn('range');
   else
     WriteLn('other');
   end;
 end;
 begin
-  P($115); P($515); P($51A); P($916); P($999);
+  P($115); P($515); P($51A); P($916); P($703); P($999);
 end.
