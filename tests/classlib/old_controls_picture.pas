@@ -4,17 +4,19 @@
   os2only: the older build is an OS/2 build
   pmpicture: desktop
   output: drawn
-  pel: 20 200 808080
-  pel: 21 200 000000
-  pel: 219 200 FFFFFF
-  pel: 23 196 808080
-  pel: 100 196 FFFFCC
-  pel: 5 5 CCCCCC
+  pel: 24 204 808080
+  pel: 25 204 000000
+  pel: 223 204 FFFFFF
+  pel: 27 200 808080
+  pel: 104 200 FFFFCC
+  pel: 10 10 CCCCCC
 }
 { The older build's self-drawn controls on the desktop: an edit whose
   middle characters are selected (selection colours), a hidden-text edit
   (asterisks), a drop-down combo with its button and a list box with
-  items.  The picture is kept for a person to look at; the pels check
+  items, in a form whose frame puts its client 4 pels in from the
+  desktop's corner.  The picture is kept for a person to look at; the
+  pels check
   the edit's sunken border (grey and black at the left, white at the
   right), the selection's background behind "Hello" (SELSTART 3 makes an
   empty block, so SELLENGTH 5 starts at the cursor, position 1) and the
@@ -30,7 +32,7 @@ var
   L: TListBox;
 begin
   Form := TForm.Create(nil);
-  Form.SetWindowPos(0, 0, 320, 240);
+  Form.SetWindowPos(0, 0, 320, 280);
   Form.Show;
   E := TEdit.Create(nil);
   E.SetWindowPos(20, 190, 200, 24);
