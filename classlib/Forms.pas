@@ -98,8 +98,14 @@
   The older build (OLDBUILD) differs where the class library of the alias
   tool differs: its window class is "Torva-Pascal/2 V2.0 Window", its
   window-creation failure shows a fixed English text, its negative colour
-  values are PM's SYSCLR numbers themselves, and its TComponent's
-  GETCHILDREN is a function. }
+  values (the cl constants too) are PM's SYSCLR numbers themselves, and
+  its TComponent's GETCHILDREN is a function.  FormsOldBuild.inc adds
+  the older build's text cursor (TCursor, GETCURSOR), the clipboard's
+  operations, INSERTCOMPONENT making an owned control a child, the group
+  style, locked updates, the drag canvas, and the canvas's queries and
+  extra drawing.  Sub-objects (canvas, pen, brush, palette, timer) find
+  their container through SetupOwner, since the older constructor does
+  not insert a component into its owner. }
 unit Forms;
 
 interface
