@@ -15,8 +15,9 @@
   - An alias or driver longer than 64 characters is refused with a
     message, never cut; the duplicate check compares the alias as it
     will be stored (its extension dropped: My.Base is stored as My).
-  - Saving keeps every line it does not own: other sections, comments,
-    empty lines and the lines of pairs it skipped stay where they were;
+  - Saving keeps every line it does not own byte for byte (however long,
+    with its own line end): other sections, comments, empty lines and
+    the lines of pairs it skipped stay where they were;
     the pairs it read are replaced, at the place of the first, by the
     current aliases.  A file without the section gets it at its end; no
     file gives "[DRIVERS]", an empty line and the pairs.
@@ -51,6 +52,12 @@ type
       each line whether it belongs to a pair that was read. }
     FLines: TStringList;
     FOwned: TList;
+    { The file's bytes, and where each line starts in them and how many
+      bytes it takes with its line end: lines the tool does not own are
+      written back byte for byte, however long. }
+    FText: AnsiString;
+    FStarts: TList;
+    FSizes: TList;
     FHadFile: Boolean;
     constructor Create;
     destructor Destroy; override;
@@ -129,6 +136,8 @@ begin
   FEntries := TList.Create;
   FLines := TStringList.Create;
   FOwned := TList.Create;
+  FStarts := TList.Create;
+  FSizes := TList.Create;
 end;
 
 destructor TAliasList.Destroy;
@@ -137,6 +146,8 @@ begin
   FEntries.Free;
   FLines.Free;
   FOwned.Free;
+  FStarts.Free;
+  FSizes.Free;
   inherited Destroy;
 end;
 
@@ -152,6 +163,9 @@ begin
   FEntries.Clear;
   FLines.Clear;
   FOwned.Clear;
+  FStarts.Clear;
+  FSizes.Clear;
+  FText := '';
   FHadFile := False;
 end;
 
@@ -192,15 +206,16 @@ begin
   Result := Entry(Index)^.Alias + ' [ ' + Entry(Index)^.Driver + ' ]';
 end;
 
-{ The file's bytes as lines: CR LF or LF ends a line; a last line without
-  an end is kept. }
-function ReadLines(const FileName: String; Lines: TStringList): Boolean;
+{ The file's bytes, split into lines: CR LF or LF ends a line; a last
+  line without an end is kept.  Lines holds each line without its end
+  (its first 255 characters, which is all the reading looks at). }
+function ReadLines(L: TAliasList; const FileName: String): Boolean;
 var
   F: File;
-  Buf: array[0..4095] of Char;
-  Got, I: LongWord;
-  Line: String;
+  Size, Got: LongWord;
+  I, Start: LongInt;
   Saved: Byte;
+  Line: String;
 begin
   Result := False;
   Saved := RaiseIOError;
@@ -209,23 +224,28 @@ begin
   FileMode := $20;
   Reset(F, 1);
   FileMode := $42;
-  RaiseIOError := Saved;
-  if IOResult <> 0 then Exit;
-  Line := '';
-  repeat
-    BlockRead(F, Buf, SizeOf(Buf), Got);
-    I := 0;
-    while I < Got do begin
-      if Buf[I] = #10 then begin
-        if (Length(Line) > 0) and (Line[Length(Line)] = #13) then Line := Copy(Line, 1, Length(Line) - 1);
-        Lines.Add(Line);
-        Line := '';
-      end else if Length(Line) < 255 then Line := Line + Buf[I];
-      Inc(I);
-    end;
-  until Got = 0;
-  if Line <> '' then Lines.Add(Line);
+  if IOResult <> 0 then begin
+    RaiseIOError := Saved;
+    Exit;
+  end;
+  Size := FileSize(F);
+  SetLength(L.FText, Size);
+  Got := 0;
+  if Size > 0 then BlockRead(F, L.FText[1], Size, Got);
   Close(F);
+  RaiseIOError := Saved;
+  if (IOResult <> 0) or (Got <> Size) then Exit;
+  Start := 1;
+  for I := 1 to LongInt(Size) + 1 do
+    if (I > LongInt(Size)) or (L.FText[I] = #10) then begin
+      if (I > LongInt(Size)) and (Start > LongInt(Size)) then Break;
+      Line := Copy(L.FText, Start, I - Start);
+      if (Length(Line) > 0) and (Line[Length(Line)] = #13) then Line := Copy(Line, 1, Length(Line) - 1);
+      L.FLines.Add(Line);
+      L.FStarts.Add(Pointer(Start));
+      if I > LongInt(Size) then L.FSizes.Add(Pointer(I - Start)) else L.FSizes.Add(Pointer(I - Start + 1));
+      Start := I + 1;
+    end;
   Result := True;
 end;
 
@@ -237,8 +257,11 @@ var
   InSection, Paired: Boolean;
   Line, Alias, Driver: String;
 begin
-  if not FileThere(FileName) or not ReadLines(FileName, FLines) then begin
+  if not FileThere(FileName) or not ReadLines(Self, FileName) then begin
     FLines.Clear;
+    FStarts.Clear;
+    FSizes.Clear;
+    FText := '';
     Say('Could not find ULMOR.DBD');
     Exit;
   end;
@@ -376,8 +399,10 @@ begin
       Placed := True;
       Continue;
     end;
-    PutLine(Result, L.FLines.Get(I));
+    Result := Result + Copy(L.FText, LongInt(L.FStarts.Get(I)), LongInt(L.FSizes.Get(I)));
   end;
+  if (Length(Result) > 0) and (Result[Length(Result)] <> #10) and (not Placed or not SeenSection) then
+    Result := Result + CRLF;
   if InSection and not Placed then PutPairs(L, Result);
   if not SeenSection then begin
     PutLine(Result, '[DRIVERS]');

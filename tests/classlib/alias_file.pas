@@ -28,6 +28,7 @@
   output: box <Duplicate Alias :my>
   output: box <Alias or driver too long (at most 64 characters) :aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa>
   output: saved: yes <; kept|[OTHER]|x=1||[DRIVERS]||Alias=B2|Driver=D2||Alias=My|Driver=c:\drv\my.dll||Alias=Lonely|=odd|[TAIL]|y=2|>
+  output: long lines, an LF line end and a last line without one kept byte for byte: yes (591 bytes)
   output: failed write: box <Inifile could not be created>
   output: failed write: saved no, old bytes kept yes, no temporary file yes
 }
@@ -123,7 +124,7 @@ const
     'Alias=B2'#13#10'Driver=D2'#13#10#13#10'[TAIL]'#13#10'y=2'#13#10;
 
 var
-  Old: AnsiString;
+  Old, Head: AnsiString;
   Long: String;
   I: LongInt;
   OK: Boolean;
@@ -156,6 +157,26 @@ begin
   L.Add(Long, 'z.dll');
   OK := L.Save(Name);
   WriteLn('saved: ', Yes(OK), ' <', Shown(GetFile(Name)), '>');
+
+  Long := '';
+  for I := 1 to 250 do Long := Long + 'c';
+  Head := '[OTHER]'#13#10;
+  Head := Head + ';';
+  Head := Head + Long;
+  Head := Head + Long;
+  Head := Head + #13#10'lf=1'#10'[DRIVERS]'#13#10#13#10'Alias=Q'#13#10'Driver=q.dll'#13#10#13#10;
+  Old := Head + '[TAIL]'#13#10'y=2';
+  PutFile(Name, Old);
+  Prefix := 'long lines: ';
+  L.Clear;
+  L.AddDefaults;
+  L.ReadFile(Name);
+  L.Add('R', 'r.dll');
+  L.Save(Name);
+  Old := Head + 'Alias=R'#13#10'Driver=r.dll'#13#10#13#10;
+  Old := Old + '[TAIL]'#13#10'y=2';
+  WriteLn('long lines, an LF line end and a last line without one kept byte for byte: ', Yes(GetFile(Name) = Old),
+    ' (', Length(Old), ' bytes)');
 
   Old := GetFile(Name);
   MkDir('C:\ULMOR.$$$');
