@@ -459,6 +459,9 @@ void CodeGenerator::GenArrow(CodeNode *node, OperandRecord &out) {
 void CodeGenerator::GenLBrac(CodeNode *node, OperandRecord &out) {
   CodeNode *indexNode = node->Right ? node->Right->Left : nullptr;
   if (!indexNode) Internal("GenLBrac operand error");
+  // Under overflow checking the offset's arithmetic is checked, so it stays.
+  int32_t constantOffset = 0;
+  if (settings_.UsesRegisterCache() && !sw_.overflow) indexNode = SplitConstantOffset(indexNode, constantOffset);
   OperandRecord index;
   GenExpression(indexNode, index);
   if (index.ValueKind == okCondition) ConditionToRegister(index);
@@ -467,6 +470,7 @@ void CodeGenerator::GenLBrac(CodeNode *node, OperandRecord &out) {
   GenLValue1(node->Left, out);
   Restore(index, h, &out);
   CombineIndex(out, index);
+  out.Location.Disp = int32_t(uint32_t(out.Location.Disp) + uint32_t(constantOffset));
   out.ValueKind = MemKindOfType(node->Type, false);
   out.ValueSize = node->Type ? node->Type->Size : 1;
   out.Location.Size = out.ValueSize;

@@ -23,6 +23,12 @@ int32_t FrameOffsetOf(const IdentRecord *v);
 MnemonicId JumpIfTrue(int32_t code);
 MnemonicId JumpIfFalse(int32_t code);
 
+// gen_index_offsets.cpp
+// The offset without its constant addend (added to `constant`), when that
+// may be folded into a displacement.
+struct CodeNode;
+CodeNode *SplitConstantOffset(CodeNode *offset, int32_t &constant);
+
 // gen_startup.cpp
 // Whether a main-body variable lies among the statement slots rather
 // than the temporaries.
