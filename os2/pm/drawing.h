@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pm/region.h"
+#include "pm/pm_types.h"
 
 namespace os2::pm {
 

@@ -236,11 +236,7 @@ Region ClipInDevice(PresentationSpace &ps) {
   return area;
 }
 
-int32_t ClipComplexity(PresentationSpace &ps) {
-  Region r = ClipInDevice(ps);
-  if (r.Empty()) return RGN_NULL;
-  return r.RectCount() == 1 ? RGN_RECT : RGN_COMPLEX;
-}
+int32_t ClipComplexity(PresentationSpace &ps) { return ClipInDevice(ps).Complexity(); }
 
 // ---- colours ----
 uint32_t DefaultIndexColor(int32_t index) {
