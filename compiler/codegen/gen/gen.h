@@ -245,6 +245,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenAddrOfVariable(const IdentRecord *var, OperandRecord &out);
   void Hold(CodeNode *rightNode, OperandRecord &left, Held &h);
   void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
+  void GenOperandValue(CodeNode *node, OperandRecord &out);
   void Restore(OperandRecord &left, Held &h, OperandRecord *sibling = nullptr);
   static bool UsesAllocatedRegs(const MemOperand &m);
   bool ParkedElsewhere(int reg, const OperandRecord *self);

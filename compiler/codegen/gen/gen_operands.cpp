@@ -707,9 +707,12 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
       regs.SetSecondOwner(to, s);
     }
   }
-  if (operand.Location.Reg >= 0 && operand.Location.Reg < 24 && FullReg(operand.Location.Reg) == full)
+  // Only a register or an address names registers: an immediate's field
+  // holds its value, which may look like the register's number.
+  bool named = operand.ValueKind == okRegister || IsMemoryKind(operand.ValueKind);
+  if (named && operand.Location.Reg >= 0 && operand.Location.Reg < 24 && FullReg(operand.Location.Reg) == full)
     operand.Location.Reg = operand.Location.Reg - full + free;
-  if (operand.Location.BaseReg >= 0 && operand.Location.BaseReg < 24 && FullReg(operand.Location.BaseReg) == full)
+  if (named && IsMemoryKind(operand.ValueKind) && operand.Location.BaseReg >= 0 && operand.Location.BaseReg < 24 && FullReg(operand.Location.BaseReg) == full)
     operand.Location.BaseReg = operand.Location.BaseReg - full + free;
   regs.DropReg(full);
   return 0;
@@ -889,13 +892,34 @@ void CodeGenerator::MoveParked(OperandRecord &op, int from, int to) {
 // Both operands of a binary operator, the left one held while the right
 // one is generated; conditions become registers.
 void CodeGenerator::GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right) {
-  GenExpression(node->Left, left);
+  GenOperandValue(node->Left, left);
   if (left.ValueKind == okCondition) ConditionToRegister(left);
   Held h;
   Hold(node->Right, left, h);
-  GenExpression(node->Right, right);
+  GenOperandValue(node->Right, right);
   if (right.ValueKind == okCondition) ConditionToRegister(right);
   Restore(left, h, &right);
+}
+
+namespace {
+
+// Short-circuit code: it jumps to the current true and false labels
+// instead of delivering a value.
+bool JumpsToLabels(const CodeNode *node) {
+  if (!node) return false;
+  if (node->Code == tkAndBoolean || node->Code == tkOrBoolean) return true;
+  return node->Code == tkNotBoolean && JumpsToLabels(node->Left);
+}
+
+}  // namespace
+
+// An operand whose value the operator needs: a short-circuit operand (of
+// XOR, say, or of a Boolean = or <>) gets labels of its own, so that its
+// jumps do not leave the enclosing expression.
+void CodeGenerator::GenOperandValue(CodeNode *node, OperandRecord &out) {
+  if (sw_.completeBool || !JumpsToLabels(node)) return GenExpression(node, out);
+  int size = node->Type && (node->Type->Size == 2 || node->Type->Size == 4) ? node->Type->Size : 1;
+  MaterialiseBoolean(node, out, size);
 }
 
 // ---- Boolean values --------------------------------------------------------------
