@@ -233,9 +233,9 @@ ParseNode *ExprParser::TermSet(ParseNode *left, ParseNode *right) {
     pc_.folder.FoldSetOperation(tkSetMul, left, right);
     return left;
   }
-  bool bothConst = IsSetConst(left) && IsSetConst(right);
-  if ((IsSetConst(left) || left->Type->Size > 4) && !IsSetResult(left) && !bothConst)
-    left = StoreSetTemp(left, left->Type);
+  // A constant left operand goes into a temporary even when the right one
+  // is a constant too: the intersection is made in the left's storage.
+  if ((IsSetConst(left) || left->Type->Size > 4) && !IsSetResult(left)) left = StoreSetTemp(left, left->Type);
   if (IsSetConst(right) && right->Set && right->Set->HasVariable()) right = StoreSetTemp(right, left->Type);
   return Node(tkSetMul, left, Pair(tkConst, TypeOperand(left->Type), right), left->Type);
 }
