@@ -252,6 +252,7 @@ class CodeGenerator : public CodeGenHandover {
   int SpareFamilies(const OperandRecord &op);
   static void MoveParked(OperandRecord &op, int from, int to);
   RegNo NewReg(int size);
+  void FreeByteFamily();
   RegNo NewByteCapableWord();
   RegNo AllocExcept(int size, std::initializer_list<int> avoid);
   void FreeOperand(const OperandRecord &op);
@@ -383,6 +384,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenPlusMinus(CodeNode *node, OperandRecord &out);
   void PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRecord &right, MnemonicId mn);
   void GenMulDiv(CodeNode *node, OperandRecord &out);
+  bool LeftOnlyInEax(const OperandRecord &left);
   bool MulByConstant(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out);
   void GenDivision(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out);
   void GenMultiply(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out);

@@ -15,6 +15,11 @@ namespace {
 
 bool IsMemory(const OperandRecord &op) { return op.ValueKind >= okMemory && op.ValueKind <= okCompMemory; }
 bool InFamily(int reg, int full) { return reg >= 0 && reg < 24 && FullReg(reg) == full; }
+// Whether two registers share bits (the two byte halves do not).
+bool Overlap(int a, int b) {
+  if (FullReg(a) != FullReg(b)) return false;
+  return !(a >= rAL && b >= rAL && a != b);
+}
 
 MnemonicId OperatorMnemonic(int32_t code) {
   switch (code) {
@@ -42,6 +47,14 @@ int32_t Negated(int32_t code) {
 RegNo ViewOfSize(int full, int size) { return size == 4 ? FamilyOf(full) : size == 2 ? WordOf(full) : LowByteOf(full); }
 
 }  // namespace
+
+// After an instruction that needed EAX or EDX: the family is taken by
+// exactly what held it before (a value pushed around the instruction) and
+// the result's view.
+void SettleFamily(RegisterFile &regs, int full, uint32_t held, int result) {
+  regs.Unmark(AliasMask(full));
+  regs.Remark(held | (InFamily(result, full) ? AliasMask(result) : 0));
+}
 
 bool EaxFamilyBusy(const RegisterFile &regs, int full) {
   for (int v : {full, full + 8, full + 16, full + 20})
@@ -78,8 +91,9 @@ void CodeGenerator::GenPlusMinus(CodeNode *node, OperandRecord &out) {
   switch (right.ValueKind) {
     case okRegister:
       as_.EmitRR(mn, d, RegOf(right));
-      // x AND x of a shared x: the right operand is the destination.
-      if (FullReg(right.Location.Reg) != FullReg(d)) as_.Registers().FreeReg(right.Location.Reg);
+      // x AND x of a shared x: the right operand is the destination (DL and
+      // DH are two registers, though).
+      if (!Overlap(right.Location.Reg, d)) as_.Registers().FreeReg(right.Location.Reg);
       break;
     case okImmediate: as_.EmitRI(mn, d, right.Location.Reg); break;
     default:
@@ -116,6 +130,15 @@ void CodeGenerator::PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRe
 }
 
 // ---- * DIV MOD --------------------------------------------------------------
+
+// Whether the left operand is all that lives in EAX: its value, or an
+// address through EAX that the load into EAX consumes.
+bool CodeGenerator::LeftOnlyInEax(const OperandRecord &left) {
+  bool value = left.ValueKind == okRegister && InFamily(left.Location.Reg, rEAX);
+  bool address = IsMemory(left) && (InFamily(left.Location.Reg, rEAX) ||
+                                    (left.Location.Scale && InFamily(left.Location.BaseReg, rEAX)));
+  return (value || address) && !HeldElsewhere(rEAX, &left);
+}
 
 void CodeGenerator::GenMulDiv(CodeNode *node, OperandRecord &out) {
   OperandRecord left, right;
@@ -187,12 +210,12 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
     MakeRegister(right, r);
   }
   // The dividend into EAX.
-  bool leftInEax = left.ValueKind == okRegister && InFamily(left.Location.Reg, rEAX) &&
-                   !HeldElsewhere(left.Location.Reg, &left);
+  bool leftInEax = LeftOnlyInEax(left);
   int pushedEax = 0;
   std::optional<Protect> keepDivisor;
   keepDivisor.emplace(regs, right);
   if (!leftInEax && EaxFamilyBusy(regs, rEAX)) pushedEax = VacateRegister(rEAX, left, true);
+  uint32_t eaxHeld = pushedEax ? regs.UsedMask() & AliasMask(rEAX) : 0;
   regs.MarkUsed(rEAX);
   if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, rEAX, left.Location.Reg);
   else if (left.ValueKind == okRegister && RegSize(left.Location.Reg) == 4) {
@@ -204,6 +227,7 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
     as_.EmitRM(size == 4 ? mnMOV : ext, rEAX, m);
   } else Internal("GenMulDiv error");
   if (!(left.ValueKind == okRegister && FullReg(left.Location.Reg) == rEAX)) FreeOperand(left);
+  regs.MarkUsed(rEAX);  // the address of a left operand may have been EAX
   keepDivisor.reset();
   if (shift) {
     int n = right.Location.Reg == 2 ? 1 : right.Location.Reg == 4 ? 2 : 3;
@@ -215,10 +239,12 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
       as_.EmitR(mnPOP, rEAX);
       MakeRegister(out, r);
     }
+    SettleFamily(regs, rEAX, eaxHeld, out.Location.Reg);
     return;
   }
   bool pushedEdx = EaxFamilyBusy(regs, rEDX);
   if (pushedEdx) as_.EmitR(mnPUSH, rEDX);
+  uint32_t edxHeld = pushedEdx ? regs.UsedMask() & AliasMask(rEDX) : 0;
   regs.MarkUsed(rEDX);
   if (isSigned) as_.EmitS(mnCDQ);
   else as_.EmitRR(mnXOR, rEDX, rEDX);
@@ -231,24 +257,17 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
   }
   FreeOperand(right);
   RegNo result = ViewOfSize(remainder ? rEDX : rEAX, size);
-  if (remainder) regs.FreeReg(rEAX);
-  else if (!pushedEdx) regs.FreeReg(rEDX);
-  if (pushedEdx && remainder) {
+  // A result in a register whose old value comes back from the stack
+  // moves out first.
+  if ((pushedEdx && remainder) || (pushedEax && !remainder)) {
     RegNo r = AllocExcept(size, {rEAX, rEDX});
     as_.EmitRR(mnMOV, r, result);
     result = r;
   }
   if (pushedEdx) as_.EmitR(mnPOP, rEDX);
-  if (pushedEax && !remainder) {
-    RegNo r = AllocExcept(size, {rEAX, rEDX});
-    as_.EmitRR(mnMOV, r, result);
-    regs.FreeReg(rEAX);
-    result = r;
-  }
-  if (pushedEax) {
-    as_.EmitR(mnPOP, rEAX);
-    regs.MarkUsed(rEAX);
-  }
+  if (pushedEax) as_.EmitR(mnPOP, rEAX);
+  SettleFamily(regs, rEAX, eaxHeld, result);
+  SettleFamily(regs, rEDX, edxHeld, result);
   MakeRegister(out, result);
 }
 
@@ -287,12 +306,12 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
     regs.FreeReg(right.Location.Reg);
     MakeRegister(right, r);
   }
-  bool leftInEax = left.ValueKind == okRegister && InFamily(left.Location.Reg, rEAX) &&
-                   !HeldElsewhere(left.Location.Reg, &left);
+  bool leftInEax = LeftOnlyInEax(left);
   int pushedEax = 0;
   std::optional<Protect> keepRight;
   keepRight.emplace(regs, right);
   if (!leftInEax && EaxFamilyBusy(regs, rEAX)) pushedEax = VacateRegister(rEAX, left, false);
+  uint32_t eaxHeld = pushedEax ? regs.UsedMask() & AliasMask(rEAX) : 0;
   regs.MarkUsed(rEAX);
   RegNo acc = ViewOfSize(rEAX, size);
   if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, acc, left.Location.Reg);
@@ -304,6 +323,7 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
     as_.EmitRM(mnMOV, acc, m);
   } else Internal("GenMulDiv error");
   if (!(left.ValueKind == okRegister && FullReg(left.Location.Reg) == rEAX)) FreeOperand(left);
+  regs.MarkUsed(rEAX);  // the address of a left operand may have been EAX
   keepRight.reset();
   bool pushedEdx = false;
   bool shortcut = right.ValueKind == okImmediate && UnsignedShortcut(node->Code, right.Location.Reg);
@@ -329,11 +349,12 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
   // MUL and IMUL of bytes leave the whole product in AX.
   RegNo result = size == 1 && node->Type && node->Type->Size >= 2 && !shortcut ? rAX : acc;
   if (pushedEax) {
-    RegNo r = AllocExcept(size, {rEAX, rEDX});
-    as_.EmitRR(mnMOV, r, acc);
+    RegNo r = AllocExcept(RegSize(result), {rEAX, rEDX});
+    as_.EmitRR(mnMOV, r, result);
     as_.EmitR(mnPOP, rEAX);
     result = r;
   }
+  SettleFamily(regs, rEAX, eaxHeld, result);
   MakeRegister(out, result);
 }
 
@@ -377,8 +398,13 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
   bool pushedEcx = !countInCx && EaxFamilyBusy(regs, rECX);
   if (pushedEcx) as_.EmitR(mnPUSH, rECX);
   if (count.ValueKind == okRegister) {
-    RegNo c8 = RegSize(count.Location.Reg) == 1 ? RegOf(count) : ShrinkReg(count.Location.Reg, 1);
-    if (c8 != rCL) as_.EmitRR(mnMOV, rCL, c8);
+    RegNo c = RegOf(count);
+    if (FullReg(c) == rESI || FullReg(c) == rEDI) {
+      as_.EmitRR(mnMOV, rECX, FamilyOf(c));  // no byte view: the whole register
+    } else {
+      RegNo c8 = RegSize(c) == 1 ? c : ShrinkReg(c, 1);
+      if (c8 != rCL) as_.EmitRR(mnMOV, rCL, c8);
+    }
   } else if (IsMemory(count)) {
     MemOperand m = count.Location;
     m.Size = 1;
@@ -608,6 +634,7 @@ void CodeGenerator::GenShrink(CodeNode *node, OperandRecord &out) {
       RegNo small = ShrinkReg(src, size);
       RegNo d = NewReg(size);
       as_.EmitRR(mnMOV, d, small);
+      if (FullReg(small) != FullReg(src)) as_.Registers().FreeReg(small);  // a copy of SI or DI
       return MakeRegister(out, d);
     }
     return MakeRegister(out, ShrinkReg(src, size));
@@ -646,8 +673,10 @@ void CodeGenerator::GenTypeCast(CodeNode *node, OperandRecord &out, Want want) {
   if (size == have || (size != 1 && size != 2 && size != 4)) return;
   if (size > have) return Widen(out, size, IsSignedKind(t->Kind));
   if (HeldElsewhere(out.Location.Reg, &out)) {
+    RegNo small = ShrinkReg(out.Location.Reg, size);
     RegNo d = NewReg(size);
-    as_.EmitRR(mnMOV, d, ShrinkReg(out.Location.Reg, size));
+    as_.EmitRR(mnMOV, d, small);
+    if (FullReg(small) != FullReg(out.Location.Reg)) as_.Registers().FreeReg(small);  // a copy of SI or DI
     return MakeRegister(out, d);
   }
   MakeRegister(out, ShrinkReg(out.Location.Reg, size));

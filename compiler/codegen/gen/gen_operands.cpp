@@ -79,7 +79,47 @@ void CodeGenerator::Internal(std::string_view text) {
   diag_.FatalError(kErrInternal256, text);
 }
 
-RegNo CodeGenerator::NewReg(int size) { return AsReg(as_.Registers().AllocReg(size)); }
+RegNo CodeGenerator::NewReg(int size) {
+  if ((size == 1 || size == 2) && !as_.Registers().Available(size)) FreeByteFamily();
+  return AsReg(as_.Registers().AllocReg(size));
+}
+
+// Every register with byte views holds a live value: a 32-bit value held
+// in one of them moves to a free ESI or EDI (its holders follow), so that
+// a byte or word register can be had.
+void CodeGenerator::FreeByteFamily() {
+  RegisterFile &regs = as_.Registers();
+  auto vacant = [&](int r) {
+    return !regs.IsUsed(r) && !regs.IsUsed(r + 8) && !regs.Owner(r) && !regs.SecondOwner(r) && !regs.Owner(r + 8) &&
+           !regs.SecondOwner(r + 8);
+  };
+  int to = vacant(rESI) ? rESI : vacant(rEDI) ? rEDI : rNone;
+  if (to == rNone) return;
+  uint32_t saved = proc_ ? proc_->savedMask : 0;
+  for (int full : {rEBX, rEDX, rECX, rEAX}) {
+    if (AliasMask(full) & saved) continue;
+    OperandRecord *owner = regs.Owner(full), *parked = regs.SecondOwner(full);
+    if (!owner && !parked) continue;
+    bool narrowHeld = false;
+    for (int v : {full + 8, full + 16, full + 20}) narrowHeld = narrowHeld || regs.Owner(v) || regs.SecondOwner(v);
+    if (narrowHeld) continue;
+    as_.EmitRR(mnMOV, AsReg(to), AsReg(full));
+    regs.SetOwner(full, nullptr);
+    regs.SetSecondOwner(full, nullptr);
+    regs.DropReg(full);
+    regs.MarkUsed(to);
+    if (owner) {
+      MoveParked(*owner, full, to);
+      regs.SetOwner(to, owner);
+      reinterpret_cast<NodeOwner *>(owner)->node->Reg = to;
+    }
+    if (parked) {
+      MoveParked(*parked, full, to);
+      regs.SetSecondOwner(to, parked);
+    }
+    return;
+  }
+}
 
 void CodeGenerator::MakeRegister(OperandRecord &out, int reg) {
   out = OperandRecord{};
@@ -126,6 +166,8 @@ bool CodeGenerator::HeldElsewhere(int reg, const OperandRecord *self) {
   int full = FullReg(reg);
   for (int v : {full, full + 8, full + 16, full + 20}) {
     if (v >= 24 || (full > rEBX && v >= 16)) continue;
+    // The two byte halves do not overlap.
+    if (reg >= rAL && v >= rAL && v != reg) continue;
     if (regs.Owner(v)) return true;
     if (OperandRecord *s = regs.SecondOwner(v); s && s != self) return true;
   }
@@ -600,6 +642,7 @@ RegNo CodeGenerator::ShrinkReg(int reg, int size) {
     RegNo w = NewByteCapableWord();
     as_.EmitRR(mnMOV, w, small);
     as_.Registers().FreeReg(reg);
+    as_.Registers().FreeReg(FullReg(w) + 20);  // only the low byte stays taken
     return LowByteOf(w);
   }
   if (size == 2) return RegSize(reg) == 4 ? WordOf(reg) : AsReg(reg);
@@ -699,6 +742,7 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
       regs.SetOwner(view, nullptr);
       o->Location.Reg = to;
       regs.SetOwner(to, o);
+      reinterpret_cast<NodeOwner *>(o)->node->Reg = to;
     }
     if (OperandRecord *s = regs.SecondOwner(view)) {
       regs.SetSecondOwner(view, nullptr);
@@ -841,6 +885,8 @@ void CodeGenerator::Restore(OperandRecord &left, Held &h, OperandRecord *sibling
     }
     as_.EmitR(mnPOP, r);
     left.Location.Reg = size == 1 ? FullReg(r) + (old >= rAH ? 20 : 16) : r;
+    // A byte comes back in one half of the word: the other half is free.
+    if (size == 1) regs.FreeReg(FullReg(r) + (old >= rAH ? 16 : 20));
     return;
   }
   if (h.pushedAddress) {

@@ -4,6 +4,7 @@
 // base type, else 0) and is handled inline; a 32-byte set numbers its
 // bits by the values themselves and goes through the run-time routines.
 #include <cstring>
+#include <optional>
 
 #include "codegen/gen/gen.h"
 #include "frontend/sema/types.h"
@@ -137,7 +138,8 @@ RegNo CodeGenerator::SetElementReg(OperandRecord &e, const char *error) {
 // variable elements; ZF is set exactly for a member.
 void CodeGenerator::InConstructor(OperandRecord &elem, const SetConstructor *set) {
   RegNo r = SetElementReg(elem, "GenIN Error 1");
-  Protect keep(as_.Registers(), elem);
+  std::optional<Protect> keep;
+  keep.emplace(as_.Registers(), elem);
   int32_t member = NewLabel(), skip = NewLabel();
   uint32_t n = set ? set->Count : 0;
   bool variables = set && set->First;
@@ -171,16 +173,28 @@ void CodeGenerator::InConstructor(OperandRecord &elem, const SetConstructor *set
     as_.DefineLocalLabel(skip);
     skip = NewLabel();
   }
+  // The element is held while each variable element is generated (on
+  // the stack when that one needs many registers); PUSH and POP keep the
+  // flags of a comparison made before.
+  auto generate = [&](CodeNode *tree, OperandRecord &v) {
+    keep.reset();
+    Held h;
+    Hold(tree, elem, h);
+    GenExpression(tree, v);
+    Restore(elem, h, &v);
+    r = RegOf(elem);
+    keep.emplace(as_.Registers(), elem);
+  };
   for (const SetElement *e = set ? set->First : nullptr; e; e = e->Next) {
     bool range = IsRangeStart(e);
     OperandRecord lo;
-    GenExpression(e->Tree, lo);
+    generate(e->Tree, lo);
     CompareElement(r, lo, range ? "GenIN Error 3" : "GenIN Error 2");
     if (range) {
       e = e->Next->Next;
       as_.EmitJMP(mnJB, skip);
       OperandRecord hi;
-      GenExpression(e->Tree, hi);
+      generate(e->Tree, hi);
       CompareElement(r, hi, "GenIN Error 3");
       as_.EmitJMP(mnJA, skip);
       as_.EmitRR(mnCMP, r, r);
@@ -192,6 +206,7 @@ void CodeGenerator::InConstructor(OperandRecord &elem, const SetConstructor *set
     }
   }
   as_.DefineLocalLabel(member);
+  keep.reset();  // a parked register is not given back
   as_.Registers().FreeReg(r);
 }
 
