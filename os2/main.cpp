@@ -1,7 +1,7 @@
 // os2run: loads an OS/2 LX program with the DLLs it needs and runs it.
 //
-//   os2run [-L dirs | --libpath=dirs] [--load-only] [--boot-drive=L:dir] [--user-profile=file] [--]
-//          PROGRAM.EXE [arguments...]
+//   os2run [-L dirs | --libpath=dirs] [--load-only] [--boot-drive=L:dir] [--user-profile=file]
+//          [--pm-script=FILE] [--pm-trace=FILE] [--pm-tree=FILE] [--] PROGRAM.EXE [arguments...]
 //
 // --load-only loads the program and its DLLs with all fixups and stops
 // before any of their code runs (to check files).  --boot-drive makes
@@ -12,6 +12,9 @@
 // (separated by ';' or ':').
 // --user-profile (or the environment variable OS2RUN_USER_PROFILE) names
 // the host file that the user profile is read from (os2/README.md).
+// --pm-script feeds a Presentation Manager program the input of a script,
+// --pm-trace writes every message its windows receive, --pm-tree the
+// dumps of its window tree (pm/harness.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,7 @@
 #include "guest/exit_codes.h"
 #include "kernel/os2path.h"
 #include "kernel/startup.h"
+#include "pm/harness.h"
 #include "pm/profiles.h"
 
 namespace {
@@ -40,9 +44,8 @@ void SplitPath(const char *text, std::vector<std::string> *out) {
 
 int Usage() {
   fprintf(stderr,
-          "usage: os2run [-L dirs | --libpath=dirs] [--load-only] [--boot-drive=L:dir] [--user-profile=file] "
-          "[--] PROGRAM.EXE "
-          "[arguments...]\n");
+          "usage: os2run [-L dirs | --libpath=dirs] [--load-only] [--boot-drive=L:dir] [--user-profile=file]\n"
+          "              [--pm-script=FILE] [--pm-trace=FILE] [--pm-tree=FILE] [--] PROGRAM.EXE [arguments...]\n");
   return os2::kExitUsage;
 }
 
@@ -51,6 +54,7 @@ int Usage() {
 int main(int argc, char **argv) {
   os2::StartRequest request;
   const char *userProfile = getenv("OS2RUN_USER_PROFILE");
+  os2::pm::HarnessOptions harness;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
     if (strcmp(argv[i], "--") == 0) {
@@ -68,12 +72,22 @@ int main(int argc, char **argv) {
       if (!spec[0] || spec[1] != ':' || !spec[2] || !os2::path::SetBootDrive(spec[0], spec + 2)) return Usage();
     } else if (strncmp(argv[i], "--user-profile=", 15) == 0)
       userProfile = argv[i] + 15;
+    else if (strncmp(argv[i], "--pm-script=", 12) == 0)
+      harness.script = argv[i] + 12;
+    else if (strncmp(argv[i], "--pm-trace=", 11) == 0)
+      harness.trace = argv[i] + 11;
+    else if (strncmp(argv[i], "--pm-tree=", 10) == 0)
+      harness.tree = argv[i] + 10;
     else
       return Usage();
   }
   if (i >= argc) return Usage();
   std::string reason;
   if (userProfile && *userProfile && !os2::LoadUserProfile(userProfile, &reason)) {
+    fprintf(stderr, "os2run: %s\n", reason.c_str());
+    return os2::kExitUsage;
+  }
+  if (!os2::pm::ConfigureHarness(harness, &reason)) {
     fprintf(stderr, "os2run: %s\n", reason.c_str());
     return os2::kExitUsage;
   }

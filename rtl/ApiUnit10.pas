@@ -1,6 +1,6 @@
 { Unit ApiUnit10: the Presentation Manager (PMWIN) declarations that the
-  run-time and the class library use, and MakeLongSwapped for the window
-  code's message parameters. }
+  run-time, the class library and PM programs use, and MakeLongSwapped for
+  the window code's message parameters. }
 unit ApiUnit10;
 
 interface
@@ -8,6 +8,8 @@ interface
 const
   HWND_DESKTOP = 1;
   HWND_OBJECT = 2;
+  HWND_TOP = 3;
+  HWND_BOTTOM = 4;
   MB_OK = $0000;
   MB_OKCANCEL = $0001;
   MB_YESNO = $0004;
@@ -21,7 +23,73 @@ const
   SV_CXSCREEN = 20;
   SV_CYSCREEN = 21;
   WM_NULL = $0000;
+  WM_CREATE = $0001;
+  WM_DESTROY = $0002;
+  WM_SIZE = $0007;
+  WM_COMMAND = $0020;
+  WM_PAINT = $0023;
+  WM_TIMER = $0024;
+  WM_CLOSE = $0029;
   WM_QUIT = $002A;
+  WM_CONTROL = $0030;
+  WM_CHAR = $007A;
+  WM_USER = $1000;
+
+  WS_VISIBLE = $80000000;
+  WS_DISABLED = $40000000;
+  WS_CLIPCHILDREN = $20000000;
+  WS_GROUP = $00010000;
+  WS_TABSTOP = $00020000;
+  CS_SIZEREDRAW = $0004;
+
+  WC_FRAME = $FFFF0001;
+  WC_BUTTON = $FFFF0003;
+  WC_MENU = $FFFF0004;
+  WC_STATIC = $FFFF0005;
+  WC_ENTRYFIELD = $FFFF0006;
+  WC_LISTBOX = $FFFF0007;
+
+  FCF_TITLEBAR = $0001;
+  FCF_SYSMENU = $0002;
+  FCF_MENU = $0004;
+  FCF_SIZEBORDER = $0008;
+  FCF_MINBUTTON = $0010;
+  FCF_MAXBUTTON = $0020;
+  FCF_MINMAX = $0030;
+  FCF_SHELLPOSITION = $0400;
+  FCF_TASKLIST = $0800;
+  FCF_ACCELTABLE = $8000;
+  FID_MENU = $8005;
+  FID_CLIENT = $8008;
+
+  SWP_SIZE = $0001;
+  SWP_MOVE = $0002;
+  SWP_ZORDER = $0004;
+  SWP_SHOW = $0008;
+  SWP_HIDE = $0010;
+  SWP_ACTIVATE = $0080;
+
+  BS_PUSHBUTTON = $0000;
+  BS_DEFAULT = $0400;
+  ES_AUTOSCROLL = $0004;
+  ES_MARGIN = $0008;
+  EN_SETFOCUS = $0001;
+  EN_KILLFOCUS = $0002;
+  EN_CHANGE = $0004;
+  CMDSRC_PUSHBUTTON = 1;
+  CMDSRC_MENU = 2;
+  CMDSRC_ACCELERATOR = 3;
+
+type
+  POINTL = record
+    x, y: LongInt;
+  end;
+  { A message as the queue holds it. }
+  QMSG = record
+    hwnd, msg, mp1, mp2, time: LongWord;
+    ptl: POINTL;
+    reserved: LongWord;
+  end;
 
 function MakeLongSwapped(High, Low: Word): LongWord;
 
@@ -35,6 +103,32 @@ function WinMessageBox(Parent, Owner: LongWord; Text, Caption: PChar; Id, Style:
 function WinQuerySysValue(Desktop, Index: LongWord): LongInt; APIENTRY;
 function WinPostMsg(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
 function WinAlarm(Desktop, Style: LongWord): LongWord; APIENTRY;
+function WinRegisterClass(AnchorBlock: LongWord; ClassName: PChar; WndProc: Pointer; Style, WindowWords: LongWord):
+  LongWord; APIENTRY;
+function WinCreateStdWindow(Parent, Style: LongWord; var CreateFlags: LongWord; ClientClass, Title: PChar;
+  ClientStyle, Module, Id: LongWord; var Client: LongWord): LongWord; APIENTRY;
+function WinCreateWindow(Parent: LongWord; ClassName, Text: PChar; Style: LongWord; X, Y, Cx, Cy: LongInt;
+  Owner, InsertBehind, Id: LongWord; CtlData, PresParams: Pointer): LongWord; APIENTRY;
+function WinDestroyWindow(Window: LongWord): LongWord; APIENTRY;
+function WinDefWindowProc(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
+function WinGetMsg(AnchorBlock: LongWord; var Msg: QMSG; Filter, First, Last: LongWord): LongWord; APIENTRY;
+function WinPeekMsg(AnchorBlock: LongWord; var Msg: QMSG; Filter, First, Last, Options: LongWord): LongWord;
+  APIENTRY;
+function WinDispatchMsg(AnchorBlock: LongWord; var Msg: QMSG): LongWord; APIENTRY;
+function WinSendMsg(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
+function WinSetWindowPos(Window, InsertBehind: LongWord; X, Y, Cx, Cy: LongInt; Flags: LongWord): LongWord;
+  APIENTRY;
+function WinShowWindow(Window, Show: LongWord): LongWord; APIENTRY;
+function WinSetFocus(Desktop, Window: LongWord): LongWord; APIENTRY;
+function WinQueryFocus(Desktop: LongWord): LongWord; APIENTRY;
+function WinWindowFromID(Parent, Id: LongWord): LongWord; APIENTRY;
+function WinQueryWindowText(Window: LongWord; Size: LongInt; Buffer: PChar): LongInt; APIENTRY;
+function WinSetWindowText(Window: LongWord; Text: PChar): LongWord; APIENTRY;
+function WinQueryWindowULong(Window: LongWord; Index: LongInt): LongWord; APIENTRY;
+function WinSetWindowULong(Window: LongWord; Index: LongInt; Value: LongWord): LongWord; APIENTRY;
+function WinSubclassWindow(Window: LongWord; WndProc: Pointer): Pointer; APIENTRY;
+function WinStartTimer(AnchorBlock, Window, Id, Timeout: LongWord): LongWord; APIENTRY;
+function WinStopTimer(AnchorBlock, Window, Id: LongWord): LongWord; APIENTRY;
 
 implementation
 
@@ -56,6 +150,35 @@ function WinMessageBox(Parent, Owner: LongWord; Text, Caption: PChar; Id, Style:
 function WinQuerySysValue(Desktop, Index: LongWord): LongInt; APIENTRY; external 'PMWIN' index 829;
 function WinPostMsg(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY; external 'PMWIN' index 919;
 function WinAlarm(Desktop, Style: LongWord): LongWord; APIENTRY; external 'PMWIN' index 701;
+function WinRegisterClass(AnchorBlock: LongWord; ClassName: PChar; WndProc: Pointer; Style, WindowWords: LongWord):
+  LongWord; APIENTRY; external 'PMWIN' index 926;
+function WinCreateStdWindow(Parent, Style: LongWord; var CreateFlags: LongWord; ClientClass, Title: PChar;
+  ClientStyle, Module, Id: LongWord; var Client: LongWord): LongWord; APIENTRY; external 'PMWIN' index 908;
+function WinCreateWindow(Parent: LongWord; ClassName, Text: PChar; Style: LongWord; X, Y, Cx, Cy: LongInt;
+  Owner, InsertBehind, Id: LongWord; CtlData, PresParams: Pointer): LongWord; APIENTRY; external 'PMWIN' index 909;
+function WinDestroyWindow(Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 728;
+function WinDefWindowProc(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY; external 'PMWIN' index 911;
+function WinGetMsg(AnchorBlock: LongWord; var Msg: QMSG; Filter, First, Last: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 915;
+function WinPeekMsg(AnchorBlock: LongWord; var Msg: QMSG; Filter, First, Last, Options: LongWord): LongWord;
+  APIENTRY; external 'PMWIN' index 918;
+function WinDispatchMsg(AnchorBlock: LongWord; var Msg: QMSG): LongWord; APIENTRY; external 'PMWIN' index 912;
+function WinSendMsg(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY; external 'PMWIN' index 920;
+function WinSetWindowPos(Window, InsertBehind: LongWord; X, Y, Cx, Cy: LongInt; Flags: LongWord): LongWord;
+  APIENTRY; external 'PMWIN' index 875;
+function WinShowWindow(Window, Show: LongWord): LongWord; APIENTRY; external 'PMWIN' index 883;
+function WinSetFocus(Desktop, Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 860;
+function WinQueryFocus(Desktop: LongWord): LongWord; APIENTRY; external 'PMWIN' index 817;
+function WinWindowFromID(Parent, Id: LongWord): LongWord; APIENTRY; external 'PMWIN' index 899;
+function WinQueryWindowText(Window: LongWord; Size: LongInt; Buffer: PChar): LongInt; APIENTRY;
+  external 'PMWIN' index 841;
+function WinSetWindowText(Window: LongWord; Text: PChar): LongWord; APIENTRY; external 'PMWIN' index 877;
+function WinQueryWindowULong(Window: LongWord; Index: LongInt): LongWord; APIENTRY; external 'PMWIN' index 843;
+function WinSetWindowULong(Window: LongWord; Index: LongInt; Value: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 878;
+function WinSubclassWindow(Window: LongWord; WndProc: Pointer): Pointer; APIENTRY; external 'PMWIN' index 929;
+function WinStartTimer(AnchorBlock, Window, Id, Timeout: LongWord): LongWord; APIENTRY; external 'PMWIN' index 884;
+function WinStopTimer(AnchorBlock, Window, Id: LongWord): LongWord; APIENTRY; external 'PMWIN' index 885;
 
 initialization
 end.

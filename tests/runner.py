@@ -12,6 +12,7 @@ Each test is a Pascal source whose first comment states what it expects:
       args: one two
       input: 42
       resources: STRS.RC
+      forms: MAIN.UFD classes.ufdtypes main.form
       library: mylib.pas
       units: old
       profile: national.ini
@@ -35,6 +36,10 @@ Each test is a Pascal source whose first comment states what it expects:
   resources  a resource script beside the test, compiled by tvrc20 (--tvrc)
            into the output directory before the program, where {$R} finds
            it; all of them, in order
+  forms    a form data file made by ufdc (--ufdc) in the output directory,
+           where {$R *.UFD} finds it: its name, then the class
+           descriptions (.ufdtypes) and form texts beside the test, and -30
+           for the older build's blocks; all of them, in order
   library  a library source (relative to the test) built into the
            program's folder first, with the same options; all of them
   os2only  why the program holds for the OS/2 target only (the Wine runs
@@ -44,6 +49,12 @@ Each test is a Pascal source whose first comment states what it expects:
   profile  a user profile (os2/README.md) beside the test that os2run
            answers the program's profile queries from
   env      an environment variable the program gets; all of them
+  pmscript an input script beside the test that os2run plays to the
+           Presentation Manager program (--pm-script)
+  pmtrace  a file beside the test that the program's message trace
+           (--pm-trace) must equal
+  pmtree   a file beside the test that the dumps of its window tree
+           (--pm-tree) must equal
 
 Sources without an EXPECT comment are units and libraries of a program
 beside them (a program finds the units next to it with -M).
@@ -58,6 +69,9 @@ current directory C:\\), so programs may create, rename and delete files.
 With --wine the program is built for Win32 (-W32) and runs under Wine
 instead, with the same expectations, in a fresh scratch directory as its
 current directory; objdump -p must parse every EXE and DLL it built.
+
+--pm-update writes the trace and tree files a run gives over the expected
+ones (for a person who checked them).
 --wineprefix names the prefix, which the first run makes (under a lock:
 the Wine runs go in parallel).
 """
@@ -81,21 +95,22 @@ def parse_expectations(path):
     if not m:
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
     exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
-           'patterns': set(), 'resources': [], 'library': [], 'os2only': '', 'units': '', 'profile': '', 'env': []}
+           'patterns': set(), 'resources': [], 'forms': [], 'library': [], 'os2only': '', 'units': '', 'profile': '',
+           'env': [], 'pmscript': '', 'pmtrace': '', 'pmtree': ''}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output', 'input', 'resources', 'library', 'env'):
+        if key in ('diag', 'output', 'input', 'resources', 'forms', 'library', 'env'):
             exp[key].append(value)
         elif key == 'match':
             exp['patterns'].add(len(exp['output']))
             exp['output'].append(re.compile(value))
         elif key == 'exit':
             exp['exit'] = int(value)
-        elif key in ('compile', 'options', 'args', 'os2only', 'units', 'profile'):
+        elif key in ('compile', 'options', 'args', 'os2only', 'units', 'profile', 'pmscript', 'pmtrace', 'pmtree'):
             exp[key] = value.strip()
         else:
             raise SystemExit(f'{path}: unknown expectation "{key}"')
@@ -111,6 +126,26 @@ def compile_resources(tvrc, source, outdir, scripts, win32):
         run = subprocess.run(args, capture_output=True, text=True, errors='replace', timeout=60)
         if run.returncode != 0:
             return f'tvrc20 failed on {script}\n{run.stdout}'
+    return None
+
+
+def compile_forms(ufdc, source, outdir, specs):
+    if not ufdc:
+        return 'form texts need --ufdc'
+    here = os.path.dirname(os.path.abspath(source))
+    for spec in specs:
+        name, *files = spec.split()
+        args = [ufdc, '-o', os.path.join(outdir, name)]
+        for f in files:
+            if f == '-30':
+                args.append(f)
+            elif f.endswith('.ufdtypes'):
+                args += ['-t', os.path.join(here, f)]
+            else:
+                args.append(os.path.join(here, f))
+        run = subprocess.run(args, capture_output=True, text=True, errors='replace', timeout=60)
+        if run.returncode != 0:
+            return f'ufdc failed on {spec}\n{run.stderr}'
     return None
 
 
@@ -173,23 +208,61 @@ def program_env(base, assignments):
     return env
 
 
-def run_program(os2run, exe, args, input_lines, profile=None, assignments=()):
+def run_program(os2run, exe, args, input_lines, profile=None, assignments=(), pm=None):
+    """Runs the program; with `pm` (the test's source and expectations) it
+    plays its input script and returns its trace and tree dumps as well."""
     stdin = ''.join(line + '\r\n' for line in input_lines)
+    records = {}
     with tempfile.TemporaryDirectory() as scratch:
         env = program_env(os.environ, assignments)
         env['OS2RUN_DRIVE_C'] = scratch
         env.pop('OS2RUN_USER_PROFILE', None)
         options = [f'--user-profile={profile}'] if profile else []
+        if pm:
+            source, exp = pm
+            here = os.path.dirname(os.path.abspath(source))
+            if exp['pmscript']:
+                options.append('--pm-script=' + os.path.join(here, exp['pmscript']))
+            for key, option in (('pmtrace', '--pm-trace='), ('pmtree', '--pm-tree=')):
+                if exp[key]:
+                    options.append(option + os.path.join(scratch, key))
         try:
             run = subprocess.run([os.path.abspath(os2run)] + options + [os.path.abspath(exe)] + shlex.split(args),
-                                 input=stdin,
-                                 capture_output=True, text=True, errors='replace', timeout=60, cwd=scratch, env=env)
+                                 input=stdin, capture_output=True, text=True, errors='replace', timeout=60,
+                                 cwd=scratch, env=env)
         except subprocess.TimeoutExpired as hung:
             # A program that hangs is a failed test, reported like any other.
             out = hung.stdout or b''
             text = out.decode('latin-1') if isinstance(out, bytes) else out
-            return 'timeout', text.splitlines()
-    return run.returncode, run.stdout.splitlines()
+            return 'timeout', text.splitlines(), records
+        for key in ('pmtrace', 'pmtree'):
+            path = os.path.join(scratch, key)
+            if os.path.exists(path):
+                records[key] = open(path, encoding='latin-1').read()
+    return run.returncode, run.stdout.splitlines(), records
+
+
+def record_differences(source, exp, records, update):
+    """The trace and tree dumps against their expected files; what differs."""
+    failures = []
+    here = os.path.dirname(os.path.abspath(source))
+    for key in ('pmtrace', 'pmtree'):
+        if not exp[key]:
+            continue
+        path = os.path.join(here, exp[key])
+        got = records.get(key, '')
+        if update:
+            open(path, 'w', encoding='latin-1').write(got)
+            continue
+        want = open(path, encoding='latin-1').read() if os.path.exists(path) else ''
+        if got != want:
+            got_lines, want_lines = got.splitlines(), want.splitlines()
+            at = next((i for i, (a, b) in enumerate(zip(got_lines, want_lines)) if a != b),
+                      min(len(got_lines), len(want_lines)))
+            failures.append(f'{exp[key]} differs at line {at + 1}\n'
+                            f'  got:  {got_lines[at] if at < len(got_lines) else "(end)"}\n'
+                            f'  want: {want_lines[at] if at < len(want_lines) else "(end)"}')
+    return failures
 
 
 def wine_env(prefix):
@@ -249,6 +322,8 @@ def main():
     ap.add_argument('--old-units', help='unit directory of the older build of the run-time library')
     ap.add_argument('--lxdump', help='checks every executable with lxdump --strict --check')
     ap.add_argument('--tvrc', help='the resource compiler, for tests with resources')
+    ap.add_argument('--ufdc', help='the form compiler, for tests with forms')
+    ap.add_argument('--pm-update', action='store_true', help='write the trace and tree files a run gives')
     ap.add_argument('source')
     a = ap.parse_args()
     exp = parse_expectations(a.source)
@@ -283,6 +358,11 @@ def main():
                 if failed:
                     failures.append(f'{level}: {failed}')
                     continue
+            if exp['forms']:
+                failed = compile_forms(a.ufdc, a.source, outdir, exp['forms'])
+                if failed:
+                    failures.append(f'{level}: {failed}')
+                    continue
             failed = build_libraries(a, exp, outdir, options)
             if failed:
                 failures.append(f'{level}: {failed}')
@@ -305,7 +385,10 @@ def main():
                 failures += [f'{level}: {r}' for r in objdump_refusals(outdir)]
                 rc, lines = run_under_wine(a.wine, a.wineprefix, exe, exp['args'], exp['input'], exp['env'])
             else:
-                rc, lines = run_program(a.os2run, exe, exp['args'], exp['input'], profile, exp['env'])
+                pm = (a.source, exp) if exp['pmscript'] or exp['pmtrace'] or exp['pmtree'] else None
+                rc, lines, records = run_program(a.os2run, exe, exp['args'], exp['input'], profile, exp['env'], pm)
+                if pm:
+                    failures += [f'{level}: {f}' for f in record_differences(a.source, exp, records, a.pm_update)]
             outputs[level] = (rc, [l for i, l in enumerate(lines) if i not in exp['patterns']])
             if not output_fits(lines, exp['output']):
                 want = [w.pattern if hasattr(w, 'pattern') else w for w in exp['output']]

@@ -5,6 +5,13 @@ executable) on a generated program, for the OS/2 and the Win32 target.
     compile_bench.py --tvc build/tvc/tvc20 --units build/rtl [--lines 100000] [--runs 3]
 
 Prints the best of the runs per target in lines a second.
+
+    compile_bench.py --tvc ... --units ... --scales [--sizes 4000,16000] [--runs 1]
+
+compiles programs that grow in one dimension each (an inheritance chain,
+the virtual methods of one class, distinct string literals, procedures)
+at each size and prints the time and its ratio to the previous size: a
+compiler linear in that dimension shows ratios near the size ratio.
 """
 import argparse
 import os
@@ -50,13 +57,85 @@ def generate(lines):
     return text, text.count('\n')
 
 
+# One program per dimension, n items of it.
+def chain_of_classes(n):
+    parts = ['PROGRAM Chain;\nTYPE\n  C0 = CLASS\n    PROCEDURE M; VIRTUAL;\n  END;\n']
+    parts += [f'  C{i} = CLASS(C{i - 1})\n    PROCEDURE M; OVERRIDE;\n  END;\n' for i in range(1, n)]
+    parts.append('VAR G: LongInt;\nPROCEDURE C0.M;\nBEGIN\nEND;\n')
+    parts += [f'PROCEDURE C{i}.M;\nBEGIN\n  G := G + 1;\n  INHERITED M;\nEND;\n' for i in range(1, n)]
+    parts.append(f'VAR X: C0;\nBEGIN\n  X := C{n - 1}.Create;\n  X.M;\nEND.\n')
+    return ''.join(parts)
+
+
+def virtual_methods(n):
+    parts = ['PROGRAM Virtuals;\nTYPE\n  TWide = CLASS\n']
+    parts += [f'    PROCEDURE M{i}; VIRTUAL;\n' for i in range(n)]
+    parts.append('  END;\n')
+    parts += [f'PROCEDURE TWide.M{i};\nBEGIN\nEND;\n' for i in range(n)]
+    parts.append('VAR X: TWide;\nBEGIN\n  X := TWide.Create;\n  X.M0;\nEND.\n')
+    return ''.join(parts)
+
+
+def string_literals(n):
+    parts = ['PROGRAM Literals;\nVAR S: String;\nBEGIN\n']
+    parts += [f"  S := 'literal number {i}';\n" for i in range(n)]
+    parts.append('  WriteLn(S);\nEND.\n')
+    return ''.join(parts)
+
+
+def procedures(n):
+    parts = ['PROGRAM Procs;\nVAR G: LongInt;\n']
+    parts += [f'PROCEDURE P{i};\nBEGIN\n  G := G + {i % 7};\nEND;\n' for i in range(n)]
+    parts.append('BEGIN\n')
+    parts += [f'  P{i};\n' for i in range(0, n, 97)]
+    parts.append('  WriteLn(G);\nEND.\n')
+    return ''.join(parts)
+
+
+SCALES = (('inheritance chain', chain_of_classes), ('virtual methods', virtual_methods),
+          ('string literals', string_literals), ('procedures', procedures))
+
+
+def compile_time(a, work, text, runs):
+    source = os.path.join(work, 'scale.pas')
+    with open(source, 'w') as f:
+        f.write(text)
+    best = None
+    for _ in range(runs):
+        start = time.perf_counter()
+        run = subprocess.run([a.tvc, source, work + '/', a.units + '/', '-T2'], capture_output=True, text=True,
+                             errors='replace')
+        took = time.perf_counter() - start
+        if run.returncode != 0:
+            raise SystemExit(f'tvc20 failed\n{run.stdout[-2000:]}')
+        best = took if best is None else min(best, took)
+    return best
+
+
+def scales(a):
+    sizes = [int(x) for x in a.sizes.split(',')]
+    with tempfile.TemporaryDirectory() as work:
+        for name, make in SCALES:
+            previous = None
+            for n in sizes:
+                took = compile_time(a, work, make(n), a.runs)
+                ratio = f'  x{took / previous[1]:.1f} for x{n / previous[0]:.0f}' if previous else ''
+                print(f'compile_bench scale {name}: {n} in {took:.3f} s{ratio}', flush=True)
+                previous = (n, took)
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--tvc', required=True)
     ap.add_argument('--units', required=True)
     ap.add_argument('--lines', type=int, default=100000)
     ap.add_argument('--runs', type=int, default=3)
+    ap.add_argument('--scales', action='store_true')
+    ap.add_argument('--sizes', default='4000,16000')
     a = ap.parse_args()
+    if a.scales:
+        return scales(a)
     text, lines = generate(a.lines)
     with tempfile.TemporaryDirectory() as work:
         source = os.path.join(work, 'bench.pas')

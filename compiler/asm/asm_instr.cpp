@@ -2,6 +2,7 @@
 // class, giving the item kinds 0 to 20, 30 and 31.
 #include "asm/asm_parser.h"
 
+#include "x86/encoder.h"
 #include "x86/opcode_table.h"
 #include "x86/registers.h"
 
@@ -44,6 +45,16 @@ void AsmParser::Instruction(const AsmMnemonic &m, AsmPosition at, std::vector<As
     return;
   }
   Next((m.flags[0] & afJump) ? NameChars::Label : NameChars::Operand);
+  // Operands stand on the mnemonic's line: a mnemonic without them does
+  // not take the next line's first word (RETN32 and IRET have none then).
+  if (Tok().pos.line > at.line) {
+    bool optional = m.cls == acOne && !(m.flags[0] & (afMemory | afRegister | afJump | afCall));
+    if (!optional) errors_.Fail(kIllegalInstruction, at);
+    item.kind = akNone;
+    lex_.Unread();
+    out.push_back(std::move(item));
+    return;
+  }
   int prefix = 0;
   const AsmMnemonic *row = SizePrefix(m, prefix);
   item.mn = row->id;
@@ -297,7 +308,12 @@ void AsmParser::FpuTwo(const AsmMnemonic &m, int prefix, AsmItem &item) {
 void AsmParser::FpuMemory(const AsmMnemonic &m, int prefix, AsmItem &item) {
   bool bare;
   int size = prefix ? prefix : AsmFlagSize(m);
+  AsmPosition at = Tok().pos;
   item.mem = Memory(size, bare);
+  // The size comes from the suffix, the prefix or the variable; the
+  // instruction must have a form for it.
+  if (!Encoder::HasFpuMemoryForm(m.id, size))
+    errors_.Fail(size == 0 ? "Operand size unknown" : "Operand sizes does not match", at);
   item.kind = akCoproM;
   item.size1 = uint8_t(size);
   item.mem.Size = size;

@@ -82,23 +82,29 @@ bool AsmNames::FrameOwnerOk(const IdentRecord *v) const {
 }
 
 AsmName AsmNames::Variable(IdentRecord *v) {
+  // An ABSOLUTE variable is its storage at the variable's offset, with the
+  // variable's own size.
+  IdentRecord *declared = v;
   v = FinalVariable(v);
   AsmName n;
   n.ident = v;
-  n.size = v->Type && v->Type->Size > 0 ? v->Type->Size : 0;
+  n.size = declared->Type && declared->Type->Size > 0 ? declared->Type->Size : 0;
+  int32_t offset = declared != v ? static_cast<int32_t>(declared->Value2) : 0;
   if (v->Level <= 2) {
     n.kind = AsmName::Data;
     n.label = UnitNameOf(v) + "." + std::string(NameText(v->Name));
+    n.disp = offset;
     return n;
   }
   v->Flags |= kIdentReferenced;
   if (ImageOf(v)) {
     n.kind = AsmName::Data;
     n.label = scope_.module + "." + std::string(NameText(v->Name)) + std::to_string(v->Serial);
+    n.disp = offset;
     return n;
   }
   n.kind = AsmName::Frame;
-  n.disp = static_cast<int32_t>(v->Value);
+  n.disp = static_cast<int32_t>(v->Value) + offset;
   return n;
 }
 

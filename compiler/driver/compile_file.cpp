@@ -37,6 +37,9 @@ void StartFile(CompileContext &ctx) {
   ctx.diag.SetCurrentFile(ctx.currentFile);
   g_breakFlag.store(0, std::memory_order_relaxed);
   ctx.diag.AnnounceFile(ctx.currentFile);
+  // An output directory that is not there fails now, not after a whole
+  // compilation that reported no errors.
+  if (!hostpath::FindDirectory(ctx.outDir)) ctx.diag.FatalError(kErrFileWrite, ctx.outDir);
   ctx.diag.Progress(ctx.currentFile, 1, 1);
 }
 
@@ -115,6 +118,13 @@ class LinkingGenerator : public CodeGenerator {
   std::string noCode_;
 };
 
+// The file's output is written; a host in the extended mode gets an
+// empty line after it.
+void ReportSuccess(CompileContext &ctx) {
+  ctx.diag.Info("SUCCESS !");
+  if (ctx.diag.HasCallback() && ctx.diag.ExtendedMode()) ctx.diag.Info("");
+}
+
 // A program or library is linked and written; a unit gets its link
 // section in its unit file.  Without complete code a unit still gets its
 // interface (so that make, build and the programs using it work), and a
@@ -132,8 +142,11 @@ void WriteOutput(CompileContext &ctx, CompileLoopState &loop, LinkingGenerator &
       loop.incomplete = true;
       throw CompilationIncomplete{};
     }
+    ctx.diag.Info("Linking...");
+    ctx.diag.Info("Writing EXE...");
     link->WriteExecutable(gen.Recorder());
     as.WriteListing();
+    ReportSuccess(ctx);
     return;
   }
   ctx.diag.Info("Writing Unit...");
@@ -145,6 +158,7 @@ void WriteOutput(CompileContext &ctx, CompileLoopState &loop, LinkingGenerator &
   unit::LinkSection section = link->UnitSection(gen.Recorder());
   as.WriteListing();
   writeUnit(&section);
+  ReportSuccess(ctx);
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ namespace tv {
   X(UninitDataUnitNotFound, kAsmBadOperands, "Internal uninit data unit not found") \
   X(InitDataNotFound, kAsmBadOperands, "Internal init data not found:") \
   X(UninitDataNotFound, kAsmBadOperands, "Internal uninit data not found:") \
-  X(TooManyUnits, kAsmBadOperands, "Too many linked units:") \
   X(UnitImport, kAsmBadOperands, "Fatal unit import error") \
   X(ExportedProcNotFound, kAsmBadOperands, "exported procedure not found") \
   X(ExportedVarNotFound, kAsmBadOperands, "exported variable not found") \

@@ -61,6 +61,12 @@ uint32_t Linker::AvoidPageEnd(const LabelRecord &label, uint32_t start) {
   }
 }
 
+// Hidden labels ("?...", the property name tables) are left out of
+// programs; their address is 0, not the code placed behind them.
+bool Linker::LeftOut(const LabelRecord &label) const {
+  return !s_.library && label.Name && label.Name[0] == '?';
+}
+
 void Linker::PlaceUnitProcedures(int unit) {
   const LinkedUnitRecord &u = units1_[size_t(unit)];
   for (size_t serial = 1; serial < u.Labels.size(); ++serial) {
@@ -68,8 +74,7 @@ void Linker::PlaceUnitProcedures(int unit) {
     if (!label || !label->Used || label->CodeUnitNo != unit || label->Offset != kMarked) continue;
     s_.codeOffset = AvoidPageEnd(*label, s_.codeOffset);
     label->Offset = int32_t(s_.codeOffset);
-    // Hidden labels ("?...") are left out of programs.
-    if (!s_.library && label->Name[0] == '?') label->Size = 0;
+    if (LeftOut(*label)) label->Size = 0;
     s_.codeOffset += label->Size;
   }
 }
@@ -149,6 +154,10 @@ void Linker::PatchProcedure(std::vector<uint8_t> &bytes, LabelRecord *label) {
       }
       case prLocalAddress:
       case prLabelAddress: {
+        if (r->Kind == prLabelAddress && LeftOut(*RefLabel(u, r->Target))) {
+          Put32(bytes, field, 0);
+          break;
+        }
         int64_t address = r->Kind == prLocalAddress ? int64_t(label->Offset) + r->Target : RefLabel(u, r->Target)->Offset;
         if (address < 0) LinkFail(errors_, LinkError::kBadReference);
         if (Mode() == AddressMode::Relocatable) {

@@ -182,7 +182,8 @@ void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit
 }
 
 int Linker::ReadLinkSection(const LinkUnitInfo &info, unit::LinkSectionData &data, const unit::UnitHeaderRecord &h) {
-  if (UnitCount() >= kMaxLinkedUnits) LinkFail(errors_, LinkError::kTooManyUnits, info.name);
+  if (UnitCount() >= kMaxLinkedUnits)
+    diag_.FatalError(kErrSyntax, "Too many linked units: at most " + std::to_string(kMaxLinkedUnits) + " (" + info.name + ")");
   size_t position = InsertPosition(info.name);
   RenumberFrom(position);
   units1_.insert(units1_.begin() + std::ptrdiff_t(position), LinkedUnitRecord{});

@@ -166,6 +166,7 @@ class Linker {
   // placing code (link_place.cpp)
   void MarkReached(LabelRecord *label);
   void PlaceUnitProcedures(int unit);
+  bool LeftOut(const LabelRecord &label) const;
   void CopyUnitProcedures(int unit);
   void PatchProcedure(std::vector<uint8_t> &bytes, LabelRecord *label);
   void PatchDllReference(const LinkedUnitRecord &u, const ProcRefRecord &r, uint32_t at);

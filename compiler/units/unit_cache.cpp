@@ -18,7 +18,7 @@ int UnitCache::Add(CachedUnit unit, Diagnostics &diag) {
     CompactUnitCache();
     while (slots_.size() >= kMaxCachedUnits)
       if (!EvictOneUnused())
-        diag.FatalError(kErrInternal256, "Too many units: the unit cache holds " + std::to_string(kMaxCachedUnits));
+        diag.FatalError(kErrSyntax, "Too many units: at most " + std::to_string(kMaxCachedUnits) + " at once");
   }
   unit.touched = true;
   slots_.push_back(std::make_unique<CachedUnit>(std::move(unit)));

@@ -78,14 +78,13 @@ std::vector<uint8_t> BuildUnitFileImage(const UnitFileParts &parts, Diagnostics 
   h.NamePoolSize = uint32_t(pools.names.size());
   h.TypePoolSize = uint32_t(pools.types.size());
   h.DeclPoolSize = uint32_t(pools.decls.size());
-  std::span<const uint8_t> link;
-  if (parts.link) link = parts.link->bytes;
-  h.Checksum = InterfaceChecksum(pools.names, pools.types, pools.decls, link);
   PlaceLinkSection(h, parts.link, w.Position());
   if (parts.link) w.Raw(parts.link->bytes.data(), parts.link->bytes.size());
   h.SymbolInfoPos = w.Position();
   w.Raw(parts.symbolInfo.data(), parts.symbolInfo.size());
   h.FileLength = w.Position();  // a truncated file is recognised at once
+  std::memcpy(w.Bytes().data(), &h, kHeaderSize);
+  h.Checksum = UnitFileChecksum(w.Bytes());  // last: it covers the complete header
   std::memcpy(w.Bytes().data(), &h, kHeaderSize);
   return std::move(w.Bytes());
 }
@@ -180,6 +179,7 @@ ParsedUnitFile ParseUnitFile(const std::vector<uint8_t> &image, Target target) {
   const UnitHeaderRecord &h = f.header;
   if (h.FileLength != 0 && h.FileLength != image.size())
     throw UnitFormatError(h.FileLength > image.size() ? "truncated file" : "damaged file length");
+  if (UnitFileChecksum(image) != h.Checksum) throw UnitFormatError("checksum mismatch");
   ByteReader r(image.data(), image.size(), kHeaderSize, image.size(), "unit file");
   for (const UsedUnitEntry &u : f.used) r.Seek(r.Position() + 2 + u.name.size() + kHeaderSize);
   f.pools.names = TakePool(r, h.NamePoolSize, "name pool");
@@ -192,9 +192,6 @@ ParsedUnitFile ParseUnitFile(const std::vector<uint8_t> &image, Target target) {
   if (h.LinkPos != r.Position() || uint64_t(h.LinkPos) + h.LinkLength > image.size() ||
       h.SymbolInfoPos < h.LinkPos + uint64_t(h.LinkLength) || h.SymbolInfoPos > image.size())
     throw UnitFormatError("damaged section positions");
-  std::span<const uint8_t> link(image.data() + h.LinkPos, h.LinkLength);
-  if (InterfaceChecksum(f.pools.names, f.pools.types, f.pools.decls, link) != h.Checksum)
-    throw UnitFormatError("interface checksum mismatch");
   return f;
 }
 

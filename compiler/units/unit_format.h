@@ -29,7 +29,7 @@ struct UnitHeaderRecord {
   uint16_t Zero134;         // +134 compared by the currency check
   uint8_t UsedCount;        // +136 entries of the used-unit list
   uint8_t LinkedCount;      // +137 linked-unit names of the link section
-  uint32_t Checksum;        // +138 interface checksum over the three pools
+  uint32_t Checksum;        // +138 CRC-32 of the whole file (this field as zero)
   uint32_t LinkPos;         // +142 file position of the link section
   uint32_t ComponentPos;    // +146 component registrations in the link section
   uint32_t SymbolInfoPos;   // +150 symbol-information stream

@@ -390,18 +390,20 @@ class PoolReader {
     while (r.Peek() != kListEnd) {
       if (r.U8() != kParamOrField)
         Bad(method ? "Illegal parameter id in ReadObjProcFuncVarType" : "Illegal parameter id in ReadProcFuncVarType");
-      InternedName name = nullptr;
+      InternedName name = nullptr, written = nullptr;
       if (method) {
         uint8_t which = r.U8();
         if (which == 1) name = sym_.Intern("!CLASSINFO");
         else if (which == 2) name = sym_.Intern("SELF");
-        else if (which == 0) name = Upper(Name(r));
+        else if (which == 0) written = Name(r), name = Upper(written);
         else Bad("Illegal parameter id in ReadObjProcFuncVarType");
       } else {
         name = sym_.Intern(ParamName(unnamed++));
       }
       uint8_t mode = r.U8();
-      AddParam(routine, name, mode, ReadTypeEntry(r));
+      IdentRecord *p = AddParam(routine, name, mode, ReadTypeEntry(r));
+      // The spelling as declared names the parameter in published type data.
+      if (written) p->MixedName = written;
     }
     r.U8();
     if (function) SetResult(routine, ReadTypeEntry(r));
@@ -482,7 +484,9 @@ TypeRecord *PoolReader::ReadClass(ByteReader &r, int kind, IdentRecord *owner) {
   Member(owner, owner, t, ownerSerial, visibility);
   auto *data = heap_.New<ClassData>();
   data->InstanceSize = instanceSize;
-  data->FieldEnd = instanceSize;
+  // The end of the fields is found from the fields (the instance size is
+  // at least 8, the fields of a class below TObject start at 4).
+  data->FieldEnd = 0;
   data->MaxVirtual = 4;
   data->Complete = 1;
   data->UnitName = unitName;
@@ -703,9 +707,8 @@ void PoolReader::ReadVariable(ByteReader &r) {
     } else {
       target->Serial = sym_.NextSerial();
     }
-    target->Value = r.U32();
+    id->Value2 = r.U32();  // the offset into the target
     id->ResultVar = id->SelfVar = target;
-    id->Value = target->Value;
     id->Flags |= kIdentAliased;
   }
   IdentRecord *type = GetTVUTyp(r);

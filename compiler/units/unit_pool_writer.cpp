@@ -9,17 +9,13 @@
 
 namespace tv::unit {
 
-uint32_t InterfaceChecksum(std::span<const uint8_t> names, std::span<const uint8_t> types,
-                           std::span<const uint8_t> decls, std::span<const uint8_t> link) {
-  uint32_t c = 0;
-  for (std::span<const uint8_t> part : {names, types, decls, link}) {
-    // The length first: bytes cannot move from one part to the next.
-    uint8_t size[4] = {uint8_t(part.size()), uint8_t(part.size() >> 8), uint8_t(part.size() >> 16),
-                       uint8_t(part.size() >> 24)};
-    c = Crc32(size, sizeof size, c);
-    c = Crc32(part.data(), part.size(), c);
-  }
-  return c;
+uint32_t UnitFileChecksum(std::span<const uint8_t> image) {
+  constexpr size_t kAt = offsetof(UnitHeaderRecord, Checksum);
+  static constexpr uint8_t kZero[4] = {};
+  if (image.size() < kAt + 4) return Crc32(image.data(), image.size(), 0);
+  uint32_t c = Crc32(image.data(), kAt, 0);
+  c = Crc32(kZero, sizeof kZero, c);
+  return Crc32(image.data() + kAt + 4, image.size() - kAt - 4, c);
 }
 
 namespace {
@@ -441,8 +437,10 @@ void PoolWriter::WriteVariable(IdentRecord *id) {
   IdentRecord *target = IsAbsoluteVar(id) ? id->ResultVar : nullptr;
   decls_.U8(kDeclVariable);
   Name(decls_, id->Name);
+  // An ABSOLUTE variable's second word is its offset into the target,
+  // which the record's offset field carries.
   uint8_t flags = (IsPublished(id) ? kDeclFlagPublished : 0) | (target ? kDeclFlagAbsolute : 0) |
-                  (id->Value2 ? kDeclFlagAux2 : 0) | (id->Flags & kIdentThreadVar ? kDeclFlagThreadVar : 0);
+                  (!target && id->Value2 ? kDeclFlagAux2 : 0) | (id->Flags & kIdentThreadVar ? kDeclFlagThreadVar : 0);
   decls_.U8(flags);
   if (flags & kDeclFlagPublished) Name(decls_, Declared(id));
   if (target) {
@@ -450,7 +448,7 @@ void PoolWriter::WriteVariable(IdentRecord *id) {
     std::string unitName = target->UnitNo && env_.unitNameOf ? env_.unitNameOf(target) : "";
     decls_.U32(unitName.empty() ? 0 : NameRef(env_.symbols.Intern(unitName)));
     decls_.U32(target->Value2 ? uint32_t(target->Serial) : 0);
-    decls_.U32(target->Value);
+    decls_.U32(id->Value2);
   }
   decls_.U32(typeRef);
 }

@@ -26,11 +26,12 @@ struct InterfacePools {
   std::vector<uint8_t> decls;  // state byte, records, 0xFFFFFFFF
 };
 
-// The header's checksum: CRC-32 over the three pools and the link
-// section, each preceded by its length; any single-bit change and any
-// burst of up to 32 bits changes it.
-uint32_t InterfaceChecksum(std::span<const uint8_t> names, std::span<const uint8_t> types,
-                           std::span<const uint8_t> decls, std::span<const uint8_t> link);
+// The header's checksum: CRC-32 over the whole unit file, its own four
+// bytes (header offset 138) counted as zero.  Every header field the
+// linker reads (data sizes, counts, positions), the used-unit list, the
+// pools, the link section and the symbol information are under it: any
+// single-bit change and any burst of up to 32 bits changes it.
+uint32_t UnitFileChecksum(std::span<const uint8_t> image);
 
 // What the writer asks about identifiers that are not its own.
 struct PoolWriterEnv {

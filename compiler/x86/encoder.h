@@ -102,6 +102,9 @@ class Encoder {
   int FpuSTST(MnemonicId mn, int a, int b);
 
   static bool ScaledOperandValid(const MemOperand &mem);
+  // Whether the x87 mnemonic has a memory form for an operand of `size`
+  // bytes (its any-size form counts for every size).
+  static bool HasFpuMemoryForm(MnemonicId mn, int size);
   // FSTSW AX in the operand form.
   static bool IsFstswAx(MnemonicId mn, const OperandRecord &operand) {
     return mn == mnFSTSW && operand.ValueKind == okRegister && operand.Location.Reg == rAX;

@@ -32,6 +32,8 @@ bool AcceptedMemoryKind(int32_t kind) {
 
 }  // namespace
 
+bool Encoder::HasFpuMemoryForm(MnemonicId mn, int size) { return FpuMemoryRow(mn, size) != nullptr; }
+
 void Encoder::RequireFpuMemoryOperand(const OperandRecord &operand) {
   if (!AcceptedMemoryKind(operand.ValueKind)) Fail(kAsmBadOperands, kIllegal);
 }

@@ -12,6 +12,7 @@
 
 #include "guest/api.h"
 #include "guest/arena.h"
+#include "guest/debug_events.h"
 #include "guest/exit_codes.h"
 #include "guest/guest_thread.h"
 #include "guest/guestmem.h"
@@ -87,9 +88,27 @@ bool UsableRecord(uint32_t registration) {
 
 }  // namespace
 
+namespace {
+
+// A debugger sees the exception before the handlers and may resume it
+// itself (true: resume at the context as the debugger left it).
+bool DebuggerResumes(uint32_t kind, ExceptionReport *report, ContextRecord *context) {
+  DebugEvent e{};
+  e.kind = kind;
+  e.tid = CurrentThreadId();
+  e.code = report->number;
+  e.address = report->address;
+  e.report = ArenaAddressOf(report);
+  e.context = ArenaAddressOf(context);
+  return RaiseDebugEvent(e) == kDebugContinueExecution;
+}
+
+}  // namespace
+
 bool DispatchException(ExceptionReport *report, ContextRecord *context) {
   ThreadInfoBlock *tib = CurrentTib();
   if (!tib) return false;
+  if (DebuggerAttached() && DebuggerResumes(kEventException, report, context)) return true;
   uint32_t registration = tib->exceptionChain;
   for (uint32_t n = 0; registration != kChainEnd && registration != 0; ++n) {
     if (n == kMaxChainLength || !UsableRecord(registration)) {
@@ -143,6 +162,8 @@ const char *ExceptionText(uint32_t number) {
 }  // namespace
 
 void UnhandledException(const ExceptionReport *report, const ContextRecord *c, const char *why) {
+  if (DebuggerAttached())
+    DebuggerResumes(kEventUnhandled, const_cast<ExceptionReport *>(report), const_cast<ContextRecord *>(c));
   ReportException(report, c, why);
   EndProcess(kExitUnhandledException);
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "guest/debug_events.h"
 #include "guest/exit_codes.h"
 #include "guest/process.h"
 
@@ -223,11 +224,17 @@ void KeepUngated(const void *entry) {
 }
 
 uint32_t GuestEntryOf(const ApiExport *e) {
-  std::lock_guard<std::mutex> lock(gLock);
-  if (Ungated().count(e->entry)) return Address(e->entry);
-  if (!gStubsMade) MakeStubs(), gStubsMade = true;
-  auto it = gStubs.find(e->entry);
-  return it != gStubs.end() ? it->second : 0;
+  bool made = false;
+  uint32_t entry;
+  {
+    std::lock_guard<std::mutex> lock(gLock);
+    if (Ungated().count(e->entry)) return Address(e->entry);
+    if (!gStubsMade) MakeStubs(), gStubsMade = made = true;
+    auto it = gStubs.find(e->entry);
+    entry = it != gStubs.end() ? it->second : 0;
+  }
+  if (made && DebuggerAttached()) PublishServicesForDebugger();
+  return entry;
 }
 
 void InstallGatedHandler(int signal, SignalHandler handler, int flags) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "guest/debug_events.h"
 #include "guest/guest_thread.h"
 #include "guest/process_info.h"
 
@@ -127,6 +128,7 @@ void EndProcess(uint32_t exitCode) {
   }
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
   fflush(nullptr);
+  if (DebuggerAttached()) RaiseDebugEvent(kEventProcessExit, CurrentThreadId(), 0, exitCode);
   _exit(static_cast<int>(exitCode & 0xFF));
 }
 
@@ -139,6 +141,7 @@ void AbortProcess(uint32_t exitCode) {
   }
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
   fflush(nullptr);
+  if (DebuggerAttached()) RaiseDebugEvent(kEventProcessExit, CurrentThreadId(), 0, exitCode);
   _exit(static_cast<int>(exitCode & 0xFF));
 }
 

@@ -22,8 +22,14 @@
 
 namespace os2 {
 
-constexpr uint32_t kProcessTablesVersion = 2;
+constexpr uint32_t kProcessTablesVersion = 3;
 constexpr char kProcessTablesSymbol[] = "os2run_process_tables";
+// The routine a debugger puts into eventHook: NOP, RET.  A breakpoint over
+// its NOP stops each event; the thread goes on at the RET.
+constexpr char kDebugEventSymbol[] = "os2run_debug_event";
+// The table of the services' guest entries (DebugServiceTable), filled
+// while a debugger is attached.
+constexpr char kDebugServicesSymbol[] = "os2run_debug_services";
 constexpr uint32_t kMaxModules = 64;
 constexpr uint32_t kMaxObjects = 512;
 constexpr uint32_t kMaxThreads = 1024;
@@ -72,18 +78,27 @@ struct ThreadRecord {
   uint32_t suspendCount;
 };
 
-// Events a debugger can stop at.  os2run fills `event` and then calls the
-// routine whose address is in `eventHook`, an empty function that is there
-// to carry a breakpoint.  eventHook is 0 while os2run raises no events.
+// Events a debugger can stop at.  A debugger that traces os2run writes
+// the address of os2run_debug_event into eventHook before os2run runs;
+// from then on os2run fills `event` (one thread at a time) and calls the
+// routine whose address is in `eventHook`, on the thread the event is
+// about.  eventHook is 0 while os2run raises no events: then each place
+// costs only that test.
 enum DebugEventKind : uint32_t {
   kEventNone = 0,
-  kEventModuleLoad,     // module: the new handle
+  kEventModuleLoad,     // module: the new handle (objects placed, before its initialisation)
   kEventModuleUnload,   // module: the handle being dropped
-  kEventThreadStart,    // tid: the new thread
+  kEventThreadStart,    // tid: the new thread, before its first guest instruction
   kEventThreadEnd,      // tid, code: its exit code
-  kEventException,      // tid, code: the exception number, address: where
-  kEventProcessExit,    // code: the exit code
+  kEventException,      // before the handlers run: code, address, report, context; the debugger may set decision
+  kEventProcessExit,    // code: the exit code; the last thing before the process ends
+  kEventUnhandled,      // an exception no handler took: code, address, report, context
 };
+
+// decision of kEventException: go on to the program's handlers (the
+// default), or resume at the context record as the debugger left it.
+constexpr uint32_t kDebugContinueSearch = 0;
+constexpr uint32_t kDebugContinueExecution = 0xFFFFFFFF;
 
 struct DebugEvent {
   uint32_t kind;           // DebugEventKind
@@ -91,7 +106,21 @@ struct DebugEvent {
   uint32_t module;         // module handle, 0 = none
   uint32_t code;           // exit code or exception number
   uint32_t address;        // address of an exception, 0 = none
-  uint32_t reserved[3];
+  uint32_t report;         // the exception's ExceptionReport, 0 = none
+  uint32_t context;        // its ContextRecord, 0 = none
+  uint32_t decision;       // written by the debugger
+};
+
+// A service as guest code calls it (its gate stub).
+struct DebugService {
+  uint32_t address;
+  char module[12];         // "DOSCALLS", "PMWIN", ...
+  char name[48];
+};
+
+struct DebugServiceTable {
+  uint32_t count;
+  uint32_t entries;        // address of `count` DebugServices, 0 before the stubs exist
 };
 
 struct ProcessTables {
@@ -128,7 +157,11 @@ static_assert(offsetof(ThreadRecord, state) == 0 && offsetof(ThreadRecord, tid) 
               offsetof(ThreadRecord, suspendCount) == 32 && sizeof(ThreadRecord) == 36);
 static_assert(offsetof(DebugEvent, kind) == 0 && offsetof(DebugEvent, tid) == 4 &&
               offsetof(DebugEvent, module) == 8 && offsetof(DebugEvent, code) == 12 &&
-              offsetof(DebugEvent, address) == 16 && sizeof(DebugEvent) == 32);
+              offsetof(DebugEvent, address) == 16 && offsetof(DebugEvent, report) == 20 &&
+              offsetof(DebugEvent, context) == 24 && offsetof(DebugEvent, decision) == 28 &&
+              sizeof(DebugEvent) == 32);
+static_assert(offsetof(DebugService, module) == 4 && offsetof(DebugService, name) == 16 &&
+              sizeof(DebugService) == 64 && sizeof(DebugServiceTable) == 8);
 static_assert(offsetof(ProcessTables, version) == 0 && offsetof(ProcessTables, size) == 4 &&
               offsetof(ProcessTables, magic) == 8 && offsetof(ProcessTables, processId) == 16 &&
               offsetof(ProcessTables, programModule) == 20 && offsetof(ProcessTables, exitCode) == 24 &&

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "guest/arena.h"
+#include "guest/debug_events.h"
 #include "guest/exceptions.h"
 #include "guest/exit_codes.h"
 #include "guest/guest_call.h"
@@ -146,6 +147,7 @@ int RunProgram(const StartRequest &request) {
     std::lock_guard<std::mutex> guard(ProcessLock());
     Tables().modules[program - 1].stackAddress = stackTop;
   }
+  if (DebuggerAttached()) RaiseDebugEvent(kEventThreadStart, CurrentThreadId(), 0);
   if (!InitialiseLibraries(&loadError)) return Report(loadError);
   uint32_t entry = Tables().modules[program - 1].entryAddress;
   uint32_t args[4] = {program, 0, pib->environment, pib->commandLine};

@@ -17,6 +17,7 @@
 
 #include "guest/api.h"
 #include "guest/arena.h"
+#include "guest/debug_events.h"
 #include "guest/guestmem.h"
 #include "guest/host_gate.h"
 #include "guest/ldt.h"
@@ -145,6 +146,7 @@ void ReleaseThreadMemory(GuestThread *t) {
 }
 
 void FinishThread(GuestThread *t, uint32_t code) {
+  if (DebuggerAttached()) RaiseDebugEvent(kEventThreadEnd, t->tid, 0, code);
   RunThreadExitHooks(t->tid);
   ReleaseThreadMemory(t);
   std::lock_guard<std::mutex> guard(ProcessLock());
@@ -169,6 +171,7 @@ void *HostThreadMain(void *arg) {
       t->started = true;
     }
     LoadFs(t->selector);
+    if (DebuggerAttached()) RaiseDebugEvent(kEventThreadStart, t->tid, 0);
     code = CallGuest(t->entry, t->stackTop, &t->argument, 1);
   }
   FinishThread(t, code);

@@ -15,6 +15,7 @@
 
 #include "guest/api.h"
 #include "guest/arena.h"
+#include "guest/debug_events.h"
 #include "guest/exit_codes.h"
 #include "guest/guest_call.h"
 #include "guest/host_gate.h"
@@ -127,6 +128,8 @@ void UnpublishModule(uint32_t handle) {
 void ReleaseModule(uint32_t handle) {
   LoadedModule *m = g_modules[handle - 1].get();
   if (!m) return;
+  if (DebuggerAttached() && Tables().modules[handle - 1].state == kModuleLoaded)
+    RaiseDebugEvent(kEventModuleUnload, CurrentThreadId(), handle);
   for (uint32_t range : m->ranges) FreeArenaRange(range);
   UnpublishModule(handle);
   g_modules[handle - 1].reset();
@@ -343,6 +346,7 @@ uint32_t LoadLx(const std::string &path, bool isProgram, LoadError *error) {
   }
   ProtectObjects(mod);
   MarkLoaded(mod);
+  if (DebuggerAttached()) RaiseDebugEvent(kEventModuleLoad, CurrentThreadId(), handle);
   if (mod.lx.IsLibrary()) g_pendingInit.push_back(handle);
   return handle;
 }

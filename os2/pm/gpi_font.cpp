@@ -72,9 +72,11 @@ struct RawMetric {
 bool ReadFile(const std::string &path, std::vector<uint8_t> &out) {
   gzFile f = gzopen(path.c_str(), "rb");
   if (!f) return false;
-  uint8_t buf[65536];
+  // On the heap: services run on the calling program's stack, which may
+  // be small.
+  std::vector<uint8_t> buf(65536);
   int n;
-  while ((n = gzread(f, buf, sizeof buf)) > 0) out.insert(out.end(), buf, buf + n);
+  while ((n = gzread(f, buf.data(), unsigned(buf.size()))) > 0) out.insert(out.end(), buf.data(), buf.data() + n);
   gzclose(f);
   return n == 0 && !out.empty();
 }

@@ -102,6 +102,15 @@ template <class M> auto *Lookup(M &map, uint32_t handle, uint32_t tag, uint32_t 
 
 PresentationSpace *FindPs(uint32_t h) { return Lookup(T().spaces, h, kTagPs, PMERR_INV_HPS); }
 DeviceContext *FindDc(uint32_t h) { return Lookup(T().contexts, h, kTagDc, PMERR_INV_HDC); }
+
+PresentationSpace *PeekPs(uint32_t h) {
+  auto it = T().spaces.find(h);
+  return it == T().spaces.end() ? nullptr : it->second.get();
+}
+DeviceContext *PeekDc(uint32_t h) {
+  auto it = T().contexts.find(h);
+  return it == T().contexts.end() ? nullptr : it->second.get();
+}
 Bitmap *FindBitmap(uint32_t h) { return Lookup(T().bitmaps, h, kTagBitmap, PMERR_INV_HBITMAP); }
 Palette *FindPalette(uint32_t h) { return Lookup(T().palettes, h, kTagPalette, PMERR_INV_HPAL); }
 
@@ -171,7 +180,10 @@ bool RegionIsClip(uint32_t hrgn) {
 bool TargetOf(PresentationSpace &ps, Target &t) {
   if (ps.windowTarget) return ps.windowTarget(t) && t.surface;
   auto dc = T().contexts.find(ps.hdc);
-  if (dc == T().contexts.end() || dc->second->kind != DcKind::Memory) return false;
+  if (dc == T().contexts.end()) return false;
+  if (dc->second->kind == DcKind::Window)
+    return gHost.windowTarget && gHost.windowTarget(dc->second->hwnd, t) && t.surface;
+  if (dc->second->kind != DcKind::Memory) return false;
   auto bm = T().bitmaps.find(dc->second->bitmap);
   if (bm == T().bitmaps.end()) return false;
   t.surface = bm->second->surface.get();

@@ -29,11 +29,16 @@
 
 namespace os2::gpi {
 
+struct Target;
+
 // ---- the window manager's side ----
 struct Host {
   void (*setError)(uint32_t code) = nullptr;     // the thread's WinGetLastError value
   uint32_t (*sysColor)(int32_t index) = nullptr;  // RGB of a SYSCLR_* index
   std::recursive_mutex *lock = nullptr;           // shared with the window manager
+  // Where the spaces of a window device context (WinOpenWindowDC) draw;
+  // false while the window cannot be drawn in.
+  bool (*windowTarget)(uint32_t hwnd, Target &t) = nullptr;
 };
 void SetHost(const Host &host);
 
@@ -149,6 +154,9 @@ DeviceContext *FindDc(uint32_t hdc);
 Bitmap *FindBitmap(uint32_t hbm);
 Region *FindRegion(uint32_t hrgn);
 Palette *FindPalette(uint32_t hpal);
+// The same without an error report (the window manager's own lookups).
+PresentationSpace *PeekPs(uint32_t hps);
+DeviceContext *PeekDc(uint32_t hdc);
 
 PresentationSpace &NewPs();
 DeviceContext &NewDc(DcKind kind);

@@ -74,6 +74,7 @@ TEST_F(Tvc20Run, ProgressIsNotRepeatedInAFile) {
   for (int i = 0; i < 2500; ++i) text += "{ line }\n";
   text += "begin\nend.\n";
   dir.Write("big.pas", text);
+  std::filesystem::create_directory(dir.File("out"));
   RunResult r = Run({"big.pas", "out/"});
   EXPECT_FALSE(Has(r.out, "(1024)")) << r.out;
   EXPECT_FALSE(Has(r.out, "(2048)")) << r.out;

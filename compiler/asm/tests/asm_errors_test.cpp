@@ -86,6 +86,13 @@ const ErrorRow kErrors[] = {
     {Where::P, "MOV [EBX],1", 95, "(Operand size unknown)", 14, 7},
     {Where::P, "INC [EBX]", 95, "(Operand size unknown)", 14, 7},
     {Where::P, "MOV EAX,BL", 95, "(Operand sizes does not match)", 14, 11},
+    // an x87 memory operand needs a size the instruction has a form for
+    {Where::P, "FLD [EBX]", 95, "(Operand size unknown)", 14, 7},
+    {Where::P, "FLD G", 95, "(Operand sizes does not match)", 14, 7},
+    // operands stand on the mnemonic's line
+    {Where::P, "FLD\n  NOP", 95, "(Illegal assembler instruction)", 14, 3},
+    {Where::P, "FSTP\n  MOV EAX,1", 95, "(Illegal assembler instruction)", 14, 3},
+    {Where::P, "PUSH\n  EAX", 95, "(Illegal assembler instruction)", 14, 3},
     {Where::P, "FLD ST(1 NOP", 24, "Syntax error ( ) expected)", 14, 12},
     {Where::P, "MOV EAX,OFFSET(G", 24, "Syntax error ( ) expected)", 15, 1},
     {Where::Nested, "MOV EAX,L", 95, "(Variable of an enclosing routine:L)", 11, 11},

@@ -32,24 +32,64 @@ uint16_t VirtualIndexOf(const IdentRecord *method) {
   return (method->ProcFlags & kProcVirtual) && x ? x->VirtualIndex : 0;
 }
 
-IdentRecord *FindVirtual(const IdentRecord *classIdent, uint16_t index) {
-  for (const IdentRecord *c = classIdent; c && c->Type; c = c->Type->Ancestor) {
-    IdentRecord *found = nullptr;
-    ForEachMember(c, [&](IdentRecord *m) {
-      if (!found && IsRoutineKind(m->Kind) && VirtualIndexOf(m) == index) found = m;
-    });
-    if (found) return found;
-  }
-  return nullptr;
+namespace {
+
+// The classes from `cls` up to (not including) the first one `known`
+// already holds, nearest first: what a table made from the ancestor's
+// must still be made for, without recursion over a long chain.
+template <class Map>
+std::vector<const IdentRecord *> ChainToKnown(const IdentRecord *cls, const Map &known) {
+  std::vector<const IdentRecord *> chain;
+  for (const IdentRecord *c = cls; c && c->Type && !known.count(c); c = c->Type->Ancestor) chain.push_back(c);
+  return chain;
 }
 
-int32_t GetInstanceSize(const IdentRecord *classIdent) {
-  int32_t size = 4;
-  for (const IdentRecord *c = classIdent; c && c->Type; c = c->Type->Ancestor)
+const IdentRecord *AncestorOf(const IdentRecord *cls) {
+  const IdentRecord *a = cls->Type->Ancestor;
+  return a && a->Type ? a : nullptr;
+}
+
+}  // namespace
+
+const std::vector<IdentRecord *> &ClassTables::VirtualSlots(const IdentRecord *cls) {
+  static const std::vector<IdentRecord *> kNone;
+  if (!cls || !cls->Type) return kNone;
+  std::vector<const IdentRecord *> chain = ChainToKnown(cls, slots_);
+  for (size_t k = chain.size(); k-- > 0;) {
+    const IdentRecord *c = chain[k];
+    const IdentRecord *ancestor = AncestorOf(c);
+    std::vector<IdentRecord *> slots = ancestor ? slots_.at(ancestor) : std::vector<IdentRecord *>{};
+    // The class's own methods come first, the first of an index winning.
+    std::vector<bool> own(slots.size(), false);
+    ForEachMember(c, [&](IdentRecord *m) {
+      uint16_t i = IsRoutineKind(m->Kind) ? VirtualIndexOf(m) : 0;
+      if (i == 0) return;
+      if (i >= slots.size()) {
+        slots.resize(i + 1u, nullptr);
+        own.resize(i + 1u, false);
+      }
+      if (own[i]) return;
+      slots[i] = m;
+      own[i] = true;
+    });
+    slots_[c] = std::move(slots);
+  }
+  return slots_.at(cls);
+}
+
+int32_t ClassTables::InstanceSize(const IdentRecord *cls) {
+  if (!cls || !cls->Type) return 4;
+  std::vector<const IdentRecord *> chain = ChainToKnown(cls, instanceSizes_);
+  for (size_t k = chain.size(); k-- > 0;) {
+    const IdentRecord *c = chain[k];
+    const IdentRecord *ancestor = AncestorOf(c);
+    int32_t size = ancestor ? instanceSizes_.at(ancestor) : 4;
     ForEachMember(c, [&](IdentRecord *m) {
       if (m->Kind == tkVariable && m->Type) size = std::max(size, int32_t(m->Value) + m->Type->Size);
     });
-  return size;
+    instanceSizes_[c] = size;
+  }
+  return instanceSizes_.at(cls);
 }
 
 // The upper-case name of the module that declared a class.
@@ -130,7 +170,7 @@ void ClassTables::EmitVmt(IdentRecord *cls) {
   int32_t dynamic = as_.NewLocalLabel();
   as_.EmitDDLocalLabel(dynamic);
   as_.EmitDDNamedLabel(module_ + ".!CLASSINFO!" + n + "!");
-  as_.EmitDD(GetInstanceSize(cls));
+  as_.EmitDD(InstanceSize(cls));
   if (cls->Type->Managed) {
     as_.EmitDDNamedLabel(TypeInfoLabel(cls));
   } else {
@@ -138,8 +178,9 @@ void ClassTables::EmitVmt(IdentRecord *cls) {
   }
   as_.EmitDD(int32_t(h) - 4);
   std::vector<std::pair<uint16_t, uint32_t>> messages;
+  const std::vector<IdentRecord *> &slots = VirtualSlots(cls);
   for (uint16_t i = 5; i <= h; ++i) {
-    IdentRecord *m = FindVirtual(cls, i);
+    IdentRecord *m = i < slots.size() ? slots[i] : nullptr;
     if (!m) {
       as_.EmitDD(0);
       continue;
@@ -161,7 +202,7 @@ void ClassTables::EmitClassInfo(IdentRecord *cls) {
     Close();
     return;
   }
-  as_.EmitDD(GetInstanceSize(cls));
+  as_.EmitDD(InstanceSize(cls));
   const IdentRecord *parent = cls->Type->Ancestor;
   if (parent) as_.EmitDDNamedLabel(VmtLabel(parent));
   else as_.EmitDD(0);

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "codegen/emit/emitter.h"
@@ -80,6 +81,13 @@ class ClassTables {
   void Open(const std::string &label);
   void Close();
   std::string UnitOf(const IdentRecord *classIdent) const;
+  // A class's VMT slots by virtual index (the first method of an index in
+  // the class, in declaration order, else the ancestor's) and its instance
+  // size, each made once from its ancestor's: a module of long
+  // inheritance chains or of classes with many virtual methods stays
+  // linear in their size.
+  const std::vector<IdentRecord *> &VirtualSlots(const IdentRecord *cls);
+  int32_t InstanceSize(const IdentRecord *cls);
 
   Emitter &as_;
   Diagnostics &diag_;
@@ -89,6 +97,8 @@ class ClassTables {
   // The names the current class's type data uses, in first-use order.
   std::vector<std::pair<std::string, uint32_t>> names_;
   uint32_t nextNameOffset_ = 1;
+  std::unordered_map<const IdentRecord *, std::vector<IdentRecord *>> slots_;
+  std::unordered_map<const IdentRecord *, int32_t> instanceSizes_;
 };
 
 // Helpers shared with the code generator.
@@ -103,9 +113,5 @@ void ForEachMember(const IdentRecord *classIdent, F f) {
   for (IdentRecord *m = t->Members->FirstDecl(); m; m = m->NextDecl) f(m);
 }
 uint16_t VirtualIndexOf(const IdentRecord *method);
-// The first method with virtual index `index` in the class or its
-// ancestors (declaration order, own class first), or nil.
-IdentRecord *FindVirtual(const IdentRecord *classIdent, uint16_t index);
-int32_t GetInstanceSize(const IdentRecord *classIdent);
 
 }  // namespace tv

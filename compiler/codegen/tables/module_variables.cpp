@@ -28,12 +28,17 @@ struct Placer {
       as.Symbols().uninitSize += pad;
     }
   }
+  // A variable takes at least one byte: a data symbol of size 0 is only
+  // declared, and a variable of an empty record would stay undefined.
   void Initialised(const std::string &name, uint32_t size, const uint8_t *bytes) {
+    static constexpr uint8_t kZero = 0;
+    if (size == 0) size = 1, bytes = &kZero;
     as.EmitDataBlock(name, size, bytes);
     total += size;
     Pad(true);
   }
   void Uninitialised(const std::string &name, uint32_t size) {
+    if (size == 0) size = 1;
     as.Symbols().DefineUninitVar(name, size);
     total += size;
     Pad(false);

@@ -52,6 +52,7 @@ class InvokeTest : public ::testing::Test {
     snprintf(p.Options, sizeof p.Options, "%s", options);
     snprintf(p.IncSrcDir, sizeof p.IncSrcDir, "%s", incDir.c_str());
     snprintf(p.LibDir, sizeof p.LibDir, "%s", libDir.empty() ? (dir / "rtl").c_str() : libDir.c_str());
+    snprintf(p.OutDir, sizeof p.OutDir, "%s", outDir.c_str());
     p.Mode = mode;
     p.Callback = Collect;
     p.MemFiles = memFiles;
@@ -65,6 +66,7 @@ class InvokeTest : public ::testing::Test {
   std::filesystem::path dir;
   std::string incDir;
   std::string libDir;  // empty: the SYSTEM unit built for the test
+  std::string outDir;  // empty: the source's directory
   MemFileRecord *memFiles = nullptr;
   InvokeResultRecord result{};
 };
@@ -93,6 +95,22 @@ TEST_F(InvokeTest, MissingSourceIsFatal77) {
   EXPECT_EQ(result.Status, 1);
   EXPECT_EQ(result.Count, 0);
   EXPECT_EQ(result.Names, nullptr);
+}
+
+// A missing output directory ends the call before anything is compiled,
+// for a program and for a unit alike.
+TEST_F(InvokeTest, MissingOutputDirectoryFailsFirst) {
+  outDir = (dir / "gone").string();
+  for (const char *text : {"program p;\nbegin\nend.\n", "unit u;\ninterface\nimplementation\nend.\n"}) {
+    g_messages.clear();
+    Run(Write("first.pas", text));
+    const Message *fatal = Find(TV_MSG_FATAL);
+    ASSERT_NE(fatal, nullptr);
+    EXPECT_EQ(fatal->text, "File write error (" + outDir + ")");
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_FALSE(std::any_of(g_messages.begin(), g_messages.end(),
+                             [](const Message &m) { return m.text.find("Errors") != std::string::npos; }));
+  }
 }
 
 TEST_F(InvokeTest, ProgressEvery1024Lines) {

@@ -89,6 +89,10 @@ void AssignmentParser::CheckAssignTypes(ParseNode *target, ParseNode *&value) {
     value->Type = env_.std().chr;
     return;
   }
+  if (value->Code != tkStringText && CharArrayMeetsString(t, value->Type)) env_.Fatal(kErrTypeConflict);
+  // An untyped parameter has no size to copy: it is read and written
+  // through a typecast.
+  if (t->Kind == tyInternal || vk == tyInternal) env_.Fatal(kErrTypeConflict);
   CompareTypes(t, value->Type, env_.pc.diag());
   if (t->Kind == tyArray && value->Code == tkStringText) {
     if (static_cast<int64_t>(NameLength(value->Text)) != ElementCountOf(t)) env_.Fatal(kErrTypeConflict);
@@ -390,6 +394,7 @@ ParseNode *AssignmentParser::AdjustPropertyValue(IdentRecord *property, IdentRec
     TypeRecord *tt = t->Kind == tyShortString ? env_.std().string : env_.std().cstring;
     return env_.Node(tkTempStringAssign, env_.Var(env_.trees().AllocTemp(tt->Size, tt)), value, tt);
   }
+  if (value->Code != tkStringText && CharArrayMeetsString(t, value->Type)) env_.Fatal(kErrTypeConflict);
   if (!(vk == tyChar && IsStringTarget(t))) CompareTypes(t, value->Type, env_.pc.diag());
   if (IsIntegerKind(t->Kind) && IsRealKind(vk)) env_.Fatal(kErrTypeConflict);
   // A field write is an assignment, which converts and scales itself.

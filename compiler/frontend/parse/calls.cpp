@@ -415,6 +415,7 @@ ParseNode *CallParser::ConvertValue(CallState &cs, ParseNode *actual) {
     ft = cs.formal->Type;
     fk = ft->Kind;
   }
+  if (actual->Code != tkStringText && CharArrayMeetsString(ft, actual->Type)) env_.Fatal(kErrTypeConflict);
   if (fk != tyVariant && ak != tyVariant) CompareTypes(ft, actual->Type, env_.pc.diag());
   if (IsRealKind(fk) && IsIntegerKind(ak)) {
     if (actual->Code == tkConstant) return env_.trees().NewFloatConstNode(static_cast<long double>(static_cast<int32_t>(actual->Value)));
@@ -736,7 +737,13 @@ ParseNode *CallParser::IndexArgument(IdentRecord *param, ParseNode *arg, ParseNo
   TypeRecord *pt = param->Type;
   if (!arg->Type) env_.Fatal(kErrTypeConflict);
   int ak = KindOf(arg);
+  if (arg->Code != tkStringText && CharArrayMeetsString(pt, arg->Type)) env_.Fatal(kErrTypeConflict);
   if (!(ak == tyChar && IsStringLike(pt))) CompareTypes(pt, arg->Type, env_.pc.diag());
+  // A Char for a string parameter becomes a string, as for a call.
+  if (ak == tyChar && (pt->Kind == tyShortString || pt->Kind == tyCString || pt->Kind == tyAnsiString)) {
+    arg = CharForString(arg, pt);
+    ak = KindOf(arg);
+  }
   bool byAddress = param->ProcFlags == pmVar || pt->Kind == tyInternal || IsStructuredKind(pt->Kind) ||
                    pt->Size > 4;
   if (param->ProcFlags == pmVar && pt->Kind != tyInternal && (pt->Kind != ak || pt->Size != arg->Type->Size))

@@ -73,13 +73,13 @@ bool SameParamLists(const IdentRecord *a, const IdentRecord *b) {
 IdentRecord *ClassParser::FindInAncestors(const TypeRecord *type, InternedName name) const {
   for (const IdentRecord *t = type->Ancestor; t && t->Type; t = t->Type->Ancestor) {
     if (!t->Type->Members) break;
-    if (IdentRecord *m = t->Type->Members->Find(name)) return m;
+    if (IdentRecord *m = env_.symbols().FindIn(t->Type->Members, name)) return m;
   }
   return nullptr;
 }
 
 IdentRecord *ClassParser::FindInChain(IdentRecord *cls, InternedName name) const {
-  if (IdentRecord *m = cls->Type->Members->Find(name)) return m;
+  if (IdentRecord *m = env_.symbols().FindIn(cls->Type->Members, name)) return m;
   return FindInAncestors(cls->Type, name);
 }
 

@@ -83,6 +83,12 @@ void DeclParser::AddForwardPointer(IdentRecord *ident) {
 }
 
 void DeclParser::CheckForwardPointers() {
+  for (ProvisionalPointer *p = provisionalPointers_; p; p = p->next) {
+    IdentRecord *later = pc_.symbols.FindIn(p->section, p->name);
+    if (later && later != p->pointer->Target && later->Kind == tkTypDesc && later->UnitNo == 0)
+      p->pointer->Target = later;
+  }
+  provisionalPointers_ = nullptr;
   for (ForwardNode *n = forwardPointers_; n; n = n->next) {
     if (n->ident->Kind != tkNameForward) continue;
     InternedName name = n->ident->MixedName ? n->ident->MixedName : n->ident->Name;
@@ -145,6 +151,7 @@ void DeclParser::ParseConstSection() {
 void DeclParser::ParseTypeSection() {
   CheckForwardPointers();
   IdentRecord *id = DeclareFirst();
+  BeginTypeSection();
   do {
     bool publishedBefore = (id->Flags & kIdentPublished) != 0;
     id->Flags |= kIdentPublished;
@@ -157,6 +164,12 @@ void DeclParser::ParseTypeSection() {
     id->Kind = tkTypDesc;
     if (!publishedBefore && !(t && t->Kind == tyClass)) id->Flags &= static_cast<uint8_t>(~kIdentPublished);
   } while (NextIsDeclaration() && (id = pc_.sym()) != nullptr);
+  EndTypeSection();
+}
+
+void DeclParser::BeginTypeSection() {
+  sectionScope_ = pc_.symbols.Top();
+  typeSection_ = true;
 }
 
 // ---- VAR and THREADVAR ---------------------------------------------------------------
@@ -243,9 +256,16 @@ IdentRecord *DeclParser::ParseParamGroup(uint32_t mode) {
     type = pc_.std.internal;
     typeIdent = type->TypeIdent;
   } else {
+    // A record's field types are read outside its field table: a field
+    // named like a type does not hide the type from later fields, and the
+    // values of an enumeration declared there belong to the enclosing
+    // declarations, not to the record.
+    ScopeRecord *fields = mode == pmField ? pc_.symbols.Top() : nullptr;
+    if (fields) pc_.symbols.PopScope();
     if (t != tkColon) pc_.diag().CompileError(kErrExpected, TokenText(tkColon));
     else pc_.next();
     type = mode == pmPlain || mode == pmField ? ParseType(nullptr, typeIdent) : ParseParamType(mode, typeIdent);
+    if (fields) pc_.symbols.PushScope(fields->Table, fields->Owner);
   }
   TypLocation(type, pc_.diag());
   for (IdentRecord *v : names) {

@@ -47,7 +47,13 @@ class DeclParser {
   // (1 VAR, 2 value, 3 CONST) and fields (4).  Returns the first one.
   IdentRecord *ParseParamGroup(uint32_t mode);
 
+  // Around the declarations of a TYPE section (whichever parser reads
+  // it): pointers to a name found outside it are provisional.
+  void BeginTypeSection();
+  void EndTypeSection() { typeSection_ = false; }
   void AddForwardPointer(IdentRecord *ident);
+  // Completes the pointers of the sections just ended: an undefined
+  // forward name is an error, a provisional target is rebound.
   void CheckForwardPointers();
   void CheckResultType(const TypeRecord *type);
 
@@ -62,6 +68,14 @@ class DeclParser {
   struct ForwardNode {
     IdentRecord *ident;
     ForwardNode *next;
+  };
+  // ^T of a TYPE section where T was found outside the section: a T that
+  // the same section declares later is the one meant.
+  struct ProvisionalPointer {
+    TypeRecord *pointer;
+    InternedName name;
+    ScopeTable *section;
+    ProvisionalPointer *next;
   };
   struct RecordState {
     TypeRecord *type;
@@ -108,6 +122,8 @@ class DeclParser {
   DeclHooks defaultHooks_;
   DeclHooks *hooks_ = nullptr;
   ForwardNode *forwardPointers_ = nullptr;
+  ProvisionalPointer *provisionalPointers_ = nullptr;
+  bool typeSection_ = false;             // inside a TYPE section
   ScopeRecord *sectionScope_ = nullptr;  // scope of the section being parsed
   bool inArrayIndex_ = false;            // a subrange read as an array index
   int typeDepth_ = 0;                    // nesting of type expressions

@@ -368,9 +368,20 @@ TypeRecord *DeclParser::ParsePointerType(IdentRecord *declared, IdentRecord *&ty
   } else {
     pc_.Fatal(kErrTypeIdentExpected);
   }
+  InternedName name = t == tkName ? pc_.scanner.CurrentName() : nullptr;
   pc_.next();
   IdentRecord *owner = TypeOwner(declared);
-  return Finish(NewPointerTypeDesc(pc_.symbols.Heap(), target, owner), owner, typeIdent);
+  TypeRecord *pointer = NewPointerTypeDesc(pc_.symbols.Heap(), target, owner);
+  ScopeRecord *section = sectionScope_ ? sectionScope_ : pc_.symbols.Top();
+  // The used units' declarations share the module's table: a target of
+  // another unit is outside the section too.
+  bool outside = name && (target->UnitNo != 0 || pc_.symbols.FindIn(section->Table, name) != target);
+  if (outside && typeSection_ && target->Kind == tkTypDesc) {
+    auto *p = pc_.symbols.Heap().New<ProvisionalPointer>();
+    *p = {pointer, name, section->Table, provisionalPointers_};
+    provisionalPointers_ = p;
+  }
+  return Finish(pointer, owner, typeIdent);
 }
 
 // ---- procedural types -----------------------------------------------------------------
@@ -390,7 +401,9 @@ TypeRecord *DeclParser::OpenArrayOf(TypeRecord *element) {
 
 TypeRecord *DeclParser::ParseParamType(uint32_t mode, IdentRecord *&typeIdent) {
   int t = pc_.tok();
-  if (t == tkTypDesc || t == tkString || t == tkCString || t == tkFile) return ParseType(nullptr, typeIdent);
+  // A class declared forward is a type identifier here too.
+  bool forwardType = t == tkNameForward && pc_.sym() && pc_.sym()->SavedKind == tkTypDesc;
+  if (t == tkTypDesc || t == tkString || t == tkCString || t == tkFile || forwardType) return ParseType(nullptr, typeIdent);
   if (t != tkArray) pc_.Fatal(kErrTypeIdentExpected);
   pc_.next();
   if (pc_.tok() != tkOf) pc_.Fatal(kErrTypeIdentExpected);

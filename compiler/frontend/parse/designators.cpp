@@ -153,7 +153,8 @@ bool IsBufferResult(const TypeRecord *t) { return HasBigResult(t); }
 
 ParseNode *DesignatorParser::NestVariable(ParseNode *node, IdentRecord *var) {
   IdentRecord *current = env_.routine().Current();
-  if (!current || var->Level <= 2) return node;
+  // A typed constant of a routine lives in the data, not in its frame.
+  if (!current || var->Level <= 2 || ImageOf(var)) return node;
   int cross = current->Level + 1 - var->Level;
   for (int i = 0; i < cross; ++i) node = env_.Node(tkNestedVariable, node, nullptr, var->Type);
   if (cross > 0 && var->Owner && var->Owner->ResultVar == var && IsBufferResult(var->Type))
@@ -194,17 +195,70 @@ void DesignatorParser::MarkUse(IdentRecord *var, bool target) {
     env_.pc.diag().Warning("Possible use of variable before definition", NameText(var->Name));
 }
 
+namespace {
+
+// The CONST parameter a WITH expression stands for, if any: selectors of
+// a record or object in the parameter itself (a dereferenced pointer or a
+// class instance is another variable).
+IdentRecord *ConstParameterRoot(const ParseNode *e) {
+  while (e) {
+    if (e->Code == tkPeriod || e->Code == tkLBracket || e->Code == tkTypeCast) {
+      if (e->Left && KindOf(e->Left) == tyClass) return nullptr;
+      e = e->Left;
+    } else if (e->Code == tkCaret) {
+      // A CONST parameter passed by address reads through its slot: that
+      // dereference keeps the parameter's own type.
+      const ParseNode *v = e->Left;
+      bool slot = v && v->Ident && IsVarNodeCode(v->Code) && v->Type == e->Type && v->Ident->ProcFlags == pmConst;
+      if (!slot) return nullptr;
+      e = v;
+    } else if (e->Ident && (IsVarNodeCode(e->Code) || e->Code == tkNestedVariable)) {
+      return e->Ident->ProcFlags == pmConst ? e->Ident : nullptr;
+    } else if (e->Code == tkNestedVariable) {
+      e = e->Left;
+    } else {
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+// Whether the instance is the Self of a class method, which holds the
+// class, not an instance: such a Self has no fields to reach.
+bool IsClassMethodSelf(const ParseNode *instance) {
+  while (instance && instance->Code == tkNestedVariable) instance = instance->Left;
+  const IdentRecord *self = instance ? instance->Ident : nullptr;
+  const IdentRecord *routine = self ? self->Owner : nullptr;
+  return routine && routine->SelfVar == self &&
+         (routine->Kind == tkClassProcedure || routine->Kind == tkClassFunction);
+}
+
+}  // namespace
+
 ParseNode *DesignatorParser::VariableNode(IdentRecord *var, bool target) {
   IdentRecord *storage = var;  // the end of an ABSOLUTE chain
   while (IsAbsoluteVar(storage) && storage->ResultVar && storage->ResultVar != storage) storage = storage->ResultVar;
+  if (storage != var && (var->Value2 != 0 || storage->ProcFlags == pmField)) {
+    // A variable ABSOLUTE over a part of another (h.Size) or over a field
+    // of the method's object is that storage at the path's offset, seen
+    // with the variable's own type.
+    ParseNode *base = VariableNode(storage, target);
+    return env_.Node(tkLBracket, base, env_.Const(static_cast<int32_t>(var->Value2), env_.std().longInt), var->Type);
+  }
   ParseNode *node = env_.Var(var);
   node = NestVariable(node, storage);
   node = ParameterAccess(node, var, target);
   MarkUse(var, target);
   if (var->ProcFlags == pmField) {
     if (ParseNode *instance = FindWithInstance(var)) {
+      if (IsClassMethodSelf(instance)) env_.Fatal(kErrInvalidVarRef, NameText(var->Name));
+      if (target && KindOf(instance) != tyClass) {
+        if (IdentRecord *param = ConstParameterRoot(instance)) env_.Fatal(kErrConstParam, NameText(param->Name));
+      }
       node = env_.Node(tkPeriod, DerefInstance(instance), env_.Var(var), var->Type);
     } else if (!env_.routine().nesting.empty() && IsMethodKind(env_.routine().Current()->Kind)) {
+      int k = env_.routine().Current()->Kind;
+      if (k == tkClassProcedure || k == tkClassFunction) env_.Fatal(kErrInvalidVarRef, NameText(var->Name));
       node = env_.Node(tkPeriod, DerefInstance(MakeSelfReference(var)), env_.Var(var), var->Type);
     }
   }
@@ -259,6 +313,7 @@ ParseNode *DesignatorParser::SelectMember(ParseNode *base) {
   if (member->ClassInfo) CheckVisibility(member);
   if (member->Kind == tkVariable) {
     if (member->ProcFlags != pmField) env_.Fatal(kErrIllegalQualifier);
+    if (IsClassMethodSelf(base)) env_.Fatal(kErrInvalidVarRef, NameText(member->Name));
     env_.next();
     return env_.Node(tkPeriod, DerefInstance(base), env_.Var(member), member->Type);
   }

@@ -76,6 +76,7 @@ ParseNode *ExprParser::StoreSetTemp(ParseNode *operand, TypeRecord *type) {
 }
 
 ParseNode *ExprParser::StoreStringTemp(ParseNode *operand, TypeRecord *type) {
+  if (operand->Code != tkStringText && CharArrayMeetsString(type, operand->Type)) pc_.Fatal(kErrTypeConflict);
   IdentRecord *temp = pc_.trees.AllocTemp(type->Size, type);
   return Node(tkTempStringAssign, pc_.trees.NewVarNode(temp), operand, type);
 }

@@ -289,7 +289,24 @@ ParseNode *ExprParser::FactorNot() {
   pc_.Fatal(kErrTypeConflict);
 }
 
-// T(expression): constants are only retyped; other operands narrower
+namespace {
+
+// A retyped ordinal constant keeps only what its new type holds:
+// Word(-1) is 65535 and ShortInt(200) is -56, as the same cast of a
+// variable gives.
+int32_t CutToType(int32_t value, const TypeRecord *type) {
+  if (!IsOrdinal(type)) return value;
+  bool isSigned = IsSignedKind(type->Kind);
+  switch (type->Size) {
+    case 1: return isSigned ? int32_t(int8_t(value)) : int32_t(uint8_t(value));
+    case 2: return isSigned ? int32_t(int16_t(value)) : int32_t(uint16_t(value));
+    default: return value;
+  }
+}
+
+}  // namespace
+
+// T(expression): constants are retyped (and cut to the type); other operands narrower
 // than T are converted to T's size and wrapped in a Type cast node.
 ParseNode *ExprParser::FactorCast(IdentRecord *typeIdent) {
   TypeRecord *target = typeIdent ? typeIdent->Type : nullptr;
@@ -314,6 +331,7 @@ ParseNode *ExprParser::CastOperand(IdentRecord *typeIdent, ParseNode *operand) {
     else if (tk == tyEnum) allowed = IsIntegerKind(ok) || ok == tyEnum;
     else if (tk == tyChar || tk == tyPointer) allowed = IsIntegerKind(ok) || ok == tk;
     if (!allowed) pc_.Fatal(kErrTypeConflict);
+    if (operand->Code == tkConstant) operand->Value = CutToType(operand->Value, target);
     operand->Type = target;
     operand->Aux = typeIdent;
     return operand;

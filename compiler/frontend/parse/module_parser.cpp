@@ -262,6 +262,7 @@ void ModuleParser::ParseConstSection() {
 void ModuleParser::ParseTypeSection() {
   env_.fe.decl.CheckForwardPointers();
   IdentRecord *id = DeclareFirst();
+  env_.fe.decl.BeginTypeSection();
   do {
     env_.next();
     env_.Expect(tkEqual);
@@ -277,6 +278,7 @@ void ModuleParser::ParseTypeSection() {
       id->Kind = tkTypDesc;
     }
   } while (NextIsDeclaration() && (id = env_.sym()) != nullptr);
+  env_.fe.decl.EndTypeSection();
 }
 
 void ModuleParser::ParseVarSection(bool threadVar) {

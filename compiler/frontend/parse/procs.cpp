@@ -57,7 +57,7 @@ void ProcParser::MethodImplementation(Heading &h, IdentRecord *classIdent) {
   if (env_.tok() != tkPeriod) env_.Fatal(kErrExpected, TokenText(tkPeriod));
   env_.NextRaw();
   if (env_.tok() != tkName) env_.Fatal(kErrIdentifierExpected);
-  IdentRecord *member = classIdent->Type->Members->Find(env_.scanner().CurrentName());
+  IdentRecord *member = env_.symbols().FindIn(classIdent->Type->Members, env_.scanner().CurrentName());
   env_.symbols().PopScope();
   if (!member || !IsRoutineKind(member->Kind))
     env_.Fatal(kErrUndefinedMethod, env_.scanner().WrittenName());
@@ -75,7 +75,7 @@ void ProcParser::PlainHeadingName(Heading &h, InternedName name) {
   bool classKind = h.kind == tkConstructorId || h.kind == tkDestructorId || h.kind == tkClassProcedure ||
                    h.kind == tkClassFunction;
   if (classKind && !env_.st.inClassDecl) env_.Fatal(kErrTypeConflict);
-  IdentRecord *existing = env_.symbols().Top()->Table->Find(name);
+  IdentRecord *existing = env_.symbols().FindIn(env_.symbols().Top()->Table, name);
   IdentRecord *id;
   if (existing && existing->Kind == tkNameForward && existing->SavedKind != kNoSavedKind) {
     id = existing;
@@ -225,12 +225,19 @@ TypeRecord *ProcParser::ParseParamType(uint32_t mode, IdentRecord *&typeIdent) {
 void ProcParser::ParseAbsoluteTarget(IdentRecord *first) {
   env_.next();
   if (env_.tok() != tkVariable) env_.Fatal(kErrSyntax);
-  IdentRecord *target = env_.sym();
-  while (IsAbsoluteVar(target) && target->ResultVar) target = target->ResultVar;
+  IdentRecord *named = env_.sym();
+  // Over another ABSOLUTE variable: its storage, at its offset; the path
+  // follows the named variable's own type.
+  IdentRecord *target = named;
+  int32_t offset = 0;
+  if (IsAbsoluteVar(named) && named->ResultVar) {
+    target = named->ResultVar;
+    offset = static_cast<int32_t>(named->Value2);
+  }
   if (env_.st.InInterfacePart()) target->Flags |= kIdentInterface;
   target->Flags |= kIdentAliased;
   env_.next();
-  int32_t offset = consts_.ParseAbsoluteOffset(target->Type);
+  offset += consts_.ParseAbsoluteOffset(named->Type);
   for (IdentRecord *v = first; v; v = v->NextDecl) {
     if (v->Kind != tkVariable) continue;
     v->ResultVar = target;

@@ -464,7 +464,9 @@ void StatementParser::ParseWith() {
     env_.next();
   }
   env_.Expect(tkDo);
-  ParseStatement();
+  // WITH r DO; and WITH r DO END have an empty body, as a loop has: the
+  // statement after the ";" is not the body.
+  if (!StartsNoStatement(env_.tok())) ParseStatement();
   SymbolTable &symbols = env_.pc.symbols;
   for (int i = 0; i < opened; ++i) {
     --env_.st.withDepth;
@@ -502,6 +504,10 @@ IdentRecord *StatementParser::LabelIdent(bool forGoto) {
     env_.Fatal(kErrLabelExpected);
   }
   if (!label || label->Kind != tkLabelId) env_.Fatal(kErrLabelExpected);
+  // A label belongs to the block that declares it: a jump out of a nested
+  // routine would leave its frame behind.
+  IdentRecord *current = env_.routine().Current();
+  if (current && label->Owner != current) env_.Fatal(kErrSyntax, "Label of another routine");
   return label;
 }
 

@@ -1,5 +1,7 @@
 #include "frontend/sema/scopes.h"
 
+#include "frontend/sema/attached_records.h"
+
 #include <cstring>
 #include <string>
 
@@ -139,6 +141,8 @@ void SymbolTable::InitSymbolTables() {
   moduleScope_ = nullptr;
   foundScope_ = nullptr;
   index_.Clear();
+  memberHits_.clear();
+  operatorChains_.clear();
   outermost_ = PushScope(nullptr, nullptr);
 }
 
@@ -272,18 +276,70 @@ IdentRecord *SymbolTable::FindVisible(ScopeTable *table, InternedName name, bool
   return privateHit ? nullptr : id;
 }
 
+namespace {
+
+bool IsCompleteClass(const IdentRecord *t) {
+  const ClassData *d = ClassDataOf(t);
+  return d && d->Complete;
+}
+
+}  // namespace
+
+// The first visible member of that name in the class or an ancestor; a
+// private member of another unit's class ends the search.  Results are
+// kept for complete classes (see memberHits_): the search stops at the
+// first class it has a result for.
 IdentRecord *SymbolTable::FindInMembers(IdentRecord *typeIdent, InternedName name, ScopeTable *&where) {
+  chainPath_.clear();
+  MemberHit hit{nullptr, nullptr};
   for (IdentRecord *t = typeIdent; t && t->Type; t = t->Type->Ancestor) {
+    if (IsCompleteClass(t)) {
+      auto known = memberHits_.find({t, name});
+      if (known != memberHits_.end()) {
+        hit = known->second;
+        break;
+      }
+      chainPath_.push_back(t);
+    } else {
+      chainPath_.clear();  // what lies below a class still being declared may change
+    }
     ScopeTable *members = t->Type->Members;
     if (!members) break;
     bool privateHit = false;
     if (IdentRecord *id = FindVisible(members, name, privateHit)) {
-      where = members;
-      return id;
+      hit = {id, members};
+      break;
     }
     if (privateHit) break;
   }
-  return nullptr;
+  for (const IdentRecord *t : chainPath_) memberHits_[{t, name}] = hit;
+  if (hit.ident) where = hit.where;
+  return hit.ident;
+}
+
+// Whether the class or an ancestor declares operator functions; kept for
+// complete classes.
+bool SymbolTable::OperatorsInChain(const IdentRecord *classIdent) {
+  chainPath_.clear();
+  bool any = false;
+  for (const IdentRecord *t = classIdent; t && t->Type && t->Type->Members; t = t->Type->Ancestor) {
+    if (IsCompleteClass(t)) {
+      auto known = operatorChains_.find(t);
+      if (known != operatorChains_.end()) {
+        any = known->second;
+        break;
+      }
+      chainPath_.push_back(t);
+    } else {
+      chainPath_.clear();
+    }
+    if (t->Type->Members->slot[0]) {
+      any = true;
+      break;
+    }
+  }
+  for (const IdentRecord *t : chainPath_) operatorChains_[t] = any;
+  return any;
 }
 
 IdentRecord *SymbolTable::LookupIdent(InternedName name, bool mustExist, std::string_view written) {
@@ -371,6 +427,7 @@ IdentRecord *SymbolTable::FindOperator(uint32_t mask, const TypeRecord *left, co
   for (ScopeRecord *scope = top_; scope; scope = scope->Outer) {
     if (IdentRecord *r = MatchOperatorList(scope->Table, mask, left, right)) return r;
     IdentRecord *classIdent = ClassOwnerOf(scope->Owner);
+    if (!classIdent || !OperatorsInChain(classIdent)) continue;
     for (IdentRecord *t = classIdent; t && t->Type && t->Type->Members; t = t->Type->Ancestor)
       if (IdentRecord *r = MatchOperatorList(t->Type->Members, mask, left, right)) return r;
   }

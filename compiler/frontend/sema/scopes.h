@@ -168,6 +168,7 @@ class SymbolTable {
  private:
   IdentRecord *FindVisible(ScopeTable *table, InternedName name, bool &privateHit);
   IdentRecord *FindInMembers(IdentRecord *typeIdent, InternedName name, ScopeTable *&where);
+  bool OperatorsInChain(const IdentRecord *classIdent);
   IdentRecord *NewDeclared(InternedName name);
   IdentRecord *MatchOperatorList(ScopeTable *table, uint32_t mask, const TypeRecord *left,
                                  const TypeRecord *right) const;
@@ -185,6 +186,27 @@ class SymbolTable {
   uint32_t tempCounterW_ = 0;
   ScopeTable *foundScope_ = nullptr;
   ScopeIndex index_;
+  // What a search through a class and its ancestors found, kept for the
+  // classes whose declaration is complete (their member tables no longer
+  // change), so that a method deep in a long inheritance chain does not
+  // search every ancestor for each name it uses.
+  struct MemberKey {
+    const IdentRecord *cls;
+    InternedName name;
+    bool operator==(const MemberKey &o) const { return cls == o.cls && name == o.name; }
+  };
+  struct MemberKeyHash {
+    size_t operator()(const MemberKey &k) const {
+      return std::hash<const void *>()(k.cls) * 31u + std::hash<const void *>()(k.name);
+    }
+  };
+  struct MemberHit {
+    IdentRecord *ident;
+    ScopeTable *where;
+  };
+  std::unordered_map<MemberKey, MemberHit, MemberKeyHash> memberHits_;
+  std::unordered_map<const IdentRecord *, bool> operatorChains_;
+  std::vector<const IdentRecord *> chainPath_;
 };
 
 // The type identifier of an operand type, used by the operator lookup.

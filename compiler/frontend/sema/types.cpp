@@ -13,6 +13,12 @@ namespace tv {
 bool IsCharArray(const TypeRecord *t) {
   return t && t->Kind == tyArray && t->ElemType && t->ElemType->Kind == tyChar;
 }
+bool CharArrayMeetsString(const TypeRecord *a, const TypeRecord *b) {
+  auto isString = [](const TypeRecord *t) {
+    return t && (t->Kind == tyShortString || t->Kind == tyCString || t->Kind == tyAnsiString);
+  };
+  return (IsCharArray(a) && isString(b)) || (isString(a) && IsCharArray(b));
+}
 bool IsStringLike(const TypeRecord *t) {
   if (!t) return false;
   return t->Kind == tyShortString || t->Kind == tyCString || t->Kind == tyAnsiString || IsCharArray(t);

@@ -90,6 +90,10 @@ inline bool IsFileKind(int k) { return k == tyFile || k == tyText; }
 bool IsStringLike(const TypeRecord *t);  // 15, 26, 34, array of Char
 bool IsOrdinal(const TypeRecord *t);     // integer, Char, enumeration, Boolean
 bool IsCharArray(const TypeRecord *t);
+// An array of Char meeting a ShortString, CString or AnsiString as a
+// value: the string routines take no such source or destination, so the
+// conversion is refused (comparisons and Write take arrays themselves).
+bool CharArrayMeetsString(const TypeRecord *a, const TypeRecord *b);
 // Values of an ordinal index type (enumerations: High + 1).
 int64_t OrdinalCount(const TypeRecord *index);
 // Elements of an array type (its index type's values).

@@ -606,6 +606,8 @@ void TreeBuilder::ResetTreeState(bool newHeap) {
   globalTempSize_ = 0;
   strings_ = stringsTail_ = nullptr;
   floats_ = floatsTail_ = nullptr;
+  stringLabels_.clear();
+  floatLabels_.clear();
   blocks_ = nullptr;
   spine_.clear();
   spineCodes_.clear();
@@ -652,29 +654,30 @@ IdentRecord *TreeBuilder::AllocTemp(int32_t size, TypeRecord *type) {
 // ---- pools ------------------------------------------------------------------
 
 uint32_t TreeBuilder::StringConstLabel(InternedName text) {
-  std::string_view wanted = NameText(text);
-  for (StringConstRecord *s = strings_; s; s = s->Next)
-    if (s->Text == text || NameText(s->Text) == wanted) return s->Label;
+  auto [at, added] = stringLabels_.try_emplace(NameText(text), 0);
+  if (!added) return at->second;
   auto *s = heap_.New<StringConstRecord>();
   s->Text = text;
   s->Label = NewLabel();
   if (stringsTail_) stringsTail_->Next = s;
   else strings_ = s;
   stringsTail_ = s;
+  at->second = s->Label;
   return s->Label;
 }
 
 uint32_t TreeBuilder::FloatConstLabel(long double value) {
   uint8_t bytes[16] = {};
   std::memcpy(bytes, &value, sizeof value);
-  for (FloatConstRecord *f = floats_; f; f = f->Next)
-    if (std::memcmp(f->Bytes, bytes, 10) == 0) return f->Label;
+  auto [at, added] = floatLabels_.try_emplace(std::string(reinterpret_cast<const char *>(bytes), 10), 0);
+  if (!added) return at->second;
   auto *f = heap_.New<FloatConstRecord>();
   std::memcpy(f->Bytes, bytes, 10);
   f->Label = NewLabel();
   if (floatsTail_) floatsTail_->Next = f;
   else floats_ = f;
   floatsTail_ = f;
+  at->second = f->Label;
   return f->Label;
 }
 

@@ -183,6 +183,10 @@ class TreeBuilder {
   StringConstRecord *stringsTail_ = nullptr;
   FloatConstRecord *floats_ = nullptr;
   FloatConstRecord *floatsTail_ = nullptr;
+  // The pools by content, so that a routine of many thousand literals
+  // finds each one without walking the list.
+  std::unordered_map<std::string_view, uint32_t> stringLabels_;
+  std::unordered_map<std::string, uint32_t> floatLabels_;  // the 10 bytes of the value
   ConstBlockRecord *blocks_ = nullptr;
 };
 

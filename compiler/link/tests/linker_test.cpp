@@ -157,7 +157,7 @@ TEST_F(SmartLink, TooManyLinkedUnits) {
   std::string fatal = FatalOf([&] {
     for (int i = 0; i <= 250; ++i) p.Link("M" + std::to_string(i));
   });
-  EXPECT_NE(fatal.find("Too many linked units:M250"), std::string::npos) << fatal;
+  EXPECT_NE(fatal.find("Syntax error (Too many linked units: at most 250 (M250))"), std::string::npos) << fatal;
   EXPECT_EQ(p.linker->UnitCount(), 250u);
 }
 

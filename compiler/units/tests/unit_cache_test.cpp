@@ -52,8 +52,8 @@ TEST(UnitCache, FullTableGivesUpUnusedSlotsThenFailsOrderly) {
   EXPECT_EQ(cache.Find("U0"), 0);  // the oldest unused slot went
   for (int i = 1; i <= cache.Count(); ++i) cache.Slot(i).touched = true;
   FatalErrorException e = FatalOf([&] { cache.Add(Slot("MORE"), diag); });
-  EXPECT_EQ(e.number, 256);
-  EXPECT_NE(e.message.find("unit cache"), std::string::npos) << e.message;
+  EXPECT_EQ(e.number, 24);  // a limit of the program, not an internal error
+  EXPECT_NE(e.message.find("Too many units: at most 249 at once"), std::string::npos) << e.message;
   EXPECT_EQ(cache.Count(), int(kMaxCachedUnits));
 }
 

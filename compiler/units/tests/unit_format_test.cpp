@@ -7,28 +7,21 @@ using namespace tv;
 using namespace tv::unit;
 
 TEST(UnitFormat, ChecksumSeesEverySingleBitAndShortBursts) {
-  std::vector<uint8_t> parts[4] = {std::vector<uint8_t>(300, 0), std::vector<uint8_t>(9, 1),
-                                   std::vector<uint8_t>(5, 2), std::vector<uint8_t>(40, 3)};
-  auto sum = [&] { return InterfaceChecksum(parts[0], parts[1], parts[2], parts[3]); };
-  uint32_t base = sum();
-  for (auto &part : parts)
-    for (size_t at = 0; at < part.size(); ++at)
-      for (int bit = 0; bit < 8; ++bit) {
-        part[at] ^= uint8_t(1 << bit);
-        EXPECT_NE(sum(), base) << "byte " << at << " bit " << bit;
-        part[at] ^= uint8_t(1 << bit);
-      }
-  // The top bit of a word's high byte at an even weight: a plain sum of
-  // weighted words loses it (2 * 2^31 wraps to 0).
-  parts[0][4 * 1 + 3] ^= 0x80;
-  EXPECT_NE(sum(), base);
-  parts[0][4 * 1 + 3] ^= 0x80;
+  std::vector<uint8_t> image(kHeaderSize + 300);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7);
+  uint32_t base = UnitFileChecksum(image);
+  for (size_t at = 0; at < image.size(); ++at) {
+    bool own = at >= 138 && at < 142;  // the checksum's own bytes count as zero
+    for (int bit = 0; bit < 8; ++bit) {
+      image[at] ^= uint8_t(1 << bit);
+      if (own) EXPECT_EQ(UnitFileChecksum(image), base) << "byte " << at;
+      else EXPECT_NE(UnitFileChecksum(image), base) << "byte " << at << " bit " << bit;
+      image[at] ^= uint8_t(1 << bit);
+    }
+  }
   // A burst of 32 bits.
-  for (size_t at = 0; at < 4; ++at) parts[3][10 + at] ^= 0xFF;
-  EXPECT_NE(sum(), base);
-  for (size_t at = 0; at < 4; ++at) parts[3][10 + at] ^= 0xFF;
-  // Moving a byte from one part to the next changes it too.
-  EXPECT_NE(InterfaceChecksum(std::vector<uint8_t>(301, 0), parts[1], std::vector<uint8_t>(4, 2), parts[3]), base);
+  for (size_t at = 0; at < 4; ++at) image[kHeaderSize + 10 + at] ^= 0xFF;
+  EXPECT_NE(UnitFileChecksum(image), base);
 }
 
 TEST(UnitFormat, HeadersEqualComparesInterfaceFieldsNotNames) {

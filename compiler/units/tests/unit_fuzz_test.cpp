@@ -45,16 +45,9 @@ class UnitFuzz : public ::testing::Test {
     if (e.number == 6) EXPECT_NE(e.message.find(".TVU"), std::string::npos) << what << ": " << e.message;
   }
 
-  void FixChecksum(std::string &image, size_t names = kHeaderSize) {
+  void FixChecksum(std::string &image) {
     UnitHeaderRecord h = HeaderFromBytes(reinterpret_cast<const uint8_t *>(image.data()));
-    auto at = [&](size_t from, size_t n) {
-      return std::vector<uint8_t>(image.begin() + long(from), image.begin() + long(from + n));
-    };
-    size_t types = names + h.NamePoolSize, decls = types + h.TypePoolSize;
-    std::vector<uint8_t> link;
-    if (uint64_t(h.LinkPos) + h.LinkLength <= image.size()) link = at(h.LinkPos, h.LinkLength);
-    h.Checksum =
-        InterfaceChecksum(at(names, h.NamePoolSize), at(types, h.TypePoolSize), at(decls, h.DeclPoolSize), link);
+    h.Checksum = UnitFileChecksum({reinterpret_cast<const uint8_t *>(image.data()), image.size()});
     std::memcpy(image.data(), &h, kHeaderSize);
   }
 };
@@ -79,6 +72,20 @@ TEST_F(UnitFuzz, RandomMutationsAnywhere) {
     for (int k = 0; k < flips; ++k) image[rng() % image.size()] = char(rng());
     ExpectOrderly(Load(image), "mutation " + std::to_string(i));
   }
+}
+
+// Every bit of the header is checked: the fields only the linker reads
+// (data sizes, symbol and fixup counts, the thread-variable size) as much
+// as those the front end reads.
+TEST_F(UnitFuzz, EveryHeaderBitIsRefused) {
+  for (size_t at = 0; at < kHeaderSize; ++at)
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string image = original;
+      image[at] = char(image[at] ^ (1 << bit));
+      FatalErrorException e = Load(image);
+      EXPECT_NE(e.number, 0) << "byte " << at << " bit " << bit;
+      ExpectOrderly(e, "header byte " + std::to_string(at));
+    }
 }
 
 TEST_F(UnitFuzz, PoolMutationsWithMatchingChecksum) {
@@ -129,7 +136,7 @@ TEST_F(UnitFuzz, DamagedUserOfAnotherUnit) {
     size_t span = inPools ? h.NamePoolSize + h.TypePoolSize + h.DeclPoolSize : pools;
     size_t at = (inPools ? pools : 0) + rng() % span;
     image[at] = char(rng());
-    if (inPools) FixChecksum(image, pools);
+    if (inPools) FixChecksum(image);
     ExpectOrderly(Load(image, "User.TVU", "USER"), "user mutation " + std::to_string(i));
   }
 }

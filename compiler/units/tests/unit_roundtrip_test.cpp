@@ -168,7 +168,7 @@ void RoundTrip::EveryConstruct() {
   IdentRecord *alias = f.Find("ALIAS");
   ASSERT_TRUE(IsAbsoluteVar(alias));
   EXPECT_EQ(NameText(alias->SelfVar->Name), "COUNTER");
-  EXPECT_EQ(alias->Value, 0x40u);
+  EXPECT_EQ(alias->Value2, 2u);  // the offset into the target
   EXPECT_EQ(f.Find("SECRET"), nullptr);
   // Every entered identifier belongs to the used unit.
   EXPECT_EQ(f.Find("COUNTER")->UnitNo, 1);

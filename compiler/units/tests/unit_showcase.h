@@ -207,9 +207,11 @@ inline void BuildShowcase(FileEnv &f, std::vector<std::string> &dlls) {
   b.Var("CORNER", point);
   IdentRecord *tls = b.Var("TLSCOUNT", integer);
   tls->Flags |= kIdentThreadVar;
+  // ALIAS ABSOLUTE COUNTER, two bytes into it.
   IdentRecord *alias = b.Var("ALIAS", longInt);
   alias->ResultVar = alias->SelfVar = counter;
   alias->Value = counter->Value;
+  alias->Value2 = 2;
   // Not part of the interface: skipped.
   IdentRecord *secret = f.symbols.EnterID(f.N("SECRET"));
   secret->Kind = tkVariable;

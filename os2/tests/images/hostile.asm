@@ -59,7 +59,7 @@ case_flags:
   push dword 1
   CALLDLL 2, 829             ; WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)
   add esp, 8
-  CHECK 80
+  CHECK 1024
   cld
   pushfd
   and dword [esp], ~FLAG_AC

@@ -1,5 +1,5 @@
 ; The headless PMWIN and PMSHAPI entries as a run-time library calls them:
-; an anchor block and a message queue for thread 1, the screen size, a
+; an anchor block and a message queue for thread 1, the desktop size, a
 ; message box on standard error, a profile query that falls back to its
 ; default, WinQueueFromID imported by name, PMWIN and KVTIO32 loaded at run
 ; time and their entries called through DosQueryProcAddr.  Exit code 0.
@@ -48,12 +48,12 @@ entry:
   push dword 1
   CALLDLL 2, 829             ; WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)
   add esp, 8
-  CHECK 80
+  CHECK 1024
   push dword 21
   push dword 1
   CALLDLL 2, 829             ; SV_CYSCREEN
   add esp, 8
-  CHECK 25
+  CHECK 768
   push dword 0
   push dword 0
   push dword 0x1004
@@ -124,7 +124,7 @@ entry:
   push dword 1
   call [proc_address]
   add esp, 8
-  CHECK 25
+  CHECK 768
   push dword proc_address
   push dword queue_from_id
   push dword 0

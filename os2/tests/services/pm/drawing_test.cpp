@@ -1,0 +1,179 @@
+// Windows drawing through the drawing layer: the spaces PMWIN hands out
+// are GPI spaces on the desktop framebuffer, clipped by visible regions;
+// regions by handle are GPI regions.
+#include "gpi_test.h"
+#include "pm/gpi_surface.h"
+#include "pm/sysvalues.h"
+#include "pm_fixture.h"
+
+OS2API uint32_t GpiAssociate(uint32_t hps, uint32_t hdc);
+
+namespace os2::pm::test {
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF;
+enum : uint32_t { PU_PELS = 8, GPIA_ASSOC = 0x4000 };
+
+uint32_t ScreenPel(int32_t x, int32_t y) {
+  gpi::Lock hold;
+  return gpi::Desktop().Pel(x, y);
+}
+
+// Windows answer WM_PAINT by filling their update area with one colour
+// (RGB, set per window in its first window word).
+void PaintWithWordColour() {
+  SetAnswer([](uint32_t hwnd, uint32_t msg, uint32_t, uint32_t, uint32_t *r) {
+    if (msg != WM_PAINT) return false;
+    RECTL box;
+    uint32_t hps = WinBeginPaint(hwnd, 0, &box);
+    GpiCreateLogColorTable(hps, 0, 3 /* LCOLF_RGB */, 0, 0, nullptr);
+    WinFillRect(hps, &box, int32_t(WinQueryWindowULong(hwnd, 0)));
+    WinEndPaint(hps);
+    *r = 0;
+    return true;
+  });
+}
+
+class Drawing : public PmTest {};
+
+TEST_F(Drawing, WindowsPaintTheFramebufferWithinTheirVisibleRegions) {
+  PaintWithWordColour();
+  uint32_t below = MakeWindow(HWND_DESKTOP, 100, 100, 100, 100);
+  uint32_t above = MakeWindow(HWND_DESKTOP, 150, 150, 100, 100);
+  WinSetWindowULong(below, 0, kRed);
+  WinSetWindowULong(above, 0, kBlue);
+  WinShowWindow(below, 1);
+  WinShowWindow(above, 1);
+  WinUpdateWindow(below);
+  WinUpdateWindow(above);
+  EXPECT_EQ(ScreenPel(100, 100), kRed);
+  EXPECT_EQ(ScreenPel(149, 199), kRed);
+  EXPECT_EQ(ScreenPel(160, 160), kBlue) << "the window above covers the one below";
+  EXPECT_EQ(ScreenPel(249, 249), kBlue);
+  EXPECT_EQ(ScreenPel(250, 250), SysColor(SYSCLR_BACKGROUND)) << "the desktop shows around them";
+  // Painting the lower window again leaves the upper one alone.
+  WinInvalidateRect(below, nullptr, 0);
+  WinUpdateWindow(below);
+  EXPECT_EQ(ScreenPel(160, 160), kBlue);
+  // Hidden, the upper window uncovers the desktop and the lower window.
+  WinShowWindow(above, 0);
+  WinUpdateWindow(below);
+  EXPECT_EQ(ScreenPel(160, 160), kRed);
+  EXPECT_EQ(ScreenPel(220, 220), SysColor(SYSCLR_BACKGROUND));
+}
+
+TEST_F(Drawing, PaintSpacesTakeGpiCalls) {
+  SetAnswer([](uint32_t hwnd, uint32_t msg, uint32_t, uint32_t, uint32_t *r) {
+    if (msg != WM_PAINT) return false;
+    uint32_t hps = WinBeginPaint(hwnd, 0, nullptr);
+    EXPECT_EQ(GpiSetColor(hps, 2 /* CLR_RED */), 1u);
+    gpi::POINTL from{10, 10}, to{19, 19};
+    GpiMove(hps, &from);
+    EXPECT_EQ(GpiBox(hps, 2 /* DRO_FILL */, &to, 0, 0), 1);
+    WinEndPaint(hps);
+    *r = 0;
+    return true;
+  });
+  uint32_t w = MakeWindow(HWND_DESKTOP, 300, 300, 50, 50, WS_VISIBLE);
+  WinUpdateWindow(w);
+  EXPECT_EQ(ScreenPel(310, 310), kRed);
+  EXPECT_EQ(ScreenPel(319, 319), kRed);
+  EXPECT_NE(ScreenPel(320, 320), kRed);
+}
+
+TEST_F(Drawing, RegionsByHandleAreGpiRegions) {
+  uint32_t w = MakeWindow(HWND_DESKTOP, 0, 0, 100, 100, WS_VISIBLE);
+  uint32_t hps = WinGetPS(w);
+  ASSERT_NE(hps, 0u);
+  WinValidateRect(w, nullptr, 0);
+  gpi::RECTL part{10, 20, 30, 40};
+  uint32_t hrgn = GpiCreateRegion(hps, 1, &part);
+  ASSERT_NE(hrgn, 0u);
+  EXPECT_EQ(WinInvalidateRegion(w, hrgn, 0), 1u);
+  RECTL box;
+  EXPECT_EQ(WinQueryUpdateRect(w, &box), 1u);
+  EXPECT_EQ(box.xLeft, 10);
+  EXPECT_EQ(box.yTop, 40);
+  uint32_t out = GpiCreateRegion(hps, 0, nullptr);
+  EXPECT_EQ(WinQueryUpdateRegion(w, out), 2) << "RGN_RECT";
+  gpi::RECTL got;
+  GpiQueryRegionBox(hps, out, &got);
+  EXPECT_EQ(got.xLeft, 10);
+  EXPECT_EQ(got.yBottom, 20);
+  EXPECT_EQ(got.xRight, 30);
+  EXPECT_EQ(got.yTop, 40);
+  WinGetLastError(hab_);
+  EXPECT_EQ(WinInvalidateRegion(w, 0x3D00FFFF, 0), 0u) << "no such region";
+  EXPECT_EQ(WinGetLastError(hab_) & 0xFFFF, 0x2080u);  // PMERR_INV_HRGN
+  GpiDestroyRegion(hps, hrgn);
+  GpiDestroyRegion(hps, out);
+  EXPECT_EQ(WinReleasePS(hps), 1u);
+  EXPECT_EQ(GpiSetColor(hps, 2), 0u) << "a released space is gone";
+}
+
+TEST_F(Drawing, WindowDeviceContextSpacesDrawInTheWindow) {
+  uint32_t w = MakeWindow(HWND_DESKTOP, 400, 400, 60, 60, WS_VISIBLE);
+  WinUpdateWindow(w);
+  uint32_t hdc = WinOpenWindowDC(w);
+  ASSERT_NE(hdc, 0u);
+  EXPECT_EQ(WinQueryWindowDC(w), hdc);
+  gpi::SIZEL size{0, 0};
+  uint32_t hps = GpiCreatePS(hab_, hdc, &size, PU_PELS | GPIA_ASSOC);
+  ASSERT_NE(hps, 0u);
+  GpiCreateLogColorTable(hps, 0, 3 /* LCOLF_RGB */, 0, 0, nullptr);
+  RECTL all{0, 0, 60, 60};
+  EXPECT_EQ(WinFillRect(hps, &all, int32_t(kBlue)), 1u);
+  EXPECT_EQ(ScreenPel(400, 400), kBlue);
+  EXPECT_EQ(ScreenPel(459, 459), kBlue);
+  EXPECT_NE(ScreenPel(460, 460), kBlue);
+  // Inside WinBeginPaint the space draws only where the window was invalid.
+  RECTL bad{0, 0, 10, 10};
+  WinInvalidateRect(w, &bad, 0);
+  RECTL box;
+  EXPECT_EQ(WinBeginPaint(w, hps, &box), hps);
+  WinFillRect(hps, &all, int32_t(kRed));
+  WinEndPaint(hps);
+  EXPECT_EQ(ScreenPel(405, 405), kRed);
+  EXPECT_EQ(ScreenPel(420, 420), kBlue);
+  // After the paint it draws everywhere again.
+  WinFillRect(hps, &all, int32_t(kRed));
+  EXPECT_EQ(ScreenPel(420, 420), kRed);
+  GpiAssociate(hps, 0);
+  GpiDestroyPS(hps);
+}
+
+TEST_F(Drawing, ScrollingMovesThePels) {
+  PaintWithWordColour();
+  uint32_t w = MakeWindow(HWND_DESKTOP, 500, 100, 100, 50);
+  WinSetWindowULong(w, 0, kBlue);
+  WinShowWindow(w, 1);
+  WinUpdateWindow(w);
+  uint32_t hps = WinGetPS(w);
+  GpiCreateLogColorTable(hps, 0, 3 /* LCOLF_RGB */, 0, 0, nullptr);
+  RECTL stripe{0, 0, 10, 50};
+  WinFillRect(hps, &stripe, int32_t(kRed));
+  WinReleasePS(hps);
+  RECTL uncovered;
+  EXPECT_EQ(WinScrollWindow(w, 20, 0, nullptr, nullptr, 0, &uncovered, 0), 2);
+  EXPECT_EQ(uncovered.xLeft, 0);
+  EXPECT_EQ(uncovered.xRight, 20);
+  EXPECT_EQ(ScreenPel(520, 10 + 100), kRed) << "the stripe moved right";
+  EXPECT_EQ(ScreenPel(529, 110), kRed);
+  EXPECT_EQ(ScreenPel(530, 110), kBlue);
+}
+
+TEST_F(Drawing, ControlsDrawTheirText) {
+  uint32_t s = WinCreateWindow(HWND_DESKTOP, WC_STATIC, Ptr("Mmmm"), WS_VISIBLE | 1 /* SS_TEXT */, 600, 600, 100, 30,
+                               0, HWND_TOP, 5, 0, 0);
+  ASSERT_NE(s, 0u);
+  WinUpdateWindow(s);
+  uint32_t ink = SysColor(SYSCLR_WINDOWSTATICTEXT);
+  int inked = 0;
+  for (int32_t y = 600; y < 630; ++y)
+    for (int32_t x = 600; x < 700; ++x) inked += ScreenPel(x, y) == ink;
+  EXPECT_GT(inked, 20) << "the glyphs of the text";
+  WinDestroyWindow(s);
+}
+
+}  // namespace
+}  // namespace os2::pm::test
