@@ -240,7 +240,9 @@ uint32_t Emitter::EmitDllCallSite(std::string_view module, int &number) {
   if (CacheActive()) cache_.Clear();
   RequireProcedure();
   number = ModuleNumber(module);
-  PadAbove(4089);
+  // The four-byte field follows the opcode byte: it must start below
+  // page offset 4090 too.
+  PadAbove(4088);
   encoder_.CallRel32(0);
   uint32_t field = streams_.codeOffset + 1;
   Commit();
