@@ -157,7 +157,8 @@ SetConstructor *TreeBuilder::NewSetConstructor() { return heap_.New<SetConstruct
 // adds a node, and a withdrawn node never becomes shareable again, so the
 // newest node of a key is the only one that can match: the index keeps
 // just that one.
-CodeNode *TreeBuilder::FindShared(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info) {
+CodeNode *TreeBuilder::FindShared(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info,
+                                  const TypeRecord *type) {
   if (!sharing_) return nullptr;
   CodeNode *c = nullptr;
   if (!indexed_ || (!info && !left && !right)) {
@@ -169,7 +170,7 @@ CodeNode *TreeBuilder::FindShared(int32_t code, CodeNode *left, CodeNode *right,
     auto it = shareIndex_.find(key);
     if (it != shareIndex_.end() && it->second->Shareable) c = it->second;
   }
-  if (!c) return nullptr;
+  if (!c || (type && c->Type != type)) return nullptr;
   c->Shared = 1;
   ++c->Uses;
   return c;
@@ -259,9 +260,10 @@ CodeNode *TreeBuilder::NewEmptyCodeNode() {
   return heap_.New<CodeNode>();
 }
 
-CodeNode *TreeBuilder::NewCodeTreeNode(int32_t code, CodeNode *left, CodeNode *right) {
-  if (CodeNode *shared = FindShared(code, left, right, nullptr)) return shared;
+CodeNode *TreeBuilder::NewCodeTreeNode(int32_t code, CodeNode *left, CodeNode *right, TypeRecord *type) {
+  if (CodeNode *shared = FindShared(code, left, right, nullptr, type)) return shared;
   CodeNode *n = NewCodeNode(code, left, right);
+  if (type) n->Type = type;
   PushShared(n);
   return n;
 }
@@ -518,7 +520,7 @@ CodeNode *TreeBuilder::MakeGeneric(ParseNode *node, CodeNode *left, CodeNode *ri
     n->Need = Clamp(sum);
     return n;
   }
-  CodeNode *n = NewCodeTreeNode(code, left, right);
+  CodeNode *n = NewCodeTreeNode(code, left, right, code == tkTypeCast ? node->Type : nullptr);
   if (IsListCode(code) || code == tkPeriod || code == tkSlash || code == tkFloatTimes || code == tkTryEnd) {
     n->Need = Clamp(sum);
   } else if (code == tkCaret) {

@@ -76,7 +76,9 @@ class TreeBuilder {
 
   // ---- code nodes ----
   CodeNode *BuildCodeTree(ParseNode *node);
-  CodeNode *NewCodeTreeNode(int32_t code, CodeNode *left, CodeNode *right);
+  // `type`: a node that only another node of that type may share (a
+  // type cast: Byte(x) is not LongWord(x)).
+  CodeNode *NewCodeTreeNode(int32_t code, CodeNode *left, CodeNode *right, TypeRecord *type = nullptr);
   CodeNode *NewCodeTreeLeaf(int32_t code, CodeInfo info);
   CodeNode *NewCodeTreeVar(int32_t code, IdentRecord *ident);
   CodeNode *NewCodeNode(int32_t code, CodeNode *left, CodeNode *right);
@@ -128,7 +130,8 @@ class TreeBuilder {
   // through an index instead of one by one.
   static constexpr int kIndexFrom = 32;
 
-  CodeNode *FindShared(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info);
+  CodeNode *FindShared(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info,
+                       const TypeRecord *type = nullptr);
   CodeNode *FindInChain(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info);
   static ShareKey KeyOf(const CodeNode *node);
   void BuildShareIndex();
