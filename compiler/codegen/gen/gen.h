@@ -217,6 +217,23 @@ class CodeGenerator : public CodeGenHandover {
     OperandRecord *saved_[2] = {nullptr, nullptr};
   };
 
+  // Code that jumps ahead: the registers in use where it begins stay
+  // where they are until it ends (see RoutineState::pinnedMask).
+  class PinRegisters {
+   public:
+    explicit PinRegisters(CodeGenerator &gen)
+        : state_(gen.Proc()), saved_(state_.pinnedMask) {
+      state_.pinnedMask |= gen.as_.Registers().UsedMask();
+    }
+    ~PinRegisters() { state_.pinnedMask = saved_; }
+    PinRegisters(const PinRegisters &) = delete;
+    PinRegisters &operator=(const PinRegisters &) = delete;
+
+   private:
+    RoutineState &state_;
+    uint32_t saved_;
+  };
+
   // How a binary operator keeps its left operand while the right one is
   // generated.
   struct Held {
@@ -379,6 +396,7 @@ class CodeGenerator : public CodeGenHandover {
   bool IsLeafOrCompare(const CodeNode *node) const;
   void MaterialiseBoolean(CodeNode *node, OperandRecord &out, int size, Want want = Want::Value);
   void JumpSequence(OperandRecord &out, int size, int32_t f, int32_t t);
+  void LabelsToValue(OperandRecord &out, int size, int32_t f, int32_t t);
 
   // -- integer and Boolean operators (gen_integer.cpp)
   void GenPlusMinus(CodeNode *node, OperandRecord &out);

@@ -394,7 +394,8 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
     return;
   }
   if (count.ValueKind == okCondition) ConditionToRegister(count);
-  bool countInCx = count.ValueKind == okRegister && InFamily(count.Location.Reg, rECX);
+  // A count in CH is not in CL: CL may hold another value.
+  bool countInCx = count.ValueKind == okRegister && InFamily(count.Location.Reg, rECX) && count.Location.Reg != rCH;
   bool pushedEcx = !countInCx && EaxFamilyBusy(regs, rECX);
   if (pushedEcx) as_.EmitR(mnPUSH, rECX);
   if (count.ValueKind == okRegister) {
@@ -526,6 +527,7 @@ void CodeGenerator::GenBoolNot(CodeNode *node, OperandRecord &out) {
 // ---- short-circuit AND and OR --------------------------------------------------
 
 void CodeGenerator::GenBoolShort(CodeNode *node, OperandRecord &out) {
+  PinRegisters pin(*this);
   int32_t code = node->Code;
   int32_t l = NewLabel();
   int32_t &replaced = code == tkOrBoolean ? Proc().falseLabel : Proc().trueLabel;

@@ -95,7 +95,7 @@ void CodeGenerator::FreeByteFamily() {
   };
   int to = vacant(rESI) ? rESI : vacant(rEDI) ? rEDI : rNone;
   if (to == rNone) return;
-  uint32_t saved = proc_ ? proc_->savedMask : 0;
+  uint32_t saved = proc_ ? proc_->savedMask | proc_->pinnedMask : 0;
   for (int full : {rEBX, rEDX, rECX, rEAX}) {
     if (AliasMask(full) & saved) continue;
     OperandRecord *owner = regs.Owner(full), *parked = regs.SecondOwner(full);
@@ -704,7 +704,7 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
   int full = FullReg(reg);
   // A register a call in progress has saved is restored after the call:
   // its value may not move, only be pushed again.
-  if (AliasMask(full) & Proc().savedMask) {
+  if (AliasMask(full) & (Proc().savedMask | Proc().pinnedMask)) {
     as_.EmitR(mnPUSH, FamilyOf(reg));
     return 1;
   }
@@ -991,16 +991,29 @@ void CodeGenerator::MaterialiseBoolean(CodeNode *node, OperandRecord &out, int s
   GenExpression(node, out, want);
   Proc().falseLabel = savedF;
   Proc().trueLabel = savedT;
-  if (out.ValueKind == okCondition) JumpSequence(out, size, f, t);
-  else {
-    // A value that did not end in a condition still needs the labels placed.
-    LoadToRegister(out);
-    int32_t e = NewLabel();
-    as_.EmitJMP(mnJMP, e);
-    as_.DefineLocalLabelFree(f);
-    as_.DefineLocalLabelFree(t);
-    as_.DefineLocalLabelFree(e);
+  // The code may have jumped to F or T already: a constant becomes one
+  // more jump and a value a comparison, so that every path loads 0 or 1.
+  if (out.ValueKind == okImmediate) {
+    as_.EmitJMP(mnJMP, out.Location.Reg ? t : f);
+    return LabelsToValue(out, size, f, t);
   }
+  if (out.ValueKind != okCondition) {
+    if (out.ValueKind == okRegister) {
+      as_.EmitRI(mnCMP, RegOf(out), 0);
+    } else if (IsMemoryKind(out.ValueKind)) {
+      MemOperand m = out.Location;
+      m.Size = out.ValueSize == 2 || out.ValueSize == 4 ? out.ValueSize : 1;
+      as_.EmitMI(mnCMP, m, 0);
+    } else {
+      Internal("GenBoolShort error");
+    }
+    FreeOperand(out);
+    out = OperandRecord{};
+    out.ValueKind = okCondition;
+    out.ValueSize = 1;
+    out.Location.Reg = tkNotEqual;
+  }
+  JumpSequence(out, size, f, t);
 }
 
 namespace {
@@ -1012,8 +1025,13 @@ MnemonicId JumpIfTrue(int32_t code) { return kJumpIfTrue[code - tkLess]; }
 MnemonicId JumpIfFalse(int32_t code) { return kJumpIfFalse[code - tkLess]; }
 
 void CodeGenerator::JumpSequence(OperandRecord &out, int size, int32_t f, int32_t t) {
-  int32_t e = NewLabel();
   as_.EmitJMP(JumpIfTrue(out.Location.Reg), t);
+  LabelsToValue(out, size, f, t);
+}
+
+// F: 0, T: 1, in a new register of `size`.
+void CodeGenerator::LabelsToValue(OperandRecord &out, int size, int32_t f, int32_t t) {
+  int32_t e = NewLabel();
   as_.DefineLocalLabelFree(f);
   RegNo r = NewReg(size);
   as_.EmitRI(mnMOV, r, 0);

@@ -138,6 +138,7 @@ RegNo CodeGenerator::SetElementReg(OperandRecord &e, const char *error) {
 // variable elements; ZF is set exactly for a member.
 void CodeGenerator::InConstructor(OperandRecord &elem, const SetConstructor *set) {
   RegNo r = SetElementReg(elem, "GenIN Error 1");
+  PinRegisters pin(*this);
   std::optional<Protect> keep;
   keep.emplace(as_.Registers(), elem);
   int32_t member = NewLabel(), skip = NewLabel();
