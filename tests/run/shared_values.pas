@@ -3,13 +3,16 @@
   output: short-moves 9 9
   output: constant-right True False True
   output: count-in-ch 0 -81
+  output: in-skipped 200 202 10 201 203 11 200 202 11 201 202 10
 }
 { Values kept for later uses (-O3) and values held while code that jumps
   is generated: casts of one value to two types are two values, a held
   value stays in its register on every path through AND and OR (a move
   of it would be made on one path only), an AND or OR whose last operand
   is a constant still gives 0 or 1 on every path, and a shift count in
-  CH does not overwrite a value kept in CL. }
+  CH does not overwrite a value kept in CL; a value first computed for a
+  variable element of IN is computed on every path, not only when the
+  elements before it did not match. }
 PROGRAM SharedValues;
 TYPE
   TRec = RECORD A: LongInt; B: Integer; C: Byte; D: ShortInt; E: Word END;
@@ -57,6 +60,21 @@ BEGIN
   END;
 END;
 
+PROCEDURE InSkipped;
+VAR
+  X, P, Q: LongInt;
+BEGIN
+  P := 10; Q := 20;
+  Write('in-skipped');
+  FOR X := 0 TO 3 DO
+  BEGIN
+    Write(' ', Ord(X IN [1, P * Q, 3]) + P * Q);
+    Write(' ', Ord(X IN [1, P * Q .. P * Q + 2]) + (P * Q + 2));
+    Write(' ', Ord(X IN [1..2, P MOD Q]) + (P MOD Q));
+  END;
+  WriteLn;
+END;
+
 BEGIN
   FOR I := 0 TO 15 DO
   BEGIN
@@ -83,4 +101,5 @@ BEGIN
 
   G6 := 167; G7 := 0;
   CountInCh;
+  InSkipped;
 END.

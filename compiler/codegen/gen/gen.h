@@ -260,8 +260,10 @@ class CodeGenerator : public CodeGenHandover {
   void CombineIndex(OperandRecord &array, OperandRecord &index);
   void GenAddrOp(CodeNode *node, OperandRecord &out);
   void GenAddrOfVariable(const IdentRecord *var, OperandRecord &out);
-  void Hold(CodeNode *rightNode, OperandRecord &left, Held &h);
-  void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
+  // `spareWanted`: the register families that must stay for the sibling
+  // and the operation once the left operand is parked (else it is pushed).
+  void Hold(CodeNode *rightNode, OperandRecord &left, Held &h, int spareWanted = 3);
+  void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right, int spareWanted = 3);
   void GenOperandValue(CodeNode *node, OperandRecord &out);
   void Restore(OperandRecord &left, Held &h, OperandRecord *sibling = nullptr);
   static bool UsesAllocatedRegs(const MemOperand &m);
@@ -352,7 +354,11 @@ class CodeGenerator : public CodeGenHandover {
   RegNo SetElementReg(OperandRecord &e, const char *error);
   void GenIN(CodeNode *node, OperandRecord &out);
   void InConstructor(OperandRecord &elem, const SetConstructor *set);
-  void CompareElement(RegNo r, OperandRecord &v, const char *error);
+  struct InElementValue {
+    bool onStack;   // pushed as a dword
+    int32_t value;  // the constant, or the number among the pushed values
+  };
+  InElementValue InElement(OperandRecord &elem, CodeNode *tree, const char *error, int32_t &pushed);
   void InImmediate(int32_t value, OperandRecord &set, const SetShape &shape, OperandRecord &out);
   void DwordConstructor(const SetConstructor *set, const SetShape &shape, OperandRecord &out);
   void GenSetConstant(CodeNode *node, OperandRecord &out);

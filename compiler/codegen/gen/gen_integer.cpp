@@ -142,7 +142,9 @@ bool CodeGenerator::LeftOnlyInEax(const OperandRecord &left) {
 
 void CodeGenerator::GenMulDiv(CodeNode *node, OperandRecord &out) {
   OperandRecord left, right;
-  GenOperands(node, left, right);
+  // EAX and EDX are taken by the operation, and the right operand may
+  // need a third register outside them.
+  GenOperands(node, left, right, 4);
   bool divide = node->Code >= tkIntDivide;
   if (!divide) Harmonise(node, left, right);
   if (!divide && MulByConstant(node, left, right, out)) return;
@@ -294,6 +296,11 @@ bool CodeGenerator::UnsignedShortcut(int32_t code, int32_t value) {
 void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out) {
   RegisterFile &regs = as_.Registers();
   if (left.ValueKind == okImmediate) std::swap(left, right);
+  // A right operand already in EAX is the accumulator (the product does
+  // not depend on the order), so it need not move out of the way.
+  if (right.ValueKind == okRegister && InFamily(right.Location.Reg, rEAX) && !HeldElsewhere(right.Location.Reg, &right) &&
+      !LeftOnlyInEax(left) && left.ValueSize == right.ValueSize)
+    std::swap(left, right);
   int size = left.ValueSize == 1 || left.ValueSize == 2 ? left.ValueSize : 4;
   bool rightAxDx = right.ValueKind == okRegister && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX));
   bool rightViaAxDx = IsMemory(right) && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX) ||
@@ -527,7 +534,6 @@ void CodeGenerator::GenBoolNot(CodeNode *node, OperandRecord &out) {
 // ---- short-circuit AND and OR --------------------------------------------------
 
 void CodeGenerator::GenBoolShort(CodeNode *node, OperandRecord &out) {
-  PinRegisters pin(*this);
   int32_t code = node->Code;
   int32_t l = NewLabel();
   int32_t &replaced = code == tkOrBoolean ? Proc().falseLabel : Proc().trueLabel;
@@ -538,6 +544,9 @@ void CodeGenerator::GenBoolShort(CodeNode *node, OperandRecord &out) {
   replaced = saved;
   ShortLeftJump(code, left);
   as_.DefineLocalLabelFree(l);
+  // The right operand runs on one path only: what lives on past the
+  // jumps stays where it is.
+  PinRegisters pin(*this);
   OperandRecord right;
   GenExpression(node->Right, right);
   ShortRightResult(code, right, out);

@@ -791,14 +791,14 @@ CodeGenerator::Protect::~Protect() {
 
 // ---- holding the left operand while the right one is generated --------------------
 
-void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
+void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h, int spareWanted) {
   h = Held{};
   RegisterFile &regs = as_.Registers();
   int need = rightNode ? rightNode->Need : 0;
   // Deep: the sibling may need more than four registers, or fewer than three
   // would be left once this operand is parked (operands parked further out
   // keep theirs; a division needs EAX, EDX and a third for its divisor).
-  bool deep = need > 4 || SpareFamilies(left) < 3;
+  bool deep = need > 4 || SpareFamilies(left) < spareWanted;
   // A register another operand is parked in stays where it is (pushing it
   // would take it from that operand): this one is parked there too.
   if (left.ValueKind == okRegister && deep && !ParkedElsewhere(left.Location.Reg, &left)) {
@@ -937,11 +937,11 @@ void CodeGenerator::MoveParked(OperandRecord &op, int from, int to) {
 
 // Both operands of a binary operator, the left one held while the right
 // one is generated; conditions become registers.
-void CodeGenerator::GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right) {
+void CodeGenerator::GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right, int spareWanted) {
   GenOperandValue(node->Left, left);
   if (left.ValueKind == okCondition) ConditionToRegister(left);
   Held h;
-  Hold(node->Right, left, h);
+  Hold(node->Right, left, h, spareWanted);
   GenOperandValue(node->Right, right);
   if (right.ValueKind == okCondition) ConditionToRegister(right);
   Restore(left, h, &right);
