@@ -30,6 +30,7 @@ bench: build
 	@python3 tools/compile_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --scales --sizes 8000,32000 --runs 1 || true
 	@python3 tests/reals_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
 	@python3 rtl/tests/text_bench.py --build $(BUILD) || true
+	@python3 tests/bench/run_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
 	@python3 rtl/tests/string_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
 	@python3 rtl/tests/sysutils_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
 	@python3 rtl/tests/classes_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true

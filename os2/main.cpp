@@ -1,7 +1,8 @@
 // os2run: loads an OS/2 LX program with the DLLs it needs and runs it.
 //
 //   os2run [-L dirs | --libpath=dirs] [--load-only] [--boot-drive=L:dir] [--user-profile=file]
-//          [--pm-script=FILE] [--pm-trace=FILE] [--pm-tree=FILE] [--] PROGRAM.EXE [arguments...]
+//          [--pm-script=FILE] [--pm-trace=FILE] [--pm-tree=FILE] [--pm-picture=FILE]
+//          [--pm-picture-window=PATH] [--display] [--] PROGRAM.EXE [arguments...]
 //
 // --load-only loads the program and its DLLs with all fixups and stops
 // before any of their code runs (to check files).  --boot-drive makes
@@ -14,7 +15,10 @@
 // the host file that the user profile is read from (os2/README.md).
 // --pm-script feeds a Presentation Manager program the input of a script,
 // --pm-trace writes every message its windows receive, --pm-tree the
-// dumps of its window tree (pm/harness.h).
+// dumps of its window tree, --pm-picture a PNG of the desktop (or of the
+// window --pm-picture-window names) as the program leaves it
+// (pm/harness.h).  --display shows the desktop in an X window whose mouse
+// and keyboard the program gets (pm/live.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +49,8 @@ void SplitPath(const char *text, std::vector<std::string> *out) {
 int Usage() {
   fprintf(stderr,
           "usage: os2run [-L dirs | --libpath=dirs] [--load-only] [--boot-drive=L:dir] [--user-profile=file]\n"
-          "              [--pm-script=FILE] [--pm-trace=FILE] [--pm-tree=FILE] [--] PROGRAM.EXE [arguments...]\n");
+          "              [--pm-script=FILE] [--pm-trace=FILE] [--pm-tree=FILE] [--pm-picture=FILE]\n"
+          "              [--pm-picture-window=PATH] [--display] [--] PROGRAM.EXE [arguments...]\n");
   return os2::kExitUsage;
 }
 
@@ -78,10 +83,18 @@ int main(int argc, char **argv) {
       harness.trace = argv[i] + 11;
     else if (strncmp(argv[i], "--pm-tree=", 10) == 0)
       harness.tree = argv[i] + 10;
+    else if (strncmp(argv[i], "--pm-picture=", 13) == 0)
+      harness.picture = argv[i] + 13;
+    else if (strncmp(argv[i], "--pm-picture-window=", 20) == 0)
+      harness.pictureWindow = argv[i] + 20;
+    else if (strcmp(argv[i], "--display") == 0)
+      harness.display = true;
     else
       return Usage();
   }
   if (i >= argc) return Usage();
+  const char *base = strrchr(argv[i], '/');
+  harness.title = std::string("os2run ") + (base ? base + 1 : argv[i]);
   std::string reason;
   if (userProfile && *userProfile && !os2::LoadUserProfile(userProfile, &reason)) {
     fprintf(stderr, "os2run: %s\n", reason.c_str());

@@ -1,6 +1,7 @@
-{ Unit ApiUnit10: the Presentation Manager (PMWIN) declarations that the
-  run-time, the class library and PM programs use, and MakeLongSwapped for
-  the window code's message parameters. }
+{ Unit ApiUnit10: the Presentation Manager (PMWIN, and of PMGPI the
+  drawing calls) declarations that the run-time, the class library and PM
+  programs use, and MakeLongSwapped for the window code's message
+  parameters. }
 unit ApiUnit10;
 
 interface
@@ -80,9 +81,29 @@ const
   CMDSRC_MENU = 2;
   CMDSRC_ACCELERATOR = 3;
 
+  SPTR_ARROW = 1;
+  SPTR_ICONINFORMATION = 11;
+  SPTR_ICONERROR = 13;
+  DP_NORMAL = 0;
+  DBM_NORMAL = 0;
+  DBM_STRETCH = 4;
+
+  LCOL_RESET = 1;
+  LCOLF_RGB = 3;
+  DRO_FILL = 1;
+  DRO_OUTLINE = 2;
+  DRO_OUTLINEFILL = 3;
+  BA_BOUNDARY = 1;
+  BA_INCL = 8;
+  TXTBOX_BOTTOMLEFT = 1;
+  TXTBOX_COUNT = 5;
+
 type
   POINTL = record
     x, y: LongInt;
+  end;
+  RECTL = record
+    xLeft, yBottom, xRight, yTop: LongInt;
   end;
   { A message as the queue holds it. }
   QMSG = record
@@ -129,6 +150,34 @@ function WinSetWindowULong(Window: LongWord; Index: LongInt; Value: LongWord): L
 function WinSubclassWindow(Window: LongWord; WndProc: Pointer): Pointer; APIENTRY;
 function WinStartTimer(AnchorBlock, Window, Id, Timeout: LongWord): LongWord; APIENTRY;
 function WinStopTimer(AnchorBlock, Window, Id: LongWord): LongWord; APIENTRY;
+function WinBeginPaint(Window, Ps: LongWord; Rect: Pointer): LongWord; APIENTRY;
+function WinEndPaint(Ps: LongWord): LongWord; APIENTRY;
+function WinQueryWindowRect(Window: LongWord; var Rect: RECTL): LongWord; APIENTRY;
+function WinFillRect(Ps: LongWord; var Rect: RECTL; Color: LongInt): LongWord; APIENTRY;
+function WinQuerySysPointer(Desktop: LongWord; Id: LongInt; Copy: LongWord): LongWord; APIENTRY;
+function WinDrawPointer(Ps: LongWord; X, Y: LongInt; Pointer, Flags: LongWord): LongWord; APIENTRY;
+function WinDrawBitmap(Ps, Bitmap: LongWord; Source, Dest: Pointer; Fore, Back: LongInt; Flags: LongWord): LongWord;
+  APIENTRY;
+
+function GpiCreateLogColorTable(Ps, Options: LongWord; Format, Start, Count: LongInt; Table: Pointer): LongWord;
+  APIENTRY;
+function GpiSetColor(Ps: LongWord; Color: LongInt): LongWord; APIENTRY;
+function GpiMove(Ps: LongWord; var Point: POINTL): LongWord; APIENTRY;
+function GpiLine(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY;
+function GpiPolyLine(Ps: LongWord; Count: LongInt; Points: Pointer): LongInt; APIENTRY;
+function GpiBox(Ps: LongWord; Control: LongInt; var Corner: POINTL; HRound, VRound: LongInt): LongInt; APIENTRY;
+function GpiFullArc(Ps: LongWord; Control, Multiplier: LongInt): LongInt; APIENTRY;
+function GpiBeginArea(Ps, Options: LongWord): LongWord; APIENTRY;
+function GpiEndArea(Ps: LongWord): LongInt; APIENTRY;
+function GpiSetLineWidthGeom(Ps: LongWord; Width: LongInt): LongWord; APIENTRY;
+function GpiBeginPath(Ps: LongWord; Id: LongInt): LongWord; APIENTRY;
+function GpiEndPath(Ps: LongWord): LongWord; APIENTRY;
+function GpiStrokePath(Ps: LongWord; Id: LongInt; Options: LongWord): LongInt; APIENTRY;
+function GpiCharStringAt(Ps: LongWord; var Point: POINTL; Count: LongInt; Text: PChar): LongInt; APIENTRY;
+function GpiQueryTextBox(Ps: LongWord; Count: LongInt; Text: PChar; Points: LongInt; Box: Pointer): LongWord;
+  APIENTRY;
+function GpiLoadBitmap(Ps, Module, Id: LongWord; Width, Height: LongInt): LongWord; APIENTRY;
+function GpiDeleteBitmap(Bitmap: LongWord): LongWord; APIENTRY;
 
 implementation
 
@@ -179,6 +228,39 @@ function WinSetWindowULong(Window: LongWord; Index: LongInt; Value: LongWord): L
 function WinSubclassWindow(Window: LongWord; WndProc: Pointer): Pointer; APIENTRY; external 'PMWIN' index 929;
 function WinStartTimer(AnchorBlock, Window, Id, Timeout: LongWord): LongWord; APIENTRY; external 'PMWIN' index 884;
 function WinStopTimer(AnchorBlock, Window, Id: LongWord): LongWord; APIENTRY; external 'PMWIN' index 885;
+function WinBeginPaint(Window, Ps: LongWord; Rect: Pointer): LongWord; APIENTRY; external 'PMWIN' index 703;
+function WinEndPaint(Ps: LongWord): LongWord; APIENTRY; external 'PMWIN' index 738;
+function WinQueryWindowRect(Window: LongWord; var Rect: RECTL): LongWord; APIENTRY; external 'PMWIN' index 840;
+function WinFillRect(Ps: LongWord; var Rect: RECTL; Color: LongInt): LongWord; APIENTRY; external 'PMWIN' index 743;
+function WinQuerySysPointer(Desktop: LongWord; Id: LongInt; Copy: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 828;
+function WinDrawPointer(Ps: LongWord; X, Y: LongInt; Pointer, Flags: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 732;
+function WinDrawBitmap(Ps, Bitmap: LongWord; Source, Dest: Pointer; Fore, Back: LongInt; Flags: LongWord): LongWord;
+  APIENTRY; external 'PMWIN' index 730;
+
+function GpiCreateLogColorTable(Ps, Options: LongWord; Format, Start, Count: LongInt; Table: Pointer): LongWord;
+  APIENTRY; external 'PMGPI' index 592;
+function GpiSetColor(Ps: LongWord; Color: LongInt): LongWord; APIENTRY; external 'PMGPI' index 517;
+function GpiMove(Ps: LongWord; var Point: POINTL): LongWord; APIENTRY; external 'PMGPI' index 404;
+function GpiLine(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY; external 'PMGPI' index 398;
+function GpiPolyLine(Ps: LongWord; Count: LongInt; Points: Pointer): LongInt; APIENTRY; external 'PMGPI' index 415;
+function GpiBox(Ps: LongWord; Control: LongInt; var Corner: POINTL; HRound, VRound: LongInt): LongInt; APIENTRY;
+  external 'PMGPI' index 356;
+function GpiFullArc(Ps: LongWord; Control, Multiplier: LongInt): LongInt; APIENTRY; external 'PMGPI' index 393;
+function GpiBeginArea(Ps, Options: LongWord): LongWord; APIENTRY; external 'PMGPI' index 352;
+function GpiEndArea(Ps: LongWord): LongInt; APIENTRY; external 'PMGPI' index 385;
+function GpiSetLineWidthGeom(Ps: LongWord; Width: LongInt): LongWord; APIENTRY; external 'PMGPI' index 532;
+function GpiBeginPath(Ps: LongWord; Id: LongInt): LongWord; APIENTRY; external 'PMGPI' index 354;
+function GpiEndPath(Ps: LongWord): LongWord; APIENTRY; external 'PMGPI' index 387;
+function GpiStrokePath(Ps: LongWord; Id: LongInt; Options: LongWord): LongInt; APIENTRY; external 'PMGPI' index 554;
+function GpiCharStringAt(Ps: LongWord; var Point: POINTL; Count: LongInt; Text: PChar): LongInt; APIENTRY;
+  external 'PMGPI' index 359;
+function GpiQueryTextBox(Ps: LongWord; Count: LongInt; Text: PChar; Points: LongInt; Box: Pointer): LongWord;
+  APIENTRY; external 'PMGPI' index 489;
+function GpiLoadBitmap(Ps, Module, Id: LongWord; Width, Height: LongInt): LongWord; APIENTRY;
+  external 'PMGPI' index 399;
+function GpiDeleteBitmap(Bitmap: LongWord): LongWord; APIENTRY; external 'PMGPI' index 371;
 
 initialization
 end.

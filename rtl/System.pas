@@ -15,7 +15,7 @@
     Halt, RunError and the run-time error report;
   - the heap: 8 KB segments with an address-ordered list of tagged free
     nodes, 16-byte granules behind a 4-byte header that names the block's
-    segment-table entry, first or best fit, one mutex for all threads;
+    segment-table entry, first or best fit, one lock for all threads;
     Move, FillChar and the compare of fixed-size values;
   - TObject and virtual dispatch;
   - language exceptions: SysException and the exception classes, SETJMP
@@ -52,19 +52,23 @@
     characters.  The destination must have room for 255 characters.
   - READLINE: reads one line from standard input and drops it.
   - GETNEXTSTR (line buffer, item string, class): a READ or READLN of the
-    console starts with an empty line buffer; when the buffer is empty a
-    line is read into it through the screen object (at most 254
-    characters are kept, and a carriage return marks the line end).
-    Class 1 (string) takes the rest of the line; class 2 (Char) takes one
-    character, the carriage return at the line end; class 3 (number)
-    skips blanks, tabs and line ends, reading further lines while the
-    input has not ended, and takes the characters up to the next blank,
-    tab or line end.  A console READ
-    therefore consumes its whole line, as READLN does.
+    console starts with an empty line buffer; then a new line is read
+    through the screen object, whole, into a line the run-time keeps (the
+    buffer only says whether items are left in it).  Class 1 (string)
+    takes the rest of the line: its first 255 characters, and an
+    AnsiString target (!NEWANSISTR of the item string right after) gets
+    all of them; class 2 (Char) takes one character, the carriage return
+    at the line end; class 3 (number) skips blanks, tabs and line ends,
+    reading further lines while the input has not ended, and takes the
+    characters up to the next blank, tab or line end.  A console READ
+    therefore consumes its whole line, as READLN does.  A Text read keeps
+    255 characters and gives an AnsiString the whole line the same way.
   - CONVERTSTR2LONG (item string): EAX = the value of an optional sign and
     decimal digits, or of "$" and hexadecimal digits; leading blanks are
-    skipped.  Any other text or an empty item gives 0 and InOutRes := 106;
-    with I/O checking on that is run-time error 106.
+    skipped.  Any other text, an empty item or a number beyond 32 bits
+    (below -2147483648 or above 4294967295) gives 0 and InOutRes := 106;
+    with I/O checking on that is run-time error 106.  CONVERTSTR2EXTENDED
+    answers a number beyond Extended's range the same way.
   - WRITELONGINTTEXT, WRITELONGWORDTEXT, WRITEBOOLEANTEXT, WRITECHARTEXT,
     STRWRITETEXT: the text of the console item of the same type written to
     the Text variable below the arguments, which stays on the stack;
@@ -120,15 +124,27 @@
   Failures and exit codes:
   - A run-time error exits with its number (210 abstract method, 214 no
     method table, 217 console library missing or an unhandled exception,
-    218 start-up, 203 out of
-    memory, 204 invalid pointer or damaged heap, 106 bad number, 206 and 6
-    text records, 219 failed AS), even when an exit procedure changes
-    ExitCode.  Before the console object exists the report goes to
-    standard error.
-  - Heap errors never reset the heap and never write before they have
+    218 start-up, 106 bad number, 206 and 6 text records, 219 failed AS;
+    203 out of memory and 204 invalid pointer when a heap error meets
+    another while it makes its exception object), even when an exit
+    procedure changes ExitCode.  Before the console object exists the
+    report goes to standard error.
+  - Heap errors raise EOutOfMemory, EInvalidPointer and EInvalidHeap (an
+    object of the run-time) at the address of the call into the heap.
+    They never reset the heap and never write before they have
     validated: FreeMem of a block that is not allocated (a second release,
     a pointer into no heap segment, a size that reaches into free memory)
-    changes nothing.
+    changes nothing; a segment in which a node without its tag was met
+    is set aside, so that no later request searches it.
+  - Emptied heap segments stay allocated for reuse up to 256 KB in all.
+  - The heap's lock is taken with a locked instruction; a thread that finds
+    it taken waits on an event semaphore.  On OS/2 it is biased to the
+    thread that made it: that thread takes it with plain stores until
+    another thread wants it (the bias ends then, safely, with that thread
+    stopped for a moment).
+  - Standard output goes through one buffer per process, which the
+    program and its libraries share (stdbuf.inc says when it is sent);
+    standard input is read ahead into the same block.
   - Halt takes each exit procedure out of the chain before calling it; a
     nil ExitProc ends the chain; a program then always ends through
     ProgramExitProc.
@@ -407,6 +423,8 @@ var
   HeapCurrentEntry: LongWord;
   HeapBestFit: Boolean;
   HeapGranularity: LongWord;
+  { The event semaphore the heap's lock waits on when another thread holds
+    it (the lock itself is locks.inc's). }
   HeapMutex: LongWord;
   HeapSize: LongWord;
   HeapFreeBytes: LongWord;
@@ -513,6 +531,8 @@ implementation
   where they belong. }
 {$I sysbase.inc}      { helpers, constants, records; the system's entries }
 {$I texthelp.inc}     { short-string helpers and number texts }
+{$I locks.inc}        { the run-time's locks }
+{$I stdbuf.inc}       { the buffers of standard output and input }
 {$I heap.inc}         { the heap }
 {$I memory.inc}       { Move, FillChar and the register-keeping GETMEM }
 {$I objects.inc}      { TObject, dispatch, IS and AS }
@@ -522,6 +542,7 @@ implementation
 {$I exctext.inc}      { exception texts and processor-exception numbers }
 {$I strwork.inc}      { the workers of the short-string entries }
 {$I except.inc}       { language exceptions: frames, landings, raises }
+{$I heaperr.inc}      { the exceptions of heap errors }
 {$I cmdline.inc}      { the command line, ParamStr and GetDir }
 {$I startup.inc}      { SystemInit }
 {$I console.inc}      { the console screen object over KVTIO32 }

@@ -55,6 +55,18 @@ Each test is a Pascal source whose first comment states what it expects:
            (--pm-trace) must equal
   pmtree   a file beside the test that the dumps of its window tree
            (--pm-tree) must equal
+  pmpicture  the window (a path as in the input script, or "desktop")
+           whose picture the program leaves (--pm-picture); the picture
+           is kept as pictures/NAME.png in the runner's folder
+  pel      X Y RRGGBB: the pel of that picture at (X, Y), counted from its
+           lower left corner, has this colour; all of them
+  database an SQL script beside the test that psql runs against the
+           database tests' PostgreSQL cluster (--database) before each
+           run; the program reaches the cluster through the ODBC data
+           source TVTEST (ODBCSYSINI and ODBCINI are set for it)
+  dbquery  a query psql runs after each run; its rows (columns joined by
+           "|") must be the dbrow lines
+  dbrow    a row the query gives; all of them, in order
 
 Sources without an EXPECT comment are units and libraries of a program
 beside them (a program finds the units next to it with -M).
@@ -70,6 +82,10 @@ With --wine the program is built for Win32 (-W32) and runs under Wine
 instead, with the same expectations, in a fresh scratch directory as its
 current directory; objdump -p must parse every EXE and DLL it built.
 
+A test with a database line counts as skipped, with the reason, when
+the cluster could not be started (tests/db/cluster.py writes the state
+file --database names).
+
 --pm-update writes the trace and tree files a run gives over the expected
 ones (for a person who checked them).
 --wineprefix names the prefix, which the first run makes (under a lock:
@@ -77,6 +93,7 @@ the Wine runs go in parallel).
 """
 import argparse
 import fcntl
+import json
 import os
 import re
 import shlex
@@ -84,6 +101,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 
 DIAG = re.compile(r'^(Warning|Error|Fatal Error) at \[')
 SKIPPED = 77
@@ -96,21 +114,23 @@ def parse_expectations(path):
         raise SystemExit(f'{path}: no {{ EXPECT ... }} comment')
     exp = {'compile': 'ok', 'diag': [], 'output': [], 'exit': 0, 'options': '', 'args': '', 'input': [],
            'patterns': set(), 'resources': [], 'forms': [], 'library': [], 'os2only': '', 'units': '', 'profile': '',
-           'env': [], 'pmscript': '', 'pmtrace': '', 'pmtree': ''}
+           'env': [], 'pmscript': '', 'pmtrace': '', 'pmtree': '', 'pmpicture': '', 'pel': [], 'database': '',
+           'dbquery': '', 'dbrow': []}
     for raw in m.group(1).splitlines():
         line = raw.strip()
         if not line:
             continue
         key, _, value = line.partition(':')
         key, value = key.strip(), value[1:] if value.startswith(' ') else value
-        if key in ('diag', 'output', 'input', 'resources', 'forms', 'library', 'env'):
+        if key in ('diag', 'output', 'input', 'resources', 'forms', 'library', 'env', 'pel', 'dbrow'):
             exp[key].append(value)
         elif key == 'match':
             exp['patterns'].add(len(exp['output']))
             exp['output'].append(re.compile(value))
         elif key == 'exit':
             exp['exit'] = int(value)
-        elif key in ('compile', 'options', 'args', 'os2only', 'units', 'profile', 'pmscript', 'pmtrace', 'pmtree'):
+        elif key in ('compile', 'options', 'args', 'os2only', 'units', 'profile', 'pmscript', 'pmtrace', 'pmtree',
+                     'pmpicture', 'database', 'dbquery'):
             exp[key] = value.strip()
         else:
             raise SystemExit(f'{path}: unknown expectation "{key}"')
@@ -223,9 +243,11 @@ def run_program(os2run, exe, args, input_lines, profile=None, assignments=(), pm
             here = os.path.dirname(os.path.abspath(source))
             if exp['pmscript']:
                 options.append('--pm-script=' + os.path.join(here, exp['pmscript']))
-            for key, option in (('pmtrace', '--pm-trace='), ('pmtree', '--pm-tree=')):
+            for key, option in (('pmtrace', '--pm-trace='), ('pmtree', '--pm-tree='), ('pmpicture', '--pm-picture=')):
                 if exp[key]:
                     options.append(option + os.path.join(scratch, key))
+            if exp['pmpicture'] and exp['pmpicture'] != 'desktop':
+                options.append('--pm-picture-window=' + exp['pmpicture'])
         try:
             run = subprocess.run([os.path.abspath(os2run)] + options + [os.path.abspath(exe)] + shlex.split(args),
                                  input=stdin, capture_output=True, text=True, errors='replace', timeout=60,
@@ -239,7 +261,73 @@ def run_program(os2run, exe, args, input_lines, profile=None, assignments=(), pm
             path = os.path.join(scratch, key)
             if os.path.exists(path):
                 records[key] = open(path, encoding='latin-1').read()
+        path = os.path.join(scratch, 'pmpicture')
+        if os.path.exists(path):
+            records['pmpicture'] = open(path, 'rb').read()
     return run.returncode, run.stdout.splitlines(), records
+
+
+def read_png(data):
+    """Width, height and rows (top first, 3 bytes a pel) of an 8-bit RGB
+    PNG as os2run writes it; None for anything else."""
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        return None
+    at, chunks = 8, {}
+    while at + 8 <= len(data):
+        size, kind = int.from_bytes(data[at:at + 4], 'big'), data[at + 4:at + 8]
+        chunks.setdefault(kind, []).append(data[at + 8:at + 8 + size])
+        at += 12 + size
+    head = chunks.get(b'IHDR', [b''])[0]
+    if len(head) != 13 or head[8] != 8 or head[9] != 2 or head[12] != 0:
+        return None
+    width, height = int.from_bytes(head[0:4], 'big'), int.from_bytes(head[4:8], 'big')
+    raw = zlib.decompress(b''.join(chunks.get(b'IDAT', [])))
+    stride, rows, prev = width * 3, [], bytearray(width * 3)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b, c = prev[i], prev[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return width, height, rows
+
+
+def picture_differences(source, exp, records, level):
+    """The picture's pels against the pel lines; keeps the picture."""
+    if not exp['pmpicture']:
+        return []
+    data = records.get('pmpicture')
+    if not data:
+        return ['no picture was written']
+    os.makedirs('pictures', exist_ok=True)
+    name = os.path.splitext(os.path.basename(source))[0]
+    open(os.path.join('pictures', f'{name}{level}.png'), 'wb').write(data)
+    png = read_png(data)
+    if not png:
+        return ['the picture is not an 8-bit RGB PNG']
+    width, height, rows = png
+    failures = []
+    for line in exp['pel']:
+        x, y, want = line.split()
+        x, y = int(x), int(y)
+        if not (0 <= x < width and 0 <= y < height):
+            failures.append(f'pel {x} {y} lies outside the {width} x {height} picture')
+            continue
+        got = rows[height - 1 - y][x * 3:x * 3 + 3].hex().upper()
+        if got != want.upper():
+            failures.append(f'pel {x} {y} is {got}, expected {want.upper()}')
+    return failures
 
 
 def record_differences(source, exp, records, update):
@@ -263,6 +351,43 @@ def record_differences(source, exp, records, update):
                             f'  got:  {got_lines[at] if at < len(got_lines) else "(end)"}\n'
                             f'  want: {want_lines[at] if at < len(want_lines) else "(end)"}')
     return failures
+
+
+def database_state(path):
+    """The state of the database tests' cluster (cluster.py), or the reason it cannot be used."""
+    if not path:
+        return None, 'a program with a database needs --database'
+    if not os.path.exists(path):
+        return None, f'the database cluster was not started ({path} is missing: run the db/cluster_start test)'
+    state = json.load(open(path))
+    return (state, None) if state.get('ok') else (None, state.get('reason', 'the database cluster is not running'))
+
+
+def run_psql(state, args):
+    command = [state['psql'], '-X', '-q', '-v', 'ON_ERROR_STOP=1', '-h', state['socket'], '-p', str(state['port']),
+               '-U', 'postgres', '-d', state['database']] + args
+    return subprocess.run(command, capture_output=True, text=True, errors='replace', timeout=60,
+                          stdin=subprocess.DEVNULL)
+
+
+def prepare_database(state, source, exp):
+    """Runs the test's SQL script; what failed, or ''."""
+    if not exp['database']:
+        return ''
+    script = os.path.join(os.path.dirname(os.path.abspath(source)), exp['database'])
+    done = run_psql(state, ['-f', script])
+    return '' if done.returncode == 0 else f'psql failed on {exp["database"]}: {done.stderr.strip()}'
+
+
+def database_differences(state, exp):
+    """The rows of the test's query against its dbrow lines; what differs."""
+    if not exp['dbquery']:
+        return []
+    done = run_psql(state, ['-A', '-t', '-F', '|', '-c', exp['dbquery']])
+    if done.returncode != 0:
+        return [f'psql failed on the query: {done.stderr.strip()}']
+    rows = done.stdout.splitlines()
+    return [] if rows == exp['dbrow'] else [f'database rows differ\n  got:  {rows}\n  want: {exp["dbrow"]}']
 
 
 def wine_env(prefix):
@@ -324,6 +449,7 @@ def main():
     ap.add_argument('--tvrc', help='the resource compiler, for tests with resources')
     ap.add_argument('--ufdc', help='the form compiler, for tests with forms')
     ap.add_argument('--pm-update', action='store_true', help='write the trace and tree files a run gives')
+    ap.add_argument('--database', help='the state file of the database tests\' cluster (tests/db/cluster.py)')
     ap.add_argument('source')
     a = ap.parse_args()
     exp = parse_expectations(a.source)
@@ -341,6 +467,15 @@ def main():
     profile = os.path.join(os.path.dirname(os.path.abspath(a.source)), exp['profile']) if exp['profile'] else None
     if not a.wine and not a.os2run:
         ap.error('--os2run or --wine is needed')
+    database = None
+    if exp['database'] or exp['dbquery']:
+        if a.wine:
+            ap.error('a program with a database runs under os2run only')
+        database, why = database_state(a.database)
+        if not database:
+            print(f'skipped: {why}')
+            return SKIPPED
+        exp['env'] = exp['env'] + [f'ODBCSYSINI={database["odbcsysini"]}', f'ODBCINI={database["odbcini"]}']
     if a.wine:
         a.wineprefix = os.path.abspath(a.wineprefix or 'wineprefix')
         prepare_prefix(a.wine, a.wineprefix)
@@ -385,10 +520,18 @@ def main():
                 failures += [f'{level}: {r}' for r in objdump_refusals(outdir)]
                 rc, lines = run_under_wine(a.wine, a.wineprefix, exe, exp['args'], exp['input'], exp['env'])
             else:
-                pm = (a.source, exp) if exp['pmscript'] or exp['pmtrace'] or exp['pmtree'] else None
+                if database:
+                    failed = prepare_database(database, a.source, exp)
+                    if failed:
+                        failures.append(f'{level}: {failed}')
+                        continue
+                pm = (a.source, exp) if exp['pmscript'] or exp['pmtrace'] or exp['pmtree'] or exp['pmpicture'] else None
                 rc, lines, records = run_program(a.os2run, exe, exp['args'], exp['input'], profile, exp['env'], pm)
                 if pm:
                     failures += [f'{level}: {f}' for f in record_differences(a.source, exp, records, a.pm_update)]
+                    failures += [f'{level}: {f}' for f in picture_differences(a.source, exp, records, level)]
+                if database:
+                    failures += [f'{level}: {f}' for f in database_differences(database, exp)]
             outputs[level] = (rc, [l for i, l in enumerate(lines) if i not in exp['patterns']])
             if not output_fits(lines, exp['output']):
                 want = [w.pattern if hasattr(w, 'pattern') else w for w in exp['output']]

@@ -190,7 +190,8 @@ void ReportException(const ExceptionReport *report, const ContextRecord *c, cons
 
 namespace {
 
-OS2API uint32_t DosSetExceptionHandler(ExceptionRegistration *registration) {
+// The checked forms, for records the fast entries below do not take.
+OS2API uint32_t os2_set_exception_handler_checked(ExceptionRegistration *registration) {
   ThreadInfoBlock *tib = CurrentTib();
   if (!tib || !PagesAccessible(ArenaAddressOf(registration), sizeof *registration, kProtRead | kProtWrite))
     return ERROR_INVALID_PARAMETER;
@@ -199,7 +200,7 @@ OS2API uint32_t DosSetExceptionHandler(ExceptionRegistration *registration) {
   return NO_ERROR;
 }
 
-OS2API uint32_t DosUnsetExceptionHandler(ExceptionRegistration *registration) {
+OS2API uint32_t os2_unset_exception_handler_checked(ExceptionRegistration *registration) {
   ThreadInfoBlock *tib = CurrentTib();
   uint32_t target = ArenaAddressOf(registration);
   if (!tib) return ERROR_INVALID_PARAMETER;
@@ -302,8 +303,70 @@ asm(R"(
     CAPTURING_ENTRY os2_DosUnwindException, os2_unwind_exception
 )");
 
+// Installing and removing a registration record is on the path of every
+// constructor, every routine with managed locals and every TRY: the two
+// entries do it in guest terms, without the service gate, when the record
+// is dword-aligned and lies on the caller's stack above the return address
+// in the page ESP is in (mapped and written, since the call wrote there),
+// and, for the removal, is the head of the chain (FS:0).  The record is
+// reached through SS, the flat stack segment, whatever DS holds; the
+// entries change only EAX, ECX and EDX and the arithmetic flags, as any
+// service may.  Any other record goes through the gate to the checked
+// forms above.
+asm(R"(
+    .text
+    .macro FAST_RECORD_CHECK
+    movl 4(%esp), %eax
+    testl $3, %eax
+    jnz 1f
+    leal 8(%esp), %ecx
+    cmpl %ecx, %eax
+    jb 1f
+    movl %esp, %ecx
+    orl $0xFFF, %ecx
+    incl %ecx
+    leal 8(%eax), %edx
+    cmpl %ecx, %edx
+    ja 1f
+    .endm
+
+    .macro CHECKED_FORM service
+1:  call 2f
+2:  popl %eax
+    addl $\service-2b, %eax
+    jmp os2_service_gate
+    .endm
+
+    .globl os2_DosSetExceptionHandler
+    .type os2_DosSetExceptionHandler, @function
+os2_DosSetExceptionHandler:
+    FAST_RECORD_CHECK
+    movl %fs:0, %edx
+    movl %edx, %ss:(%eax)
+    movl %eax, %fs:0
+    xorl %eax, %eax
+    ret
+    CHECKED_FORM os2_set_exception_handler_checked
+    .size os2_DosSetExceptionHandler, .-os2_DosSetExceptionHandler
+
+    .globl os2_DosUnsetExceptionHandler
+    .type os2_DosUnsetExceptionHandler, @function
+os2_DosUnsetExceptionHandler:
+    FAST_RECORD_CHECK
+    cmpl %fs:0, %eax
+    jne 1f
+    movl %ss:(%eax), %edx
+    movl %edx, %fs:0
+    xorl %eax, %eax
+    ret
+    CHECKED_FORM os2_unset_exception_handler_checked
+    .size os2_DosUnsetExceptionHandler, .-os2_DosUnsetExceptionHandler
+)");
+
 extern "C" void os2_DosRaiseException();
 extern "C" void os2_DosUnwindException();
+extern "C" void os2_DosSetExceptionHandler();
+extern "C" void os2_DosUnsetExceptionHandler();
 
 namespace os2 {
 namespace {
@@ -322,8 +385,8 @@ OS2API uint32_t DosExitMustComplete(uint32_t *nesting) {
 }
 
 const ApiEntry kEntries[] = {
-    OS2_ENTRY(354, DosSetExceptionHandler),
-    OS2_ENTRY(355, DosUnsetExceptionHandler),
+    {354, "DosSetExceptionHandler", reinterpret_cast<void *>(&os2_DosSetExceptionHandler)},
+    {355, "DosUnsetExceptionHandler", reinterpret_cast<void *>(&os2_DosUnsetExceptionHandler)},
     {356, "DosRaiseException", reinterpret_cast<void *>(&os2_DosRaiseException)},
     {357, "DosUnwindException", reinterpret_cast<void *>(&os2_DosUnwindException)},
     OS2_ENTRY(378, DosSetSignalExceptionFocus),
@@ -336,6 +399,8 @@ const ApiRegistrar kRegistrar("DOSCALLS", kEntries);
 struct Ungated {
   Ungated() {
     KeepUngated(reinterpret_cast<void *>(&os2_DosRaiseException));
+    KeepUngated(reinterpret_cast<void *>(&os2_DosSetExceptionHandler));
+    KeepUngated(reinterpret_cast<void *>(&os2_DosUnsetExceptionHandler));
     KeepUngated(reinterpret_cast<void *>(&os2_DosUnwindException));
   }
 } g_ungated;

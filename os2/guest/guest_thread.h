@@ -34,8 +34,14 @@ struct GuestThread {
   void *altStack = nullptr;
   sem_t startGate;           // posted when a thread created suspended may run
   sem_t suspendGate;         // posted by DosResumeThread of a suspended thread
-  sem_t answer;              // the thread answers kill and suspend requests here
+  sem_t answer;              // the thread answers kill requests here
   std::atomic<int> answerCode{0};
+  // Suspension requests are numbered; the thread answers the latest it has
+  // seen (posting suspendAnswer), so an answer is never lost or mistaken
+  // when a suspension follows a resumption at once.
+  sem_t suspendAnswer;
+  std::atomic<uint32_t> suspendRequests{0};
+  std::atomic<uint32_t> suspendAnswered{0};
   std::atomic<bool> killRequested{false};
   std::atomic<bool> started{false};
   // Guest stack pointers of the exception dispatches running on this thread.

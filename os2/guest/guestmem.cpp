@@ -1,5 +1,7 @@
 #include "guest/guestmem.h"
 
+#include "guest/arena.h"
+
 #include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -78,6 +80,12 @@ bool Transfer(void *local, const void *remote, size_t n, bool toGuest) {
 
 std::atomic<uintptr_t> gBase{0x1000}, gLimit{UINTPTR_MAX};
 
+std::atomic<bool (*)(uint32_t, uint32_t, uint32_t)> gPageCheck{nullptr};
+
+bool ConfinedToArena() {
+  return gBase.load(std::memory_order_relaxed) >= kArenaBase && gLimit.load(std::memory_order_relaxed) <= kArenaLimit;
+}
+
 bool PlausibleRange(const void *p, size_t n) {
   auto a = reinterpret_cast<uintptr_t>(p);
   return a >= gBase.load(std::memory_order_relaxed) && a + n >= a &&
@@ -115,6 +123,24 @@ bool CanRead(const void *p, size_t n) {
     if (!Read(buf, a, k)) return false;
     a += k;
     n -= k;
+  }
+  return true;
+}
+
+void SetPageCheck(bool (*accessible)(uint32_t, uint32_t, uint32_t)) { gPageCheck = accessible; }
+
+bool Accessible(const void *p, size_t n, bool write) {
+  if (n == 0) return true;
+  if (!PlausibleRange(p, n)) return false;
+  auto check = gPageCheck.load();
+  if (check && ConfinedToArena())
+    return check(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)), static_cast<uint32_t>(n),
+                 write ? kProtRead | kProtWrite : kProtRead);
+  if (!write) return CanRead(p, n);
+  auto a = static_cast<char *>(const_cast<void *>(p));
+  for (size_t i = 0; i < n; ++i) {
+    char c;
+    if (!Read(&c, a + i, 1) || !Write(a + i, &c, 1)) return false;
   }
   return true;
 }

@@ -30,6 +30,14 @@ uint32_t ReadObjectName(const char *p, const char *prefix, std::string &name);
 
 // True when the whole range is readable (resp. writable without changing it).
 bool CanRead(const void *p, size_t n);
+// True when the whole range can be read (and written, with write) by a
+// service that then reaches it directly: decided by the page states
+// SetPageCheck gave (the arena's), without a system call, once guest
+// pointers are confined to the arena; by probing through the kernel
+// otherwise (the unit tests' host memory).
+bool Accessible(const void *p, size_t n, bool write);
+// The page states Accessible asks (os2run gives the arena's PagesAccessible).
+void SetPageCheck(bool (*accessible)(uint32_t address, uint32_t size, uint32_t protection));
 // True when [p, p + n) lies inside the guest's address range; for buffers
 // that services hand to host calls themselves.
 bool InGuestRange(const void *p, size_t n);

@@ -33,11 +33,13 @@ __attribute__((visibility("hidden"))) uint16_t os2_host_gs = 0;
 __attribute__((visibility("hidden"))) uint16_t os2_host_ds = 0;
 __attribute__((visibility("hidden"))) os2::SignalHandler os2_signal_targets[NSIG] = {};
 __thread uint32_t os2_gate_depth __attribute__((tls_model("local-exec"))) = 0;
+__thread uint32_t os2_gate_deferred __attribute__((tls_model("local-exec"))) = 0;
 __thread GateSlot os2_gate_slots[kGateSlots] __attribute__((tls_model("local-exec")));
 void os2_service_gate();
 void os2_signal_gate(int, siginfo_t *, void *);
 [[noreturn]] void os2_gate_overflow();
 [[noreturn]] void os2_gate_lost();
+void os2_gate_run_deferred();
 }
 
 // Flags cleared on entry: DF (0x400) and AC (0x40000).
@@ -82,7 +84,9 @@ os2_service_gate:                 # eax = the service; (%esp) = guest return add
     cmpl %gs:os2_gate_slots@ntpoff(%ecx), %edx
     jne os2_gate_lost
     movl %ecx, %gs:os2_gate_depth@ntpoff
-    pushl %gs:os2_gate_slots@ntpoff+4(%ecx)
+    cmpl $0, %gs:os2_gate_deferred@ntpoff
+    jne 7f
+8:  pushl %gs:os2_gate_slots@ntpoff+4(%ecx)
     pushl %gs:os2_gate_slots@ntpoff+8(%ecx)
     pushl %gs:os2_gate_slots@ntpoff+12(%ecx)
     pushl %gs:os2_gate_slots@ntpoff+16(%ecx)
@@ -104,6 +108,14 @@ os2_service_gate:                 # eax = the service; (%esp) = guest return add
     movw %dx, %gs
 6:  popfl
     ret
+7:  pushl %eax                    # work put off until the service returned
+    pushl %ecx
+    pushl %edx
+    call os2_gate_run_deferred
+    popl %edx
+    popl %ecx
+    popl %eax
+    jmp 8b
     .size os2_service_gate, .-os2_service_gate
 
     .globl os2_signal_gate
@@ -161,6 +173,15 @@ namespace {
 }  // namespace
 
 extern "C" void os2_gate_overflow() { Fatal("service calls nested too deeply through callbacks"); }
+
+namespace {
+void (*g_deferredWork)() = nullptr;
+}
+
+extern "C" void os2_gate_run_deferred() {
+  os2_gate_deferred = 0;
+  if (g_deferredWork) g_deferredWork();
+}
 extern "C" void os2_gate_lost() { Fatal("a service returned to a frame that the program had left"); }
 
 namespace os2 {
@@ -211,6 +232,12 @@ void MakeStubs() {
 }
 
 }  // namespace
+
+void SetDeferredWork(void (*work)()) { g_deferredWork = work; }
+
+void DeferUntilServiceReturns() { os2_gate_deferred = 1; }
+
+bool InService() { return os2_gate_depth > 0; }
 
 void CaptureHostSelectors() {
   asm volatile("movw %%gs, %0; movw %%ds, %1" : "=m"(os2_host_gs), "=m"(os2_host_ds));

@@ -37,6 +37,14 @@ uint32_t GuestEntryOf(const ApiExport *e);
 // the host state itself.  Call before the first GuestEntryOf.
 void KeepUngated(const void *entry);
 
+// Work a signal handler cannot do while the thread is inside a service
+// (a suspension: the service may hold host locks that others need): the
+// handler calls DeferUntilServiceReturns, and the gate runs the work that
+// SetDeferredWork registered as the service returns to the guest.
+bool InService();
+void DeferUntilServiceReturns();
+void SetDeferredWork(void (*work)());
+
 using SignalHandler = void (*)(int, siginfo_t *, void *);
 // Installs handler for the signal behind the signal gate (SA_SIGINFO is
 // added to flags; the mask is empty).

@@ -408,13 +408,6 @@ uint32_t PrecheckSharing(const path::Resolved &r, uint32_t mode) {
                                                                                    : ERROR_SHARING_VIOLATION;
 }
 
-thread_local std::vector<char> tBounce;
-
-char *Bounce(size_t n) {
-  if (tBounce.size() < n) tBounce.resize(n);
-  return tBounce.data();
-}
-
 // A terminal that echoes what is typed moves its cursor on the screen the
 // program writes to: the virtual screen follows.
 void EchoToScreen(int fd, const char *buf, uint32_t n) {
@@ -472,30 +465,18 @@ uint32_t ReadFile(Handle &h, char *buf, uint32_t cb, uint32_t &got) {
   return NO_ERROR;
 }
 
-// Writes through a bounce buffer so that a bad guest pointer is found
-// before any byte of that chunk leaves.
+// Writes a buffer the caller has checked (guest::Accessible) straight to
+// the host file; the virtual screen follows what reached standard output.
 uint32_t WriteAll(Handle &h, const char *buf, uint32_t cb, uint32_t &done, bool standardOutput) {
   done = 0;
-  constexpr uint32_t kChunk = 65536;
-  char *tmp = Bounce(kChunk);
   while (done < cb) {
-    uint32_t k = std::min(kChunk, cb - done);
-    if (!guest::Read(tmp, buf + done, k)) return done ? NO_ERROR : ERROR_INVALID_ADDRESS;
-    uint32_t off = 0;
-    while (off < k) {
-      ssize_t n = write(h.fd, tmp + off, k - off);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        if (standardOutput) kvt::NoteOutput(tmp, off);
-        done += off;
-        return done ? NO_ERROR : ErrnoToOs2(errno);
-      }
-      off += static_cast<uint32_t>(n);
-    }
-    if (standardOutput) kvt::NoteOutput(tmp, k);
-    done += k;
+    ssize_t n = write(h.fd, buf + done, cb - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<uint32_t>(n);
   }
-  return NO_ERROR;
+  if (standardOutput) kvt::NoteOutput(buf, done);
+  return done == cb || done ? NO_ERROR : ErrnoToOs2(errno);
 }
 
 // --- Directory searches -----------------------------------------------------
@@ -670,13 +651,19 @@ OS2API uint32_t DosRead(uint32_t hf, void *pBuffer, uint32_t cbRead, uint32_t *p
   return rc;
 }
 
+// Everything is checked before a byte leaves: the count's place, the
+// handle and the whole buffer (by the page states, without copying it);
+// then the bytes go from the buffer to the host call, and the count is
+// stored once.
 OS2API uint32_t DosWrite(uint32_t hf, const void *pBuffer, uint32_t cbWrite, uint32_t *pcbActual) {
-  if (!guest::Store(pcbActual, uint32_t(0))) return ERROR_INVALID_ADDRESS;
+  if (!guest::Accessible(pcbActual, sizeof *pcbActual, true)) return ERROR_INVALID_ADDRESS;
   auto h = Lookup(hf);
-  if (!h) return ERROR_INVALID_HANDLE;
-  if (!CanWriteMode(h->mode & kAccessMask)) return ERROR_ACCESS_DENIED;
+  uint32_t rc = !h                                       ? ERROR_INVALID_HANDLE
+                : !CanWriteMode(h->mode & kAccessMask)   ? ERROR_ACCESS_DENIED
+                : !guest::Accessible(pBuffer, cbWrite, false) ? ERROR_INVALID_ADDRESS
+                                                          : NO_ERROR;
   uint32_t done = 0;
-  uint32_t rc = WriteAll(*h, static_cast<const char *>(pBuffer), cbWrite, done, hf == 1);
+  if (rc == NO_ERROR) rc = WriteAll(*h, static_cast<const char *>(pBuffer), cbWrite, done, hf == 1);
   guest::Store(pcbActual, done);
   return rc;
 }

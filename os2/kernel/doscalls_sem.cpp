@@ -56,7 +56,11 @@ SemTable &Table() {
   return *t;
 }
 
-pid_t HostTid() { return static_cast<pid_t>(syscall(SYS_gettid)); }
+// The calling host thread's id, asked of the kernel once per thread.
+pid_t HostTid() {
+  thread_local pid_t tid = static_cast<pid_t>(syscall(SYS_gettid));
+  return tid;
+}
 
 bool HostThreadAlive(pid_t tid) {
   static const pid_t pid = getpid();

@@ -119,6 +119,7 @@ int RunProgram(const StartRequest &request) {
   signal(SIGPIPE, SIG_IGN);  // a write to a closed pipe fails with ERROR_BROKEN_PIPE instead
   CaptureHostSelectors();
   guest::SetGuestRange(kArenaBase, kArenaLimit);
+  guest::SetPageCheck(PagesAccessible);
   InstallFaultHandlers();
   SetLoaderSettings({Directory(request.programPath), request.libraryPath});
   SetLibraryTermination(TerminateLibraries);

@@ -36,7 +36,7 @@ constexpr uint32_t kReserveClaim = 60 * 1024, kReserveSize = 52 * 1024;
 constexpr size_t kHostThreadStack = 256 * 1024;
 constexpr int kKillSignal = SIGUSR1;
 constexpr int kSuspendSignal = SIGUSR2;
-constexpr int kAnswerKilled = 1, kAnswerBusy = 2, kAnswerSuspended = 3;
+constexpr int kAnswerKilled = 1, kAnswerBusy = 2;
 
 GuestThread *g_threads[kMaxThreads];
 std::condition_variable g_threadEnded;
@@ -111,6 +111,7 @@ void Reap(uint32_t tid) {
     sem_destroy(&t->startGate);
     sem_destroy(&t->suspendGate);
     sem_destroy(&t->answer);
+    sem_destroy(&t->suspendAnswer);
     delete t;
   }
 }
@@ -213,15 +214,53 @@ void OnKillSignal(int, siginfo_t *, void *context) {
   }
 }
 
+// Answers every suspension request made so far (async-signal-safe).
+void AnswerSuspensions(GuestThread *t) {
+  uint32_t made = t->suspendRequests.load();
+  if (t->suspendAnswered.load() == made) return;
+  t->suspendAnswered.store(made);
+  sem_post(&t->suspendAnswer);
+}
+
+// Stays stopped while the suspension count is above 0, answering the
+// requests that come meanwhile (DosResumeThread posts suspendGate as the
+// count reaches 0; posts nobody waited for are taken on the way).
+void StaySuspended(GuestThread *t) {
+  AnswerSuspensions(t);
+  while (!t->killRequested && __atomic_load_n(&t->record->suspendCount, __ATOMIC_SEQ_CST) > 0) {
+    while (sem_wait(&t->suspendGate) != 0 && errno == EINTR) {
+    }
+    AnswerSuspensions(t);
+  }
+}
+
+// A suspension that found the thread inside a service: it stops now, as
+// the service returns to the guest, with further suspension signals held
+// back meanwhile (they would take the posts this wait needs).
+void RunDeferredSuspension() {
+  GuestThread *t = CurrentThread();
+  if (!t) return;
+  sigset_t hold, before;
+  sigemptyset(&hold);
+  sigaddset(&hold, kSuspendSignal);
+  pthread_sigmask(SIG_BLOCK, &hold, &before);
+  StaySuspended(t);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
 void OnSuspendSignal(int, siginfo_t *, void *context) {
   GuestThread *t = CurrentThread();
   if (!t) return;
-  Answer(t, kAnswerSuspended);
-  while (true) {
-    while (sem_wait(&t->suspendGate) != 0 && errno == EINTR) {
-    }
-    if (t->killRequested || __atomic_load_n(&t->record->suspendCount, __ATOMIC_SEQ_CST) == 0) break;
+  // Inside a service the thread may hold host locks that the suspending
+  // thread needs next (its DosResumeThread among them): it stops when the
+  // service returns, as an OS/2 thread stops on its way back from the
+  // kernel.
+  if (!InGuestCode(static_cast<ucontext_t *>(context)) && InService()) {
+    DeferUntilServiceReturns();
+    AnswerSuspensions(t);
+    return;
   }
+  StaySuspended(t);
   if (t->killRequested) OnKillSignal(kKillSignal, nullptr, context);
 }
 
@@ -231,10 +270,11 @@ GuestThread *NewGuestThread(uint32_t tid) {
   sem_init(&t->startGate, 0, 0);
   sem_init(&t->suspendGate, 0, 0);
   sem_init(&t->answer, 0, 0);
+  sem_init(&t->suspendAnswer, 0, 0);
   return t;
 }
 
-// Sends a kill or suspend request and waits for the thread's answer.
+// Sends a kill request and waits for the thread's answer.
 int Request(GuestThread *t, int signal) {
   while (sem_trywait(&t->answer) == 0) {
   }  // answers nobody waited for
@@ -245,6 +285,18 @@ int Request(GuestThread *t, int signal) {
   while (sem_timedwait(&t->answer, &deadline) != 0)
     if (errno != EINTR) return kAnswerBusy;
   return t->answerCode;
+}
+
+// Sends a suspension request and waits until the thread has answered it
+// (or two seconds have passed).
+void RequestSuspension(GuestThread *t) {
+  uint32_t mine = t->suspendRequests.fetch_add(1) + 1;
+  if (syscall(SYS_tgkill, getpid(), t->record->hostTid, kSuspendSignal) != 0) return;
+  timespec deadline;
+  clock_gettime(CLOCK_REALTIME, &deadline);
+  deadline.tv_sec += 2;
+  while (static_cast<int32_t>(t->suspendAnswered.load() - mine) < 0)
+    if (sem_timedwait(&t->suspendAnswer, &deadline) != 0 && errno != EINTR) return;
 }
 
 }  // namespace
@@ -259,6 +311,7 @@ void InstallAltStack(GuestThread *thread) {
 
 void InstallThreadSignals() {
   InstallGatedHandler(kKillSignal, OnKillSignal, SA_ONSTACK | SA_RESTART);
+  SetDeferredWork(RunDeferredSuspension);
   InstallGatedHandler(kSuspendSignal, OnSuspendSignal, SA_ONSTACK | SA_RESTART);
 }
 
@@ -431,7 +484,7 @@ OS2API uint32_t DosSuspendThread(uint32_t tid) {
     if (__atomic_fetch_add(&t->record->suspendCount, 1, __ATOMIC_SEQ_CST) > 0 || !t->started) return NO_ERROR;
     t->record->state = kThreadSuspended;
   }
-  Request(t, kSuspendSignal);
+  RequestSuspension(t);
   return NO_ERROR;
 }
 

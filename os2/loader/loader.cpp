@@ -2,8 +2,11 @@
 #include "loader/loader.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -58,17 +61,36 @@ bool Fail(LoadError *error, int exitCode, uint32_t os2Error, const std::string &
   return false;
 }
 
-bool ReadFile(const std::string &path, std::vector<uint8_t> *bytes) {
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bool ok = fseek(f, 0, SEEK_END) == 0;
-  long size = ok ? ftell(f) : -1;
-  ok = ok && size >= 0 && static_cast<uint64_t>(size) <= kMaxFileSize && fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes->resize(static_cast<size_t>(size));
-    ok = fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+// Reads a module file whole; false with the reason when it cannot.  The
+// file is opened without waiting (a FIFO would wait for a writer for ever)
+// and must be a regular file.
+bool ReadFile(const std::string &path, std::vector<uint8_t> *bytes, std::string *why) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *why = strerror(errno);
+    return false;
   }
-  fclose(f);
+  struct stat st;
+  bool ok = false;
+  if (fstat(fd, &st) != 0)
+    *why = strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    *why = "not a regular file";
+  else if (static_cast<uint64_t>(st.st_size) > kMaxFileSize)
+    *why = "the file has " + std::to_string(st.st_size) + " bytes, more than a module may have (256 MB)";
+  else {
+    bytes->resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < bytes->size()) {
+      ssize_t n = read(fd, bytes->data() + done, bytes->size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ok = done == bytes->size();
+    if (!ok) *why = "the file ended before its " + std::to_string(st.st_size) + " bytes";
+  }
+  close(fd);
   return ok;
 }
 
@@ -284,8 +306,9 @@ uint32_t LoadImportedModule(const std::string &name, const std::string &importer
 std::unique_ptr<LoadedModule> ReadModuleFile(const std::string &path, bool isProgram, LoadError *error) {
   std::vector<uint8_t> bytes;
   std::string display = Upper(BaseName(path));
-  if (!ReadFile(path, &bytes)) {
-    Fail(error, kExitCannotRead, ERROR_FILE_NOT_FOUND, display, "cannot read " + path);
+  std::string cause;
+  if (!ReadFile(path, &bytes, &cause)) {
+    Fail(error, kExitCannotRead, ERROR_FILE_NOT_FOUND, display, "cannot read " + path + ": " + cause);
     return nullptr;
   }
   auto m = std::make_unique<LoadedModule>();

@@ -5,6 +5,7 @@
 
 #include "guest/api.h"
 #include "pm/harness.h"
+#include "pm/live.h"
 #include "pm/messages.h"
 #include "pm/pm_state.h"
 #include "pm/sysvalues.h"
@@ -107,10 +108,11 @@ void DropTimersOfWindow(uint32_t hwnd) {
 
 void SetOtherThreadsProbe(bool (*allBlocked)()) { gAllBlocked = allBlocked; }
 
-bool IdleNeedsPolling() { return gNeedsPolling; }
+int IdleWaitMs() { return gNeedsPolling ? 2 : LiveWaitMs(); }
 
 bool RunIdleStep() {
   gNeedsPolling = false;
+  if (TakeLiveInput()) return true;
   if (!AllQueuesIdle()) return false;
   if (gAllBlocked && !gAllBlocked()) {
     gNeedsPolling = true;

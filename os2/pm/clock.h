@@ -33,9 +33,10 @@ bool StopTimer(uint32_t hwnd, uint32_t id);
 // idle, takes the harness's next step and returns true (the caller looks
 // at its queue again instead of waiting).
 bool RunIdleStep();
-// True while threads without a queue may still be running: waits then
-// poll instead of sleeping until woken.
-bool IdleNeedsPolling();
+// How long a thread that waits for messages sleeps before it looks again
+// (-1: until woken): briefly while threads without a queue may still be
+// running, or while the live display may bring input.
+int IdleWaitMs();
 // How os2run tells whether the program's other threads are all blocked
 // (host side); without a probe they count as blocked.
 void SetOtherThreadsProbe(bool (*allBlocked)());

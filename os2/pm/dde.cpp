@@ -4,9 +4,13 @@
 // The records travel in shared memory (DosAllocSharedMem): a DDEINIT is
 // made for each window that hears of an initiation and freed by the
 // default processing of WM_DDE_INITIATE / WM_DDE_INITIATEACK; the program
-// gives its DDESTRUCT to WinDdePostMsg.  All windows live in one process
-// here, so giving memory to the receiver and freeing it for the sender
-// leave it to the receiver.
+// gives its DDESTRUCT to WinDdePostMsg, which gives it to the receiver's
+// process (DosGiveSharedMem) and frees the sender's access unless
+// DDEPM_NOFREE.  Every window of os2run belongs to its one process, so the
+// sender's access is the receiver's as well: it stays, and the receiver
+// frees the block when it is done with it.
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +21,8 @@
 
 namespace os2 {
 OS2API uint32_t DosAllocSharedMem(void **ppb, const char *pszName, uint32_t cb, uint32_t flag);
+OS2API uint32_t DosGiveSharedMem(void *pb, uint32_t pid, uint32_t flag);
+OS2API uint32_t DosFreeMem(void *pb);
 }  // namespace os2
 
 namespace os2::pm {
@@ -87,11 +93,35 @@ OS2API uint32_t WinDdeRespond(uint32_t client, uint32_t server, uint32_t pszApp,
   return Send(client, WM_DDE_INITIATEACK, RealHandle(server), init);
 }
 
-// DDEPM_RETRY 1, DDEPM_NOFREE 2.
+namespace {
+
+constexpr uint32_t DDEPM_NOFREE = 2;
+constexpr uint32_t kReadWrite = 0x3;  // PAG_READ | PAG_WRITE
+
+// The process a window belongs to: os2run's own, for every window.
+uint32_t ProcessOf(const Window *) { return uint32_t(getpid()); }
+
+}  // namespace
+
+// DDEPM_RETRY 1 (a queue here is never full), DDEPM_NOFREE 2.
 OS2API uint32_t WinDdePostMsg(uint32_t to, uint32_t from, uint32_t wm, uint32_t pddest, uint32_t options) {
   PmLock lock;
-  if (!FindOrFail(to) || wm < WM_DDE_FIRST || wm > WM_DDE_LAST) return 0;
-  return Post(to, wm, RealHandle(from), pddest) ? 1 : 0;
+  Window *receiver = FindOrFail(to);
+  if (!receiver || !FindOrFail(from)) return 0;
+  if (wm < WM_DDE_FIRST || wm > WM_DDE_LAST) {
+    SetError(PMERR_INVALID_PARAMETERS);
+    return 0;
+  }
+  void *block = reinterpret_cast<void *>(uintptr_t(pddest));
+  uint32_t receiverProcess = ProcessOf(receiver);
+  if (block && DosGiveSharedMem(block, receiverProcess, kReadWrite) != 0) {
+    SetError(PMERR_INVALID_PARAMETERS);  // not giveable shared memory
+    return 0;
+  }
+  if (!Post(to, wm, RealHandle(from), pddest)) return 0;
+  // The sender's access goes, unless it is the receiver's too.
+  if (block && !(options & DDEPM_NOFREE) && receiverProcess != uint32_t(getpid())) DosFreeMem(block);
+  return 1;
 }
 
 namespace {

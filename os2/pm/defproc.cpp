@@ -11,6 +11,8 @@
 
 namespace os2 {
 OS2API uint32_t DosFreeMem(void *pb);
+OS2API uint32_t DrgDeleteDraginfoStrHandles(void *pdinfo);
+OS2API uint32_t DrgFreeDraginfo(void *pdinfo);
 }  // namespace os2
 
 namespace os2::pm {
@@ -143,6 +145,12 @@ OS2API uint32_t WinDefWindowProc(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint
       return 1;
     }
     case 0x32E: return 3;  // DM_DRAGOVER: DOR_NEVERDROP
+    case 0x32F:             // DM_DROP
+    case 0x32C:             // DM_DROPHELP
+      // A target that does not take the drop gives up what it was handed.
+      DrgDeleteDraginfoStrHandles(reinterpret_cast<void *>(uintptr_t(mp1)));
+      DrgFreeDraginfo(reinterpret_cast<void *>(uintptr_t(mp1)));
+      return 0;
     case WM_DDE_INITIATE:
     case WM_DDE_INITIATEACK:
       // Nobody took the record: it is freed here.

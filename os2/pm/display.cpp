@@ -107,7 +107,8 @@ class Window {
  private:
   void Loop();
   void Handle(XEvent &e);
-  void Copy();
+  void Grab();
+  void SendChanged();
   uint32_t Pixel(uint32_t rgb) const;
 
   XApi x_{};
@@ -115,16 +116,18 @@ class Window {
   ::Window window_ = 0;
   GC gc_ = nullptr;
   XImage *image_ = nullptr;
-  std::vector<uint32_t> pixels_, shown_;  // what goes to X, what X has (top row first)
   Atom deleteAtom_ = 0;
   Shift red_, green_, blue_;
   bool plain_ = true;  // the visual takes 0x00RRGGBB as it is
   InputSink *sink_ = nullptr;
   std::thread thread_;
   std::atomic<bool> stop_{false};
+  // The frames: what goes to X and what X has (top row first), guarded by
+  // lock_, which is taken after the drawing layer's lock when both are.
   std::mutex lock_;
-  std::condition_variable changed_;
-  uint64_t wanted_ = 0, done_ = 0;  // refresh requests and completions
+  std::condition_variable sentOne_;
+  std::vector<uint32_t> pixels_, shown_;
+  uint64_t grabbed_ = 0, sent_ = 0;  // frames taken from the framebuffer, frames sent
 };
 
 bool Window::Open(const std::string &title, InputSink *sink, std::string &why) {
@@ -157,6 +160,7 @@ bool Window::Open(const std::string &title, InputSink *sink, std::string &why) {
   gc_ = x_.createGC(display_, window_, 0, nullptr);
   pixels_.assign(size_t(kW) * kH, 0);
   shown_.assign(pixels_.size(), 0xFFFFFFFF);
+  grabbed_ = sent_ = 0;
   image_ = x_.createImage(display_, visual, depth, ZPixmap, 0, reinterpret_cast<char *>(pixels_.data()), kW, kH, 32,
                           kW * 4);
   if (!image_ || image_->bits_per_pixel != 32) {
@@ -178,23 +182,25 @@ uint32_t Window::Pixel(uint32_t rgb) const {
   return part((rgb >> 16) & 255, red_) | part((rgb >> 8) & 255, green_) | part(rgb & 255, blue_);
 }
 
-// Copies the framebuffer (top row first) and sends the bands of rows that
-// changed since the last copy.
-void Window::Copy() {
-  {
-    gpi::Lock hold;
-    const gpi::Surface &fb = gpi::Desktop();
-    for (int32_t y = 0; y < kH; ++y) {
-      const uint32_t *in = fb.Row(kH - 1 - y);
-      uint32_t *out = &pixels_[size_t(y) * kW];
-      for (int32_t x = 0; x < kW; ++x) out[x] = Pixel(in[x]);
-    }
+// Copies the framebuffer (top row first); both locks are held.
+void Window::Grab() {
+  const gpi::Surface &fb = gpi::Desktop();
+  for (int32_t y = 0; y < kH; ++y) {
+    const uint32_t *in = fb.Row(kH - 1 - y);
+    uint32_t *out = &pixels_[size_t(y) * kW];
+    for (int32_t x = 0; x < kW; ++x) out[x] = Pixel(in[x]);
   }
+  ++grabbed_;
+}
+
+// Sends the bands of rows that changed since the last frame; lock_ is
+// held.
+void Window::SendChanged() {
+  auto same = [&](int32_t row) {
+    return memcmp(&pixels_[size_t(row) * kW], &shown_[size_t(row) * kW], size_t(kW) * 4) == 0;
+  };
   int32_t y = 0;
   while (y < kH) {
-    auto same = [&](int32_t row) {
-      return memcmp(&pixels_[size_t(row) * kW], &shown_[size_t(row) * kW], size_t(kW) * 4) == 0;
-    };
     if (same(y)) {
       ++y;
       continue;
@@ -204,12 +210,16 @@ void Window::Copy() {
     x_.putImage(display_, window_, gc_, image_, 0, first, 0, first, kW, y - first);
     memcpy(&shown_[size_t(first) * kW], &pixels_[size_t(first) * kW], size_t(y - first) * kW * 4);
   }
-  x_.flush(display_);
+  x_.sync(display_, False);
 }
 
 void Window::Handle(XEvent &e) {
   switch (e.type) {
-    case Expose: std::fill(shown_.begin(), shown_.end(), 0xFFFFFFFF); break;
+    case Expose: {
+      std::lock_guard<std::mutex> hold(lock_);
+      std::fill(shown_.begin(), shown_.end(), 0xFFFFFFFF);
+      break;
+    }
     case MotionNotify:
       if (sink_) sink_->Move(e.xmotion.x, kH - 1 - e.xmotion.y);
       break;
@@ -235,6 +245,8 @@ void Window::Handle(XEvent &e) {
   }
 }
 
+// The thread's own frames never wait for the drawing layer's lock: a
+// thread that holds it may be waiting in Refresh for this one.
 void Window::Loop() {
   pollfd fd{x_.connectionNumber(display_), POLLIN, 0};
   while (!stop_) {
@@ -244,27 +256,37 @@ void Window::Loop() {
       x_.nextEvent(display_, &e);
       Handle(e);
     }
-    uint64_t wanted;
-    {
+    if (gpi::TryLock drawing; drawing) {
       std::lock_guard<std::mutex> hold(lock_);
-      wanted = wanted_;
+      Grab();
     }
-    Copy();
     std::lock_guard<std::mutex> hold(lock_);
-    done_ = wanted;
-    changed_.notify_all();
+    SendChanged();
+    sent_ = grabbed_;
+    sentOne_.notify_all();
   }
 }
 
+// The caller may hold the drawing layer's lock (a step of the input
+// script does): the frame is taken here, the thread only sends it.
 void Window::Refresh() {
+  uint64_t mine;
+  {
+    gpi::Lock drawing;
+    std::lock_guard<std::mutex> hold(lock_);
+    Grab();
+    mine = grabbed_;
+  }
   std::unique_lock<std::mutex> hold(lock_);
-  uint64_t mine = ++wanted_;
-  // The loop copies at least once after the request was made.
-  changed_.wait(hold, [&] { return done_ >= mine || stop_; });
+  sentOne_.wait(hold, [&] { return sent_ >= mine || stop_; });
 }
 
 void Window::Close() {
-  stop_ = true;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stop_ = true;
+    sentOne_.notify_all();
+  }
   if (thread_.joinable()) thread_.join();
   if (image_) {
     image_->data = nullptr;  // the pixels are ours
@@ -281,9 +303,11 @@ void Window::Close() {
   gc_ = nullptr;
 }
 
+// Never destroyed: its thread must be stopped by Close, not by the end of
+// the process's static objects.
 Window &TheWindow() {
-  static Window w;
-  return w;
+  static Window *w = new Window;
+  return *w;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "pm/gpi_surface.h"
 #include "pm/paint.h"
 #include "pm/pm_state.h"
+#include "pm/resources.h"
 #include "pm/sysvalues.h"
 
 OS2API uint32_t GpiDestroyPS(uint32_t hps);
@@ -242,5 +243,28 @@ uint32_t WindowOfSpace(uint32_t hps) {
   gpi::DeviceContext *dc = gpi::PeekDc(ps->hdc);
   return dc && dc->kind == gpi::DcKind::Window ? dc->hwnd : 0;
 }
+
+// GpiLoadBitmap: a bitmap resource of a module (0: the program), its own
+// size, or stretched to cx x cy (a size of 0 keeps the resource's).
+OS2API uint32_t GpiLoadBitmap(uint32_t hps, uint32_t hmod, uint32_t id, int32_t cx, int32_t cy) {
+  PmLock lock;
+  std::vector<uint8_t> data;
+  if (!gpi::FindPs(hps)) return 0;
+  if (!LoadResource(hmod, RT_BITMAP, id, &data)) {
+    SetError(PMERR_RESOURCE_NOT_FOUND);
+    return 0;
+  }
+  std::string why;
+  uint32_t hbm = gpi::BitmapFromFile(data.data(), data.size(), std::max(cx, 0), std::max(cy, 0), why);
+  if (!hbm) SetError(gpi::PMERR_INV_INFO_TABLE);
+  return hbm;
+}
+
+namespace {
+const ApiEntry kEntries[] = {
+    OS2_ENTRY(399, GpiLoadBitmap),
+};
+const ApiRegistrar kRegistrar("PMGPI", kEntries);
+}  // namespace
 
 }  // namespace os2::pm

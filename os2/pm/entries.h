@@ -49,6 +49,11 @@ OS2API uint32_t WinDdeInitiate(uint32_t client, uint32_t pszApp, uint32_t pszTop
 OS2API uint32_t WinDdeRespond(uint32_t client, uint32_t server, uint32_t pszApp, uint32_t pszTopic, uint32_t context);
 OS2API uint32_t WinDdePostMsg(uint32_t to, uint32_t from, uint32_t wm, uint32_t pddest, uint32_t options);
 OS2API uint32_t WinDefWindowProc(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint32_t mp2);
+OS2API uint32_t DrgDrag(uint32_t source, uint32_t pdinfo, uint32_t pdimg, uint32_t cdimg, uint32_t vkTerminate, uint32_t reserved);
+OS2API uint32_t DrgSendTransferMsg(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint32_t mp2);
+OS2API uint32_t DrgGetPS(uint32_t hwnd);
+OS2API uint32_t DrgReleasePS(uint32_t hps);
+OS2API uint32_t GpiLoadBitmap(uint32_t hps, uint32_t hmod, uint32_t id, int32_t cx, int32_t cy);
 OS2API uint32_t WinCreateStdWindow(uint32_t parent, uint32_t style, uint32_t *pflCreate, uint32_t pszClientClass, uint32_t pszTitle, uint32_t styleClient, uint32_t hmod, uint32_t idResources, uint32_t *phwndClient);
 OS2API uint32_t WinCreateFrameControls(uint32_t frame, const FRAMECDATA *data, uint32_t pszTitle);
 OS2API uint32_t WinCalcFrameRect(uint32_t frame, RECTL *prcl, uint32_t client);
@@ -142,7 +147,7 @@ OS2API int32_t WinScrollWindow(uint32_t hwnd, int32_t dx, int32_t dy, const RECT
 OS2API uint32_t WinQuerySysPointer(uint32_t desktop, int32_t id, uint32_t copy);
 OS2API uint32_t WinLoadPointer(uint32_t desktop, uint32_t hmod, uint32_t id);
 OS2API uint32_t WinCreatePointer(uint32_t desktop, uint32_t hbm, uint32_t fPointer, int32_t x, int32_t y);
-OS2API uint32_t WinCreatePointerIndirect(uint32_t desktop, const POINTERINFO *info);
+OS2API uint32_t WinCreatePointerIndirect(uint32_t desktop, const POINTERINFO *pptri);
 OS2API uint32_t WinDestroyPointer(uint32_t hptr);
 OS2API uint32_t WinSetPointer(uint32_t desktop, uint32_t hptr);
 OS2API uint32_t WinQueryPointer(uint32_t desktop);
@@ -201,5 +206,6 @@ OS2API int32_t WinQueryWindowText(uint32_t hwnd, int32_t cchMax, char *buffer);
 OS2API int32_t WinQueryWindowTextLength(uint32_t hwnd);
 OS2API uint32_t WinSetWindowText(uint32_t hwnd, uint32_t psz);
 OS2API int32_t WinQueryClassName(uint32_t hwnd, int32_t cchMax, char *buffer);
+OS2API uint32_t WinCreateObject(const char *pszClassName, const char *pszTitle, const char *pszSetupString, const char *pszLocation, uint32_t ulFlags);
 
 }  // namespace os2::pm

@@ -9,6 +9,7 @@
 
 #include "pm/gpi_bitmap.h"
 #include "pm/gpi_geometry.h"
+#include "pm/gpi_state.h"
 
 namespace os2::gpi {
 namespace {
@@ -261,6 +262,55 @@ void DrawPointerImage(Surface &s, const Clip &clip, int32_t x0, int32_t y0, cons
       }
       s.SetPel(sx, sy, s.Storable(pel));
     }
+}
+
+}  // namespace os2::gpi
+
+namespace os2::gpi {
+
+bool PointerImageFromBitmaps(uint32_t hbmMask, uint32_t hbmColor, int32_t hotX, int32_t hotY, PointerImage &out) {
+  Lock hold;
+  Bitmap *mask = FindBitmap(hbmMask);
+  Bitmap *color = hbmColor ? FindBitmap(hbmColor) : nullptr;
+  if (!mask || (hbmColor && !color)) return false;
+  if (mask->selectedIn || (color && color->selectedIn)) {
+    ReportError(PMERR_HBITMAP_BUSY);
+    return false;
+  }
+  if (mask->surface->Height() < 2) {
+    ReportError(PMERR_INV_HBITMAP);
+    return false;
+  }
+  out = PointerImageFromSurfaces(*mask->surface, color ? color->surface.get() : nullptr, hotX, hotY);
+  return true;
+}
+
+void BitmapsOfPointerImage(const PointerImage &img, uint32_t &hbmMask, uint32_t &hbmColor) {
+  Lock hold;
+  Bitmap &mask = NewBitmap(img.width, img.height * 2, 1);
+  mask.table = DefaultTable(1);
+  for (int32_t y = 0; y < img.height; ++y)
+    for (int32_t x = 0; x < img.width; ++x) {
+      size_t i = size_t(y) * img.width + x;
+      mask.surface->SetPel(x, y, img.xorMask[i] ? 0xFFFFFF : 0);
+      mask.surface->SetPel(x, y + img.height, img.andMask[i] ? 0xFFFFFF : 0);
+    }
+  hbmMask = mask.handle;
+  hbmColor = 0;
+  if (img.color.empty()) return;
+  Bitmap &color = NewBitmap(img.width, img.height, 24);
+  for (int32_t y = 0; y < img.height; ++y)
+    for (int32_t x = 0; x < img.width; ++x) color.surface->SetPel(x, y, img.color[size_t(y) * img.width + x]);
+  hbmColor = color.handle;
+}
+
+bool DrawPointerOnSpace(uint32_t hps, int32_t x, int32_t y, const PointerImage &img, uint32_t fs) {
+  Lock hold;
+  PresentationSpace *ps = FindPs(hps);
+  if (!ps) return false;
+  Target t;
+  if (TargetOf(*ps, t)) DrawPointerImage(*t.surface, ClipOf(*ps, t), x + t.originX, y + t.originY, img, fs);
+  return true;
 }
 
 }  // namespace os2::gpi

@@ -39,4 +39,18 @@ PointerImage PointerImageFromSurfaces(const Surface &mask, const Surface *color,
 // image's opaque pels.
 void DrawPointerImage(Surface &s, const Clip &clip, int32_t x, int32_t y, const PointerImage &image, uint32_t fs);
 
+// ---- on the handles of the drawing layer (they take its lock) ----
+// The image of bitmaps as WinCreatePointerIndirect gets them: the mask
+// (twice the height) and an optional colour bitmap (0).  The image is a
+// copy: drawing into the bitmaps later does not change it.  False with the
+// error reported for a bad handle or a bitmap still selected
+// (PMERR_HBITMAP_BUSY).
+bool PointerImageFromBitmaps(uint32_t hbmMask, uint32_t hbmColor, int32_t hotX, int32_t hotY, PointerImage &out);
+// Bitmaps that hold an image: a 1-bit mask of twice its height and, for
+// a colour image, a 24-bit colour bitmap (else 0).
+void BitmapsOfPointerImage(const PointerImage &image, uint32_t &hbmMask, uint32_t &hbmColor);
+// Draws the image with its lower left corner at (x, y), device coordinates
+// of the space; false (error reported) for a bad space.
+bool DrawPointerOnSpace(uint32_t hps, int32_t x, int32_t y, const PointerImage &image, uint32_t fs);
+
 }  // namespace os2::gpi

@@ -59,6 +59,10 @@ uint32_t TakeLastError() {
 
 Lock::Lock() { TheMutex().lock(); }
 Lock::~Lock() { TheMutex().unlock(); }
+TryLock::TryLock() : held_(TheMutex().try_lock()) {}
+TryLock::~TryLock() {
+  if (held_) TheMutex().unlock();
+}
 
 uint32_t SystemColor(int32_t index) {
   if (gHost.sysColor) return gHost.sysColor(index) & 0xFFFFFF;

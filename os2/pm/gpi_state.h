@@ -55,6 +55,19 @@ class Lock {
   Lock(const Lock &) = delete;
   Lock &operator=(const Lock &) = delete;
 };
+// The lock if it is free now (a thread that must never wait for it, the
+// live display's, takes it so).
+class TryLock {
+ public:
+  TryLock();
+  ~TryLock();
+  explicit operator bool() const { return held_; }
+  TryLock(const TryLock &) = delete;
+  TryLock &operator=(const TryLock &) = delete;
+
+ private:
+  bool held_;
+};
 
 // RGB of a system colour (SYSCLR_*), default values unless the window
 // manager answers.

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "pm/clock.h"
+#include "pm/gpi_png.h"
+#include "pm/gpi_state.h"
 #include "pm/input.h"
+#include "pm/live.h"
 #include "pm/menu.h"
 #include "pm/messages.h"
 #include "pm/msgbox.h"
@@ -32,6 +35,8 @@ uint32_t gScriptEnded = 0;  // virtual time the last command ran
 bool gEnded = false;
 std::string gTreePath;
 EndHandler gEnd = nullptr;
+std::string gExitPicture, gExitPictureWindow;
+bool gExitPictureTaken = false;
 
 // One primitive input step of a command.
 struct Action {
@@ -91,7 +96,7 @@ std::string Unquote(const std::string &s) {
 }
 
 const char *const kVerbs[] = {"move", "click", "dblclick", "rclick", "press", "release", "key",
-                              "keydown", "keyup", "type", "wait", "answer", "dump"};
+                              "keydown", "keyup", "type", "wait", "answer", "dump", "picture"};
 
 bool CheckCommand(const Command &c, std::string *error) {
   bool known = false;
@@ -127,6 +132,11 @@ bool CheckCommand(const Command &c, std::string *error) {
       if (plus == std::string::npos) break;
       start = plus + 1;
     }
+  }
+  if (c.verb == "picture" &&
+      (c.words.empty() || c.words.size() > 2 || (c.words.size() == 2 && c.words[1][0] != '@'))) {
+    *error = "picture needs a file and may name a window (@PATH)";
+    return false;
   }
   if (c.verb == "answer" && c.words.size() != 1) {
     *error = "answer needs a button";
@@ -214,6 +224,29 @@ bool ResolvePoint(const std::vector<std::string> &w, size_t *used, POINTL *pt, s
   return false;
 }
 
+// ---- pictures ----
+
+// A PNG of the desktop, or of the rectangle of the window at `path`; the
+// file appears whole or not at all.
+bool WritePicture(const std::string &file, const std::string &path, std::string *why) {
+  gpi::Rect area{0, 0, gpi::kDesktopWidth, gpi::kDesktopHeight};
+  if (!path.empty()) {
+    uint32_t hwnd = FindByPath(path, why);
+    if (!hwnd) return false;
+    Window *w = Find(hwnd);
+    POINTL o = ScreenOrigin(w);
+    area = {o.x, o.y, o.x + w->cx, o.y + w->cy};
+  }
+  RefreshLiveDisplay();
+  std::string part = file + ".part";
+  gpi::Lock hold;
+  if (!gpi::WritePng(part, gpi::Desktop(), area, *why)) return false;
+  if (rename(part.c_str(), file.c_str()) == 0) return true;
+  remove(part.c_str());
+  *why = "cannot write the picture " + file;
+  return false;
+}
+
 // ---- running ----
 
 // Without a handler of its own the program is told to end: every queue
@@ -226,6 +259,7 @@ void QuitAll(const std::string &why) {
 void End(const std::string &why) {
   if (!gEnded) {
     gEnded = true;
+    TakeExitPicture();
     WriteTreeDump("exit");
     CloseTrace();
   }
@@ -264,6 +298,11 @@ void Start(const Command &c) {
   }
   if (v == "dump") {
     WriteTreeDump(c.words.empty() ? std::to_string(c.line) : Unquote(c.words[0]));
+    return;
+  }
+  if (v == "picture") {
+    std::string why;
+    if (!WritePicture(Unquote(c.words[0]), c.words.size() > 1 ? c.words[1].substr(1) : "", &why)) Fail(c, why);
     return;
   }
   if (v == "answer") {
@@ -381,6 +420,19 @@ bool ConfigureHarness(const HarnessOptions &options, std::string *error) {
     if (!LoadScript(text.str(), error)) return false;
   }
   if (!options.trace.empty() && !OpenTrace(options.trace, error)) return false;
+  gExitPicture = options.picture;
+  gExitPictureWindow = options.pictureWindow;
+  gExitPictureTaken = false;
+  if (!gExitPicture.empty()) {
+    FILE *f = fopen(gExitPicture.c_str(), "wb");
+    if (!f) {
+      *error = "cannot write the picture " + gExitPicture;
+      return false;
+    }
+    fclose(f);
+    remove(gExitPicture.c_str());
+  }
+  if (options.display && !OpenLiveDisplay(options.title, error)) return false;
   if (!options.tree.empty()) {
     FILE *f = fopen(options.tree.c_str(), "w");
     if (!f) {
@@ -404,6 +456,13 @@ void WriteTreeDump(const std::string &label) {
 
 void SetEndHandler(EndHandler handler) { gEnd = handler; }
 
+void TakeExitPicture() {
+  if (gExitPicture.empty() || gExitPictureTaken) return;
+  gExitPictureTaken = true;
+  std::string why;
+  if (!WritePicture(gExitPicture, gExitPictureWindow, &why)) fprintf(stderr, "os2run: %s\n", why.c_str());
+}
+
 bool HarnessStep() {
   if (gEnded) {
     End("the program waits for input again");
@@ -426,8 +485,10 @@ bool HarnessStep() {
     gScriptEnded = Now();
     return true;
   }
-  // The script is over (or there is none): a message box takes its
+  // The script is over (or there is none).  With the live display a
+  // person goes on in real time.  Otherwise a message box takes its
   // default button, timers go on for a while, then the input has run out.
+  if (LiveDisplayOpen()) return LiveStep();
   if (AnswerMessageBox(0)) return true;
   uint32_t due = 0;
   if (NextTimerDue(&due, true) && due <= gScriptEnded + kTimersAfterScriptMs) {

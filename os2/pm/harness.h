@@ -7,7 +7,7 @@
 //   rclick POINT                press POINT [BUTTON]  release POINT [BUTTON]
 //   key KEY[+KEY...]            keydown KEY           keyup KEY
 //   type "TEXT"                 wait MS               answer BUTTON
-//   dump [LABEL]
+//   dump [LABEL]                picture FILE [@PATH]
 // POINT is "X Y" on the screen, "@PATH [DX DY]" (a window found from the
 // desktop by ids or "texts" separated by '/', its centre or the offset
 // from its lower left corner) or "item ID" (the centre of a menu item
@@ -15,7 +15,8 @@
 // space, backspace, delete, insert, home, end, pageup, pagedown, left,
 // right, up, down, f1 .. f12, shift, ctrl, alt); key joins them: ctrl+s.
 // BUTTON of answer: ok, cancel, abort, retry, ignore, yes, no, help,
-// enter or a number.
+// enter or a number.  picture writes a PNG of the desktop, or of the
+// rectangle of the window at PATH, to the host file FILE.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +25,13 @@
 namespace os2::pm {
 
 struct HarnessOptions {
-  std::string script;  // file of the input script
-  std::string trace;   // file for the message trace
-  std::string tree;    // file for the dumps of the window tree
+  std::string script;         // file of the input script
+  std::string trace;          // file for the message trace
+  std::string tree;           // file for the dumps of the window tree
+  std::string picture;        // file for the picture the program leaves
+  std::string pictureWindow;  // the window it shows (a path as in the script), else the desktop
+  bool display = false;       // the live display
+  std::string title;          // its window's title
 };
 // Reads the script and opens the output files; false with a message.
 bool ConfigureHarness(const HarnessOptions &options, std::string *error);
@@ -34,6 +39,10 @@ bool ConfigureHarness(const HarnessOptions &options, std::string *error);
 bool LoadScript(const std::string &text, std::string *error);
 // Writes a dump to the tree file (the exit's dump: label "exit").
 void WriteTreeDump(const std::string &label);
+// Writes the picture the program leaves (once, the first time it is
+// asked): when a thread takes WM_QUIT, when the input has run out, or at
+// the end of the process.  The lock is held.
+void TakeExitPicture();
 
 // The program is idle: the next step (the lock is held).  False when the
 // step found nothing to do and the program was not ended.

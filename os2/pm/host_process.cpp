@@ -10,6 +10,7 @@
 #include "guest/process.h"
 #include "pm/clock.h"
 #include "pm/harness.h"
+#include "pm/live.h"
 #include "pm/messages.h"
 #include "pm/pm_state.h"
 #include "pm/trace.h"
@@ -24,8 +25,10 @@ void ThreadEnded(uint32_t tid) {
 
 void ProcessEnds() {
   PmLock lock;
+  TakeExitPicture();
   WriteTreeDump("exit");
   CloseTrace();
+  CloseLiveDisplay();
 }
 
 // The Linux state of a host thread: 'R' running, 'S' or 'D' waiting.

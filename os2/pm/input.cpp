@@ -357,6 +357,9 @@ bool TakeInput(Queue *q, QMSG *out, uint32_t filter, uint32_t first, uint32_t la
       uint32_t mp2 = e.kind == Ev::ContextMenu ? 1 : Mp2(0, e.kc);
       *out = QMSG{0, msg, Mp2(uint32_t(e.pt.x), uint32_t(e.pt.y)), mp2, e.time, e.pt, 0};
       if (remove) gInput.pop_front();
+      // What follows this release once the capture has gone (a drag loop
+      // that ended at the UP) goes to the window under the pointer.
+      if (remove && e.kind == Ev::Up) gUpTarget = 0;
       return true;
     }
     // What follows a release (the click, the end of a drag) goes where the

@@ -16,6 +16,7 @@
 #include "guest/api.h"
 #include "pm/callout.h"
 #include "pm/clock.h"
+#include "pm/harness.h"
 #include "pm/input.h"
 #include "pm/paint.h"
 #include "pm/trace.h"
@@ -70,7 +71,7 @@ uint32_t SendAcross(Window *w, uint32_t msg, uint32_t mp1, uint32_t mp2) {
       bool saved = mine->waiting, savedAny = mine->waitAny;
       mine->waiting = true;
       mine->waitAny = true;
-      if (!RunIdleStep()) WaitForWake(mine->wake, IdleNeedsPolling() ? 2 : -1);
+      if (!RunIdleStep()) WaitForWake(mine->wake, IdleWaitMs());
       mine->waiting = saved;
       mine->waitAny = savedAny;
     } else {
@@ -210,6 +211,7 @@ bool Retrieve(Queue *q, QMSG *out, uint32_t filter, uint32_t first, uint32_t las
         TranslateAccelerators(&m);
       }
       if (remove && m.msg >= WM_MOUSEFIRST && m.msg <= WM_MOUSELAST) NoteMouseMessage(m);
+      if (remove && m.msg == WM_QUIT) TakeExitPicture();
       *out = m;
       q->current = m;
       return true;
@@ -235,7 +237,7 @@ bool Retrieve(Queue *q, QMSG *out, uint32_t filter, uint32_t first, uint32_t las
     q->waitFilterHwnd = filter;
     q->waitFirst = first;
     q->waitLast = last;
-    if (!RunIdleStep()) WaitForWake(q->wake, IdleNeedsPolling() ? 2 : -1);
+    if (!RunIdleStep()) WaitForWake(q->wake, IdleWaitMs());
     q = MyQueue();
     if (!q) return false;
     q->waiting = false;
@@ -462,7 +464,7 @@ OS2API uint32_t WinWaitMsg(uint32_t hab, uint32_t first, uint32_t last) {
     q->waitFilterHwnd = 0;
     q->waitFirst = first;
     q->waitLast = last;
-    if (!RunIdleStep()) WaitForWake(q->wake, IdleNeedsPolling() ? 2 : -1);
+    if (!RunIdleStep()) WaitForWake(q->wake, IdleWaitMs());
     q = MyQueue();
     if (!q) return 0;
     q->waiting = false;

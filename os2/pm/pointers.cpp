@@ -2,14 +2,20 @@
 // WinCreatePointerIndirect, WinDestroyPointer, WinSetPointer,
 // WinQueryPointer, WinShowPointer, WinQueryPointerInfo.
 //
-// A pointer is a record of where its picture comes from (a system pointer,
-// resource bytes, bitmap handles); drawing it is the surface's business.
+// A pointer (or icon) keeps its own picture: the system's shapes, the
+// images of a pointer or icon resource, or a copy of the bitmaps it was
+// made from, so that later drawing into those bitmaps (or deleting them)
+// leaves the pointer as it was.  Its own bitmaps, made alongside, are
+// what WinQueryPointerInfo reports and go with WinDestroyPointer.
 #include "pm/pointers.h"
 
+#include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "guest/api.h"
+#include "pm/gpi_state.h"
 #include "pm/pm_state.h"
 #include "pm/resources.h"
 #include "pm/sysvalues.h"
@@ -18,10 +24,9 @@ namespace os2::pm {
 namespace {
 
 struct Pointer {
-  uint32_t system = 0;              // SPTR_ id of a system pointer or its copy
-  std::vector<uint8_t> resource;    // RT_POINTER bytes
-  POINTERINFO info{};
-  uint32_t owner = 0;               // creating thread
+  gpi::PointerImage image;
+  POINTERINFO info{};  // hot spot and the pointer's own bitmaps
+  uint32_t owner = 0;  // creating thread
 };
 
 constexpr uint32_t kSystemBase = 0x70000000;
@@ -32,14 +37,35 @@ int32_t gLevel = 0;
 
 bool ValidSystemId(uint32_t id) { return (id >= SPTR_ARROW && id <= SPTR_ICONWARNING) || (id >= 18 && id <= 22); }
 
-bool IsPointer(uint32_t h) {
-  return ((h & 0xFF000000) == kSystemBase && ValidSystemId(h & 0xFFFF)) || gPointers.count(h);
-}
+bool IsSystem(uint32_t h) { return (h & 0xFF000000) == kSystemBase && ValidSystemId(h & 0xFFFF); }
 
-uint32_t Add(Pointer p) {
+bool IsPointer(uint32_t h) { return IsSystem(h) || gPointers.count(h); }
+
+// A new pointer record with bitmaps of its own for its image.
+uint32_t Add(gpi::PointerImage image, bool isPointer) {
+  Pointer p;
+  p.image = std::move(image);
+  p.info.fPointer = isPointer ? 1 : 0;
+  p.info.xHotspot = p.image.hotX;
+  p.info.yHotspot = p.image.hotY;
+  gpi::BitmapsOfPointerImage(p.image, p.info.hbmPointer, p.info.hbmColor);
+  p.owner = CurrentTid();
   uint32_t h = gNext++;
   gPointers[h] = std::move(p);
   return h;
+}
+
+void DropBitmaps(const POINTERINFO &info) {
+  gpi::Lock hold;
+  for (uint32_t hbm : {info.hbmPointer, info.hbmColor})
+    if (hbm) gpi::DeleteBitmap(hbm);
+}
+
+// Pointer files ("PT", "CP", or an array of them) make pointers, icon
+// files icons.
+bool IsPointerFile(const std::vector<uint8_t> &data) {
+  size_t p = data.size() >= 2 && memcmp(data.data(), "BA", 2) == 0 ? 14 : 0;
+  return data.size() >= p + 2 && (memcmp(&data[p], "PT", 2) == 0 || memcmp(&data[p], "CP", 2) == 0);
 }
 
 }  // namespace
@@ -48,6 +74,17 @@ uint32_t SystemPointer(uint32_t id) { return kSystemBase | id; }
 void SetPointerShape(uint32_t hptr) { gShape = hptr; }
 uint32_t PointerShape() { return gShape; }
 
+bool PointerImageOf(uint32_t hptr, gpi::PointerImage *out) {
+  if (IsSystem(hptr)) {
+    *out = gpi::SystemPointerImage(hptr & 0xFFFF);
+    return true;
+  }
+  auto it = gPointers.find(hptr);
+  if (it == gPointers.end()) return false;
+  *out = it->second.image;
+  return true;
+}
+
 OS2API uint32_t WinQuerySysPointer(uint32_t desktop, int32_t id, uint32_t copy) {
   PmLock lock;
   if (!ValidSystemId(uint32_t(id))) {
@@ -55,44 +92,43 @@ OS2API uint32_t WinQuerySysPointer(uint32_t desktop, int32_t id, uint32_t copy) 
     return 0;
   }
   if (!copy) return SystemPointer(uint32_t(id));
-  Pointer p;
-  p.system = uint32_t(id);
-  p.owner = CurrentTid();
-  return Add(p);
+  return Add(gpi::SystemPointerImage(uint32_t(id)), uint32_t(id) < SPTR_APPICON || uint32_t(id) == SPTR_ILLEGAL);
 }
 
 OS2API uint32_t WinLoadPointer(uint32_t desktop, uint32_t hmod, uint32_t id) {
   PmLock lock;
-  Pointer p;
-  if (!LoadResource(hmod, RT_POINTER, id, &p.resource)) {
+  std::vector<uint8_t> data;
+  gpi::PointerImage image;
+  std::string why;
+  if (!LoadResource(hmod, RT_POINTER, id, &data) || !gpi::PointerImageFromFile(data.data(), data.size(), image, why)) {
     SetError(PMERR_RESOURCE_NOT_FOUND);
     return 0;
   }
-  p.owner = CurrentTid();
-  return Add(p);
+  return Add(std::move(image), IsPointerFile(data));
 }
 
+// hbm is a mask of twice the pointer's height: XOR mask below, AND above.
 OS2API uint32_t WinCreatePointer(uint32_t desktop, uint32_t hbm, uint32_t fPointer, int32_t x, int32_t y) {
   PmLock lock;
+  gpi::PointerImage image;
   if (!hbm) {
     SetError(PMERR_INVALID_PARAMETERS);
     return 0;
   }
-  Pointer p;
-  p.info = POINTERINFO{fPointer, x, y, hbm, 0, 0, 0};
-  p.owner = CurrentTid();
-  return Add(p);
+  if (!gpi::PointerImageFromBitmaps(hbm, 0, x, y, image)) return 0;
+  return Add(std::move(image), fPointer != 0);
 }
 
-OS2API uint32_t WinCreatePointerIndirect(uint32_t desktop, const POINTERINFO *info) {
+OS2API uint32_t WinCreatePointerIndirect(uint32_t desktop, const POINTERINFO *pptri) {
   PmLock lock;
-  Pointer p;
-  if (!GuestRead(uint32_t(uintptr_t(info)), p.info) || !p.info.hbmPointer) {
+  POINTERINFO info;
+  gpi::PointerImage image;
+  if (!GuestRead(uint32_t(uintptr_t(pptri)), info) || !info.hbmPointer) {
     SetError(PMERR_INVALID_PARAMETERS);
     return 0;
   }
-  p.owner = CurrentTid();
-  return Add(p);
+  if (!gpi::PointerImageFromBitmaps(info.hbmPointer, info.hbmColor, info.xHotspot, info.yHotspot, image)) return 0;
+  return Add(std::move(image), info.fPointer != 0);
 }
 
 OS2API uint32_t WinDestroyPointer(uint32_t hptr) {
@@ -102,6 +138,7 @@ OS2API uint32_t WinDestroyPointer(uint32_t hptr) {
     SetError(PMERR_INVALID_HPTR);
     return 0;
   }
+  DropBitmaps(it->second.info);
   gPointers.erase(it);
   if (gShape == hptr) gShape = SystemPointer(SPTR_ARROW);
   return 1;
@@ -132,13 +169,18 @@ OS2API uint32_t WinShowPointer(uint32_t desktop, uint32_t show) {
   return 1;
 }
 
+// A system pointer reports its hot spot and no bitmaps (it has none a
+// program could use).
 OS2API uint32_t WinQueryPointerInfo(uint32_t hptr, POINTERINFO *info) {
   PmLock lock;
-  auto it = gPointers.find(hptr);
   POINTERINFO pi{1, 0, 0, 0, 0, 0, 0};
-  if (it != gPointers.end())
+  if (auto it = gPointers.find(hptr); it != gPointers.end()) {
     pi = it->second.info;
-  else if (!IsPointer(hptr)) {
+  } else if (IsSystem(hptr)) {
+    const gpi::PointerImage &img = gpi::SystemPointerImage(hptr & 0xFFFF);
+    pi.xHotspot = img.hotX;
+    pi.yHotspot = img.hotY;
+  } else {
     SetError(PMERR_INVALID_HPTR);
     return 0;
   }

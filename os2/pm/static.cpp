@@ -5,6 +5,7 @@
 #include "pm/classes.h"
 #include "pm/controls.h"
 #include "pm/entries.h"
+#include "pm/gpi_paint.h"
 #include "pm/input.h"
 #include "pm/pointers.h"
 #include "pm/presparams.h"
@@ -22,7 +23,13 @@ enum : uint32_t {
 };
 
 struct StaticState : ControlState {
-  uint32_t handle = 0;  // the icon, pointer or bitmap shown
+  uint32_t handle = 0;       // the icon, pointer or bitmap shown
+  uint32_t ownBitmap = 0;    // the bitmap it loaded itself (deleted with it)
+  ~StaticState() override {
+    if (!ownBitmap) return;
+    gpi::Lock hold;
+    if (gpi::Bitmap *bm = gpi::FindBitmap(ownBitmap); bm && !bm->selectedIn) gpi::DeleteBitmap(ownBitmap);
+  }
 };
 
 uint32_t Kind(uint32_t hwnd) { return StyleOf(hwnd) & SS_KIND; }
@@ -50,15 +57,47 @@ uint32_t Create(uint32_t hwnd) {
     if (!handle) return 1;  // the resource is missing: no window
   } else if (kind == SS_BITMAP && ResourceId(text, &id)) {
     std::vector<uint8_t> data;
+    std::string why;
     PmLock lock;
     if (!LoadResource(0, RT_BITMAP, id, &data)) return 1;
+    handle = gpi::BitmapFromFile(data.data(), data.size(), 0, 0, why);
+    if (!handle) return 1;
   } else if (kind == SS_SYSICON && ResourceId(text, &id)) {
     handle = SystemPointer(id);
   }
   PmLock lock;
   StaticState *s = MakeState<StaticState>(hwnd);
   if (s) s->handle = handle;
+  if (s && kind == SS_BITMAP) s->ownBitmap = handle;
   return 0;
+}
+
+uint32_t HandleOf(uint32_t hwnd) {
+  PmLock lock;
+  StaticState *s = StateOf<StaticState>(hwnd);
+  return s ? s->handle : 0;
+}
+
+// Icons and bitmaps stand in the middle of the control on its background.
+void PaintPicture(uint32_t hwnd, uint32_t kind, const Painting &p, uint32_t back) {
+  FillRect(p.hps(), p.bounds, back);
+  uint32_t handle = HandleOf(hwnd);
+  int32_t cx = p.bounds.right - p.bounds.left, cy = p.bounds.top - p.bounds.bottom;
+  PmLock lock;
+  if (kind == SS_BITMAP) {
+    gpi::PresentationSpace *ps = gpi::PeekPs(p.hps());
+    gpi::Bitmap *bm = ps ? gpi::FindBitmap(handle) : nullptr;
+    if (!bm) return;
+    const gpi::Surface &from = *bm->surface;
+    int32_t x = (cx - from.Width()) / 2, y = (cy - from.Height()) / 2;
+    gpi::BlitSource src{&from, 0, 0, from.Bounds()};
+    gpi::Blit(*ps, {x, y, x + from.Width(), y + from.Height()}, &src, gpi::ROP_SRCCOPY,
+              gpi::ResolveColor(*ps, gpi::CLR_DEFAULT, false), gpi::ResolveColor(*ps, gpi::CLR_DEFAULT, true));
+    return;
+  }
+  gpi::PointerImage image;
+  if (PointerImageOf(handle, &image))
+    gpi::DrawPointerOnSpace(p.hps(), (cx - image.width) / 2, (cy - image.height) / 2, image, 0);
 }
 
 void Paint(uint32_t hwnd) {
@@ -93,7 +132,10 @@ void Paint(uint32_t hwnd) {
     case SS_FGNDFRAME: DrawFrameRect(p.hps(), p.bounds, 1, fore); break;
     case SS_HALFTONEFRAME: DrawFrameRect(p.hps(), p.bounds, 1, SysColor(SYSCLR_SHADOW)); break;
     case SS_BKGNDFRAME: DrawFrameRect(p.hps(), p.bounds, 1, back); break;
-    default: break;  // icons and bitmaps: the drawing surface's
+    case SS_ICON:
+    case SS_SYSICON:
+    case SS_BITMAP: PaintPicture(hwnd, kind, p, back); break;
+    default: break;
   }
 }
 

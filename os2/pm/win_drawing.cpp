@@ -1,7 +1,10 @@
-// PMWIN drawing of bitmaps: WinDrawBitmap, a blit of a bitmap (selected
-// anywhere or nowhere) into a presentation space.
+// PMWIN drawing of bitmaps and pointers: WinDrawBitmap, a blit of a
+// bitmap (selected anywhere or nowhere) into a presentation space, and
+// WinDrawPointer, a pointer's or icon's picture.
 #include "pm/gpi_entry.h"
 #include "pm/gpi_paint.h"
+#include "pm/pm_state.h"
+#include "pm/pointers.h"
 
 namespace os2 {
 
@@ -49,10 +52,24 @@ OS2API uint32_t WinDrawBitmap(uint32_t hps, uint32_t hbm, const RECTL *source, c
   return 1;
 }
 
+// The picture with its lower left corner at (x, y).  DP_HALFTONED (1)
+// leaves every other pel, DP_INVERTED (2) inverts the picture; DP_MINI (4)
+// draws it at its full size, as no pointer here has a mini picture.
+OS2API uint32_t WinDrawPointer(uint32_t hps, int32_t x, int32_t y, uint32_t hptr, uint32_t fs) {
+  pm::PmLock lock;
+  PointerImage image;
+  if (!pm::PointerImageOf(hptr, &image)) {
+    pm::SetError(pm::PMERR_INVALID_HPTR);
+    return 0;
+  }
+  return DrawPointerOnSpace(hps, x, y, image, fs & 3) ? 1 : 0;
+}
+
 namespace {
 
 const ApiEntry kEntries[] = {
     OS2_ENTRY(730, WinDrawBitmap),
+    OS2_ENTRY(732, WinDrawPointer),
 };
 const ApiRegistrar kRegistrar("PMWIN", kEntries);
 

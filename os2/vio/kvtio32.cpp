@@ -57,7 +57,11 @@ struct Screen {
   bool synced = false;    // the terminal's cursor is where the virtual one is, absolutely
   int cols = 80, rows = 25;
   int row = 0, col = 0;
-  std::vector<uint16_t> cells;  // character in the low byte, attribute in the high byte
+  // Character in the low byte, attribute in the high byte; the rows form a
+  // ring that starts at row `top`, so that a scroll of the whole screen
+  // (every line end at the bottom) moves no cells.
+  std::vector<uint16_t> cells;
+  int top = 0;
   std::deque<uint8_t> keys;     // second halves of extended keys
 };
 
@@ -67,6 +71,20 @@ Screen &TheScreen() {
 }
 
 uint16_t Blank(uint8_t attr) { return static_cast<uint16_t>(' ' | attr << 8); }
+
+// The cells of screen row r (0 at the top).
+uint16_t *Row(Screen &s, int r) {
+  int at = r + s.top;  // r and top both below rows
+  if (at >= s.rows) at -= s.rows;
+  return &s.cells[static_cast<size_t>(at) * s.cols];
+}
+// The cell at screen offset i (row i / cols, column i % cols).
+uint16_t &CellAt(Screen &s, size_t i) { return Row(s, static_cast<int>(i / s.cols))[i % s.cols]; }
+
+void ResetCells(Screen &s, uint16_t fill) {
+  s.cells.assign(static_cast<size_t>(s.cols) * s.rows, fill);
+  s.top = 0;
+}
 
 void EnsureReady(Screen &s) {
   if (s.ready) return;
@@ -80,7 +98,7 @@ void EnsureReady(Screen &s) {
   }
   if (s.cols > kMaxDimension) s.cols = kMaxDimension;
   if (s.rows > kMaxDimension) s.rows = kMaxDimension;
-  s.cells.assign(static_cast<size_t>(s.cols) * s.rows, Blank(kDefaultAttr));
+  ResetCells(s, Blank(kDefaultAttr));
   // On a terminal the program starts below what the shell printed: take
   // the bottom line as the cursor's row.
   if (s.terminal) s.row = s.rows - 1;
@@ -98,18 +116,18 @@ void Emit(const std::string &seq) {
 void ScrollCells(Screen &s, int top, int left, int bottom, int right, int lines, uint16_t fill) {
   int height = bottom - top + 1;
   if (lines > height) lines = height;
-  if (left == 0 && right == s.cols - 1) {  // whole rows: one move
-    uint16_t *base = &s.cells[static_cast<size_t>(top) * s.cols];
-    size_t keep = static_cast<size_t>(height - lines) * s.cols;
-    memmove(base, base + static_cast<size_t>(lines) * s.cols, keep * sizeof(uint16_t));
-    std::fill(base + keep, base + static_cast<size_t>(height) * s.cols, fill);
+  if (top == 0 && bottom == s.rows - 1 && left == 0 && right == s.cols - 1) {  // the whole screen
+    s.top = (s.top + lines) % s.rows;
+    for (int r = s.rows - lines; r < s.rows; ++r) {
+      uint16_t *row = Row(s, r);
+      std::fill(row, row + s.cols, fill);
+    }
     return;
   }
-  for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) {
-      int from = r + lines;
-      s.cells[r * s.cols + c] = from <= bottom ? s.cells[from * s.cols + c] : fill;
-    }
+  for (int r = top; r <= bottom; ++r) {
+    int from = r + lines;
+    for (int c = left; c <= right; ++c) Row(s, r)[c] = from <= bottom ? Row(s, from)[c] : fill;
+  }
 }
 
 void LineFeed(Screen &s) {
@@ -117,7 +135,7 @@ void LineFeed(Screen &s) {
     ++s.row;
     return;
   }
-  ScrollCells(s, 0, 0, s.rows - 1, s.cols - 1, 1, Blank(s.cells[(s.rows - 1) * s.cols] >> 8));
+  ScrollCells(s, 0, 0, s.rows - 1, s.cols - 1, 1, Blank(Row(s, s.rows - 1)[0] >> 8));
 }
 
 // The text of written bytes goes into the cells under the cursor; the
@@ -137,7 +155,7 @@ void Advance(Screen &s, unsigned char ch) {
     }
     default: break;
   }
-  uint16_t &cell = s.cells[s.row * s.cols + s.col];
+  uint16_t &cell = Row(s, s.row)[s.col];
   cell = static_cast<uint16_t>((cell & 0xFF00) | ch);
   if (++s.col >= s.cols) {
     s.col = 0;
@@ -170,7 +188,7 @@ void RepaintRows(Screen &s, int top, int left, int bottom, int right) {
   for (int r = top; r <= bottom; ++r) {
     snprintf(seq, sizeof seq, "\x1b[%d;%dH", r + 1, left + 1);
     out += seq;
-    for (int c = left; c <= right; ++c) out += static_cast<char>(s.cells[r * s.cols + c] & 0xFF);
+    for (int c = left; c <= right; ++c) out += static_cast<char>(Row(s, r)[c] & 0xFF);
   }
   snprintf(seq, sizeof seq, "\x1b[%d;%dH", s.row + 1, s.col + 1);
   out += seq;
@@ -249,7 +267,21 @@ void NoteOutput(const char *text, size_t length) {
   Screen &s = TheScreen();
   std::lock_guard<std::recursive_mutex> g(s.lock);
   EnsureReady(s);
-  for (size_t i = 0; i < length; ++i) Advance(s, static_cast<unsigned char>(text[i]));
+  for (size_t i = 0; i < length;) {
+    // A run of plain characters that stays on the row goes in at once;
+    // control characters and the last column take Advance's way.
+    if (static_cast<unsigned char>(text[i]) >= 0x20 && s.col < s.cols - 1) {
+      uint16_t *row = Row(s, s.row);
+      while (i < length && static_cast<unsigned char>(text[i]) >= 0x20 && s.col < s.cols - 1) {
+        row[s.col] = static_cast<uint16_t>((row[s.col] & 0xFF00) | static_cast<unsigned char>(text[i]));
+        ++s.col;
+        ++i;
+      }
+      continue;
+    }
+    Advance(s, static_cast<unsigned char>(text[i]));
+    ++i;
+  }
 }
 
 void ResetForTests() {
@@ -374,7 +406,7 @@ OS2API uint32_t KvtSetMode(const void *pModeInfo, uint32_t hvio) {
   if (s.terminal || m.col == 0 || m.row == 0 || m.col > kMaxDimension || m.row > kMaxDimension) return ERROR_VIO_MODE;
   s.cols = m.col;
   s.rows = m.row;
-  s.cells.assign(static_cast<size_t>(s.cols) * s.rows, Blank(kDefaultAttr));
+  ResetCells(s, Blank(kDefaultAttr));
   s.row = s.col = 0;
   return NO_ERROR;
 }
@@ -392,8 +424,8 @@ OS2API uint32_t KvtReadCellStr(char *pchCellStr, uint16_t *pcb, uint32_t usRow, 
   size_t bytes = std::min<size_t>(cb & ~1u, (s.cells.size() - first) * 2);
   std::vector<char> out(bytes);
   for (size_t i = 0; i < bytes / 2; ++i) {
-    out[2 * i] = static_cast<char>(s.cells[first + i] & 0xFF);
-    out[2 * i + 1] = static_cast<char>(s.cells[first + i] >> 8);
+    out[2 * i] = static_cast<char>(CellAt(s, first + i) & 0xFF);
+    out[2 * i + 1] = static_cast<char>(CellAt(s, first + i) >> 8);
   }
   if (!guest::Write(pchCellStr, out.data(), bytes)) return ERROR_INVALID_ADDRESS;
   return guest::Store(pcb, static_cast<uint16_t>(bytes)) ? NO_ERROR : ERROR_INVALID_ADDRESS;
@@ -431,7 +463,7 @@ OS2API uint32_t KvtWrtNCell(const uint8_t *pCell, uint32_t usTimes, uint32_t usR
   if (uint32_t rc = CheckCell(s, row, col)) return rc;
   size_t first = static_cast<size_t>(row) * s.cols + col;
   size_t n = std::min<size_t>(Low16(usTimes), s.cells.size() - first);
-  for (size_t i = 0; i < n; ++i) s.cells[first + i] = static_cast<uint16_t>(cell[0] | cell[1] << 8);
+  for (size_t i = 0; i < n; ++i) CellAt(s, first + i) = static_cast<uint16_t>(cell[0] | cell[1] << 8);
   if (n) RepaintRows(s, row, 0, static_cast<int>((first + n - 1) / s.cols), s.cols - 1);
   return NO_ERROR;
 }

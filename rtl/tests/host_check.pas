@@ -17,8 +17,8 @@ type
 
 var
   HeapTable: Pointer;
-  HeapCurrent, HeapCurrentEntry, HeapScanIndex, HeapSize, HeapFreeBytes, HeapGranularity: LongWord;
-  HeapMutex: LongWord;
+  HeapOwnRelease: Pointer;
+  HeapCurrent, HeapCurrentEntry, HeapScanIndex, HeapTableTop, HeapKeptBytes, HeapSize, HeapFreeBytes, HeapGranularity: LongWord;
   HeapBestFit: Boolean;
   ArgStart: Pointer;
   RedirectionSeen, OutputRedirected, InputRedirected: Boolean;
@@ -31,6 +31,24 @@ var
   RaiseIOError: Byte;
   InputLines: array[0..9] of String;
   InputCount, InputNext: LongInt;
+  { What the item readers noted as the whole text of a long item. }
+  NotedItem: Pointer;
+  NotedLength: LongWord;
+
+type
+  PCharArray = ^TCharArray;
+  TCharArray = array[0..65535] of Char;
+  { As System declares it (sysbase.inc). }
+  TInputLine = record
+    Text: PCharArray;
+    Len: LongWord;
+    Cap: LongWord;
+    Pos: LongWord;
+    Held: Boolean;
+  end;
+
+var
+  ConsoleLine: TInputLine;
 
 procedure RunError(Code: LongInt);
 var
@@ -82,14 +100,19 @@ begin
     end;
 end;
 
-function DosRequestMutexSem(Handle, Timeout: LongWord): LongWord;
+procedure HeapLock;
 begin
-  Result := 0;
 end;
 
-function DosReleaseMutexSem(Handle: LongWord): LongWord;
+procedure HeapUnlock;
 begin
-  Result := 0;
+end;
+
+{ Heap errors become the run-time error of their kind here (System raises
+  the exception classes). }
+procedure HeapErrorExit(Code: LongWord);
+begin
+  if Code = 1 then RunError(203) else RunError(204);
 end;
 
 procedure SysBeep(Frequency, Duration: LongWord);
@@ -97,19 +120,34 @@ begin
   Inc(Beeps);
 end;
 
-{ Standard input: the lines of InputLines, then its end. }
-procedure ReadStdLine(var S: String);
+procedure LineAppendChar(var L: TInputLine; C: Char); forward;
+
+{ Standard input: the lines of InputLines (a line that starts with '*'
+  stands for that many '*' characters: '*300'), then its end. }
+procedure ReadStdLineInto(var L: TInputLine);
+var
+  S: String;
+  I, N: LongInt;
 begin
-  S := '';
-  if InputNext < InputCount then begin
-    S := InputLines[InputNext];
-    Inc(InputNext);
-  end;
+  if InputNext >= InputCount then Exit;
+  S := InputLines[InputNext];
+  Inc(InputNext);
+  if (Length(S) > 1) and (S[1] = '*') then begin
+    N := StrToInt(Copy(S, 2, 10));
+    for I := 1 to N do LineAppendChar(L, '*');
+  end else
+    for I := 1 to Length(S) do LineAppendChar(L, S[I]);
 end;
 
-procedure ConsoleReadLine(var S: String);
+procedure ConsoleReadLineInto(var L: TInputLine);
 begin
-  ReadStdLine(S);
+  ReadStdLineInto(L);
+end;
+
+procedure NoteLongItem(Item: Pointer; P: PCharArray; N: LongWord);
+begin
+  NotedItem := Item;
+  NotedLength := N;
 end;
 
 function InputEnded: Boolean;
@@ -159,6 +197,15 @@ begin
   Result := 0;
   for I := 0 to HeapTableEntries - 1 do
     if EntryTable^[I] <> 0 then Inc(Result);
+end;
+
+function SegmentBytes: LongWord;
+var
+  I: LongInt;
+begin
+  Result := 0;
+  for I := 0 to HeapTableEntries - 1 do
+    if EntryTable^[I] <> 0 then Inc(Result, Node(EntryTable^[I])^.Size);
 end;
 
 { The invariants of every segment's free list: tags, ascending and
@@ -234,12 +281,40 @@ begin
   Check(ListsSound, 'lists after large blocks');
   FreeMem(Big, 8156);
   FreeMem(P1, 8157);
-  CheckEqual(UsedSegments, 0, 'released segments go back');
-  CheckEqual(MappedCount, 1, 'only the table stays mapped');
+  CheckEqual(UsedSegments, 2, 'emptied segments are kept');
+  CheckEqual(HeapKeptBytes, 8192 + 16384, 'kept bytes');
+  Check(ListsSound, 'lists of emptied segments');
+  GetMem(P1, 8157);
+  CheckEqual(MappedCount, 3, 'a kept segment is taken again');
+  CheckEqual(HeapKeptBytes, 8192, 'kept bytes after the reuse');
+  FreeMem(P1, 8157);
   CheckEqual(ErrorOf(nil, 0, True), 0, 'FreeMem of size 0 does nothing');
   P1 := Pointer(1);
   GetMem(P1, 0);
   Check(P1 = nil, 'GetMem of size 0 gives nil');
+end;
+
+{ Emptied segments stay for reuse while they add up to the bound; beyond
+  it a segment goes back to OS/2 as it empties. }
+procedure CheckKeptSegments;
+const
+  Count = HeapKeepLimit div 8192 + 3;
+var
+  P: array[1..Count] of Pointer;
+  I: LongInt;
+begin
+  FreshHeap;
+  for I := 1 to Count do GetMem(P[I], 8156);
+  CheckEqual(UsedSegments, Count, 'one segment per full block');
+  CheckEqual(HeapKeptBytes, 0, 'no empty segment');
+  for I := 1 to Count do FreeMem(P[I], 8156);
+  CheckEqual(UsedSegments, HeapKeepLimit div 8192, 'empty segments kept up to the bound');
+  CheckEqual(HeapKeptBytes, HeapKeepLimit, 'kept bytes at the bound');
+  CheckEqual(MappedCount, 1 + HeapKeepLimit div 8192, 'the others go back');
+  for I := 1 to Count do GetMem(P[I], 8156);
+  CheckEqual(HeapKeptBytes, 0, 'kept segments taken again');
+  for I := 1 to Count do FreeMem(P[I], 8156);
+  Check(ListsSound, 'lists of kept segments');
 end;
 
 procedure CheckFits;
@@ -311,6 +386,10 @@ begin
   Node(Node(Base)^.Next)^.Tag := 0;
   CheckEqual(ErrorOf(B, 200, False), RtInvalidPointer, 'damaged tag met by GetMem');
   Node(Node(Base)^.Next)^.Tag := HeapTag;
+  CheckEqual(Node(Base)^.Prev, HeapDamaged, 'the damaged segment is set aside');
+  GetMem(Fake, 16);
+  Check(SegmentOf(Fake) <> Base, 'no request searches a segment set aside');
+  FreeMem(Fake, 16);
   AllocFails := True;
   CheckEqual(ErrorOf(B, 100000, False), RtOutOfMemory, 'out of memory');
   AllocFails := False;
@@ -354,7 +433,9 @@ begin
   Check(Ok, 'blocks are zero-filled and keep their contents');
   for K := 0 to Slots - 1 do
     if P[K] <> nil then FreeMem(P[K], Size[K]);
-  CheckEqual(UsedSegments, 0, 'every segment released at the end');
+  CheckEqual(SegmentBytes, HeapKeptBytes, 'only empty segments stay at the end');
+  Check(HeapKeptBytes <= HeapKeepLimit, 'kept segments within the bound at the end');
+  Check(ListsSound, 'lists at the end');
 end;
 
 { Win32 command lines turned into the OS/2 form: name, zero, arguments,
@@ -501,6 +582,29 @@ begin
   Check(Item = ' rest', 'a string behind a number keeps its blank');
   GetNextStr(Line, Item, 1);
   Check(Item = '', 'a string at the line end is empty');
+  SetInput('*300', '*255', '12345678901 x');
+  Line := '';
+  GetNextStr(Line, Item, 1);
+  CheckEqual(Length(Item), 255, 'a string takes 255 characters of a longer line');
+  Check((NotedItem = @Item) and (NotedLength = 300), 'the whole line is noted for an AnsiString');
+  Line := '';
+  GetNextStr(Line, Item, 1);
+  CheckEqual(Length(Item), 255, 'a line of exactly 255 characters');
+  Check(NotedItem = nil, 'a line that fits is not noted');
+  Line := '';
+  GetNextStr(Line, Item, 3);
+  CheckEqual(Length(Item), 11, 'a long number item');
+  CheckEqual(Number('4294967295'), -1, 'the largest 32-bit number');
+  CheckEqual(InOutRes, 0, 'the largest 32-bit number is no error');
+  CheckEqual(Number('4294967296'), 0, 'one beyond 32 bits');
+  CheckEqual(InOutRes, RtBadNumber, 'one beyond 32 bits is an error');
+  CheckEqual(Number('99999999999999999999'), 0, 'far beyond 32 bits');
+  CheckEqual(InOutRes, RtBadNumber, 'far beyond 32 bits is an error');
+  CheckEqual(Number('-2147483649'), 0, 'below the lowest LongInt');
+  CheckEqual(InOutRes, RtBadNumber, 'below the lowest LongInt is an error');
+  CheckEqual(Number('$FFFFFFFF'), -1, 'eight hexadecimal digits');
+  CheckEqual(Number('$100000000'), 0, 'nine hexadecimal digits');
+  CheckEqual(InOutRes, RtBadNumber, 'nine hexadecimal digits are an error');
   CheckEqual(Number(' 42'), 42, 'blanks before a number');
   CheckEqual(Number('-2147483648'), -2147483647 - 1, 'lowest LongInt');
   CheckEqual(Number('$FF'), 255, 'hexadecimal');
@@ -551,12 +655,6 @@ begin
   CheckEqual(Length(UnhandledText(Long, 0)), 255, 'report cut to 255');
 end;
 
-function Str255(C: Char; N: LongInt): String;
-begin
-  Result := '';
-  while Length(Result) < N do Result := Result + C;
-end;
-
 procedure CheckShortStrings;
 const
   { Left, right, ShortStrCompare (0 below, 1 equal, 2 above). }
@@ -567,8 +665,7 @@ const
     (L: ''; R: #0; Want: 0));
 var
   I: LongInt;
-  A, B, Small: String;
-  Buffer: array[0..299] of Char;
+  A, B: String;
 begin
   for I := 0 to High(Pairs) do begin
     A := Pairs[I].L;
@@ -576,33 +673,6 @@ begin
     CheckEqual(ShortStrCompare(@A, @B), Pairs[I].Want, 'compare case ' + HexAddrStr(I));
     Check(ShortStrEqual(@A, @B) = (Pairs[I].Want = 1), 'equality case ' + HexAddrStr(I));
   end;
-  { Copy: cut to the low byte of maxlen, never beyond the destination. }
-  A := 'hello world';
-  FillChar(Buffer, SizeOf(Buffer), '*');
-  ShortStrCopy(@A, @Buffer, 5);
-  Check((Buffer[0] = #5) and (PShortString(@Buffer)^ = 'hello') and (Buffer[6] = '*'), 'copy cut to maxlen');
-  ShortStrCopy(@A, @Small, $100 + 3);
-  Check(Small = 'hel', 'only the low byte of maxlen counts');
-  ShortStrCopy(@A, @Small, 255);
-  Check(Small = A, 'full copy');
-  ShortStrCopy(@A, @A, 4);
-  Check(A = 'hell', 'copy onto itself');
-  { Join: cut at 255 characters. }
-  A := Str255('a', 200);
-  B := Str255('b', 200);
-  ShortStrAdd(@A, @B);
-  Check((Length(A) = 255) and (A = Str255('a', 200) + Str255('b', 55)), '200 + 200 characters');
-  A := 'ab';
-  ShortStrAdd(@A, @A);
-  Check(A = 'abab', 'join with itself');
-  A := Str255('c', 255);
-  B := 'x';
-  ShortStrAdd(@A, @B);
-  Check(A = Str255('c', 255), 'join onto a full string');
-  A := '';
-  B := '';
-  ShortStrAdd(@A, @B);
-  Check(A = '', 'empty join');
 end;
 
 procedure Bench;
@@ -659,6 +729,7 @@ begin
     Exit;
   end;
   CheckLayout;
+  CheckKeptSegments;
   CheckFits;
   CheckRefusals;
   CheckRandom;

@@ -6,14 +6,16 @@
   output: best fit takes the last of the smallest
   output: exact 8156 in 8192, 8157 in 16384
   output: zero size nil
-  output: Torva Pascal/2 Runtime error 204
+  match: Exception occured: Invalid pointer operation \(EInvalidPointer\) at \$[0-9A-F]+
+  output: Program is terminated.
   output: kept 12345
-  exit: 204
+  exit: 217
 }
 { The heap's layout as a program sees it: 8 KB segments, 16-byte granules
   behind a 4-byte header that leads to the segment, reuse of a released
-  block, first and best fit, and a second release refused without harm
-  to the blocks allocated before. }
+  block, first and best fit, and a second release refused (an
+  EInvalidPointer nothing handles) without harm to the blocks allocated
+  before. }
 PROGRAM Heap;
 TYPE
   PLong = ^LongWord;

@@ -35,8 +35,14 @@ BEGIN
   LibFreed := Freed;
 END;
 
+{ The library heap's count of free bytes. }
+FUNCTION LibHeapFree: LongWord;
+BEGIN
+  LibHeapFree := HeapFreeBytes;
+END;
+
 EXPORTS
-  LibFail, LibDivide, LibFreed;
+  LibFail, LibDivide, LibFreed, LibHeapFree;
 
 BEGIN
   Freed := 0;

@@ -16,7 +16,7 @@
   output: 18446744073709551617.0000000000000000000001 403F8000000000000001 agree
   output: 1e4932 7FFED72CB2A95C7EF6CD agree
   output: 1.18973149535723176502e4932 7FFEFFFFFFFFFFFFFFFF agree
-  output: 1.19e4932 7FFF8000000000000000 agree
+  output: 1.19e4932 7FFF8000000000000000 agree, Read: IOResult 106
   output: 1e-4940 00000000000663278E62 agree
   output: 3.6e-4951 00000000000000000001 agree
   output: 1e-4952 00000000000000000000 agree
@@ -29,8 +29,9 @@
   other three agree (else their bits).  The cases: values one rounding
   from exact, more digits than an Extended holds (their last ones decide,
   also far behind a tie), ties that round down and up, the largest finite
-  value and beyond it INF, denormals and below them zero, signs, zeros
-  around the digits. }
+  value and beyond it INF (which Read refuses: a number read from text
+  beyond the range is a wrong number), denormals and below them zero,
+  signs, zeros around the digits. }
 PROGRAM RealsTextExact;
 CONST
   Count = 22;
@@ -68,6 +69,7 @@ VAR
   V: Variant;
   FromVal, FromAnsi, FromVariant, FromRead: Extended;
   Others: String;
+  Refused: LongInt;
 
 FUNCTION Bits(X: Extended): String;
 VAR
@@ -93,10 +95,15 @@ BEGIN
     Val(A, FromAnsi, Code);
     V := Texts[I];
     FromVariant := V;
+    {$I-}
     ReadLn(F, FromRead);
+    {$I+}
+    Refused := IOResult;
+    IF Refused <> 0 THEN FromRead := FromVal;
     Others := Bits(FromAnsi) + ' ' + Bits(FromVariant) + ' ' + Bits(FromRead);
     IF Others = Bits(FromVal) + ' ' + Bits(FromVal) + ' ' + Bits(FromVal) THEN Others := 'agree';
-    WriteLn(Texts[I], ' ', Bits(FromVal), ' ', Others);
+    IF Refused <> 0 THEN WriteLn(Texts[I], ' ', Bits(FromVal), ' ', Others, ', Read: IOResult ', Refused)
+    ELSE WriteLn(Texts[I], ' ', Bits(FromVal), ' ', Others);
   END;
   Close(F);
 END.

@@ -4,7 +4,12 @@
 //   xshot grab TITLE OUT.png     picture of the top-level window named TITLE
 //   xshot same A.png B.png       exit 0 when the two pictures have equal pels
 //   xshot close TITLE            asks the window to close (WM_DELETE_WINDOW)
+//   xshot key TITLE KEYSYM...    presses and releases each key (X key names: a, Return, F4 ...)
+//   xshot click TITLE X Y        moves the pointer to (X, Y) of the window (from its top left) and
+//                                clicks button 1
 //
+// Keys and clicks are events sent to the window (XSendEvent), as the X
+// server would deliver them.
 // A window that does not show up within ten seconds is an error (exit 2).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -119,6 +125,67 @@ int Close(const std::string &title) {
   return 0;
 }
 
+// An event of the window's, its common fields filled.
+template <class E> E EventFor(Display *d, Window w, int type) {
+  E e{};
+  e.type = type;
+  e.display = d;
+  e.window = w;
+  e.root = DefaultRootWindow(d);
+  e.same_screen = True;
+  return e;
+}
+
+int Send(Display *d, Window w, long mask, XEvent &e) {
+  if (!XSendEvent(d, w, False, mask, &e)) return fprintf(stderr, "xshot: cannot send an event\n"), 2;
+  XSync(d, False);
+  usleep(20000);
+  return 0;
+}
+
+int Keys(const std::string &title, char **names, int count) {
+  Display *d = XOpenDisplay(nullptr);
+  if (!d) return fprintf(stderr, "xshot: no X display\n"), 2;
+  Window w = Await(d, title);
+  if (!w) return fprintf(stderr, "xshot: no window \"%s\"\n", title.c_str()), 2;
+  int rc = 0;
+  for (int i = 0; i < count && !rc; ++i) {
+    KeySym sym = XStringToKeysym(names[i]);
+    KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+    if (!code) {
+      rc = (fprintf(stderr, "xshot: no key %s\n", names[i]), 2);
+      break;
+    }
+    for (int type : {KeyPress, KeyRelease}) {
+      XEvent e;
+      e.xkey = EventFor<XKeyEvent>(d, w, type);
+      e.xkey.keycode = code;
+      rc = rc ? rc : Send(d, w, type == KeyPress ? KeyPressMask : KeyReleaseMask, e);
+    }
+  }
+  XCloseDisplay(d);
+  return rc;
+}
+
+int Click(const std::string &title, int x, int y) {
+  Display *d = XOpenDisplay(nullptr);
+  if (!d) return fprintf(stderr, "xshot: no X display\n"), 2;
+  Window w = Await(d, title);
+  if (!w) return fprintf(stderr, "xshot: no window \"%s\"\n", title.c_str()), 2;
+  XEvent e;
+  e.xmotion = EventFor<XMotionEvent>(d, w, MotionNotify);
+  e.xmotion.x = x, e.xmotion.y = y;
+  int rc = Send(d, w, PointerMotionMask, e);
+  for (int type : {ButtonPress, ButtonRelease}) {
+    e.xbutton = EventFor<XButtonEvent>(d, w, type);
+    e.xbutton.x = x, e.xbutton.y = y, e.xbutton.button = Button1;
+    if (type == ButtonRelease) e.xbutton.state = Button1Mask;
+    rc = rc ? rc : Send(d, w, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, e);
+  }
+  XCloseDisplay(d);
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -126,6 +193,9 @@ int main(int argc, char **argv) {
   if (cmd == "grab" && argc == 4) return Grab(argv[2], argv[3]);
   if (cmd == "same" && argc == 4) return Same(argv[2], argv[3]);
   if (cmd == "close" && argc == 3) return Close(argv[2]);
-  fprintf(stderr, "usage: xshot grab TITLE OUT.png | same A.png B.png | close TITLE\n");
+  if (cmd == "key" && argc >= 4) return Keys(argv[2], argv + 3, argc - 3);
+  if (cmd == "click" && argc == 5) return Click(argv[2], atoi(argv[3]), atoi(argv[4]));
+  fprintf(stderr, "usage: xshot grab TITLE OUT.png | same A.png B.png | close TITLE | key TITLE KEYSYM... |\n"
+                  "             click TITLE X Y\n");
   return 2;
 }

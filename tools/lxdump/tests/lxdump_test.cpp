@@ -1,5 +1,8 @@
 // lxdump as a program: dump, verdict and exit status.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +110,35 @@ TEST_F(LxDumpTest, UsageAndUnreadableFiles) {
   DumpRun missing = RunDump("/nonexistent/file.exe");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.output.find("cannot read"), std::string::npos);
+  // A FIFO nobody writes to is refused at once instead of waited on.
+  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  DumpRun fifo = RunDump(path_);
+  EXPECT_EQ(fifo.status, 2);
+  EXPECT_NE(fifo.output.find("not a regular file"), std::string::npos) << fifo.output;
+  std::remove(path_.c_str());
+  DumpRun directory = RunDump("/tmp");
+  EXPECT_EQ(directory.status, 2);
+  EXPECT_NE(directory.output.find("not a regular file"), std::string::npos) << directory.output;
+}
+
+// A file far larger than its tables is mapped, not read whole: the check
+// of a valid module with 3 GB behind it stays small in memory.
+TEST_F(LxDumpTest, LargeFileIsMappedNotRead) {
+  Write(Built());
+  ASSERT_EQ(truncate(path_.c_str(), 3LL << 30), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(LXDUMP_PATH, LXDUMP_PATH, "--check", path_.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "kilobytes at most";
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "guest/arena.h"
+#include "guest/guestmem.h"
 #include "kernel/os2path.h"
 #include "services_test.h"
 
@@ -195,6 +197,37 @@ TEST_F(DriveD, ReadWriteSeekAndSize) {
   EXPECT_EQ(DosClose(hf), ERROR_INVALID_HANDLE);
   EXPECT_EQ(DosRead(hf, buf, 4, &n), ERROR_INVALID_HANDLE);
   EXPECT_EQ(HostText("rw.dat"), "012");
+}
+
+// A write whose buffer runs past the memory behind it is refused whole
+// before any byte leaves, however long it is (a count of 0x7FFFFFFF once
+// wrote the first 64 KB and answered success).
+TEST_F(DriveD, WriteChecksItsWholeBuffer) {
+  constexpr uint32_t kSize = 131072;
+  void *mem;
+  ASSERT_EQ(DosAllocMem(&mem, kSize, 3 | 0x10), NO_ERROR);
+  auto *block = static_cast<char *>(mem);
+  memset(block, 'x', kSize);
+  auto *count = reinterpret_cast<uint32_t *>(block + kSize - 4);
+  uint32_t hf;
+  ASSERT_EQ(Open("whole.dat", kCreate, kReadWrite | kDenyNone, &hf), NO_ERROR);
+  os2::guest::SetGuestRange(os2::kArenaBase, os2::kArenaLimit);
+  os2::guest::SetPageCheck(os2::PagesAccessible);
+  uint32_t huge = DosWrite(hf, block, 0x7FFFFFFF, count);
+  uint32_t hugeCount = *count;
+  uint32_t past = DosWrite(hf, block, kSize + 1, count);
+  uint32_t exact = DosWrite(hf, block, kSize - 4, count);
+  uint32_t exactCount = *count;
+  os2::guest::SetPageCheck(nullptr);
+  os2::guest::SetGuestRange(0, UINTPTR_MAX);
+  EXPECT_EQ(huge, ERROR_INVALID_ADDRESS);
+  EXPECT_EQ(hugeCount, 0u);
+  EXPECT_EQ(past, ERROR_INVALID_ADDRESS);
+  EXPECT_EQ(exact, NO_ERROR);
+  EXPECT_EQ(exactCount, kSize - 4);
+  DosClose(hf);
+  EXPECT_EQ(HostText("whole.dat"), std::string(kSize - 4, 'x'));
+  DosFreeMem(mem);
 }
 
 TEST_F(DriveD, AccessModeIsEnforced) {

@@ -1,6 +1,9 @@
 // Windows drawing through the drawing layer: the spaces PMWIN hands out
 // are GPI spaces on the desktop framebuffer, clipped by visible regions;
 // regions by handle are GPI regions.
+#include <png.h>
+#include <unistd.h>
+
 #include "gpi_test.h"
 #include "pm/gpi_surface.h"
 #include "pm/sysvalues.h"
@@ -173,6 +176,50 @@ TEST_F(Drawing, ControlsDrawTheirText) {
     for (int32_t x = 600; x < 700; ++x) inked += ScreenPel(x, y) == ink;
   EXPECT_GT(inked, 20) << "the glyphs of the text";
   WinDestroyWindow(s);
+}
+
+// A picture file read back: width, height and the pels top row first.
+struct Picture {
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  explicit Picture(const std::string &path) {
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) width = image.width, height = image.height;
+  }
+  // The pel at (x, y) counted from the bottom, as PM counts.
+  uint32_t At(uint32_t x, uint32_t y) const {
+    const uint8_t *p = &rgb[((height - 1 - y) * width + x) * 3];
+    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  }
+};
+
+TEST_F(Drawing, ScriptPicturesShowTheDesktopOrOneWindow) {
+  PaintWithWordColour();
+  uint32_t w = MakeWindow(HWND_DESKTOP, 100, 200, 40, 30, WS_VISIBLE, 5);
+  WinSetWindowULong(w, 0, kRed);
+  std::string desk = testing::TempDir() + "drawing_desk.png", win = testing::TempDir() + "drawing_win.png";
+  Play("picture " + desk + "\npicture \"" + win + "\" @5\n");
+  Picture d(desk), one(win);
+  ASSERT_EQ(d.width, 1024u);
+  ASSERT_EQ(d.height, 768u);
+  EXPECT_EQ(d.At(100, 200), kRed);
+  EXPECT_EQ(d.At(139, 229), kRed);
+  EXPECT_EQ(d.At(140, 229), SysColor(SYSCLR_BACKGROUND));
+  ASSERT_EQ(one.width, 40u);
+  ASSERT_EQ(one.height, 30u);
+  for (uint32_t y = 0; y < 30; ++y)
+    for (uint32_t x = 0; x < 40; ++x) ASSERT_EQ(one.At(x, y), kRed);
+  unlink(desk.c_str());
+  unlink(win.c_str());
+  std::string error;
+  for (const char *bad : {"picture\n", "picture a.png b.png\n", "picture a.png @1 x\n"})
+    EXPECT_FALSE(LoadScript(bad, &error)) << bad;
+  EXPECT_EQ(error, "input script line 1: picture needs a file and may name a window (@PATH)");
 }
 
 }  // namespace

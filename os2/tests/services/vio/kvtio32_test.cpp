@@ -85,6 +85,32 @@ TEST_F(Screen, LineEndOnTheBottomRowScrolls) {
   EXPECT_EQ(Row(24, 0, 2), "cd");
 }
 
+// Scrolls of the whole screen turn the ring of rows: after many line ends
+// (the ring round several times) rows still read in screen order, a read
+// and a write of cells run across the ring's seam, and a scroll of part of
+// the screen moves the right cells.
+TEST_F(Screen, ManyLineEndsKeepTheRowsInOrder) {
+  ASSERT_EQ(KvtSetCurPos(24, 0, 0), NO_ERROR);
+  for (int i = 0; i < 1000; ++i) Out("line " + std::to_string(i) + "\r\n");
+  EXPECT_EQ(Row(0, 0, 8), "line 976");
+  EXPECT_EQ(Row(23, 0, 8), "line 999");
+  EXPECT_EQ(Row(24, 0, 8), "        ");
+  uint16_t cb = 2 * 90;
+  char cells[180];
+  ASSERT_EQ(KvtReadCellStr(cells, &cb, 5, 75, 0), NO_ERROR);
+  EXPECT_EQ(std::string(1, cells[2 * 5]) + cells[2 * 6] + cells[2 * 7], "lin");  // row 6 from column 0
+  const uint8_t cell[2] = {'#', 0x07};
+  ASSERT_EQ(KvtWrtNCell(cell, 10, 9, 75, 0), NO_ERROR);
+  EXPECT_EQ(Row(9, 75, 5), "#####");
+  EXPECT_EQ(Row(10, 0, 6), "#####9");  // "line 986" under five cells
+  const uint8_t fill[2] = {'.', 0x07};
+  ASSERT_EQ(KvtScrollUp(2, 5, 4, 7, 1, fill, 0), NO_ERROR);  // the numbers of rows 2 to 4
+  EXPECT_EQ(Row(2, 0, 8), "line 979");
+  EXPECT_EQ(Row(3, 0, 8), "line 980");
+  EXPECT_EQ(Row(4, 0, 8), "line ...");
+  EXPECT_EQ(Row(5, 0, 8), "line 981");
+}
+
 TEST_F(Screen, ScrollUpMovesAndFillsCells) {
   Out("r0\r\nr1\r\nr2");
   const uint8_t fill[2] = {'.', 0x1F};
