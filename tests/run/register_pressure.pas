@@ -7,12 +7,16 @@
   output: bytes 0 none
   output: call-args -7 False
   output: byte-views 255 6 0
+  output: spill-div 1 0 0 1
+  output: spill-word -20 -13 -6 1 8 15 22 29 36 43 50 57 64 71 78 13
 }
 { Expressions that need more registers than there are, or more byte
   registers than four: shared values (at -O3) and operands held while a
   sibling is generated give their registers up or move, elements of IN
   and arguments of a call inside an expression keep nothing they no
-  longer need, and values in ESI or EDI reach a byte view. }
+  longer need, values in ESI or EDI reach a byte view, a divisor goes
+  onto the stack when every other register is taken, and a word popped
+  back goes to SI or DI when the registers with byte views are. }
 PROGRAM RegisterPressure;
 TYPE
   TRec = RECORD A: LongInt; B: Integer; C: Byte; D: ShortInt; E: Word END;
@@ -31,6 +35,11 @@ VAR
   V1: Integer;
   Bo: Boolean;
   I: Integer;
+  D4: LongInt; D5: Word; D6: Byte;
+  DA: ARRAY[0..15] OF Integer;
+  E0: ShortInt; E1, E3: LongInt;
+  EA: ARRAY[0..15] OF LongInt;
+  EB: ARRAY[0..15] OF Byte;
 
 FUNCTION F(N: LongInt): LongInt;
 BEGIN
@@ -54,6 +63,27 @@ BEGIN
     WriteLn(' ', IA[P^.B AND 15] SHR G1)
   ELSE
     WriteLn(' none');
+END;
+
+PROCEDURE Spills;
+BEGIN
+  FOR I := 0 TO 15 DO
+  BEGIN
+    DA[I] := 0; EA[I] := I * 7 - 20; EB[I] := I * 13;
+  END;
+  D4 := 5; D5 := 300; D6 := 7;
+  IF 1 < D6 THEN
+    DA[(D5 - (D4 + RA[(-Ord(((D5 MOD (D6)) = ((EB[(1) AND 15]) DIV ((D4) + 1))))) AND 3].E)) AND 15] := Word(S);
+  Write('spill-div ', DA[7], ' ', DA[2]);
+  D4 := 1; DA[7] := 0;
+  IF 1 < D6 THEN
+    DA[(D5 - (D4 + RA[(-Ord(((D5 MOD (D6)) = ((EB[(1) AND 15]) DIV ((D4) + 1))))) AND 3].E)) AND 15] := Word(S);
+  WriteLn(' ', DA[7], ' ', DA[2]);
+  E0 := -5; E1 := 7; E3 := 2;
+  EA[(E3 OR (E1 - EA[(Ord((Ord(1) <> E1) OR ((NOT Ord((E0 AND (-RA[1].E)) >= E3)) < 1)) + DA[2]) AND 15])) AND 15] := Ord(EB[1]);
+  Write('spill-word');
+  FOR I := 0 TO 15 DO Write(' ', EA[I]);
+  WriteLn;
 END;
 
 BEGIN
@@ -106,4 +136,7 @@ BEGIN
   L := S SHR (Y8 AND 3);
   Write('byte-views ', L AND 255, ' ', A[(-7) AND 15]);
   WriteLn(' ', Ord((((R.A OR G1) <> 1) XOR ((G5 AND 255) IN [92])) XOR (A[1] > W)));
+
+  S := 1;
+  Spills;
 END.

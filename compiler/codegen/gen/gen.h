@@ -274,6 +274,9 @@ class CodeGenerator : public CodeGenHandover {
   void FreeByteFamily();
   RegNo NewByteCapableWord();
   RegNo AllocExcept(int size, std::initializer_list<int> avoid);
+  bool PushDivisor(OperandRecord &right, MnemonicId ext);
+  RegNo PopTarget(int size);
+  RegNo TryAllocExcept(int size, std::initializer_list<int> avoid);  // rNone when all are taken
   void FreeOperand(const OperandRecord &op);
   void LoadToRegister(OperandRecord &op);
   void LoadToOwnRegister(OperandRecord &op);

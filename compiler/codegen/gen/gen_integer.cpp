@@ -182,6 +182,7 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
   bool remainder = node->Code == tkIntModulo || node->Code == tkUnsignedModulo;
   int size = left.ValueSize == 1 || left.ValueSize == 2 ? left.ValueSize : 4;
   MnemonicId ext = isSigned ? mnMOVSX : mnMOVZX;
+  bool divisorPushed = false;
   bool shift = node->Code == tkUnsignedDivide && right.ValueKind == okImmediate &&
                (right.Location.Reg == 2 || right.Location.Reg == 4 || right.Location.Reg == 8);
   // The divisor at 32 bits, away from EAX and EDX: narrow signed
@@ -198,9 +199,10 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
     {
       // The divisor's own register (a shared value's) is not the copy's.
       Protect keepDivisorReg(regs, right);
-      r = AllocExcept(4, {rEAX, rEDX});
+      r = TryAllocExcept(4, {rEAX, rEDX});
     }
-    if (right.ValueKind == okImmediate) as_.EmitRI(mnMOV, r, right.Location.Reg);
+    if (r == rNone) divisorPushed = PushDivisor(right, ext);
+    else if (right.ValueKind == okImmediate) as_.EmitRI(mnMOV, r, right.Location.Reg);
     else if (right.ValueKind == okRegister && RegSize(right.Location.Reg) == 4) as_.EmitRR(mnMOV, r, RegOf(right));
     else if (right.ValueKind == okRegister) as_.EmitRR(ext, r, RegOf(right));
     else {
@@ -208,8 +210,10 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
       m.Size = right.ValueSize == 1 || right.ValueSize == 2 ? right.ValueSize : 4;
       as_.EmitRM(m.Size == 4 ? mnMOV : ext, r, m);
     }
-    FreeOperand(right);
-    MakeRegister(right, r);
+    if (r != rNone) {
+      FreeOperand(right);
+      MakeRegister(right, r);
+    }
   }
   // The dividend into EAX.
   bool leftInEax = LeftOnlyInEax(left);
@@ -255,6 +259,8 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
   else {
     MemOperand m = right.Location;
     m.Size = 4;
+    // A pushed divisor lies below the EAX and EDX saved after it.
+    if (divisorPushed) m.Disp = 4 * (pushedEax + (pushedEdx ? 1 : 0));
     as_.EmitM(op, m);
   }
   FreeOperand(right);
@@ -268,9 +274,43 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
   }
   if (pushedEdx) as_.EmitR(mnPOP, rEDX);
   if (pushedEax) as_.EmitR(mnPOP, rEAX);
+  if (divisorPushed) as_.EmitRM(mnLEA, rESP, MemOperand{nullptr, 4, rESP, 4});
   SettleFamily(regs, rEAX, eaxHeld, result);
   SettleFamily(regs, rEDX, edxHeld, result);
   MakeRegister(out, result);
+}
+
+// With every register outside EAX and EDX taken, the divisor goes onto
+// the stack as a dword; a narrow one is widened in a borrowed register
+// whose value XCHG puts back.  `right` becomes that dword.
+bool CodeGenerator::PushDivisor(OperandRecord &right, MnemonicId ext) {
+  if (right.ValueKind == okImmediate) {
+    as_.EmitI(mnPUSH, right.Location.Reg, 4);
+  } else if (right.ValueKind == okRegister && RegSize(right.Location.Reg) == 4) {
+    as_.EmitR(mnPUSH, RegOf(right));
+  } else if (IsMemory(right) && right.ValueSize == 4) {
+    MemOperand m = right.Location;
+    m.Size = 4;
+    as_.EmitM(mnPUSH, m);
+  } else if (right.ValueKind == okRegister || IsMemory(right)) {
+    as_.EmitR(mnPUSH, rEAX);
+    if (right.ValueKind == okRegister) {
+      as_.EmitRR(ext, rEAX, RegOf(right));
+    } else {
+      MemOperand m = right.Location;
+      m.Size = right.ValueSize;
+      as_.EmitRM(ext, rEAX, m);
+    }
+    as_.EmitMR(mnXCHG, MemOperand{nullptr, 4, rESP, 0}, rEAX);
+  } else {
+    Internal("GenMulDiv error");
+  }
+  FreeOperand(right);
+  right = OperandRecord{};
+  right.ValueKind = okMemory;
+  right.ValueSize = 4;
+  right.Location = MemOperand{nullptr, 4, rESP, 0};
+  return true;
 }
 
 // Unsigned products by 2, 3, 4, 5, 8, 9, 10 and 16 are LEA (and ADD).

@@ -658,6 +658,12 @@ RegNo CodeGenerator::ShrinkReg(int reg, int size) {
 // (they are given up).  Instructions that need EAX, ECX or EDX take their
 // other registers here.
 RegNo CodeGenerator::AllocExcept(int size, std::initializer_list<int> avoid) {
+  RegNo r = TryAllocExcept(size, avoid);
+  if (r == rNone) Internal("No more Registers");
+  return r;
+}
+
+RegNo CodeGenerator::TryAllocExcept(int size, std::initializer_list<int> avoid) {
   RegisterFile &regs = as_.Registers();
   static const int kOrder[] = {rEBX, rECX, rEDX, rEAX, rESI, rEDI};
   auto allowed = [&](int r) {
@@ -683,7 +689,7 @@ RegNo CodeGenerator::AllocExcept(int size, std::initializer_list<int> avoid) {
       return AsReg(view(r));
     }
   }
-  Internal("No more Registers");
+  return rNone;
 }
 
 // A 16-bit register that has byte views.
@@ -869,6 +875,18 @@ bool CodeGenerator::UsesAllocatedRegs(const MemOperand &m) {
   return allocated(m.Reg) || (m.Scale && allocated(m.BaseReg));
 }
 
+// A register for a value popped back.  A word goes to SI or DI when every
+// register with byte views is taken (code that needs its bytes moves it).
+RegNo CodeGenerator::PopTarget(int size) {
+  RegisterFile &regs = as_.Registers();
+  if (size == 2 && !regs.Available(2)) FreeByteFamily();
+  if (size == 2 && !regs.Available(2)) {
+    RegNo r = TryAllocExcept(2, {});
+    if (r != rNone) return r;
+  }
+  return NewReg(size);
+}
+
 // `sibling`: the operand generated meanwhile, kept from being handed out
 // for the POP (it may also be a shared value's register).
 void CodeGenerator::Restore(OperandRecord &left, Held &h, OperandRecord *sibling) {
@@ -879,9 +897,9 @@ void CodeGenerator::Restore(OperandRecord &left, Held &h, OperandRecord *sibling
     RegNo r;
     if (sibling) {
       Protect keep(regs, *sibling);
-      r = NewReg(size == 1 ? 2 : size);
+      r = PopTarget(size == 1 ? 2 : size);
     } else {
-      r = NewReg(size == 1 ? 2 : size);
+      r = PopTarget(size == 1 ? 2 : size);
     }
     as_.EmitR(mnPOP, r);
     left.Location.Reg = size == 1 ? FullReg(r) + (old >= rAH ? 20 : 16) : r;
