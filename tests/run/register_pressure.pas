@@ -8,14 +8,15 @@
   output: call-args -7 False
   output: byte-views 255 6 0
   output: spill-div 1 0 0 1
+  output: spill-mul 6 2
   output: spill-word -20 -13 -6 1 8 15 22 29 36 43 50 57 64 71 78 13
 }
 { Expressions that need more registers than there are, or more byte
   registers than four: shared values (at -O3) and operands held while a
   sibling is generated give their registers up or move, elements of IN
   and arguments of a call inside an expression keep nothing they no
-  longer need, values in ESI or EDI reach a byte view, a divisor goes
-  onto the stack when every other register is taken, and a word popped
+  longer need, values in ESI or EDI reach a byte view, a divisor or factor
+  goes onto the stack when every other register is taken, and a word popped
   back goes to SI or DI when the registers with byte views are. }
 PROGRAM RegisterPressure;
 TYPE
@@ -40,6 +41,7 @@ VAR
   E0: ShortInt; E1, E3: LongInt;
   EA: ARRAY[0..15] OF LongInt;
   EB: ARRAY[0..15] OF Byte;
+  M0, M1: Byte; M2: Integer; M3: Word; M5: LongInt;
 
 FUNCTION F(N: LongInt): LongInt;
 BEGIN
@@ -79,6 +81,17 @@ BEGIN
   IF 1 < D6 THEN
     DA[(D5 - (D4 + RA[(-Ord(((D5 MOD (D6)) = ((EB[(1) AND 15]) DIV ((D4) + 1))))) AND 3].E)) AND 15] := Word(S);
   WriteLn(' ', DA[7], ' ', DA[2]);
+  M0 := 1; M1 := 6; M2 := -9; M3 := 0; M5 := 3;
+  FOR I := 0 TO 15 DO DA[I] := 100 - I * 9;
+  IF ((M0 AND 31) SHL M3) < 2 THEN
+    M5 := ((1 * M2) AND RA[((M1 AND RA[(Ord((M0 < (M3 * M5)) XOR (1 <= DA[M0 AND 15]))) AND 3].E)) AND 3].E);
+  Write('spill-mul ', M5);
+  M2 := -2; M1 := 1;
+  IF ((M0 AND 31) SHL M3) < 2 THEN
+    M5 := ((1 * M2) AND RA[((M1 AND RA[(Ord((M0 < (M3 * M5)) XOR (1 <= DA[M0 AND 15]))) AND 3].E)) AND 3].E);
+  WriteLn(' ', M5);
+  FOR I := 0 TO 15 DO DA[I] := 0;
+  DA[2] := 1;
   E0 := -5; E1 := 7; E3 := 2;
   EA[(E3 OR (E1 - EA[(Ord((Ord(1) <> E1) OR ((NOT Ord((E0 AND (-RA[1].E)) >= E3)) < 1)) + DA[2]) AND 15])) AND 15] := Ord(EB[1]);
   Write('spill-word');

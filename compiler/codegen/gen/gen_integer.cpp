@@ -284,6 +284,7 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
 // the stack as a dword; a narrow one is widened in a borrowed register
 // whose value XCHG puts back.  `right` becomes that dword.
 bool CodeGenerator::PushDivisor(OperandRecord &right, MnemonicId ext) {
+
   if (right.ValueKind == okImmediate) {
     as_.EmitI(mnPUSH, right.Location.Reg, 4);
   } else if (right.ValueKind == okRegister && RegSize(right.Location.Reg) == 4) {
@@ -345,13 +346,21 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
   bool rightAxDx = right.ValueKind == okRegister && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX));
   bool rightViaAxDx = IsMemory(right) && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX) ||
                                            InFamily(right.Location.BaseReg, rEAX) || InFamily(right.Location.BaseReg, rEDX));
+  // The factor on the stack (every register outside EAX and EDX taken):
+  // pushed before the saved EAX and EDX, or after them.
+  bool factorBelow = false, factorOnTop = false;
   if (rightAxDx || rightViaAxDx) {
     Protect keep(regs, left);
     LoadToRegister(right);
-    RegNo r = AllocExcept(size, {rEAX, rEDX});
-    as_.EmitRR(mnMOV, r, RegOf(right));
-    regs.FreeReg(right.Location.Reg);
-    MakeRegister(right, r);
+    RegNo r = TryAllocExcept(size, {rEAX, rEDX});
+    if (r == rNone) {
+      factorBelow = true;
+      PushFactor(right, size);
+    } else {
+      as_.EmitRR(mnMOV, r, RegOf(right));
+      regs.FreeReg(right.Location.Reg);
+      MakeRegister(right, r);
+    }
   }
   bool leftInEax = LeftOnlyInEax(left);
   int pushedEax = 0;
@@ -379,18 +388,25 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
     if (pushedEdx) as_.EmitR(mnPUSH, rEDX);
     MnemonicId op = node->Code == tkIntTimes ? mnIMUL : mnMUL;
     if (right.ValueKind == okImmediate) {
-      RegNo r = AllocExcept(size, {rEAX, rEDX});
-      as_.EmitRI(mnMOV, r, right.Location.Reg);
-      MakeRegister(right, r);
+      RegNo r = TryAllocExcept(size, {rEAX, rEDX});
+      if (r == rNone) {
+        factorOnTop = true;
+        PushFactor(right, size);
+      } else {
+        as_.EmitRI(mnMOV, r, right.Location.Reg);
+        MakeRegister(right, r);
+      }
     }
     if (right.ValueKind == okRegister) as_.EmitR(op, RegOf(right));
     else {
       MemOperand m = right.Location;
       m.Size = size;
+      if (factorBelow) m.Disp += 4 * (pushedEax + (pushedEdx ? 1 : 0));
       as_.EmitM(op, m);
     }
     FreeOperand(right);
     if (sw_.overflow && node->Code == tkIntTimes) as_.EmitS(mnINTO);
+    if (factorOnTop) as_.EmitRM(mnLEA, rESP, MemOperand{nullptr, 4, rESP, 4});
     if (pushedEdx) as_.EmitR(mnPOP, rEDX);
   }
   // MUL and IMUL of bytes leave the whole product in AX.
@@ -401,8 +417,28 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
     as_.EmitR(mnPOP, rEAX);
     result = r;
   }
+  if (factorBelow) as_.EmitRM(mnLEA, rESP, MemOperand{nullptr, 4, rESP, 4});
   SettleFamily(regs, rEAX, eaxHeld, result);
   MakeRegister(out, result);
+}
+
+// A factor of MUL or IMUL onto the stack as a dword (its register, whole);
+// `right` becomes its `size` bytes there.
+void CodeGenerator::PushFactor(OperandRecord &right, int size) {
+  int disp = 0;
+  if (right.ValueKind == okImmediate) {
+    as_.EmitI(mnPUSH, right.Location.Reg, 4);
+  } else if (right.ValueKind == okRegister) {
+    as_.EmitR(mnPUSH, FamilyOf(right.Location.Reg));
+    if (right.Location.Reg >= rAH && right.Location.Reg <= rBH) disp = 1;
+  } else {
+    Internal("GenMulDiv error");
+  }
+  FreeOperand(right);
+  right = OperandRecord{};
+  right.ValueKind = okMemory;
+  right.ValueSize = size;
+  right.Location = MemOperand{nullptr, size, rESP, disp};
 }
 
 // ---- shifts -------------------------------------------------------------------
