@@ -299,6 +299,24 @@ int Emitter::EmitRDllOffset(RegNo reg, std::string_view module, uint32_t ordinal
   return bytes;
 }
 
+int Emitter::EmitRDllOffsetByName(RegNo reg, std::string_view module, std::string_view entry) {
+  RequireProcedure();
+  if (RegSize(reg) != 4) AsmError(kAsmBadOperands, "Illegal EmitRDllOffset");
+  int number = ModuleNumber(module);
+  if (CacheActive()) cache_.Invalidate(reg);
+  PagePad();
+  int bytes = PutRIWide(mnMOV, reg, 0);
+  uint32_t field = streams_.codeOffset - 4;
+  uint32_t importNumber = symbols_.AddFixup(kImportByName, field, uint16_t(number), fxImportAddress, entry);
+  if (streams_.unitMode)
+    symbols_.AddProcRef(streams_.currentProc, prDllAddressByName, field - streams_.procStart, importNumber,
+                        uint8_t(number));
+  if (Listing())
+    ListLine(Indented(std::string("MOV ") + RegName(reg) + ",DLLOFFSET(" + std::string(module) + ",'" +
+                      std::string(entry) + "')"));
+  return bytes;
+}
+
 // ---- data ------------------------------------------------------------------
 
 void Emitter::AppendData(const uint8_t *bytes, uint32_t n, const char *what) {

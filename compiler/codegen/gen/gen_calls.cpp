@@ -91,6 +91,7 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
     as_.Registers().SetSecondOwner(r, nullptr);
   }
   uint32_t count = 0;
+  size_t constructorMark = Proc().constructorStrings.size();
   uint32_t bytes = PushArguments(s, count);
   if (s.buffer && s.kind != tkObjectFunction && s.kind != tkClassFunction) PushResultBuffer(s.buffer, "GenFunktion error 1");
   bool link = s.kind != tkObjectFunction && s.kind != tkClassFunction && s.kind != tkConstructorId && !s.procVar;
@@ -110,7 +111,20 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   for (int r = 0; r < rNone; ++r)
     if (parked[size_t(r)]) as_.Registers().SetSecondOwner(r, parked[size_t(r)]);
   ReleaseVariantArguments(s.list);
+  ReleaseConstructorStrings(constructorMark);
   Proc().savedMask = outerSaved;
+}
+
+// The AnsiStrings an open-array constructor of this call's arguments
+// stored hold references of their own: they go once the call returned
+// (kept calls: the result and the saved values stay where they are).
+void CodeGenerator::ReleaseConstructorStrings(size_t mark) {
+  std::vector<MemOperand> &slots = Proc().constructorStrings;
+  for (size_t i = mark; i < slots.size(); ++i) {
+    PushAddressKeep(slots[i]);
+    as_.EmitCallLabelKeep("SYSTEM.!FREEANSI");
+  }
+  slots.resize(mark);
 }
 
 uint32_t CodeGenerator::PushArguments(const CallShape &s, uint32_t &count) {
@@ -475,7 +489,7 @@ uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
     dm = MemOperand{nullptr, 4, rESP, 0};
   } else {
     if (!typeIdent) Internal("PushAParam error 2");
-    as_.EmitRNamedLabel(v, UnitOf(typeIdent) + ".!VMT!" + std::to_string(typeIdent->Serial) + "!");
+    as_.EmitRNamedLabel(v, VmtLabel(typeIdent));
     if (typeIdent->Type && typeIdent->Type->Kind == tyObject) {
       as_.EmitMR(mnMOV, dm, v);
       regs.FreeReg(v);

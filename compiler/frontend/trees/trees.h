@@ -77,9 +77,10 @@ class TreeBuilder {
   // ---- code nodes ----
   CodeNode *BuildCodeTree(ParseNode *node);
   // `type`: a node that only another node of that type may share (a
-  // type cast: Byte(x) is not LongWord(x)).
+  // type cast: Byte(x) is not LongWord(x); a constant leaf the generators
+  // read by its type: an ARRAY OF CONST tag, a written item).
   CodeNode *NewCodeTreeNode(int32_t code, CodeNode *left, CodeNode *right, TypeRecord *type = nullptr);
-  CodeNode *NewCodeTreeLeaf(int32_t code, CodeInfo info);
+  CodeNode *NewCodeTreeLeaf(int32_t code, CodeInfo info, TypeRecord *type = nullptr);
   CodeNode *NewCodeTreeVar(int32_t code, IdentRecord *ident);
   CodeNode *NewCodeNode(int32_t code, CodeNode *left, CodeNode *right);
   CodeNode *NewEmptyCodeNode();
@@ -132,7 +133,7 @@ class TreeBuilder {
 
   CodeNode *FindShared(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info,
                        const TypeRecord *type = nullptr);
-  CodeNode *FindInChain(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info);
+  CodeNode *FindInChain(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info, const TypeRecord *type);
   static ShareKey KeyOf(const CodeNode *node);
   void BuildShareIndex();
   void DropShareIndex();
