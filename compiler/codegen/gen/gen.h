@@ -258,7 +258,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenRecordSelect(CodeNode *node, OperandRecord &out);
   void GenArrow(CodeNode *node, OperandRecord &out);
   void GenLBrac(CodeNode *node, OperandRecord &out);
-  void CombineIndex(OperandRecord &array, OperandRecord &index);
+  void CombineIndex(OperandRecord &array, OperandRecord &index, int scale);
   void GenAddrOp(CodeNode *node, OperandRecord &out);
   void GenAddrOfVariable(const IdentRecord *var, OperandRecord &out);
   // `spareWanted`: the register families that must stay for the sibling

@@ -503,7 +503,9 @@ void CodeGenerator::GenLBrac(CodeNode *node, OperandRecord &out) {
   if (!indexNode) Internal("GenLBrac operand error");
   // Under overflow checking the offset's arithmetic is checked, so it stays.
   int32_t constantOffset = 0;
-  if (settings_.UsesRegisterCache() && !sw_.overflow) indexNode = SplitConstantOffset(indexNode, constantOffset);
+  int scale = 1;
+  if (settings_.UsesRegisterCache() && !sw_.overflow)
+    indexNode = SplitScale(SplitConstantOffset(indexNode, constantOffset), scale);
   OperandRecord index;
   GenExpression(indexNode, index);
   if (index.ValueKind == okCondition) ConditionToRegister(index);
@@ -511,18 +513,19 @@ void CodeGenerator::GenLBrac(CodeNode *node, OperandRecord &out) {
   Hold(node->Left, index, h);
   GenLValue1(node->Left, out);
   Restore(index, h, &out);
-  CombineIndex(out, index);
+  CombineIndex(out, index, scale);
   out.Location.Disp = int32_t(uint32_t(out.Location.Disp) + uint32_t(constantOffset));
   out.ValueKind = MemKindOfType(node->Type, false);
   out.ValueSize = node->Type ? node->Type->Size : 1;
   out.Location.Size = out.ValueSize;
 }
 
-// [array] + index into one address: an immediate joins the displacement, a
-// register becomes the base or is added with LEA.
-void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index) {
+// [array] + index * scale into one address: an immediate joins the
+// displacement, a register becomes the base (scaled by LEA) or is added with
+// LEA.
+void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index, int scale) {
   if (index.ValueKind == okImmediate) {
-    array.Location.Disp += index.Location.Reg;
+    array.Location.Disp = int32_t(uint32_t(array.Location.Disp) + uint32_t(index.Location.Reg) * uint32_t(scale));
     return;
   }
   if (IsMemoryKind(index.ValueKind)) LoadToRegister(index);
@@ -536,6 +539,17 @@ void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index) {
   MemOperand &m = array.Location;
   RegisterFile &regs = as_.Registers();
   if (m.Reg == rNone && m.Scale == 0) {
+    if (scale != 1) {
+      // A value kept for other uses is not scaled in place.
+      RegNo r = AsReg(ir);
+      if (HeldElsewhere(ir, &index)) {
+        Protect keep(regs, index);
+        r = NewReg(4);
+      }
+      as_.EmitRMSIB(mnLEA, r, MemOperand{nullptr, 4, ir, 0, uint8_t(scale), rNone});
+      if (r != ir) regs.FreeReg(ir);
+      ir = r;
+    }
     m.Reg = ir;
     return;
   }
@@ -549,7 +563,7 @@ void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index) {
     as_.EmitRM(mnLEA, c, whole);
     m = MemOperand{nullptr, m.Size, c, 0};
   }
-  MemOperand sum{nullptr, 4, ir, 0, 1, c};
+  MemOperand sum{nullptr, 4, ir, 0, uint8_t(scale), c};
   as_.EmitRMSIB(mnLEA, c, sum);
   regs.FreeReg(ir);
 }
