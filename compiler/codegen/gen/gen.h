@@ -501,6 +501,7 @@ class CodeGenerator : public CodeGenHandover {
   // -- statements (gen_statements.cpp)
   void StatementPrelude(CodeNode *node);
   void GenAssign(CodeNode *node);
+  void DropTargetUse(CodeNode *target);
   void StoreValue(OperandRecord &target, OperandRecord &source);
   void GenBooleanAssign(CodeNode *node);
   void GenIf(CodeNode *node);
