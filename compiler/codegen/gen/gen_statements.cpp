@@ -137,9 +137,10 @@ void CodeGenerator::GenAssign(CodeNode *node) {
 // it while the rest of the source is made) for nothing.
 void CodeGenerator::DropTargetUse(CodeNode *target) {
   if (!settings_.UsesRegisterCache() || !target || target->Code != tkVariable || !target->Shared ||
-      target->Uses < 2 || target->Reg != rNone)
+      target->Uses < 2)
     return;
-  if (--target->Uses == 1) target->Shared = 0;
+  // A value already kept in a register stays shared: its last use frees it.
+  if (--target->Uses == 1 && target->Reg == rNone) target->Shared = 0;
 }
 
 void CodeGenerator::GenBooleanAssign(CodeNode *node) {
