@@ -554,16 +554,27 @@ void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index, int
     return;
   }
   RegNo c = m.Reg != rEBP && !HeldElsewhere(m.Reg, &array) && m.Scale == 0 && m.BaseReg == rNone ? AsReg(m.Reg) : rNone;
+  // A frame array (or one addressed through a register that is kept): under
+  // -O2/-O3 one LEA adds base, displacement and index.
+  bool oneLea = settings_.UsesRegisterCache() && !m.Symbol && m.Reg != rNone && m.Scale == 0 && m.BaseReg == rNone;
+  RegNo base = c;
+  int32_t disp = 0;
   if (c == rNone) {
     FreeOperand(array);
     Protect keep(regs, index);
     c = NewReg(4);
-    MemOperand whole = m;
-    whole.Size = 4;
-    as_.EmitRM(mnLEA, c, whole);
+    base = c;
+    if (oneLea) {
+      base = AsReg(m.Reg);
+      disp = m.Disp;
+    } else {
+      MemOperand whole = m;
+      whole.Size = 4;
+      as_.EmitRM(mnLEA, c, whole);
+    }
     m = MemOperand{nullptr, m.Size, c, 0};
   }
-  MemOperand sum{nullptr, 4, ir, 0, uint8_t(scale), c};
+  MemOperand sum{nullptr, 4, ir, disp, uint8_t(scale), base};
   as_.EmitRMSIB(mnLEA, c, sum);
   regs.FreeReg(ir);
 }
