@@ -2,6 +2,9 @@
 // contexts, and the host hooks the drawing layer calls back through.
 #include "pm/drawing.h"
 
+#include <cctype>
+#include <cstdlib>
+
 #include "guest/api.h"
 #include "pm/drag.h"
 #include "pm/gpi_font.h"
@@ -125,6 +128,46 @@ int32_t TextWidthOn(uint32_t hps, const std::string &text) {
   gpi::PresentationSpace *ps = hps ? Space(hps) : nullptr;
   if (!ps) return int32_t(text.size()) * FontMetrics{}.averageWidth;
   return gpi::MeasureChars(*ps, text.data(), text.size()).width;
+}
+
+void UseFontNameSize(uint32_t hps, const std::string &text) {
+  size_t dot = text.find('.');
+  if (dot == 0 || dot == std::string::npos) return;
+  int32_t points = 0;
+  for (size_t i = 0; i < dot; ++i) {
+    if (text[i] < '0' || text[i] > '9' || points > 1000) return;
+    points = points * 10 + (text[i] - '0');
+  }
+  std::string face = text.substr(dot + 1);
+  uint16_t selection = 0;
+  static const struct {
+    const char *word;
+    uint16_t flag;
+  } kSuffixes[] = {{"BOLD", gpi::FATTR_SEL_BOLD}, {"ITALIC", gpi::FATTR_SEL_ITALIC},
+                   {"UNDERSCORE", gpi::FATTR_SEL_UNDERSCORE}, {"STRIKEOUT", gpi::FATTR_SEL_STRIKEOUT},
+                   {"OUTLINE", gpi::FATTR_SEL_OUTLINE}};
+  for (bool cut = true; cut;) {
+    cut = false;
+    size_t at = face.rfind('.');
+    if (at == std::string::npos) break;
+    std::string word = face.substr(at + 1);
+    for (char &c : word) c = char(toupper(uint8_t(c)));
+    for (const auto &s : kSuffixes)
+      if (word == s.word) {
+        selection |= s.flag;
+        face.resize(at);
+        cut = true;
+      }
+  }
+  const gpi::FontFace *found = gpi::FindFace(face, points * 10);
+  if (!found)
+    for (const gpi::FontFace &f : gpi::FontFaces())
+      if (gpi::FindFace(face, f.pointSize10) == &f &&
+          (!found || std::abs(f.pointSize10 - points * 10) < std::abs(found->pointSize10 - points * 10)))
+        found = &f;
+  if (!found) return;
+  gpi::Lock hold;
+  if (gpi::PresentationSpace *ps = Space(hps)) ps->defaultFont = gpi::LogicalFont{found, selection};
 }
 
 void UseCellFont(uint32_t hps) {
