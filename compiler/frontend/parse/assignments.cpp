@@ -389,7 +389,7 @@ ParseNode *AssignmentParser::AdjustPropertyValue(IdentRecord *property, IdentRec
   }
   if (vk == tyChar && (t->Kind == tyShortString || t->Kind == tyCString) && byMethod) {
     if (value->Code == tkConstant) {
-      char c = static_cast<char>(value->Value == 0 ? 255 : value->Value);
+      char c = static_cast<char>(value->Value);
       return env_.pc.folder.MakeText(std::string_view(&c, 1));
     }
     TypeRecord *tt = t->Kind == tyShortString ? env_.std().string : env_.std().cstring;
@@ -405,7 +405,7 @@ ParseNode *AssignmentParser::AdjustPropertyValue(IdentRecord *property, IdentRec
     // The setter takes an AnsiString: a literal or a Char becomes a
     // temporary one, which the setter takes over.
     if (value->Code == tkConstant) {
-      char c = static_cast<char>(value->Value == 0 ? 255 : value->Value);
+      char c = static_cast<char>(value->Value);
       value = env_.pc.folder.MakeText(std::string_view(&c, 1));
     }
     return env_.Node(tkTempStringAssign, env_.Var(env_.trees().AllocTemp(t->Size, t)), value, t);

@@ -361,7 +361,7 @@ int32_t CallParser::ValueMode(const TypeRecord *ft, ParseNode *actual) {
 // into a string temporary.
 ParseNode *CallParser::CharForString(ParseNode *actual, TypeRecord *ft) {
   if (actual->Code == tkConstant) {
-    char c = static_cast<char>(actual->Value == 0 ? 255 : actual->Value);
+    char c = static_cast<char>(actual->Value);
     ParseNode *text = env_.pc.folder.MakeText(std::string_view(&c, 1));
     return ft->Kind == tyAnsiString ? AnsiLiteral(text, ft) : text;
   }
