@@ -558,9 +558,11 @@ void CodeGenerator::GenAddrOp(CodeNode *node, OperandRecord &out) {
   if (e && (e->Code == tkVariable || e->Code == tkTypDesc) && e->Info.ident &&
       e->Info.ident->Kind != tkVariable) {
     const IdentRecord *id = e->Info.ident;
+    // A routine declared FORWARD whose body comes later keeps its kind aside.
+    int32_t kind = id->Kind == tkNameForward ? id->SavedKind : id->Kind;
     r = NewReg(4);
     if (id->Kind == tkTypDesc) as_.EmitRNamedLabel(r, VmtLabel(id));
-    else if (id->Kind == tkProcedureId || id->Kind == tkFunctionId || IsMethodKind(id->Kind)) RoutineAddress(r, id);
+    else if (kind == tkProcedureId || kind == tkFunctionId || IsMethodKind(kind)) RoutineAddress(r, id);
     else Internal(std::string("GenAddrOp error 4:") + TokenText(id->Kind));
     return MakeRegister(out, r);
   }
