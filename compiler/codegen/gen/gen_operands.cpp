@@ -521,16 +521,22 @@ void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index) {
     array.Location.Disp += index.Location.Reg;
     return;
   }
-  if (IsMemoryKind(index.ValueKind)) LoadToRegister(index);
-  if (index.ValueKind != okRegister) Internal("GenLBrac operand error");
-  int ir = index.Location.Reg;
-  if (RegSize(ir) != 4) {
-    OperandRecord wide = index;
-    Widen(wide, 4, false);
-    ir = wide.Location.Reg;
+  RegisterFile &regs = as_.Registers();
+  int ir;
+  {
+    // The index may be read through the register the array is addressed
+    // by (one pointer shared by both at -O3): its value goes elsewhere.
+    Protect keep(regs, array);
+    if (IsMemoryKind(index.ValueKind)) LoadToRegister(index);
+    if (index.ValueKind != okRegister) Internal("GenLBrac operand error");
+    ir = index.Location.Reg;
+    if (RegSize(ir) != 4) {
+      OperandRecord wide = index;
+      Widen(wide, 4, false);
+      ir = wide.Location.Reg;
+    }
   }
   MemOperand &m = array.Location;
-  RegisterFile &regs = as_.Registers();
   if (m.Reg == rNone && m.Scale == 0) {
     m.Reg = ir;
     return;
