@@ -42,7 +42,7 @@ ParseNode *AssignmentParser::ScaleCurrency(TypeRecord *t, ParseNode *value) {
   if (tk == tyCurrency && IsIntegerKind(vk)) {
     if (value->Code == tkConstant) {
       long double v = IsSignedKind(vk) ? static_cast<long double>(static_cast<int32_t>(value->Value))
-                                       : static_cast<long double>(value->Value);
+                                       : static_cast<long double>(static_cast<uint32_t>(value->Value));
       long double scaled = v * kCurrencyScale;
       // A product beyond 32 bits keeps its value as a float constant.
       if (scaled >= -2147483648.0L && scaled <= 2147483647.0L) return env_.Const(static_cast<int32_t>(scaled), value->Type);
