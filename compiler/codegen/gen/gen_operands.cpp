@@ -714,8 +714,14 @@ RegNo CodeGenerator::TryAllocExcept(int size, std::initializer_list<int> avoid) 
   return rNone;
 }
 
-// A 16-bit register that has byte views.
-RegNo CodeGenerator::NewByteCapableWord() { return AllocExcept(2, {rESI, rEDI}); }
+// A 16-bit register that has byte views (when all four hold values, a
+// 32-bit one moves to ESI or EDI first).
+RegNo CodeGenerator::NewByteCapableWord() {
+  RegNo r = TryAllocExcept(2, {rESI, rEDI});
+  if (r != rNone) return r;
+  FreeByteFamily();
+  return AllocExcept(2, {rESI, rEDI});
+}
 
 void CodeGenerator::ConditionToRegister(OperandRecord &out) {
   static const MnemonicId kSet[] = {mnSETL, mnSETG, mnSETLE, mnSETGE, mnSETE, mnSETNE, mnSETB, mnSETA, mnSETBE, mnSETAE};
