@@ -96,26 +96,29 @@ void CodeGenerator::FreeByteFamily() {
   int to = vacant(rESI) ? rESI : vacant(rEDI) ? rEDI : rNone;
   if (to == rNone) return;
   uint32_t saved = proc_ ? proc_->savedMask | proc_->pinnedMask : 0;
+  auto held = [&](int v) { return regs.Owner(v) || regs.SecondOwner(v); };
   for (int full : {rEBX, rEDX, rECX, rEAX}) {
     if (AliasMask(full) & saved) continue;
-    OperandRecord *owner = regs.Owner(full), *parked = regs.SecondOwner(full);
-    if (!owner && !parked) continue;
-    bool narrowHeld = false;
-    for (int v : {full + 8, full + 16, full + 20}) narrowHeld = narrowHeld || regs.Owner(v) || regs.SecondOwner(v);
-    if (narrowHeld) continue;
+    // The one view a value is held in: the 32-bit or the 16-bit one (SI
+    // and DI have both); values in byte views stay.
+    if (held(full + 16) || held(full + 20) || (held(full) && held(full + 8))) continue;
+    int view = held(full) ? full : held(full + 8) ? full + 8 : rNone;
+    if (view == rNone) continue;
+    int dest = view == full ? to : to + 8;
+    OperandRecord *owner = regs.Owner(view), *parked = regs.SecondOwner(view);
     as_.EmitRR(mnMOV, AsReg(to), AsReg(full));
-    regs.SetOwner(full, nullptr);
-    regs.SetSecondOwner(full, nullptr);
+    regs.SetOwner(view, nullptr);
+    regs.SetSecondOwner(view, nullptr);
     regs.DropReg(full);
-    regs.MarkUsed(to);
+    regs.MarkUsed(dest);
     if (owner) {
       MoveParked(*owner, full, to);
-      regs.SetOwner(to, owner);
-      reinterpret_cast<NodeOwner *>(owner)->node->Reg = to;
+      regs.SetOwner(dest, owner);
+      reinterpret_cast<NodeOwner *>(owner)->node->Reg = dest;
     }
     if (parked) {
       MoveParked(*parked, full, to);
-      regs.SetSecondOwner(to, parked);
+      regs.SetSecondOwner(dest, parked);
     }
     return;
   }
