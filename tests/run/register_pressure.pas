@@ -9,6 +9,8 @@
   output: byte-views 255 6 0
   output: spill-div 1 0 0 1
   output: spill-mul 6 2
+  output: byte-family 1 9
+  output: word-family 5 22
   output: spill-word -20 -13 -6 1 8 15 22 29 36 43 50 57 64 71 78 13
 }
 { Expressions that need more registers than there are, or more byte
@@ -16,8 +18,10 @@
   sibling is generated give their registers up or move, elements of IN
   and arguments of a call inside an expression keep nothing they no
   longer need, values in ESI or EDI reach a byte view, a divisor or factor
-  goes onto the stack when every other register is taken, and a word popped
-  back goes to SI or DI when the registers with byte views are. }
+  goes onto the stack when every other register is taken, a word popped
+  back goes to SI or DI when the registers with byte views are, and a
+  byte view of a value in ESI, or a word register, is had by moving a
+  held 32- or 16-bit value out of a register with byte views. }
 PROGRAM RegisterPressure;
 TYPE
   TRec = RECORD A: LongInt; B: Integer; C: Byte; D: ShortInt; E: Word END;
@@ -42,6 +46,8 @@ VAR
   EA: ARRAY[0..15] OF LongInt;
   EB: ARRAY[0..15] OF Byte;
   M0, M1: Byte; M2: Integer; M3: Word; M5: LongInt;
+  St22, St23: SET OF 0..31;
+  W2: Byte; W3: Integer; W0: ShortInt;
 
 FUNCTION F(N: LongInt): LongInt;
 BEGIN
@@ -90,6 +96,20 @@ BEGIN
   IF ((M0 AND 31) SHL M3) < 2 THEN
     M5 := ((1 * M2) AND RA[((M1 AND RA[(Ord((M0 < (M3 * M5)) XOR (1 <= DA[M0 AND 15]))) AND 3].E)) AND 3].E);
   WriteLn(' ', M5);
+  St22 := [1, 9, 20]; St23 := [20]; M5 := 33;
+  St22 := ((([9, Byte((M5 AND 31))] * St22) - St23) - ([] - St23));
+  Write('byte-family');
+  FOR I := 0 TO 31 DO IF I IN St22 THEN Write(' ', I);
+  WriteLn;
+  FOR I := 0 TO 15 DO EA[I] := I * 7 - 20;
+  FOR I := 0 TO 3 DO RA[I].C := I + 250;
+  R.E := 60000; W2 := 7; W3 := 22; W0 := -3; M5 := 5;
+  IF (23 <= EA[1]) = ((W0 AND 196) <= RA[(W2 AND (R.E AND W3)) AND 3].C) THEN M5 := Ord(W3);
+  Write('word-family ', M5);
+  EA[1] := 30;
+  IF (23 <= EA[1]) = ((W0 AND 196) <= RA[(W2 AND (R.E AND W3)) AND 3].C) THEN M5 := Ord(W3);
+  WriteLn(' ', M5);
+  EA[1] := -13;
   FOR I := 0 TO 15 DO DA[I] := 0;
   DA[2] := 1;
   E0 := -5; E1 := 7; E3 := 2;

@@ -5,8 +5,9 @@
   output: chars a z
   output: sub 3 4 30
   output: stray -
+  output: compare 0 1 1 0 1 0
 }
-{ Two set constructors meeting in +, - and *, with computed elements
+{ Two set constructors meeting in +, -, * and =, with computed elements
   whose values lie anywhere in 0..255 on either side: the result has room
   for every value (a constructor of computed Integer elements alone was
   given a 4-byte set, which lost values from 32 on or stopped the
@@ -60,4 +61,7 @@ BEGIN
   U := 4; V := 30;
   T := [U, V] + [3]; Write('sub'); Dump(T, False); WriteLn;
   T := [0..255]; T := [B] * [Y]; Write('stray'); Dump(T, True); WriteLn;
+  A := 0; B := 100;
+  WriteLn('compare ', Ord([A] = []), ' ', Ord([A] <> []), ' ', Ord([A, B] = [0, 100]), ' ', Ord([] = [A]),
+    ' ', Ord([B] = [Y - 100]), ' ', Ord([A, B] = [B]));
 END.

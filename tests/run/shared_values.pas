@@ -3,6 +3,7 @@
   output: short-moves 9 9
   output: constant-right True False True
   output: count-in-ch 0 -81
+  output: shared-base xyz... 3 z
   output: in-skipped 200 202 10 201 203 11 200 202 11 201 202 10
 }
 { Values kept for later uses (-O3) and values held while code that jumps
@@ -12,7 +13,8 @@
   is a constant still gives 0 or 1 on every path, and a shift count in
   CH does not overwrite a value kept in CL; a value first computed for a
   variable element of IN is computed on every path, not only when the
-  elements before it did not match. }
+  elements before it did not match; an index read through the pointer
+  that also addresses the array does not overwrite it. }
 PROGRAM SharedValues;
 TYPE
   TRec = RECORD A: LongInt; B: Integer; C: Byte; D: ShortInt; E: Word END;
@@ -60,6 +62,35 @@ BEGIN
   END;
 END;
 
+TYPE
+  TBuf = RECORD Len: LongInt; Data: ARRAY[0..15] OF Char END;
+  PBuf = ^TBuf;
+VAR
+  Buf: PBuf;
+  Ch: Char;
+  PCh: ^Char;
+
+PROCEDURE SharedBase;
+VAR K: Integer;
+BEGIN
+  New(Buf);
+  Buf^.Len := 0;
+  FOR K := 0 TO 15 DO Buf^.Data[K] := '.';
+  Ch := 'x'; PCh := @Ch;
+  FOR K := 1 TO 3 DO
+  BEGIN
+    Move(PCh^, Buf^.Data[Buf^.Len], 1);
+    Inc(Buf^.Len);
+    Ch := Succ(Ch);
+  END;
+  Write('shared-base ');
+  FOR K := 0 TO 5 DO Write(Buf^.Data[K]);
+  Dec(Buf^.Len);
+  Ch := Buf^.Data[Buf^.Len];
+  WriteLn(' ', Buf^.Len + 1, ' ', Ch);
+  Dispose(Buf);
+END;
+
 PROCEDURE InSkipped;
 VAR
   X, P, Q: LongInt;
@@ -101,5 +132,6 @@ BEGIN
 
   G6 := 167; G7 := 0;
   CountInCh;
+  SharedBase;
   InSkipped;
 END.

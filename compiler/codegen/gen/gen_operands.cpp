@@ -96,26 +96,29 @@ void CodeGenerator::FreeByteFamily() {
   int to = vacant(rESI) ? rESI : vacant(rEDI) ? rEDI : rNone;
   if (to == rNone) return;
   uint32_t saved = proc_ ? proc_->savedMask | proc_->pinnedMask : 0;
+  auto held = [&](int v) { return regs.Owner(v) || regs.SecondOwner(v); };
   for (int full : {rEBX, rEDX, rECX, rEAX}) {
     if (AliasMask(full) & saved) continue;
-    OperandRecord *owner = regs.Owner(full), *parked = regs.SecondOwner(full);
-    if (!owner && !parked) continue;
-    bool narrowHeld = false;
-    for (int v : {full + 8, full + 16, full + 20}) narrowHeld = narrowHeld || regs.Owner(v) || regs.SecondOwner(v);
-    if (narrowHeld) continue;
+    // The one view a value is held in: the 32-bit or the 16-bit one (SI
+    // and DI have both); values in byte views stay.
+    if (held(full + 16) || held(full + 20) || (held(full) && held(full + 8))) continue;
+    int view = held(full) ? full : held(full + 8) ? full + 8 : rNone;
+    if (view == rNone) continue;
+    int dest = view == full ? to : to + 8;
+    OperandRecord *owner = regs.Owner(view), *parked = regs.SecondOwner(view);
     as_.EmitRR(mnMOV, AsReg(to), AsReg(full));
-    regs.SetOwner(full, nullptr);
-    regs.SetSecondOwner(full, nullptr);
+    regs.SetOwner(view, nullptr);
+    regs.SetSecondOwner(view, nullptr);
     regs.DropReg(full);
-    regs.MarkUsed(to);
+    regs.MarkUsed(dest);
     if (owner) {
       MoveParked(*owner, full, to);
-      regs.SetOwner(to, owner);
-      reinterpret_cast<NodeOwner *>(owner)->node->Reg = to;
+      regs.SetOwner(dest, owner);
+      reinterpret_cast<NodeOwner *>(owner)->node->Reg = dest;
     }
     if (parked) {
       MoveParked(*parked, full, to);
-      regs.SetSecondOwner(to, parked);
+      regs.SetSecondOwner(dest, parked);
     }
     return;
   }
@@ -528,16 +531,22 @@ void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index, int
     array.Location.Disp = int32_t(uint32_t(array.Location.Disp) + uint32_t(index.Location.Reg) * uint32_t(scale));
     return;
   }
-  if (IsMemoryKind(index.ValueKind)) LoadToRegister(index);
-  if (index.ValueKind != okRegister) Internal("GenLBrac operand error");
-  int ir = index.Location.Reg;
-  if (RegSize(ir) != 4) {
-    OperandRecord wide = index;
-    Widen(wide, 4, false);
-    ir = wide.Location.Reg;
+  RegisterFile &regs = as_.Registers();
+  int ir;
+  {
+    // The index may be read through the register the array is addressed
+    // by (one pointer shared by both at -O3): its value goes elsewhere.
+    Protect keep(regs, array);
+    if (IsMemoryKind(index.ValueKind)) LoadToRegister(index);
+    if (index.ValueKind != okRegister) Internal("GenLBrac operand error");
+    ir = index.Location.Reg;
+    if (RegSize(ir) != 4) {
+      OperandRecord wide = index;
+      Widen(wide, 4, false);
+      ir = wide.Location.Reg;
+    }
   }
   MemOperand &m = array.Location;
-  RegisterFile &regs = as_.Registers();
   if (m.Reg == rNone && m.Scale == 0) {
     if (scale != 1) {
       // A value kept for other uses is not scaled in place.
@@ -587,9 +596,11 @@ void CodeGenerator::GenAddrOp(CodeNode *node, OperandRecord &out) {
   if (e && (e->Code == tkVariable || e->Code == tkTypDesc) && e->Info.ident &&
       e->Info.ident->Kind != tkVariable) {
     const IdentRecord *id = e->Info.ident;
+    // A routine declared FORWARD whose body comes later keeps its kind aside.
+    int32_t kind = id->Kind == tkNameForward ? id->SavedKind : id->Kind;
     r = NewReg(4);
     if (id->Kind == tkTypDesc) as_.EmitRNamedLabel(r, VmtLabel(id));
-    else if (id->Kind == tkProcedureId || id->Kind == tkFunctionId || IsMethodKind(id->Kind)) RoutineAddress(r, id);
+    else if (kind == tkProcedureId || kind == tkFunctionId || IsMethodKind(kind)) RoutineAddress(r, id);
     else Internal(std::string("GenAddrOp error 4:") + TokenText(id->Kind));
     return MakeRegister(out, r);
   }
@@ -735,8 +746,14 @@ RegNo CodeGenerator::TryAllocExcept(int size, std::initializer_list<int> avoid) 
   return rNone;
 }
 
-// A 16-bit register that has byte views.
-RegNo CodeGenerator::NewByteCapableWord() { return AllocExcept(2, {rESI, rEDI}); }
+// A 16-bit register that has byte views (when all four hold values, a
+// 32-bit one moves to ESI or EDI first).
+RegNo CodeGenerator::NewByteCapableWord() {
+  RegNo r = TryAllocExcept(2, {rESI, rEDI});
+  if (r != rNone) return r;
+  FreeByteFamily();
+  return AllocExcept(2, {rESI, rEDI});
+}
 
 void CodeGenerator::ConditionToRegister(OperandRecord &out) {
   static const MnemonicId kSet[] = {mnSETL, mnSETG, mnSETLE, mnSETGE, mnSETE, mnSETNE, mnSETB, mnSETA, mnSETBE, mnSETAE};

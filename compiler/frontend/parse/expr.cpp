@@ -496,7 +496,10 @@ ParseNode *ExprParser::SetCompare(int32_t op, ParseNode *left, ParseNode *right)
     pc_.folder.FoldSetOperation(op, left, right);
     return left;
   }
+  // A constructor on the left is compared from a temporary of the wider
+  // form (a 32-byte one with computed elements cannot be compared directly).
   if (IsSetConst(left) && right->Type->Size > 4) left = StoreSetTemp(left, right->Type);
+  else if (IsSetConst(left) && left->Type->Size > 4) left = StoreSetTemp(left, left->Type);
   if (IsSetConst(right) && right->Set && right->Set->HasVariable() && left->Type->Size > 4)
     right = StoreSetTemp(right, left->Type);
   return Node(tkSetCompare, left, Pair(op, TypeOperand(left->Type), right), pc_.std.boolean);
