@@ -98,7 +98,7 @@ struct CodeGenerator::CaseState {
 void CodeGenerator::GenCase(CodeNode *node) {
   const CaseTable *table = reinterpret_cast<const CaseTable *>(node->Info.raw);
   OperandRecord sel;
-  GenExpression(node->Left, sel);
+  GenOperandValue(node->Left, sel);
   if (sel.ValueKind == okCondition) ConditionToRegister(sel);
   if (sel.ValueKind != okRegister) LoadToRegister(sel);
   CaseState st;
@@ -107,6 +107,10 @@ void CodeGenerator::GenCase(CodeNode *node) {
   st.sel = RegOf(sel);
   st.isSigned = table->Signed;
   st.elseLabel = int32_t(table->ElseLabel);
+  // The selector stays taken for every test: a table jump through
+  // [t + sel*4] would otherwise give it back, and the next cluster's
+  // registers could land on it.
+  Protect keep(as_.Registers(), sel);
   if (!st.clusters.empty()) GenCaseRange(st, 0, st.clusters.size() - 1);
   else as_.EmitJMP(mnJMP, st.elseLabel);
   as_.Registers().ReleaseAllRegs();
