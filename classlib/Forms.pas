@@ -70,6 +70,31 @@
     After it the library frees none of the objects its initialisation
     made: they lie in the heap it gave up.
 
+  - A running SHOWMODAL watches a record on its own stack, which the
+    form's DISMISSDLG and DESTROY fill in: a form freed by a handler ends
+    its loop with cmCancel, and its level of disabled forms comes back.
+    A SHOWMODAL beyond the 50 levels of the modal stack raises
+    EModalDepth before anything changes.  A control freed by one of its
+    own message handlers is not touched after the handler returns.
+  - Window ids of destroyed controls and internal command ids of freed
+    menu items are given out again; none passes $FFFF, and a creation
+    that finds none free raises an exception.
+  - A menu item's short cut set to none, or its destruction, removes its
+    own entries from the form (its key and the key's case twin with its
+    command), not those of other items with the same command.
+  - Pointers that arrive in messages are used only when this program
+    registered them: a default or cancel button must be a control of the
+    form, a dragged control one whose drag the program runs, an ended
+    conversation one of its own conversation windows.  A DDE block is
+    checked against the size of its memory before its name and data are
+    read.  A DDE client waits for an answer in the message loop, at most
+    WaitLimit milliseconds; an update of an advised item does not count
+    as the answer to a waiting request.
+  - The hint bubble saves exactly the rectangle it then covers, in a
+    24-bit bitmap, and puts that back.
+  - An MDI child brought to the top is reported to its MDI form when PM
+    does not activate its frame (PM activates main windows only).
+
   The older build (OLDBUILD) differs where the class library of the alias
   tool differs: its window class is "Torva-Pascal/2 V2.0 Window", its
   window-creation failure shows a fixed English text, its negative colour
@@ -93,6 +118,7 @@ const
   CM_RELEASE = $807D;
   CM_TEXTCHANGED = $807E;
   CM_DEFAULTCANCEL = $807F;
+  CM_DDETERMINATED = $1002;
 
   { Component state bits of the visual framework. }
   StateDestroying = $8;
@@ -683,29 +709,8 @@ type
   end;
   TControlClass = class of TControl;
 
-  { The frame window of a form: the form is its client (frames and their
-    tool bars are completed by the forms' part). }
-  TFrameControl = class(TControl)
-  public
-    FResourceId: LongWord;
-    FResourceModule: LongWord;
-    FClient: TForm;
-    procedure SetupComponent; override;
-    property Client: TForm read FClient write FClient;
-  end;
-
-  { A top-level window with its frame; here with what the control core
-    needs of it: the window ids of its controls, its active control and
-    the flag of a form that a modal form blocks. }
-  TForm = class(TControl)
-  public
-    FNEXTWINDOWID: LongWord;
-    FACTIVECONTROL: TControl;
-    FLOCKED: Boolean;
-    procedure SetupComponent; override;
-    function GetAddWidth: LongInt;
-    function GetAddHeight: LongInt;
-  end;
+{$I FormsFormTypes.inc}
+{$I FormsDdeTypes.inc}
 
   { A pen: line colour, style, mix and width of one canvas. }
   TPen = class(TComponent)
@@ -1036,6 +1041,10 @@ type
     procedure HintTimerExpired;
     procedure RemoveHint;
     procedure ReportException(Sender: TObject; E: SysException);
+    procedure HandleMessage;
+    function NewMenuItem(Item: TObject): LongInt;
+    procedure FreeMenuItem(Id: LongWord);
+    procedure SetHint(const Value: String);
     property Font: TFont read FFONT;
     property ShowHint: Boolean read FSHOWHINT write FSHOWHINT;
     property OnException: TExceptionEvent read FONEXCEPTION write FONEXCEPTION;
@@ -1079,6 +1088,9 @@ var
     designer, and the reader's second designer flag. }
   DesignerFallback: Boolean;
   SetupHook: TSetupHook;
+  { The class of icons (the graphics part registers it); nil: forms keep
+    no icon copies. }
+  IconClass: TGraphicClass;
 
 function SendMsg(Window, Msg, Param1, Param2: LongWord): LongWord;
 function PostMsg(Window, Msg, Param1, Param2: LongWord): LongWord;
@@ -1091,6 +1103,12 @@ function IndexInList(List: TList; Item: Pointer): LongInt;
 function ControlWndProc(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
 function DefaultWndProc(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
 procedure PopupMenuAt(Menu: TComponent; Control: TControl; X, Y: LongInt);
+function ShortCutText(Key: TKeyCode): String;
+function KeyRepeatCount(const Msg: TMessageRec): LongInt;
+function GetLongHint(const Hint: String): String;
+function GetShortHint(const Hint: String): String;
+function MakeDdeStruct(Partner: LongWord; const ItemName: String; Status, Format: Word; Data: Pointer;
+  DataLength: LongInt): Pointer;
 
 function ColorToRGB(Color: TColor): TColor;
 function MakeRGB(Red, Green, Blue: Byte): TColor;
@@ -1129,9 +1147,18 @@ implementation
 {$I FormsFontRes.inc}
 {$I FormsUfd.inc}
 {$I FormsSetup.inc}
+{$I FormsFrame.inc}
+{$I FormsForm.inc}
+{$I FormsShortCut.inc}
+{$I FormsMenu.inc}
+{$I FormsMdi.inc}
+{$I FormsHint.inc}
+{$I FormsDrag.inc}
+{$I FormsDde.inc}
 
 initialization
   InitForms;
+  InitMenus;
 finalization
   DoneForms;
 end.
