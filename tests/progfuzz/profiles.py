@@ -12,7 +12,7 @@ FOCI = ('all',) + ALL_FEATURES
 
 # Constructs the check profile leaves out, each until the fault it meets is mended.
 CHECK_AVOID = ('const-left', 'mixed-sign', 'bool-const', 'bool-xor-shortcut', 'set-constructor-mix',
-               'const-dividend', 'case-table', 'temporaries', 'narrowing-cast', 'block-copy',
+               'const-dividend', 'temporaries', 'narrowing-cast', 'block-copy',
                'longword-constant-real')
 
 

@@ -254,6 +254,7 @@ class CodeGenerator : public CodeGenHandover {
   RegNo NewReg(int size);
   RegNo NewByteCapableWord();
   RegNo AllocExcept(int size, std::initializer_list<int> avoid);
+  RegNo CaseScratch(int keep1, int keep2);
   void FreeOperand(const OperandRecord &op);
   void LoadToRegister(OperandRecord &op);
   void LoadToOwnRegister(OperandRecord &op);
