@@ -459,18 +459,26 @@ uint32_t CodeGenerator::PushRegisterParam(int32_t code, RegNo reg, bool wide, bo
 // (classes) or the VMT stored (old-style objects).
 uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
   as_.ListComment("Allocate space for the object");
-  OperandRecord dest;
-  GenLValue1(e->Left, dest);
   const IdentRecord *typeIdent = e->Right ? e->Right->Info.ident : nullptr;
   const TypeRecord *dt = e->Left->Type;
   bool classRef = dt && dt->Kind == tyClassRef;
   RegisterFile &regs = as_.Registers();
-  RegNo v = NewReg(4);
-  MemOperand dm = dest.Location;
-  dm.Size = 4;
+  OperandRecord dest;
+  RegNo v;
+  MemOperand dm;
   if (classRef) {
-    as_.EmitRM(mnMOV, v, dm);
-    FreeOperand(dest);
+    // The class reference is a value: a variable, or a call or cast.
+    GenExpression(e->Left, dest);
+    LoadToOwnRegister(dest);
+    if (dest.ValueKind != okRegister || RegSize(dest.Location.Reg) != 4) Internal("PushAParam error 2");
+    v = RegOf(dest);
+  } else {
+    GenLValue1(e->Left, dest);
+    v = NewReg(4);
+    dm = dest.Location;
+    dm.Size = 4;
+  }
+  if (classRef) {
     as_.EmitRI(mnSUB, rESP, 4);
     RegNo s = NewReg(4);
     as_.EmitRR(mnMOV, s, rESP);

@@ -572,7 +572,9 @@ ParseNode *DesignatorParser::CastOfExpression(IdentRecord *typeIdent, ParseNode 
   ParseNode *operand = first ? env_.expr.ParseExpressionAfter(ContinueValue(first)) : env_.expr.ParseExpression();
   env_.Expect(tkRParen);
   TypeRecord *type = typeIdent ? typeIdent->Type : nullptr;
-  if (!type || type->Kind != tyPointer) env_.Fatal(env_.tok() == tkCaret ? kErrPointerExpected : kErrInvalidVarRef);
+  // A pointer, class or class reference: its selectors reach through it.
+  bool reference = type && (type->Kind == tyPointer || type->Kind == tyClass || type->Kind == tyClassRef);
+  if (!reference) env_.Fatal(env_.tok() == tkCaret ? kErrPointerExpected : kErrInvalidVarRef);
   if (!IsSelector(env_.tok())) env_.Fatal(kErrInvalidVarRef);
   return env_.expr.CastOperand(typeIdent, operand);
 }
