@@ -3,6 +3,7 @@
 // the actual parameters, the hidden result buffer and static link,
 // static, virtual, DLL and procedure-variable calls, the C convention's
 // clean-up, the result, constructor allocation and destructor disposal.
+#include <array>
 #include <string>
 
 #include "codegen/gen/gen.h"
@@ -80,8 +81,15 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   uint32_t outerSaved = Proc().savedMask;
   Proc().savedMask |= mask;
   // The saved values are on the stack: the arguments may use their
-  // registers (never moving what they hold, see VacateRegister).
+  // registers (never moving what they hold, see VacateRegister), and an
+  // operand parked in one does not keep it from them.
   as_.Registers().Unmark(mask);
+  std::array<OperandRecord *, rNone> parked{};
+  for (int r = 0; r < rNone; ++r) {
+    if (!((mask >> r) & 1)) continue;
+    parked[size_t(r)] = as_.Registers().SecondOwner(r);
+    as_.Registers().SetSecondOwner(r, nullptr);
+  }
   uint32_t count = 0;
   size_t constructorMark = Proc().constructorStrings.size();
   uint32_t bytes = PushArguments(s, count);
@@ -100,6 +108,8 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   CallResult(s, out);
   RegNo resultReg = out.ValueKind == okRegister || IsMemory(out) ? RegOf(out) : rNone;
   SetCallResultRegs(mask, resultReg, &out);
+  for (int r = 0; r < rNone; ++r)
+    if (parked[size_t(r)]) as_.Registers().SetSecondOwner(r, parked[size_t(r)]);
   ReleaseVariantArguments(s.list);
   ReleaseConstructorStrings(constructorMark);
   Proc().savedMask = outerSaved;
