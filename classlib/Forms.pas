@@ -986,9 +986,13 @@ type
     procedure SetupComponent; override;
   end;
 
-  { The application object: its fields in their fixed order and what the
-    control core uses of it (the hint state, the font, help, the
-    exception handler); the program run completes it. }
+  TIdleEvent = procedure(Sender: TObject; var Done: Boolean) of object;
+  TMessageEvent = procedure(var Msg: TMessageRec; var Handled: Boolean) of object;
+  THelpEvent = procedure(Context: LongInt; var Handled: Boolean) of object;
+
+  { The program's one application object: the main form and the forms
+    created with it, the message loop, help, hints, the menu commands,
+    the application font and what the system reports about itself. }
   TApplication = class(TComponent)
   public
     FMAINFORM: TForm;
@@ -1018,24 +1022,57 @@ type
     FTERMINATED: Boolean;
     FCURRENTEXCEPTION: Exception;
     FONHINT: TNotifyEvent;
-    FONIDLE: TEventSlot;
-    FONMESSAGE: TEventSlot;
+    FONIDLE: TIdleEvent;
+    FONMESSAGE: TMessageEvent;
     FONHINTSIZE: TEventSlot;
     FONHINTDRAW: TEventSlot;
     FONEXCEPTION: TExceptionEvent;
-    FONHELP: TEventSlot;
+    FONHELP: THelpEvent;
     FONSHOWHINT: TEventSlot;
     destructor Destroy; override;
     procedure SetupComponent; override;
     constructor Create; virtual;
     procedure RunFailed; virtual;
     function HelpContextEvent(Context: LongInt): Boolean; virtual;
+    procedure CreateForm(FormClass: TComponentClass; var Form);
+    procedure CreateAutoForms;
+    procedure Run;
+    function ProcessMessage: Boolean;
+    procedure HandleMessage;
+    procedure Idle;
+    procedure Terminate;
+    procedure HandleException(Sender: TObject);
+    procedure ReRaiseException(E: Exception);
+    function GetIcon: TGraphic;
+    procedure GetHelpFile(var S: String);
+    procedure GetHelpWindowTitle(var S: String);
+    procedure SetHelpFile(const S: String);
+    procedure SetHelpWindowTitle(const S: String);
+    function ShowHelpContext(Context: LongInt): Boolean;
+    procedure HelpIndex;
+    procedure HelpContents;
+    procedure HelpOnHelp;
+    procedure KeysHelp;
+    procedure SetHint(const Value: String);
+    procedure SetFont(Value: TFont);
     procedure HintTimerExpired;
     procedure RemoveHint;
     procedure ReportException(Sender: TObject; E: SysException);
-    property Font: TFont read FFONT;
+    property MainForm: TForm read FMAINFORM;
+    property ShowMainForm: Boolean read FSHOWMAINFORM write FSHOWMAINFORM;
+    property Terminated: Boolean read FTERMINATED;
+    property Font: TFont read FFONT write SetFont;
+    property Hint: String read FHINT write SetHint;
+    property HelpWindow: LongWord read FHELPWINDOW;
     property ShowHint: Boolean read FSHOWHINT write FSHOWHINT;
+    property HintPause: LongInt read FHINTPAUSE write FHINTPAUSE;
+    property SystemLook: LongInt read FSYSTEMLOOK;
+    property DBCSSystem: Boolean read FDBCS;
+    property OnHint: TNotifyEvent read FONHINT write FONHINT;
+    property OnIdle: TIdleEvent read FONIDLE write FONIDLE;
+    property OnMessage: TMessageEvent read FONMESSAGE write FONMESSAGE;
     property OnException: TExceptionEvent read FONEXCEPTION write FONEXCEPTION;
+    property OnHelp: THelpEvent read FONHELP write FONHELP;
   end;
 
   { What the palette library's host hands over (packed, 49 bytes): its
@@ -1077,6 +1114,7 @@ var
   DesignerFallback: Boolean;
   SetupHook: TSetupHook;
 
+procedure RegisterAutomaticForm(FormClass: TComponentClass; var FormVariable);
 function SendMsg(Window, Msg, Param1, Param2: LongWord): LongWord;
 function PostMsg(Window, Msg, Param1, Param2: LongWord): LongWord;
 function WindowToControl(Window: LongWord): TControl;
@@ -1121,6 +1159,7 @@ implementation
 {$I FormsFontRes.inc}
 {$I FormsUfd.inc}
 {$I FormsSetup.inc}
+{$I FormsApp.inc}
 
 initialization
   InitForms;
