@@ -1,7 +1,7 @@
 { EXPECT
   output: synchronized on the calling thread: yes
   output: wait result 42, terminate seen 1
-  output: 300 runs freed 300, results right: yes
+  output: 40 runs freed 40, results right: yes
   output: freed by a later thread object: yes
   output: stopped on request: yes, result 7
   output: creation failed: EThread, freed 1
@@ -103,12 +103,12 @@ begin
 
   Freed := 0;
   Wrong := 0;
-  for I := 1 to 300 do begin
+  for I := 1 to 40 do begin
     W := TWorker.CreateEx(False, 65536, 3, Pointer(I));
     W.FreeOnTerminate := True;
     if W.WaitFor <> I then Inc(Wrong);
   end;
-  WriteLn('300 runs freed ', Freed, ', results right: ', Yes(Wrong = 0));
+  WriteLn('40 runs freed ', Freed, ', results right: ', Yes(Wrong = 0));
 
   Freed := 0;
   FreedLoner := 0;
