@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build demo check bench clean
+.PHONY: all setup configure build demo check bench fuzz clean
 
 all: build
 
@@ -23,10 +23,16 @@ demo: build
 check: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 300
 
+# The long run of the random-program test: 5000 programs, failures reduced into
+# $(BUILD)/progfuzz-findings (summary.txt there groups them by fault).
+fuzz: build
+	@python3 tests/progfuzz/run.py --count 5000 --jobs $(JOBS) --wine-every 50 --build $(BUILD)
+
 bench: build
 	@for b in $(BUILD)/compiler/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 	@python3 rtl/tests/host_check.py --fpc fpc --system rtl/System.pas --workdir $(BUILD)/rtl/host_bench bench || true
 	@python3 tools/compile_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl || true
+	@python3 tools/compile_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --many-units || true
 	@python3 tools/compile_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --scales --sizes 8000,32000 --runs 1 || true
 	@python3 tests/reals_bench.py --tvc $(BUILD)/tvc/tvc20 --units $(BUILD)/rtl --os2run $(BUILD)/os2/os2run || true
 	@python3 rtl/tests/text_bench.py --build $(BUILD) || true

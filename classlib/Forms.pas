@@ -371,11 +371,6 @@ type
     FDragMode: TDragMode;
     FDragState: TDragState;
     FDragCursor: TMouseShape;
-    { The drag of the control, and in a form the drag running in it. }
-    FDragOperation: LongInt;
-    FDragInfo: LongWord;
-    FDragSource: TControl;
-    FDragging: Boolean;
     FMouseCaptured: Boolean;
     FLastMsg: TLastMsg;
     FCurrentMsg: PMessageRec;
@@ -406,9 +401,14 @@ type
     FOnDragDrop: TDragDropEvent;
     FOnFontChange: TNotifyEvent;
     FOnDblClick: TNotifyEvent;
-    { Private to the framework: the repeat count of the key message being
-      decoded. }
+    { Private to the framework, behind the fixed fields: the repeat count
+      of the key message being decoded; the drag of the control, and in a
+      form the drag running in it. }
     FKeyRepeat: LongInt;
+    FDragOperation: LongInt;
+    FDragInfo: LongWord;
+    FDragSource: TControl;
+    FDragging: Boolean;
 
     destructor Destroy; override;
     procedure DefaultHandler(var Message); override;
@@ -1149,6 +1149,11 @@ procedure ReadDbcsRanges(const Ranges; Count: LongInt);
 function BuildFontResource(Font: TFont; var Block: Pointer; var Size: LongInt): Boolean;
 
 implementation
+
+{ The framework's own mouse pointers (crCross, crUpArrow, crHSplit,
+  crVSplit, crSQLWait, crAppStart, crHelp), drawn by FormsPointers.py:
+  every program that links the unit carries them. }
+{$R FormsPointers}
 
 {$I FormsControl.inc}
 {$I FormsGeometry.inc}

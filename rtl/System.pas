@@ -16,6 +16,8 @@
   - the heap: 8 KB segments with an address-ordered list of tagged free
     nodes, 16-byte granules behind a 4-byte header that names the block's
     segment-table entry, first or best fit, one lock for all threads;
+    a start-up heap setting (in KB) too large for the heap gives the
+    largest heap (64 MB) rather than a product that wraps;
     Move, FillChar and the compare of fixed-size values;
   - TObject and virtual dispatch;
   - language exceptions: SysException and the exception classes, SETJMP

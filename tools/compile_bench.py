@@ -6,6 +6,13 @@ executable) on a generated program, for the OS/2 and the Win32 target.
 
 Prints the best of the runs per target in lines a second.
 
+    compile_bench.py --tvc ... --units ... --many-units [--count 99] [--runs 3]
+
+builds a program of `count` units from scratch under make (-M), once with
+units that use only System and once with each unit using the one before
+(a chain), and a single file of the same size; prints each time per line
+against the single file's.
+
     compile_bench.py --tvc ... --units ... --scales [--sizes 4000,16000] [--runs 1]
 
 compiles programs that grow in one dimension each (an inheritance chain,
@@ -92,6 +99,66 @@ def procedures(n):
     return ''.join(parts)
 
 
+def unit_project(work, count, chained, per_unit=10):
+    """`count` units of `per_unit` procedures and a program using them all;
+    returns the number of lines."""
+    lines = 0
+    for u in range(count):
+        parts = [f'UNIT U{u};\nINTERFACE\n']
+        if chained and u > 0:
+            parts.append(f'USES U{u - 1};\n')
+        parts += [f'PROCEDURE P{u}_{k}(VAR A: LongInt; B: LongInt);\n' for k in range(per_unit)]
+        parts.append('IMPLEMENTATION\n')
+        parts += [BLOCK.replace('{n}', f'{u}_{k}') for k in range(per_unit)]
+        parts.append('END.\n')
+        text = ''.join(parts)
+        lines += text.count('\n')
+        with open(os.path.join(work, f'U{u}.PAS'), 'w') as f:
+            f.write(text)
+    main = ['PROGRAM Main;\nUSES ' + ', '.join(f'U{u}' for u in range(count)) + ';\nVAR X: LongInt;\nBEGIN\n  X := 1;\n']
+    main += [f'  P{u}_0(X, 10);\n' for u in range(count)]
+    main.append('  WriteLn(X);\nEND.\n')
+    text = ''.join(main)
+    with open(os.path.join(work, 'MAIN.PAS'), 'w') as f:
+        f.write(text)
+    return lines + text.count('\n')
+
+
+def build_time(a, work, options):
+    best = None
+    for _ in range(a.runs):
+        for name in os.listdir(work):
+            if name.upper().endswith(('.TVU', '.EXE')):
+                os.remove(os.path.join(work, name))
+        start = time.perf_counter()
+        run = subprocess.run([a.tvc, os.path.join(work, 'MAIN.PAS'), work + '/', a.units + '/', '-T2'] + options,
+                             capture_output=True, text=True, errors='replace')
+        took = time.perf_counter() - start
+        if run.returncode != 0:
+            raise SystemExit(f'tvc20 failed\n{run.stdout[-2000:]}')
+        best = took if best is None else min(best, took)
+    return best
+
+
+def many_units(a):
+    results = []
+    for label, chained in (('units using System', False), ('a chain of units', True)):
+        with tempfile.TemporaryDirectory() as work:
+            lines = unit_project(work, a.count, chained)
+            results.append((label, lines, build_time(a, work, ['-M'])))
+    with tempfile.TemporaryDirectory() as work:
+        text, lines = generate(results[0][1])
+        with open(os.path.join(work, 'MAIN.PAS'), 'w') as f:
+            f.write(text)
+        single = build_time(a, work, [])
+    print(f'compile_bench one file: {lines} lines in {single:.3f} s', flush=True)
+    for label, lines_u, took in results:
+        ratio = (took / lines_u) / (single / lines)
+        print(f'compile_bench {a.count} {label}: {lines_u} lines in {took:.3f} s, x{ratio:.2f} per line of one file',
+              flush=True)
+    return 0
+
+
 SCALES = (('inheritance chain', chain_of_classes), ('virtual methods', virtual_methods),
           ('string literals', string_literals), ('procedures', procedures))
 
@@ -133,9 +200,13 @@ def main():
     ap.add_argument('--runs', type=int, default=3)
     ap.add_argument('--scales', action='store_true')
     ap.add_argument('--sizes', default='4000,16000')
+    ap.add_argument('--many-units', action='store_true')
+    ap.add_argument('--count', type=int, default=99)
     a = ap.parse_args()
     if a.scales:
         return scales(a)
+    if a.many_units:
+        return many_units(a)
     text, lines = generate(a.lines)
     with tempfile.TemporaryDirectory() as work:
         source = os.path.join(work, 'bench.pas')

@@ -21,15 +21,25 @@ void CompileFile(CompileContext &ctx, CompileLoopState &loop);
 template <class CompileOne>
 void RunFileLoop(CompileContext &ctx, CompileLoopState &loop, CompileOne compileFile) {
   ctx.currentFile = ctx.mainPath;
+  auto completed = [&](const std::string &path) {
+    for (const std::string &done : loop.completed)
+      if (hostpath::ToUpper(done) == hostpath::ToUpper(path)) return true;
+    return false;
+  };
   for (;;) {
     try {
       compileFile();
     } catch (const MakeRestart &restart) {
       loop.pending.push_back({hostpath::NameExtOf(ctx.currentFile), ctx.currentFile});
+      for (auto it = restart.more.rbegin(); it != restart.more.rend(); ++it)
+        loop.pending.push_back({hostpath::NameExtOf(*it), *it, true});
       ctx.currentFile = restart.unitSource;
       continue;
     }
     loop.completed.push_back(ctx.currentFile);
+    // A queued unit that another one needed first is compiled already.
+    while (!loop.pending.empty() && loop.pending.back().queued && completed(loop.pending.back().path))
+      loop.pending.pop_back();
     if (loop.pending.empty() || !(ctx.settings.make || ctx.settings.build)) break;
     ctx.currentFile = hostpath::UpperFileName(loop.pending.back().path);
     loop.pending.pop_back();

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "driver/compile_loop.h"
+#include "driver/link_unit_source.h"
 #include "driver/options.h"
 #include "support/hostpath.h"
 #include "units/unit_search.h"
@@ -76,6 +77,7 @@ void Invoke(const InvokeParamRecord *params, InvokeResultRecord *result) {
   CompileLoopState loop;
   // Unit information lives for one call; the unit cache across calls.
   unit::ProcessUnitState().BeginCall();
+  ForgetLinkSections();
   try {
     SetUpCall(*ctx);
     ctx->diag.Info("Ulmor compiler version 2.0");
@@ -102,6 +104,7 @@ void Invoke(const InvokeParamRecord *params, InvokeResultRecord *result) {
     ReportInternal(*ctx, loop, result, "unexpected exception");
   }
   unit::ProcessUnitState().EndCall();
+  ForgetLinkSections();
   ctx->compilerHeap.Reset();
   ctx->nodeHeap.Reset();
 }

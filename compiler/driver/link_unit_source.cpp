@@ -1,13 +1,38 @@
 // Unit information for the linker.
 #include "driver/link_unit_source.h"
 
+#include <unordered_map>
+
 namespace tv {
+
+namespace {
+
+std::unordered_map<std::string, std::shared_ptr<const link::ParsedLinkSection>> &KeptSections() {
+  static std::unordered_map<std::string, std::shared_ptr<const link::ParsedLinkSection>> sections;
+  return sections;
+}
+
+}  // namespace
+
+void ForgetLinkSections() { std::unordered_map<std::string, std::shared_ptr<const link::ParsedLinkSection>>().swap(KeptSections()); }
+
+std::shared_ptr<const link::ParsedLinkSection> UnitInfoLinkSource::KeptSection(const std::string &unitPath) {
+  auto it = KeptSections().find(unitPath);
+  return it == KeptSections().end() ? nullptr : it->second;
+}
+
+void UnitInfoLinkSource::KeepSection(const std::string &unitPath, std::shared_ptr<const link::ParsedLinkSection> section) {
+  KeptSections()[unitPath] = std::move(section);
+}
 
 const link::LinkUnitInfo *UnitInfoLinkSource::FindUnit(const std::string &name) {
   unit::UnitInfoRecord *info = infos_.Find(name);
   if (!info || info->unitPath.empty() || !info->headerCopy) return nullptr;
+  // The linker asks for a unit again at every unit that uses it: the
+  // entry is copied only when the information changed.
   link::LinkUnitInfo &entry = seen_[name];
-  entry = link::LinkUnitInfo{info->name, info->unitPath, info->usedNames};
+  if (entry.name != info->name || entry.unitPath != info->unitPath || entry.usedNames != info->usedNames)
+    entry = link::LinkUnitInfo{info->name, info->unitPath, info->usedNames};
   return &entry;
 }
 

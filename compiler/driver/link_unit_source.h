@@ -14,10 +14,17 @@ class UnitInfoLinkSource : public link::LinkUnitSource {
  public:
   explicit UnitInfoLinkSource(unit::UnitInfoList &infos) : infos_(infos) {}
   const link::LinkUnitInfo *FindUnit(const std::string &name) override;
+  std::shared_ptr<const link::ParsedLinkSection> KeptSection(const std::string &unitPath) override;
+  void KeepSection(const std::string &unitPath, std::shared_ptr<const link::ParsedLinkSection> section) override;
 
  private:
   unit::UnitInfoList &infos_;
   std::map<std::string, link::LinkUnitInfo> seen_;
 };
+
+// The link sections read during one library call, by unit file: every
+// file of the call that links a unit takes the section read first.
+// Emptied at the start and the end of each call.
+void ForgetLinkSections();
 
 }  // namespace tv

@@ -68,6 +68,7 @@ enum ProcRefKind : uint8_t {
   prDllCall = 5,         // CALL of a DLL entry by ordinal; Flag = module number
   prDllByName = 6,       // CALL of a DLL entry by name; Target = import-name number
   prDllAddress = 7,      // absolute address of a DLL entry by ordinal (DD, DLLOFFSET)
+  prDllAddressByName = 8,  // absolute address of a DLL entry by name; Target = import-name number
 };
 
 struct ProcRefRecord {

@@ -15,7 +15,7 @@ constexpr int32_t kMarked = -2;
 constexpr uint32_t kLastFieldStart = 4090;  // no address field starts at or beyond
 constexpr int kPageMoves = 21;              // 4-byte moves before the jump to the next page
 
-bool IsAddressField(uint8_t kind) { return kind >= prDataAddress && kind <= prDllAddress; }
+bool IsAddressField(uint8_t kind) { return kind >= prDataAddress && kind <= prDllAddressByName; }
 
 struct FileCloser {
   void operator()(std::FILE *f) const { std::fclose(f); }
@@ -127,7 +127,8 @@ void Linker::PatchDllReference(const LinkedUnitRecord &u, const ProcRefRecord &r
   } else {
     uint32_t index = r.Target - (kFirstImportNumber - 1);
     if (r.Target < kFirstImportNumber || index >= u.ImportNames.size()) LinkFail(errors_, LinkError::kBadReference);
-    t_.AddFixup(kImportByName, at, module, fxImportCall, u.ImportNames[index]);
+    t_.AddFixup(kImportByName, at, module, r.Kind == prDllAddressByName ? fxImportAddress : fxImportCall,
+                u.ImportNames[index]);
   }
 }
 
@@ -171,6 +172,7 @@ void Linker::PatchProcedure(std::vector<uint8_t> &bytes, LabelRecord *label) {
       case prDllCall:
       case prDllByName:
       case prDllAddress:
+      case prDllAddressByName:
         PatchDllReference(u, *r, at);
         break;
       default:

@@ -51,29 +51,41 @@ void Linker::LinkUnit(const std::string &name, LinkModuleHooks &hooks) {
 
 void Linker::LoadUnitLinkSection(const LinkUnitInfo &info) {
   if (LinkedNumber(info.name)) return;
+  std::shared_ptr<const ParsedLinkSection> section = ReadSectionFile(info);
+  ReadLinkSection(info, section->data, section->header);
+  hooks_->ListLine(" IMPORT " + info.name);
+}
+
+// The link section of a unit file: read once per call, as long as the
+// file's header (its checksum included) stays the same; every later link
+// of the unit takes what was read then.
+std::shared_ptr<const ParsedLinkSection> Linker::ReadSectionFile(const LinkUnitInfo &info) {
   File file(std::fopen(info.unitPath.c_str(), "rb"));
   if (!file) LinkFail(errors_, LinkError::kImportUnitNotFound);
-  uint8_t headerBytes[unit::kHeaderSize];
-  bool read = ReadAt(file.get(), 0, headerBytes, sizeof headerBytes);
-  unit::UnitHeaderRecord h{};
-  unit::LinkSectionData data;
+  auto parsed = std::make_shared<ParsedLinkSection>();
+  bool read = ReadAt(file.get(), 0, parsed->headerBytes.data(), parsed->headerBytes.size());
+  if (read) {
+    std::shared_ptr<const ParsedLinkSection> kept = units_.KeptSection(info.unitPath);
+    if (kept && kept->headerBytes == parsed->headerBytes) return kept;
+  }
   std::vector<uint8_t> tables;
   try {
-    h = unit::CheckHeaderBytes(headerBytes, read ? sizeof headerBytes : 0, s_.target);
+    unit::UnitHeaderRecord &h = parsed->header;
+    h = unit::CheckHeaderBytes(parsed->headerBytes.data(), read ? parsed->headerBytes.size() : 0, s_.target);
     // Everything up to the code image; procedures are read from the file
     // one by one when they are copied.
     if (h.LinkLength && h.CodeImagePos < h.LinkPos) throw unit::UnitFormatError("damaged link section positions");
     tables.resize(h.LinkLength ? h.CodeImagePos - h.LinkPos : 0);
     read = tables.empty() || ReadAt(file.get(), h.LinkPos, tables.data(), tables.size());
-    if (read) data = unit::ParseLinkSection(tables.data(), tables.size(), h, s_.target, false);
+    if (read) parsed->data = unit::ParseLinkSection(tables.data(), tables.size(), h, s_.target, false);
   } catch (const unit::UnitFormatError &e) {
     file.reset();
     unit::ReportBadUnitFile(diag_, info.unitPath, e.what());
   }
   file.reset();
   if (!read) errors_.AsmError(kAsmFileRead, info.name);
-  ReadLinkSection(info, data, h);
-  hooks_->ListLine(" IMPORT " + info.name);
+  units_.KeepSection(info.unitPath, parsed);
+  return parsed;
 }
 
 size_t Linker::InsertPosition(const std::string &name) const {
@@ -132,7 +144,7 @@ void Linker::ReadOwnLabel(LinkedUnitRecord &u, int number, const unit::StoredLab
   for (auto r = l.refs.rbegin(); r != l.refs.rend(); ++r) t_.AddProcRef(record, r->kind, r->offset, r->target, r->flag);
 }
 
-void Linker::ReadLabels(LinkedUnitRecord &u, int number, unit::LinkSectionData &data) {
+void Linker::ReadLabels(LinkedUnitRecord &u, int number, const unit::LinkSectionData &data) {
   u.Labels.assign(data.labels.size() + 1, nullptr);
   for (size_t i = 0; i < data.labels.size(); ++i) {
     const unit::StoredLabel &l = data.labels[i];
@@ -181,7 +193,8 @@ void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit
   }
 }
 
-int Linker::ReadLinkSection(const LinkUnitInfo &info, unit::LinkSectionData &data, const unit::UnitHeaderRecord &h) {
+int Linker::ReadLinkSection(const LinkUnitInfo &info, const unit::LinkSectionData &data,
+                            const unit::UnitHeaderRecord &h) {
   if (UnitCount() >= kMaxLinkedUnits)
     diag_.FatalError(kErrSyntax, "Too many linked units: at most " + std::to_string(kMaxLinkedUnits) + " (" + info.name + ")");
   size_t position = InsertPosition(info.name);
@@ -202,7 +215,7 @@ int Linker::ReadLinkSection(const LinkUnitInfo &info, unit::LinkSectionData &dat
     u.LinkedNames.push_back(n);
   }
   bool compilingUnit = s_.unitMode;
-  if (!compilingUnit) u.resourceFiles = std::move(data.resourceFiles);
+  if (!compilingUnit) u.resourceFiles = data.resourceFiles;
   ReadLabels(u, number, data);
   ReadSymbols(u, number, data.uninitSymbols, false);
   ReadSymbols(u, number, data.initSymbols, true);
@@ -211,10 +224,10 @@ int Linker::ReadLinkSection(const LinkUnitInfo &info, unit::LinkSectionData &dat
     u.DllNames.insert(u.DllNames.end(), data.dllNames.begin(), data.dllNames.end());
     u.ImportNames.push_back("");
     u.ImportNames.insert(u.ImportNames.end(), data.importNames.begin(), data.importNames.end());
-    u.Fixups = std::move(data.fixups);
+    u.Fixups = data.fixups;
   }
   u.hasDebugInfo = data.hasDebugInfo && !compilingUnit;
-  if (u.hasDebugInfo) u.debugInfo = std::move(data.debugInfo);
+  if (u.hasDebugInfo) u.debugInfo = data.debugInfo;
   u.Header = h;
   return number;
 }

@@ -15,8 +15,10 @@
 // form data) comes through LinkModuleHooks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -27,6 +29,7 @@
 #include "support/memory.h"
 #include "support/settings.h"
 #include "units/link_section.h"
+#include "units/unit_format.h"
 
 namespace tv::link {
 
@@ -38,11 +41,30 @@ struct LinkUnitInfo {
   std::vector<std::string> usedNames;
 };
 
+// A unit file's link section as read, with the header bytes it was read
+// under: the same bytes (the header holds the file's checksum) mean the
+// same section.
+struct ParsedLinkSection {
+  std::array<uint8_t, unit::kHeaderSize> headerBytes{};
+  unit::UnitHeaderRecord header{};
+  unit::LinkSectionData data;
+};
+
 class LinkUnitSource {
  public:
   virtual ~LinkUnitSource() = default;
   // nullptr when there is no unit information with a unit file.
   virtual const LinkUnitInfo *FindUnit(const std::string &name) = 0;
+  // The link section read from this file earlier in the call, or nullptr;
+  // a source that keeps none answers nullptr always.
+  virtual std::shared_ptr<const ParsedLinkSection> KeptSection(const std::string &unitPath) {
+    (void)unitPath;
+    return nullptr;
+  }
+  virtual void KeepSection(const std::string &unitPath, std::shared_ptr<const ParsedLinkSection> section) {
+    (void)unitPath;
+    (void)section;
+  }
 };
 
 // Unit information kept in a map (tools, tests and benchmarks).
@@ -153,10 +175,11 @@ class Linker {
  private:
   // reading link sections (link_units.cpp)
   void LoadUnitLinkSection(const LinkUnitInfo &info);
-  int ReadLinkSection(const LinkUnitInfo &info, unit::LinkSectionData &data, const unit::UnitHeaderRecord &h);
+  int ReadLinkSection(const LinkUnitInfo &info, const unit::LinkSectionData &data, const unit::UnitHeaderRecord &h);
+  std::shared_ptr<const ParsedLinkSection> ReadSectionFile(const LinkUnitInfo &info);
   size_t InsertPosition(const std::string &name) const;
   void RenumberFrom(size_t position);
-  void ReadLabels(LinkedUnitRecord &u, int number, unit::LinkSectionData &data);
+  void ReadLabels(LinkedUnitRecord &u, int number, const unit::LinkSectionData &data);
   void ReadOwnLabel(LinkedUnitRecord &u, int number, const unit::StoredLabel &l, LabelRecord *record);
   LabelRecord *ExternalLabel(const LinkedUnitRecord &u, const unit::StoredLabel &l);
   void ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit::StoredSymbol> &stored, bool initialised);

@@ -11,8 +11,12 @@ namespace tv {
 
 // Thrown by the unit search under make or build: the current file is
 // pushed on the interrupted stack and the loop restarts on `unitSource`.
+// `more` are the sources of further units the same USES clause needs,
+// compiled in this order after `unitSource` and before the current file
+// resumes, so that one clause costs one restart.
 struct MakeRestart {
   std::string unitSource;
+  std::vector<std::string> more;
 };
 
 // Thrown when a file was checked without errors but nothing could be
@@ -23,6 +27,7 @@ struct CompilationIncomplete {};
 struct PendingCompile {
   std::string fileName;  // as compiled, with ".PAS" added
   std::string path;      // full path
+  bool queued = false;   // not begun yet: a further unit of a restart, skipped when compiled meanwhile
 };
 
 // Kinds of compiled file (the result record's outcome).

@@ -13,7 +13,16 @@ UnitLoaderCore::UnitLoaderCore(CompileContext &ctx, CompileLoopState &loop, Unit
 
 void UnitLoaderCore::CheckUnitFile(const std::string &name) {
   if (UsedUnitNumber(name)) return;
-  search_.CheckUsesEntry(name);
+  try {
+    search_.CheckUsesEntry(name);
+  } catch (const MakeRestart &restart) {
+    auto note = [&](const std::string &source) {
+      if (std::find(restartSources_.begin(), restartSources_.end(), source) == restartSources_.end())
+        restartSources_.push_back(source);
+    };
+    note(restart.unitSource);
+    for (const std::string &source : restart.more) note(source);
+  }
 }
 
 PoolReaderSetup UnitLoaderCore::Setup(uint8_t unitNo) {
@@ -58,6 +67,11 @@ int UnitLoaderCore::LoadUnitInterface(const std::string &name) {
 }
 
 IdentRecord *UnitLoaderCore::AddUsedUnit(const std::string &name) {
+  if (!restartSources_.empty()) {
+    MakeRestart restart{restartSources_.front(), {restartSources_.begin() + 1, restartSources_.end()}};
+    restartSources_.clear();
+    throw restart;
+  }
   if (UsedUnitNumber(name)) return nullptr;
   if (name == "SYSTEM" && !search_.LocateUnitFile(name) && !search_.HasSource(name)) return nullptr;
   if (uses_.size() >= kMaxUsedUnits) ctx_.diag.FatalError(kErrInternal256, "Too many used units (255)");

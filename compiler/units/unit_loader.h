@@ -31,8 +31,10 @@ class UnitLoaderCore : public PoolReaderEnv {
  public:
   UnitLoaderCore(CompileContext &ctx, CompileLoopState &loop, UnitState &state, SymbolTable &symbols, StdTypes &std);
 
-  // One USES entry, before any is added: -B rebuild, currency check; may
-  // throw MakeRestart.  Units already in the USES list are skipped.
+  // One USES entry, before any is added: -B rebuild, currency check.
+  // Units already in the USES list are skipped.  A unit to compile first
+  // (make, build) is noted and the clause's other entries are checked
+  // too; the first AddUsedUnit then throws one MakeRestart for all of them.
   void CheckUnitFile(const std::string &name);
   // Declares the unit identifier (kind 105) and enters the unit's
   // interface; returns the first identifier entered, nullptr when the
@@ -68,6 +70,7 @@ class UnitLoaderCore : public PoolReaderEnv {
   CompileContext &ctx_;
   UnitState &state_;
   UnitSearch search_;
+  std::vector<std::string> restartSources_;  // units the current USES clause needs compiled first
   SymbolTable &symbols_;
   StdTypes &std_;
   std::vector<UsedUnitEntry> uses_;

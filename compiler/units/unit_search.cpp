@@ -13,9 +13,8 @@ UnitState &ProcessUnitState() {
 }
 
 UnitInfoRecord *UnitInfoList::Find(const std::string &name) {
-  for (UnitInfoRecord &r : records_)
-    if (r.name == name) return &r;
-  return nullptr;
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : it->second;
 }
 
 UnitInfoRecord *UnitInfoList::New(const std::string &name, const std::string &unitPath) {
@@ -23,10 +22,12 @@ UnitInfoRecord *UnitInfoList::New(const std::string &name, const std::string &un
   records_.emplace_front();
   records_.front().name = name;
   records_.front().unitPath = unitPath;
+  index_[name] = &records_.front();
   return &records_.front();
 }
 
 void UnitInfoList::Free(const std::string &name) {
+  index_.erase(name);
   records_.remove_if([&](const UnitInfoRecord &r) { return r.name == name; });
 }
 
@@ -275,9 +276,11 @@ void UnitSearch::CompileUsedUnit(const std::string &name) {
   std::string path = hostpath::UpperFileName(hostpath::MakeAbsolute(source));
   std::string upper = hostpath::ToUpper(path);
   if (hostpath::ToUpper(ctx_.currentFile) == upper) ctx_.diag.FatalError(kErrCircularUnit, name);
+  // A unit waiting in the queue of a restart is not on the way: it is
+  // compiled now.
   for (const PendingCompile &p : loop_.pending)
-    if (hostpath::ToUpper(p.path) == upper) ctx_.diag.FatalError(kErrCircularUnit, name);
-  throw MakeRestart{path};
+    if (!p.queued && hostpath::ToUpper(p.path) == upper) ctx_.diag.FatalError(kErrCircularUnit, name);
+  throw MakeRestart{path, {}};
 }
 
 }  // namespace tv::unit

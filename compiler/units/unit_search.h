@@ -9,6 +9,7 @@
 #pragma once
 
 #include <list>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,11 +38,15 @@ class UnitInfoList {
   // The existing record, or a new one.
   UnitInfoRecord *New(const std::string &name, const std::string &unitPath);
   void Free(const std::string &name);
-  void FreeAll() { records_.clear(); }
+  void FreeAll() {
+    records_.clear();
+    index_.clear();
+  }
   size_t Count() const { return records_.size(); }
 
  private:
   std::list<UnitInfoRecord> records_;  // records keep their addresses
+  std::unordered_map<std::string, UnitInfoRecord *> index_;  // by name
 };
 
 // The unit state of the library: the cache lives as long as the library

@@ -150,6 +150,7 @@ class Emitter : public AsmErrorSink {
   int EmitCallDllByName(std::string_view module, std::string_view entry);
   int EmitDDDllEntry(std::string_view module, uint32_t ordinal);
   int EmitRDllOffset(RegNo reg, std::string_view module, uint32_t ordinal);
+  int EmitRDllOffsetByName(RegNo reg, std::string_view module, std::string_view entry);
 
   void EmitDB(uint8_t value);
   void EmitDW(uint16_t value);

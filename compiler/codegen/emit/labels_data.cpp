@@ -240,7 +240,9 @@ uint32_t Emitter::EmitDllCallSite(std::string_view module, int &number) {
   if (CacheActive()) cache_.Clear();
   RequireProcedure();
   number = ModuleNumber(module);
-  PadAbove(4089);
+  // The four-byte field follows the opcode byte: it must start below
+  // page offset 4090 too.
+  PadAbove(4088);
   encoder_.CallRel32(0);
   uint32_t field = streams_.codeOffset + 1;
   Commit();
@@ -294,6 +296,24 @@ int Emitter::EmitRDllOffset(RegNo reg, std::string_view module, uint32_t ordinal
   if (Listing())
     ListLine(Indented(std::string("MOV ") + RegName(reg) + ",DLLOFFSET(" + std::string(module) + "," +
                       std::to_string(ordinal) + ")"));
+  return bytes;
+}
+
+int Emitter::EmitRDllOffsetByName(RegNo reg, std::string_view module, std::string_view entry) {
+  RequireProcedure();
+  if (RegSize(reg) != 4) AsmError(kAsmBadOperands, "Illegal EmitRDllOffset");
+  int number = ModuleNumber(module);
+  if (CacheActive()) cache_.Invalidate(reg);
+  PagePad();
+  int bytes = PutRIWide(mnMOV, reg, 0);
+  uint32_t field = streams_.codeOffset - 4;
+  uint32_t importNumber = symbols_.AddFixup(kImportByName, field, uint16_t(number), fxImportAddress, entry);
+  if (streams_.unitMode)
+    symbols_.AddProcRef(streams_.currentProc, prDllAddressByName, field - streams_.procStart, importNumber,
+                        uint8_t(number));
+  if (Listing())
+    ListLine(Indented(std::string("MOV ") + RegName(reg) + ",DLLOFFSET(" + std::string(module) + ",'" +
+                      std::string(entry) + "')"));
   return bytes;
 }
 

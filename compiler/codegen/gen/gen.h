@@ -152,6 +152,7 @@ class CodeGenerator : public CodeGenHandover {
   int VacateRegister(int reg, OperandRecord &operand, bool keepEdx);
   // The label of a data-segment variable, a routine or a method.
   std::string DataLabel(const IdentRecord *var);
+  void RoutineAddress(RegNo r, const IdentRecord *routine);
   std::string RoutineLabel(const IdentRecord *routine);
   std::string DebugDisplayName(const IdentRecord *routine) const;
   debug::DebugStorage DebugStorageOf(const IdentRecord *routine, const IdentRecord *v, bool copied) const;
@@ -324,6 +325,8 @@ class CodeGenerator : public CodeGenHandover {
   void PushPCharString(OperandRecord &op);
   void PushFirstChar(OperandRecord &op);
   void GenTempStringAssign(CodeNode *node, OperandRecord &out);
+  bool AppendInPlace(CodeNode *node);
+  void AppendChar(CodeNode *target, CodeNode *charNode);
   void GenStrAdd(CodeNode *node, OperandRecord &out);
   void CompareFixed(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk, uint32_t size);
   void GenStrCompare(CodeNode *node, OperandRecord &out);
@@ -339,9 +342,15 @@ class CodeGenerator : public CodeGenHandover {
   void GenSetConstant(CodeNode *node, OperandRecord &out);
   void GenSetAssign(CodeNode *node, OperandRecord &out);
   void SetLeftOperand(CodeNode *node, OperandRecord &left);
-  void DwordSetOperation(CodeNode *node, CodeNode *rightNode, const SetShape &shape, OperandRecord &out);
+  void DwordSetOperation(CodeNode *node, CodeNode *rightNode, const SetShape &shape, const SetShape *from,
+                         OperandRecord &out);
   void SetResult(CodeNode *node, OperandRecord &left, OperandRecord &out);
-  void Set32Operation(CodeNode *node, CodeNode *rightNode, OperandRecord &out);
+  void Set32Operation(CodeNode *node, CodeNode *rightNode, const SetShape *from, OperandRecord &out);
+  void MixedSetCompare(CodeNode *node, CodeNode *rightNode, const SetShape &left, const SetShape &right,
+                       OperandRecord &out);
+  void ReshapeDwordSet(OperandRecord &bits, const SetShape &from, const SetShape &to);
+  void NarrowSet32(OperandRecord &set, const SetShape &to);
+  int32_t WidenToSet32(OperandRecord &bits, const SetShape &from);
   void Set32Call(int32_t code, OperandRecord &left, const char *error);
   void Set32Constructor(CodeNode *node, const SetConstructor *set, OperandRecord &out);
   void GenIncludeExclude(CodeNode *node);
@@ -405,6 +414,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenTemporaryIndex(CodeNode *node, CodeNode *temp, OperandRecord &out);
   void FreeAnsiTemporary(CodeNode *temp);
   void NoteCastTemporary(const CodeNode *cast);
+  void ReleaseConstructorStrings(size_t mark);
   void FreeCastTemporaries();
   void GenRangeCheck(CodeNode *node, OperandRecord &out);
   void Widen(OperandRecord &op, int size, bool isSigned);
@@ -446,6 +456,7 @@ class CodeGenerator : public CodeGenHandover {
   void ReadItem(CodeNode *item, bool fromFile, CodeNode *buffer, CodeNode *itemString);
   void GenIncDec(CodeNode *node, bool inc);
   void GenNew(CodeNode *node);
+  void DisposeBlock(CodeNode *pointer);
   void GenDispose(CodeNode *node);
   void GenUpcase(CodeNode *arg, OperandRecord &out);
   void GenLength(CodeNode *arg, OperandRecord &out);

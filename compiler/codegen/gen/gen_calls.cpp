@@ -83,6 +83,7 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   // registers (never moving what they hold, see VacateRegister).
   as_.Registers().Unmark(mask);
   uint32_t count = 0;
+  size_t constructorMark = Proc().constructorStrings.size();
   uint32_t bytes = PushArguments(s, count);
   if (s.buffer && s.kind != tkObjectFunction && s.kind != tkClassFunction) PushResultBuffer(s.buffer, "GenFunktion error 1");
   bool link = s.kind != tkObjectFunction && s.kind != tkClassFunction && s.kind != tkConstructorId && !s.procVar;
@@ -100,7 +101,20 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   RegNo resultReg = out.ValueKind == okRegister || IsMemory(out) ? RegOf(out) : rNone;
   SetCallResultRegs(mask, resultReg, &out);
   ReleaseVariantArguments(s.list);
+  ReleaseConstructorStrings(constructorMark);
   Proc().savedMask = outerSaved;
+}
+
+// The AnsiStrings an open-array constructor of this call's arguments
+// stored hold references of their own: they go once the call returned
+// (kept calls: the result and the saved values stay where they are).
+void CodeGenerator::ReleaseConstructorStrings(size_t mark) {
+  std::vector<MemOperand> &slots = Proc().constructorStrings;
+  for (size_t i = mark; i < slots.size(); ++i) {
+    PushAddressKeep(slots[i]);
+    as_.EmitCallLabelKeep("SYSTEM.!FREEANSI");
+  }
+  slots.resize(mark);
 }
 
 uint32_t CodeGenerator::PushArguments(const CallShape &s, uint32_t &count) {
@@ -465,7 +479,7 @@ uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
     dm = MemOperand{nullptr, 4, rESP, 0};
   } else {
     if (!typeIdent) Internal("PushAParam error 2");
-    as_.EmitRNamedLabel(v, UnitOf(typeIdent) + ".!VMT!" + std::to_string(typeIdent->Serial) + "!");
+    as_.EmitRNamedLabel(v, VmtLabel(typeIdent));
     if (typeIdent->Type && typeIdent->Type->Kind == tyObject) {
       as_.EmitMR(mnMOV, dm, v);
       regs.FreeReg(v);

@@ -48,6 +48,9 @@ class GenEmit {
   int EmitCallDll(std::string_view module, uint32_t ordinal) { return e_.EmitCallDll(module, ordinal); }
   int EmitCallDllByName(std::string_view module, std::string_view entry) { return e_.EmitCallDllByName(module, entry); }
   int EmitRDllOffset(RegNo r, std::string_view module, uint32_t ordinal) { return e_.EmitRDllOffset(r, module, ordinal); }
+  int EmitRDllOffsetByName(RegNo r, std::string_view module, std::string_view entry) {
+    return e_.EmitRDllOffsetByName(r, module, entry);
+  }
   void EmitDB(uint8_t v) { e_.EmitDB(v); }
   void EmitDBString(std::string_view text) { e_.EmitDBString(text); }
   void ListComment(std::string_view text) { e_.ListComment(text); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "codegen/gen/gen.h"
+#include "frontend/sema/attached_records.h"
 
 namespace tv {
 
@@ -161,17 +162,25 @@ void CodeGenerator::GenExceptOn(CodeNode *node) {
 // Behind INHERITED Create in a constructor: the parent's result in EAX is
 // nil when it failed and freed the instance; then Self is cleared and the
 // FAIL that follows runs, else the code goes on at the node's label.
+// A constructor that failed returned nil.  Behind INHERITED Create the
+// child's Self is cleared; behind NEW's constructor call (a pointer type
+// on the right) the block is freed and the pointer cleared.
 void CodeGenerator::GenParentFailed(CodeNode *node) {
   as_.EmitRI(mnCMP, rEAX, 0);
   as_.EmitJMP(mnJNE, int32_t(node->Info.raw));
-  OperandRecord self;
-  GenLValue1(node->Left, self);
-  as_.EmitMI(mnMOV, At(self.Location, 0), 0);
+  if (node->Right) {
+    DisposeBlock(node->Left);
+    as_.Registers().ReleaseAllRegs();
+  }
+  OperandRecord target;
+  GenLValue1(node->Left, target);
+  as_.EmitMI(mnMOV, At(target.Location, 0), 0);
   as_.Registers().ReleaseAllRegs();
 }
 
 std::string CodeGenerator::VmtLabel(const IdentRecord *cls) {
   if (!cls) Internal("Fatal codegen statement error:ExcptOn");
+  cls = DeclaringClass(cls);
   return UnitOf(cls) + ".!VMT!" + std::to_string(cls->Serial) + "!";
 }
 

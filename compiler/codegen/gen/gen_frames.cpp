@@ -271,11 +271,12 @@ void CodeGenerator::CopyOpenArrays(IdentRecord *routine) {
   }
 }
 
-// A value open array whose elements hold AnsiStrings or are records or
-// arrays of them: its copy owns those strings as a byte copy does not.
+// A value open array whose elements hold AnsiStrings (Variants too) or
+// are records or arrays of them: its copy owns those strings as a byte
+// copy does not.
 bool CodeGenerator::HasManagedElements(const TypeRecord *t) {
   const TypeRecord *elem = t && t->Open ? t->ElemType : nullptr;
-  return elem && elem->Managed && elem->Kind != tyClass && elem->Kind != tyVariant;
+  return elem && elem->Managed && elem->Kind != tyClass;
 }
 
 // Runs `each` for the high + 1 elements of the copy at [EBP+off], the
@@ -299,6 +300,17 @@ void CodeGenerator::WalkOpenCopy(int32_t off, int32_t size, RegNo cursor, const 
 // The element at EAX gets its own reference, as a value parameter of
 // its type would.
 void CodeGenerator::AddRefElement(const TypeRecord *elem) {
+  if (elem->Kind == tyVariant) {
+    // A Variant holding a string (type code 256) gets a string of its own.
+    int32_t skip = NewLabel();
+    as_.EmitMI(mnCMP, MemOperand{nullptr, 2, rEAX, 0}, 256);
+    as_.EmitJMP(mnJNE, skip);
+    as_.EmitRM(mnLEA, rEDX, MemOperand{nullptr, 4, rEAX, 2});
+    as_.EmitR(mnPUSH, rEDX);
+    as_.EmitCallLabel("SYSTEM.!ANSICREATE_CLEAR");
+    as_.DefineLocalLabel(skip);
+    return;
+  }
   as_.EmitR(mnPUSH, rEAX);
   if (elem->Kind == tyAnsiString) {
     as_.EmitCallLabel("SYSTEM.!ANSICREATE_CLEAR");
@@ -312,6 +324,11 @@ void CodeGenerator::AddRefElement(const TypeRecord *elem) {
 void CodeGenerator::ReleaseElement(const TypeRecord *elem) {
   if (elem->Kind == tyAnsiString) {
     as_.EmitCallLabel("SYSTEM.!FREEANSISTR");
+    return;
+  }
+  if (elem->Kind == tyVariant) {
+    as_.EmitR(mnPUSH, rESI);
+    as_.EmitCallLabel("SYSTEM.!FREEVARIANT");
     return;
   }
   as_.EmitR(mnPUSH, rESI);
@@ -353,8 +370,7 @@ void CodeGenerator::RecordLocal(const IdentRecord *routine, const IdentRecord *v
 
 void CodeGenerator::PrepareVariable(IdentRecord *routine, IdentRecord *v) {
   const TypeRecord *t = v->Type;
-  bool copied = v->ProcFlags == pmValue && !t->Open && routine->SelfVar != v &&
-                (t->Size > 4 || t->Kind == tyShortString || t->Kind == tyCString);
+  bool copied = v->ProcFlags == pmValue && !t->Open && routine->SelfVar != v && ValueParamPassedByAddress(t);
   if (settings_.DebugInfo() && settings_.LocalSymbols()) RecordLocal(routine, v, copied);
   WarnUnused(routine, v);
   std::string name(NameText(v->Name));

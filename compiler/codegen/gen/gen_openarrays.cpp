@@ -61,11 +61,11 @@ void CodeGenerator::GenOpenArrayAssign(CodeNode *node, OperandRecord &out) {
       StoreVarRec(cell->Left, m, elem->Size > 0 ? elem->Size : 5);
       continue;
     }
-    // The temporary array's strings hold references of their own: in a
-    // call statement they go once the call returns.  (Elsewhere, and in
-    // an ARRAY OF CONST, whose entries take no references, nothing is
-    // released.)
-    if (Proc().inCallStatement && elem && elem->Kind == tyAnsiString && m.Reg == rEBP && m.Scale == 0 && !m.Symbol) {
+    // The temporary array's strings hold references of their own: they
+    // go once the call returns (a call statement's after the statement,
+    // a function's inside the expression).  An ARRAY OF CONST's entries
+    // take no references.
+    if (elem && elem->Kind == tyAnsiString && m.Reg == rEBP && m.Scale == 0 && !m.Symbol) {
       MemOperand slot = m;
       slot.Size = 4;
       Proc().constructorStrings.push_back(slot);

@@ -266,7 +266,7 @@ bool UsesLocalCopy(const IdentRecord *v) {
   const IdentRecord *owner = v->Owner;
   if (v->ProcFlags != pmValue || !t || t->Open) return false;
   if (owner && (owner->SelfVar == v || (owner->ProcFlags & kProcAssembler))) return false;
-  return t->Kind == tyShortString || t->Kind == tyCString || t->Size > 4;
+  return ValueParamPassedByAddress(t);
 }
 
 // Whether a frame slot holds the address of the value rather than the
@@ -365,6 +365,20 @@ const IdentRecord *OwningClass(const IdentRecord *method) {
 }
 
 }  // namespace
+
+// The address of a routine; one imported from a DLL is its entry, which
+// the loader supplies.
+void CodeGenerator::RoutineAddress(RegNo r, const IdentRecord *routine) {
+  const RoutineExtra *x = ExtraOf(routine);
+  const ImportRecord *import = x ? x->Import : nullptr;
+  if (!import) {
+    as_.EmitRNamedLabel(r, RoutineLabel(routine));
+  } else if (import->ImportedName) {
+    as_.EmitRDllOffsetByName(r, DllName(import->DllNo), NameText(import->ImportedName));
+  } else {
+    as_.EmitRDllOffset(r, DllName(import->DllNo), import->Ordinal);
+  }
+}
 
 std::string CodeGenerator::RoutineLabel(const IdentRecord *routine) {
   std::string name(NameText(routine->Name));
@@ -503,8 +517,8 @@ void CodeGenerator::GenAddrOp(CodeNode *node, OperandRecord &out) {
       e->Info.ident->Kind != tkVariable) {
     const IdentRecord *id = e->Info.ident;
     r = NewReg(4);
-    if (id->Kind == tkTypDesc) as_.EmitRNamedLabel(r, UnitOf(id) + ".!VMT!" + std::to_string(id->Serial) + "!");
-    else if (id->Kind == tkProcedureId || id->Kind == tkFunctionId || IsMethodKind(id->Kind)) as_.EmitRNamedLabel(r, RoutineLabel(id));
+    if (id->Kind == tkTypDesc) as_.EmitRNamedLabel(r, VmtLabel(id));
+    else if (id->Kind == tkProcedureId || id->Kind == tkFunctionId || IsMethodKind(id->Kind)) RoutineAddress(r, id);
     else Internal(std::string("GenAddrOp error 4:") + TokenText(id->Kind));
     return MakeRegister(out, r);
   }

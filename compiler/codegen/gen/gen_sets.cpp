@@ -16,6 +16,7 @@ struct SetShape {
   bool dword = true;
   int32_t low = 0;
   int32_t maxBit = 31;  // the highest bit number the set holds
+  uint32_t mask = ~0u;  // the bits of a dword set that stand for elements of its base type
 };
 
 namespace {
@@ -32,6 +33,7 @@ SetShape ShapeOf(const TypeRecord *t) {
   // values then fit from 0 on).
   bool offset = e && (IsIntegerKind(e->Kind) || e->Kind == tyChar) && int64_t(e->High) - e->Low <= 31;
   if (s.dword && offset) s.low = e->Low;
+  if (s.dword && e && int64_t(e->High) - s.low < 31 && e->High >= s.low) s.mask = (2u << (e->High - s.low)) - 1;
   return s;
 }
 
@@ -173,14 +175,17 @@ void CodeGenerator::InConstructor(OperandRecord &elem, const SetConstructor *set
   }
   for (const SetElement *e = set ? set->First : nullptr; e; e = e->Next) {
     bool range = IsRangeStart(e);
+    // A DIV or MOD in an element may move the element out of EAX or EDX.
     OperandRecord lo;
     GenExpression(e->Tree, lo);
+    r = RegOf(elem);
     CompareElement(r, lo, range ? "GenIN Error 3" : "GenIN Error 2");
     if (range) {
       e = e->Next->Next;
       as_.EmitJMP(mnJB, skip);
       OperandRecord hi;
       GenExpression(e->Tree, hi);
+      r = RegOf(elem);
       CompareElement(r, hi, "GenIN Error 3");
       as_.EmitJMP(mnJA, skip);
       as_.EmitRR(mnCMP, r, r);
@@ -192,7 +197,7 @@ void CodeGenerator::InConstructor(OperandRecord &elem, const SetConstructor *set
     }
   }
   as_.DefineLocalLabel(member);
-  as_.Registers().FreeReg(r);
+  as_.Registers().FreeReg(RegOf(elem));
 }
 
 void CodeGenerator::CompareElement(RegNo r, OperandRecord &v, const char *error) {
@@ -296,6 +301,9 @@ void CodeGenerator::DwordConstructor(const SetConstructor *set, const SetShape &
       GenExpression(e->Tree, v);
       RegNo r = SetElementReg(v, "GenSetAssign error 1");
       if (shape.low) as_.EmitRI(mnSUB, r, shape.low);
+      // A DIV or MOD in the element may have moved the bits out of EAX
+      // or EDX.
+      c = RegOf(out);
       as_.EmitRR(mnBTS, c, r);
       regs.FreeReg(r);
       continue;
@@ -303,6 +311,7 @@ void CodeGenerator::DwordConstructor(const SetConstructor *set, const SetShape &
     bool eaxBusy = regs.IsUsed(rEAX) || regs.IsUsed(rAX) || regs.IsUsed(rAL) || regs.IsUsed(rAH);
     if (eaxBusy) as_.EmitR(mnPUSH, rEAX);
     e = PushRangeBounds(e);
+    c = RegOf(out);
     as_.EmitI(mnPUSH, shape.low, 4);
     as_.EmitCallLabelKeep("SYSTEM.!GENRANGEDWORD");
     if (eaxBusy) {
@@ -357,8 +366,160 @@ void CodeGenerator::GenSetAssign(CodeNode *node, OperandRecord &out) {
   CodeNode *rightNode = SetRightOperand(node);
   if (!rightNode || !node->Left) Internal("GenSetAssign Error");
   SetShape shape = ShapeOf(SetTypeOf(node));
-  if (shape.dword) return DwordSetOperation(node, rightNode, shape, out);
-  return Set32Operation(node, rightNode, out);
+  // Sets of compatible base types may be held differently (a dword and a
+  // 32-byte set, or dword sets of other lower bounds): the right operand
+  // is brought to the left's form, and a comparison compares both as
+  // 32-byte sets.
+  const TypeRecord *rt = rightNode->Code == tkSetConstant ? nullptr : rightNode->Type;
+  SetShape from = ShapeOf(rt);
+  bool reshape = rt && rt->Kind == tySet && (from.dword != shape.dword || (from.dword && from.low != shape.low));
+  if (reshape && node->Code == tkSetCompare) return MixedSetCompare(node, rightNode, shape, from, out);
+  if (shape.dword) return DwordSetOperation(node, rightNode, shape, reshape ? &from : nullptr, out);
+  return Set32Operation(node, rightNode, reshape ? &from : nullptr, out);
+}
+
+// ---- one form of set into another ---------------------------------------------------
+
+namespace {
+
+MemOperand At(const MemOperand &m, int32_t offset) {
+  MemOperand a = m;
+  a.Disp += offset;
+  a.Size = 4;
+  return a;
+}
+
+}  // namespace
+
+// A dword set of one lower bound as one of another: the bits move by the
+// difference; elements the target cannot hold go.
+void CodeGenerator::ReshapeDwordSet(OperandRecord &bits, const SetShape &from, const SetShape &to) {
+  int64_t shift = int64_t(from.low) - to.low;  // bit i of the source is bit i + shift of the target
+  if (bits.ValueKind == okImmediate) {
+    uint32_t v = uint32_t(bits.Location.Reg);
+    if (shift >= 32 || shift <= -32) v = 0;
+    else v = shift >= 0 ? v << shift : v >> -shift;
+    bits.Location.Reg = int32_t(v & to.mask);
+    return;
+  }
+  LoadToOwnRegister(bits);
+  RegNo r = RegOf(bits);
+  if (shift >= 32 || shift <= -32) as_.EmitRI(mnAND, r, 0);
+  else if (shift > 0) as_.EmitRI(mnSHL, r, int32_t(shift));
+  else if (shift < 0) as_.EmitRI(mnSHR, r, int32_t(-shift));
+  if (to.mask != ~0u) as_.EmitRI(mnAND, r, int32_t(to.mask));
+}
+
+// The bits low .. low + 31 of a 32-byte set in memory as a dword set in a
+// register (no read beyond the set's 32 bytes).
+void CodeGenerator::NarrowSet32(OperandRecord &set, const SetShape &to) {
+  if (!IsMem(set)) Internal("GenSetAssign Error");
+  RegNo lo, hi = rNone;
+  int32_t low = to.low;
+  {
+    Protect keep(as_.Registers(), set);
+    MemOperand m = set.Location;
+    lo = NewReg(4);
+    if (low <= -32 || low > 255) {
+      as_.EmitRI(mnMOV, lo, 0);
+    } else if (low < 0) {
+      as_.EmitRM(mnMOV, lo, At(m, 0));
+      as_.EmitRI(mnSHL, lo, -low);
+    } else {
+      int32_t byte = low / 8, bit = low % 8;
+      if (byte <= 28) {
+        as_.EmitRM(mnMOV, lo, At(m, byte));
+      } else {
+        as_.EmitRM(mnMOV, lo, At(m, 28));
+        as_.EmitRI(mnSHR, lo, (byte - 28) * 8);
+      }
+      int32_t next = byte + 4;
+      if (bit) {
+        as_.EmitRI(mnSHR, lo, bit);
+        if (next <= 31) {
+          hi = NewReg(4);
+          as_.EmitRM(mnMOV, hi, At(m, next <= 28 ? next : 28));
+          if (next > 28) as_.EmitRI(mnSHR, hi, (next - 28) * 8);
+          as_.EmitRI(mnSHL, hi, 32 - bit);
+          as_.EmitRR(mnOR, lo, hi);
+        }
+      }
+    }
+  }
+  if (to.mask != ~0u) as_.EmitRI(mnAND, lo, int32_t(to.mask));
+  if (hi != rNone) as_.Registers().FreeReg(hi);
+  FreeOperand(set);
+  MakeRegister(set, lo);
+}
+
+// A dword set as a 32-byte set in a zeroed block pushed on the stack
+// (with 8 bytes to spare, so that the bits of the highest elements need
+// no clipping); `bits` then addresses the block.  Returns the bytes the
+// caller removes from the stack once the set is used.
+int32_t CodeGenerator::WidenToSet32(OperandRecord &bits, const SetShape &from) {
+  constexpr int32_t kBlock = 40;
+  LoadToOwnRegister(bits);
+  {
+    Protect keep(as_.Registers(), bits);
+    for (int32_t i = 0; i < kBlock; i += 4) as_.EmitI(mnPUSH, 0, 4);
+  }
+  RegNo x = RegOf(bits);
+  int32_t low = from.low;
+  if (low >= 0 && low <= 255) {
+    int32_t byte = low / 8, bit = low % 8;
+    MemOperand top{nullptr, 4, rESP, 0};
+    if (bit) {
+      RegNo y = NewReg(4);
+      as_.EmitRR(mnMOV, y, x);
+      as_.EmitRI(mnSHL, x, bit);
+      as_.EmitRI(mnSHR, y, 32 - bit);
+      as_.EmitMR(mnMOV, At(top, byte + 4), y);
+      as_.Registers().FreeReg(y);
+    }
+    as_.EmitMR(mnMOV, At(top, byte), x);
+  } else if (low < 0 && low > -32) {
+    as_.EmitRI(mnSHR, x, -low);
+    as_.EmitMR(mnMOV, MemOperand{nullptr, 4, rESP, 0}, x);
+  }
+  as_.Registers().FreeReg(x);
+  RegNo p = NewReg(4);
+  as_.EmitRR(mnMOV, p, rESP);
+  bits = OperandRecord{};
+  bits.ValueKind = okMemory;
+  bits.ValueSize = 32;
+  bits.Location.Reg = p;
+  bits.Location.Size = 32;
+  return kBlock;
+}
+
+// = and <> of sets held differently: both as 32-byte sets.
+void CodeGenerator::MixedSetCompare(CodeNode *node, CodeNode *rightNode, const SetShape &leftShape,
+                                    const SetShape &rightShape, OperandRecord &out) {
+  OperandRecord right, left;
+  GenExpression(rightNode, right);
+  if (right.ValueKind == okCondition) ConditionToRegister(right);
+  Held h;
+  Hold(node->Left, right, h);
+  GenExpression(node->Left, left, Want::Address);
+  Restore(right, h, &left);
+  if (left.ValueKind == okCondition) ConditionToRegister(left);
+  int32_t pushed = 0;
+  {
+    Protect keepLeft(as_.Registers(), left);
+    if (rightShape.dword) pushed += WidenToSet32(right, rightShape);
+  }
+  {
+    Protect keepRight(as_.Registers(), right);
+    if (leftShape.dword) pushed += WidenToSet32(left, leftShape);
+  }
+  if (!IsMem(left) || !IsMem(right)) Internal("GenSetAssign Error 11");
+  PushAddress(right.Location);
+  PushAddress(left.Location);
+  as_.EmitI(mnPUSH, 32, 4);
+  as_.EmitCallLabelKeep("SYSTEM.!COMPAREMEM");
+  // LEA keeps the flags of the comparison.
+  if (pushed) as_.EmitRM(mnLEA, rESP, MemOperand{nullptr, 4, rESP, pushed});
+  SetResult(node, left, out);
 }
 
 // The left operand of a set node: an lvalue for the stores, else a value
@@ -369,12 +530,15 @@ void CodeGenerator::SetLeftOperand(CodeNode *node, OperandRecord &left) {
   else GenExpression(node->Left, left, Want::Address);
 }
 
-void CodeGenerator::DwordSetOperation(CodeNode *node, CodeNode *rightNode, const SetShape &shape, OperandRecord &out) {
+void CodeGenerator::DwordSetOperation(CodeNode *node, CodeNode *rightNode, const SetShape &shape,
+                                      const SetShape *from, OperandRecord &out) {
   int32_t code = node->Code;
   OperandRecord x;
   if (rightNode->Code == tkSetConstant) DwordConstructor(rightNode->Info.set, shape, x);
   else GenExpression(rightNode, x);
   if (x.ValueKind == okCondition) ConditionToRegister(x);
+  if (from && from->dword) ReshapeDwordSet(x, *from, shape);
+  else if (from) NarrowSet32(x, shape);
   OperandRecord left;
   Held h;
   Hold(node->Left, x, h);
@@ -423,19 +587,26 @@ void CodeGenerator::SetResult(CodeNode *node, OperandRecord &left, OperandRecord
   out = left;
 }
 
-void CodeGenerator::Set32Operation(CodeNode *node, CodeNode *rightNode, OperandRecord &out) {
+void CodeGenerator::Set32Operation(CodeNode *node, CodeNode *rightNode, const SetShape *from, OperandRecord &out) {
   int32_t code = node->Code;
   if (rightNode->Code == tkSetConstant) return Set32Constructor(node, rightNode->Info.set, out);
   OperandRecord right, left;
   GenExpression(rightNode, right);
+  if (right.ValueKind == okCondition) ConditionToRegister(right);
   Held h;
   Hold(node->Left, right, h);
   SetLeftOperand(node, left);
   Restore(right, h, &left);
+  int32_t pushed = 0;
+  if (from) {
+    Protect keep(as_.Registers(), left);
+    pushed = WidenToSet32(right, *from);
+  }
   if (!IsMem(right)) Internal("GenSetAssign Error");
   if (!IsMem(left)) Internal("GenSetAssign Error 11");
   PushAddress(right.Location);
   Set32Call(code, left, "GenSetAssign Error 11");
+  if (pushed) as_.EmitRI(mnADD, rESP, pushed);
   SetResult(node, left, out);
 }
 
@@ -462,7 +633,8 @@ void CodeGenerator::Set32Constructor(CodeNode *node, const SetConstructor *set, 
   if (!IsMem(left)) Internal("GenSetAssign error");
   Protect keep(as_.Registers(), left);
   bool assign = code == tkSetAssign || code == tkSetTemporary;
-  if ((set && set->Count) || assign || code == tkSetCompare) {
+  // S * [] is empty: the AND with the empty block clears S.
+  if ((set && set->Count) || assign || code == tkSetCompare || code == tkSetMul) {
     uint8_t bytes[32];
     std::memset(bytes, 0, sizeof bytes);
     for (uint32_t i = 0; set && i < set->Count; ++i) {

@@ -2,10 +2,12 @@
 // temporaries.  Every operation is one run-time call; the routines keep
 // every register and answer comparisons in the flags, so the result of a
 // comparison is a condition with the relation's own code.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "codegen/gen/gen.h"
+#include "frontend/sema/scopes.h"
 #include "frontend/sema/types.h"
 
 namespace tv {
@@ -21,7 +23,115 @@ int32_t KindOfType(const CodeNode *typeNode) {
   return typeNode && typeNode->Type ? typeNode->Type->Kind : -1;
 }
 
+bool IsLeaf(const CodeNode *n) {
+  return n && !n->Left && !n->Right &&
+         (n->Code == tkStringText || n->Code == tkConstant || (IsVariableCode(n->Code) && n->Info.ident));
+}
+
+// The Char of a part of a join: a Char constant, or a Char variable the
+// front end put into a string temporary.
+const CodeNode *CharOfPart(const CodeNode *part) {
+  const CodeNode *c = part && part->Code == tkTempStringAssign ? part->Right : part;
+  return IsLeaf(c) && c->Type && c->Type->Kind == tyChar ? c : nullptr;
+}
+
+// A variable whose storage another name may share.
+bool MayAlias(const IdentRecord *v) {
+  return IsAbsoluteVar(v) || v->ProcFlags == pmVar || v->ProcFlags == pmConst || !v->Type ||
+         v->Type->Kind == tyInternal;
+}
+
 }  // namespace
+
+// S := S + X1 + ... + Xn for a ShortString variable S appends each part to
+// S itself, instead of copying S into a temporary, joining there and
+// copying the sum back: a Char inline, anything else with one !STRADD
+// (which cuts at 255, so only into a String of 255).  Parts are leaves (a
+// temporary made of a leaf counts as one) and call nothing; with several
+// parts none may read S, which the earlier parts have changed.  Answers
+// false, generating nothing, for any other form.
+bool CodeGenerator::AppendInPlace(CodeNode *node) {
+  CodeNode *target = node->Left, *sum = node->Right;
+  if (!target || !sum || target->Code != tkStringVariable || sum->Code != tkStringAdd) return false;
+  const IdentRecord *v = target->Info.ident;
+  if (!v || IsAbsoluteVar(v) || !target->Type || target->Type->Kind != tyShortString) return false;
+  std::vector<CodeNode *> parts;
+  CodeNode *n = sum;
+  for (; n && n->Code == tkStringAdd; n = n->Left) parts.push_back(n->Right);
+  if (!n || n->Code != tkTempStringAssign || !n->Right || n->Right->Code != tkStringVariable ||
+      n->Right->Info.ident != v)
+    return false;
+  std::reverse(parts.begin(), parts.end());
+  bool full = target->Type->Size == 256;
+  for (const CodeNode *p : parts) {
+    const CodeNode *c = CharOfPart(p);
+    const CodeNode *leaf = c ? c : (p && p->Code == tkTempStringAssign ? p->Right : p);
+    if (!IsLeaf(leaf) || (!c && !full)) return false;
+    // An ABSOLUTE part may lie inside S; any part that may share S's
+    // storage would be read after the first parts changed it.
+    bool variable = IsVariableCode(leaf->Code);
+    if (variable && IsAbsoluteVar(leaf->Info.ident)) return false;
+    if (parts.size() > 1 && variable && (leaf->Info.ident == v || MayAlias(leaf->Info.ident))) return false;
+  }
+  for (CodeNode *p : parts) {
+    if (const CodeNode *c = CharOfPart(p)) {
+      AppendChar(target, const_cast<CodeNode *>(c));
+      continue;
+    }
+    CodeNode join = *sum;
+    join.Code = tkStringAdd;
+    join.Left = target;
+    join.Right = p;
+    join.Shared = 0;
+    OperandRecord out;
+    GenStrAdd(&join, out);
+    FreeOperand(out);
+  }
+  as_.Registers().ReleaseAllRegs();
+  return true;
+}
+
+// One character appended to a ShortString when it has room.
+void CodeGenerator::AppendChar(CodeNode *target, CodeNode *charNode) {
+  OperandRecord c, t;
+  GenExpression(charNode, c);
+  if (c.ValueKind == okCondition || (c.ValueKind >= okMemory && c.ValueKind <= okCompMemory)) LoadToRegister(c);
+  if (c.ValueKind != okImmediate && c.ValueKind != okRegister) Internal("Assign_Strings Error 3");
+  Protect keepChar(as_.Registers(), c);
+  GenLValue1(target, t);
+  Protect keepTarget(as_.Registers(), t);
+  MemOperand length = t.Location;
+  length.Size = 1;
+  int32_t noRoom = NewLabel();
+  as_.EmitMI(mnCMP, length, t.ValueSize - 1);
+  as_.EmitJMP(mnJAE, noRoom);
+  as_.EmitM(mnINC, length);
+  RegNo r = NewReg(4);
+  as_.EmitRM(mnMOVZX, r, length);
+  MemOperand at = t.Location;
+  at.Size = 1;
+  if (at.Reg == rNone) {
+    at.Reg = r;
+  } else if (at.Scale == 0 && at.BaseReg == rNone) {
+    at.BaseReg = at.Reg;
+    at.Reg = r;
+    at.Scale = 1;
+  } else {
+    RegNo b = NewReg(4);
+    MemOperand whole = at;
+    whole.Size = 4;
+    as_.EmitRM(mnLEA, b, whole);
+    at = MemOperand{nullptr, 1, r, 0, 1, b};
+  }
+  if (c.ValueKind == okImmediate) {
+    as_.EmitMI(mnMOV, at, c.Location.Reg & 0xFF);
+  } else {
+    RegNo byte = RegSize(c.Location.Reg) == 1 ? RegOf(c) : ShrinkReg(c.Location.Reg, 1);
+    as_.EmitMR(mnMOV, at, byte);
+  }
+  as_.DefineLocalLabel(noRoom);
+  as_.Registers().ReleaseAllRegs();
+}
 
 void CodeGenerator::PushString(OperandRecord &op) {
   if (op.ValueKind == okStringConst) as_.EmitILabelOffset(mnPUSH, op.Location.Reg);

@@ -263,15 +263,16 @@ void CodeGenerator::AddressInit(const AddressInitRecord *rec) {
     // A pointer to the literal's text (its first character for a PChar).
     as_.EmitRLabelOffset(rEAX, int32_t(StringLabel(src->Name)));
   } else if (src->Kind == tkProcedureId || src->Kind == tkFunctionId) {
+    // A typed constant does not take the address of an entry imported by
+    // name.
     const RoutineExtra *x = ExtraOf(src);
     if (x && x->Import && x->Import->ImportedName) diag_.FatalError(19);
-    if (x && x->Import) as_.EmitRDllOffset(rEAX, DllName(x->Import->DllNo), x->Import->Ordinal);
-    else as_.EmitRNamedLabel(rEAX, RoutineLabel(src));
+    RoutineAddress(rEAX, src);
   } else if (src->Kind == tkVariable) {
     as_.EmitRDataOffset(mnMOV, rEAX, DataLabel(src), rec->Addend);
     addend = false;
-  } else if (src->Kind == tkTypDesc && src->Type && src->Type->Kind == tyClass) {
-    as_.EmitRNamedLabel(rEAX, UnitOf(src) + ".!VMT!" + std::to_string(src->Serial) + "!");
+  } else if (src->Kind == tkTypDesc && IsClassType(src->Type)) {
+    as_.EmitRNamedLabel(rEAX, VmtLabel(src));
     addend = false;
   } else if (IsMethodKind(src->Kind)) {
     as_.EmitRNamedLabel(rEAX, RoutineLabel(src));

@@ -117,6 +117,7 @@ void CodeGenerator::StatementCodeError(CodeNode *node) {
 // ---- assignments ---------------------------------------------------------------------
 
 void CodeGenerator::GenAssign(CodeNode *node) {
+  if (AppendInPlace(node)) return;
   OperandRecord source, target;
   GenExpression(node->Right, source);
   Held h;

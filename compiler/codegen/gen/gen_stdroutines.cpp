@@ -355,7 +355,12 @@ void CodeGenerator::GenNew(CodeNode *node) {
 
 void CodeGenerator::GenDispose(CodeNode *node) {
   CodeNode *arg = node->Right;
-  CodeNode *p = arg && arg->Code == tkConst ? arg->Left : arg;
+  DisposeBlock(arg && arg->Code == tkConst ? arg->Left : arg);
+}
+
+// The block p points to is finalised and freed (p keeps its value).
+void CodeGenerator::DisposeBlock(CodeNode *p) {
+  if (!p) Internal("StdProcStat error 6");
   OperandRecord op;
   GenExpression(p, op);
   if (IsMemory(op)) {

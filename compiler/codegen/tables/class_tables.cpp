@@ -110,6 +110,7 @@ std::string ClassTables::MethodLabel(const IdentRecord *method) const {
 }
 
 std::string ClassTables::VmtLabel(const IdentRecord *classIdent) const {
+  classIdent = DeclaringClass(classIdent);
   return UnitOf(classIdent) + ".!VMT!" + std::to_string(classIdent->Serial) + "!";
 }
 

@@ -41,12 +41,17 @@ TEST(PagePad, LabelOffsetPadsAbove4088) {
   EXPECT_EQ(NopsAt(4090, load), 6u);
 }
 
-TEST(PagePad, DllCallPadsFrom4090) {
+// The call's field follows its opcode byte: a call at 4089 would put it
+// at 4090, where the LX writer refuses a fixup.
+TEST(PagePad, DllCallPadsAbove4088) {
   auto call = [](Emitter &a) { a.EmitCallDll("DOSCALLS", 354); };
   EXPECT_EQ(NopsAt(4080, call), 0u);
   EXPECT_EQ(NopsAt(4088, call), 0u);
-  EXPECT_EQ(NopsAt(4089, call), 0u);
+  EXPECT_EQ(NopsAt(4089, call), 7u);
   EXPECT_EQ(NopsAt(4090, call), 6u);
+  auto byName = [](Emitter &a) { a.EmitCallDllByName("PMWIN", "WinPostMsg"); };
+  EXPECT_EQ(NopsAt(4088, byName), 0u);
+  EXPECT_EQ(NopsAt(4089, byName), 7u);
 }
 
 TEST(PagePad, DllOffsetPadsAbove4080) {

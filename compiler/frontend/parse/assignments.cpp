@@ -5,6 +5,7 @@
 
 #include "frontend/parse/calls.h"
 #include "frontend/parse/designators.h"
+#include "frontend/parse/exceptions_stmt.h"
 
 namespace tv {
 
@@ -566,6 +567,7 @@ ParseNode *AssignmentParser::ParseNewFunction(TypeRecord *target) {
   call.callee = ctor;
   call.instance = env_.Node(tkCaret, env_.Var(temp), nullptr, object);
   env_.Append(env_.calls->ParseCall());
+  env_.exc->ReleaseWhenConstructorFailed(env_.Var(temp), pointerType);
   env_.Expect(tkRParen);
   return env_.Var(temp);
 }

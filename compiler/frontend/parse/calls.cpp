@@ -371,6 +371,21 @@ ParseNode *CallParser::CharForString(ParseNode *actual, TypeRecord *ft) {
   return env_.Node(tkTempStringAssign, env_.Var(temp), actual, ft);
 }
 
+namespace {
+
+// The lower bound a dword set of this type numbers its bits from.
+int64_t SetBitBase(const TypeRecord *t) {
+  const TypeRecord *e = t->ElemType;
+  if (t->Size > 4 || !e || !(IsIntegerKind(e->Kind) || e->Kind == tyChar)) return 0;
+  return int64_t(e->High) - e->Low <= 31 ? e->Low : 0;
+}
+
+bool SetFormsDiffer(const TypeRecord *a, const TypeRecord *b) {
+  return (a->Size > 4) != (b->Size > 4) || SetBitBase(a) != SetBitBase(b);
+}
+
+}  // namespace
+
 // A set constant for a set formal: checked against the formal's element
 // bounds, typed with the formal and stored into a set temporary.
 ParseNode *CallParser::SetForFormal(ParseNode *actual, TypeRecord *ft) {
@@ -399,6 +414,13 @@ ParseNode *CallParser::ConvertValue(CallState &cs, ParseNode *actual) {
   if (ak == tyChar && (fk == tyShortString || fk == tyCString || fk == tyAnsiString)) return CharForString(actual, ft);
   if (fk == tyAnsiString && actual->Code == tkStringText) return AnsiLiteral(actual, ft);
   if (actual->Code == tkSetConstant) return SetForFormal(actual, ft);
+  if (fk == tySet && ak == tySet && SetFormsDiffer(ft, actual->Type)) {
+    // A set of a compatible type held in another form (size or lower
+    // bound) reaches the routine converted, through a temporary.
+    CompareTypes(ft, actual->Type, env_.pc.diag());
+    IdentRecord *temp = env_.trees().AllocTemp(ft->Size, ft);
+    return env_.Node(tkSetTemporary, env_.Var(temp), actual, ft);
+  }
   if (PointsToCString(ft)) {
     if (actual->Code == tkStringText || IsCharArray(actual->Type)) return actual;
     if (ak == tyChar && actual->Code == tkConstant) {

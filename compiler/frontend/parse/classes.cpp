@@ -178,6 +178,9 @@ void ClassParser::ParseAncestor(Body &b) {
     if (env_.tok() != tkTypDesc || !IsClassType(ancestor->Type)) env_.Fatal(kErrTypeConflict);
     if (ancestor->Type->Kind != type->Kind) env_.Fatal(kErrMixClasses);
     if (ancestor == b.cls) env_.Fatal(kErrIllegalForward, NameText(b.cls->Name));
+    // An alias (TAlias = TBase) stands for the class that declared the
+    // type: ancestor walks and the parent's tables use that one.
+    ancestor = const_cast<IdentRecord *>(DeclaringClass(ancestor));
     env_.NextRaw();
     env_.scanner().SetMode(LookupMode::NoLookup);
     env_.Expect(tkRParen);

@@ -416,7 +416,8 @@ ParseNode *DesignatorParser::SelectAs(ParseNode *base) {
   if (env_.tok() == tkTypDesc) {
     IdentRecord *cls = env_.sym();
     if (!cls->Type || cls->Type->Kind != tyClass) env_.Fatal(kErrTypeConflict);
-    if (!DescendsFrom(cls, base->Type->TypeIdent) && !DescendsFrom(base->Type->TypeIdent, cls))
+    const IdentRecord *named = DeclaringClass(cls);
+    if (!DescendsFrom(named, base->Type->TypeIdent) && !DescendsFrom(base->Type->TypeIdent, named))
       env_.Fatal(kErrTypeConflict);
     target = env_.Node(tkConst, env_.Var(cls), nullptr);
     result = cls->Type;

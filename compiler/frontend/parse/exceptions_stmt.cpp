@@ -469,4 +469,10 @@ void ExceptionParser::FailWhenParentFailed(IdentRecord *current) {
   env_.AppendLabel(goOn);
 }
 
+void ExceptionParser::ReleaseWhenConstructorFailed(ParseNode *pointer, IdentRecord *pointerType) {
+  uint32_t goOn = env_.NewLabel();
+  AppendWithInfo(env_.Node(tkFail, pointer, env_.Var(pointerType)), reinterpret_cast<const void *>(uintptr_t(goOn)));
+  env_.AppendLabel(goOn);
+}
+
 }  // namespace tv

@@ -34,6 +34,9 @@ class ExceptionParser {
   void LeaveTryLevels(int lowest);
   // True when `cls` descends from the class SYSEXCEPTION.
   static bool IsExceptionClass(const IdentRecord *cls);
+  // Behind the constructor call of NEW(p, Init) or p := NEW(T, Init): a
+  // constructor that failed returned nil, so the block goes and p is nil.
+  void ReleaseWhenConstructorFailed(ParseNode *pointer, IdentRecord *pointerType);
 
  private:
   TryLevel &PushTryLevel(uint32_t handler, uint32_t end);

@@ -241,13 +241,14 @@ void StatementParser::ParseRepeat() {
 }
 
 // for = FOR variable ":=" start (TO | DOWNTO) limit DO statement
-ParseNode *StatementParser::ForLimit(ParseNode *control) {
-  ParseNode *limit = env_.expr.ParseExpression();
+ParseNode *StatementParser::ForLimit(ParseNode *control, ParseNode *limit) {
   int size = control->Type->Size;
   if (IsIntegerKind(KindOf(control)) && IsIntegerKind(KindOf(limit)) && limit->Type->Size != size)
     limit = env_.pc.sizes.ConvertToSize(size, limit);
   CompareTypes(control->Type, limit->Type, env_.pc.diag());
-  if (IsVarNodeCode(limit->Code) || limit->Code == tkConstant) return limit;
+  // The limit is read once, before the control variable is assigned: a
+  // variable limit changed by the body does not move the end.
+  if (limit->Code == tkConstant) return limit;
   ++env_.st.forDepth;
   IdentRecord *slot = env_.FrameSlot(env_.routine().forSlots, env_.st.forDepth, 4, limit->Type, "FOR loops nested too deeply");
   ParseNode *slotNode = env_.Var(slot);
@@ -271,12 +272,24 @@ void StatementParser::ParseFor() {
   if (!IsIntegerKind(k) && k != tyChar && k != tyBoolean && k != tyEnum) env_.Fatal(kErrIllegalFor);
   if (IsIntegerKind(k) && IsIntegerKind(KindOf(start)) && start->Type->Size != control->Type->Size)
     start = env_.pc.sizes.ConvertToSize(control->Type->Size, start);
-  env_.Append(env_.Node(tkAssign, control, start, control->Type));
   bool ascending = env_.tok() == tkTo;
   if (!ascending && env_.tok() != tkDownto) env_.Expect(tkTo);
   int depthBefore = env_.st.forDepth;
   env_.next();
-  ParseNode *limit = ForLimit(control);
+  // Both bounds are evaluated before the control variable is assigned,
+  // the start first: a computed start waits in a slot of its own while
+  // the limit is evaluated.
+  ParseNode *limitExpr = env_.expr.ParseExpression();
+  bool startFirst = limitExpr->Code != tkConstant && start->Code != tkConstant && !IsVarNodeCode(start->Code);
+  if (startFirst) {
+    ++env_.st.forDepth;
+    IdentRecord *slot = env_.FrameSlot(env_.routine().forSlots, env_.st.forDepth, 4, control->Type,
+                                       "FOR loops nested too deeply");
+    env_.Append(env_.Node(tkAssign, env_.Var(slot), start, control->Type));
+    start = env_.Var(slot);
+  }
+  ParseNode *limit = ForLimit(control, limitExpr);
+  env_.Append(env_.Node(tkAssign, control, start, control->Type));
   uint32_t cont = env_.NewLabel(), test = env_.NewLabel(), body = env_.NewLabel();
   env_.AppendGoto(test);
   env_.AppendLabel(body);

@@ -41,7 +41,7 @@ class StatementParser {
   void ParseWhile();
   void ParseRepeat();
   void ParseFor();
-  ParseNode *ForLimit(ParseNode *control);
+  ParseNode *ForLimit(ParseNode *control, ParseNode *limit);
   // The ranges of one CASE by their low value, so that each label finds
   // its place in the table's ascending list without walking the list.
   struct CaseIndex {

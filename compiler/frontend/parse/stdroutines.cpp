@@ -391,9 +391,11 @@ ParseNode *StdRoutineParser::ObjectNewDispose(bool isNew, ParseNode *pointer, Pa
   call.instance = instance;
   ParseNode *ctor = env_.calls->ParseCall();
   Close();
-  if (isNew) return ctor;
   env_.Append(ctor);
-  return alloc;
+  if (!isNew) return alloc;
+  env_.exc->ReleaseWhenConstructorFailed(pointer, pointer->Type->TypeIdent ? pointer->Type->TypeIdent
+                                                                           : pointer->Type->Target);
+  return nullptr;
 }
 
 ParseNode *StdRoutineParser::ParseSizeOf() {

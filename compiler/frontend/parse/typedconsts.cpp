@@ -138,6 +138,9 @@ void TypedConstParser::ParseArrayConst(TypeRecord *type, int32_t offset) {
 
 void TypedConstParser::ParseRecordConst(TypeRecord *type, int32_t offset) {
   if (env_.tok() != tkLParen) env_.Fatal(kErrExpected, TokenText(tkLParen));
+  // An object's first dword is its VMT pointer, as a constructor stores
+  // it: without it a virtual method of the constant would jump nowhere.
+  if (type->Kind == tyObject && type->TypeIdent) AddAddress(offset, type->TypeIdent, nullptr, 0);
   std::vector<IdentRecord *> fields;
   CollectFields(type, fields);
   env_.NextRaw();

@@ -126,6 +126,12 @@ ClassMemberInfo *MemberOf(const IdentRecord *member);
 PropertyInfo *PropertyOf(const IdentRecord *property);
 void SetPropertyInfo(IdentRecord *property, PropertyInfo *info);
 inline bool IsClassType(const TypeRecord *t) { return t && (t->Kind == tyClass || t->Kind == tyObject); }
+// The identifier that declared a class or object type: an alias
+// (TAlias = TBase) names the same type, whose tables are the declaring
+// identifier's.
+inline const IdentRecord *DeclaringClass(const IdentRecord *id) {
+  return id && IsClassType(id->Type) && id->Type->TypeIdent ? id->Type->TypeIdent : id;
+}
 
 // ---- questions about classes and their members ------------------------------
 

@@ -31,7 +31,7 @@ struct FramePass {
 bool PassedAsAddress(const IdentRecord *routine, const IdentRecord *v) {
   const TypeRecord *t = v->Type;
   if (IsSelfParam(routine, v)) return false;
-  return t->Size > 4 || t->Kind == tyShortString || t->Kind == tyCString || t->Open;
+  return ValueParamPassedByAddress(t);
 }
 
 void LayoutParameter(FramePass &pass, IdentRecord *routine, IdentRecord *v) {
@@ -116,6 +116,8 @@ bool IsBigType(const TypeRecord *t) {
     default: return t->Size > 4;
   }
 }
+
+bool ValueParamPassedByAddress(const TypeRecord *t) { return t && (t->Open || IsBigType(t)); }
 
 bool HasBigResult(const TypeRecord *t) {
   if (!t) return false;

@@ -22,6 +22,10 @@ void TypLocation(TypeRecord *type, Diagnostics &diag);
 
 // Big types are passed by reference and returned through a hidden buffer.
 bool IsBigType(const TypeRecord *type);
+// A value parameter of this type arrives as the address of the caller's
+// value (the callee copies it into its frame): every structured value,
+// whatever its size, and every value larger than 4 bytes.
+bool ValueParamPassedByAddress(const TypeRecord *type);
 // Functions of this result type receive a hidden result pointer.
 bool HasBigResult(const TypeRecord *resultType);
 

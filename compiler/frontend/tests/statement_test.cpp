@@ -195,11 +195,12 @@ TEST(IfStatement, ElsePartGetsItsLabels) {
   EXPECT_EQ(p.list[5]->Info.label, labels->EndLabel);
 }
 
-TEST(ForStatement, LimitSlotOnlyForComputedLimits) {
+TEST(ForStatement, LimitSlotForEveryLimitButAConstant) {
   Parsed p = Parse("var i, n: Integer; begin for i := 1 to n do ; for i := 1 to 10 do ; for i := n + 1 downto n * 2 do ; end.");
   ASSERT_EQ(p.outcome.fatal, 0) << p.outcome.Describe();
-  // Three start assignments and one limit slot assignment.
-  EXPECT_EQ(p.Count(tkAssign), 4);
+  // Three start assignments, two limit slots (a variable limit is read
+  // once too) and a slot for the computed start of the third loop.
+  EXPECT_EQ(p.Count(tkAssign), 6);
   std::vector<ForInfo *> infos;
   for (CodeNode *n : p.list)
     if (n->Code == tkFor) infos.push_back(reinterpret_cast<ForInfo *>(n->Info.raw));

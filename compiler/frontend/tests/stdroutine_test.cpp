@@ -189,20 +189,26 @@ TEST(StdRoutineTrees, NewAndDisposeWithConstructorsOfObjectTypes) {
   ASSERT_EQ(o.fatal, 0) << o.Describe();
   std::vector<std::string> list;
   for (CodeNode *n : s.Statements()) list.push_back(Dump(n));
-  ASSERT_EQ(list.size(), 10u);
-  // NEW(p, Init): the allocation, then the constructor on p^.
+  ASSERT_EQ(list.size(), 16u);
+  // NEW(p, Init): the allocation, the constructor on p^, then the check
+  // that frees the block and clears p when the constructor failed (a
+  // FAIL node with the pointer and its type), jumping past to a label.
   EXPECT_EQ(list[0], "49(NEW,3(P,POBJ))");
   EXPECT_EQ(list[1], "100(INIT,28(112(36(P,-),TOBJ),92(#1,-)))");
+  EXPECT_EQ(list[2], "172(P,POBJ)");
+  EXPECT_EQ(list[3], "14");
   // DISPOSE(p, Done): the destructor on its instance, then the release.
-  EXPECT_EQ(list[2], "113(3(36(P,-),TOBJ),101(DONE,28(36(P,-),-)))");
-  EXPECT_EQ(list[3], "49(DISPOSE,3(P,POBJ))");
-  // The function form allocates a temporary (no name), constructs it and
-  // yields it, as a value and as an argument.
-  EXPECT_EQ(list[4], "49(NEW,3(,POBJ))");
-  EXPECT_EQ(list[5], "100(INIT,28(112(36(,-),TOBJ),92(#2,-)))");
-  EXPECT_EQ(list[6], "31(P,)");
-  EXPECT_EQ(list[7], "49(NEW,3(,POBJ))");
-  EXPECT_EQ(list[9], "46(KEEP,91(,-))");
+  EXPECT_EQ(list[4], "113(3(36(P,-),TOBJ),101(DONE,28(36(P,-),-)))");
+  EXPECT_EQ(list[5], "49(DISPOSE,3(P,POBJ))");
+  // The function form allocates a temporary (no name), constructs and
+  // checks it and yields it, as a value and as an argument.
+  EXPECT_EQ(list[6], "49(NEW,3(,POBJ))");
+  EXPECT_EQ(list[7], "100(INIT,28(112(36(,-),TOBJ),92(#2,-)))");
+  EXPECT_EQ(list[8], "172(,POBJ)");
+  EXPECT_EQ(list[10], "31(P,)");
+  EXPECT_EQ(list[11], "49(NEW,3(,POBJ))");
+  EXPECT_EQ(list[13], "172(,POBJ)");
+  EXPECT_EQ(list[15], "46(KEEP,91(,-))");
 }
 
 // A WRITELN of 100,000 items: every item reaches the tree, and the

@@ -157,17 +157,18 @@ SetConstructor *TreeBuilder::NewSetConstructor() { return heap_.New<SetConstruct
 // adds a node, and a withdrawn node never becomes shareable again, so the
 // newest node of a key is the only one that can match: the index keeps
 // just that one.
-CodeNode *TreeBuilder::FindShared(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info) {
+CodeNode *TreeBuilder::FindShared(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info,
+                                  const TypeRecord *type) {
   if (!sharing_) return nullptr;
   CodeNode *c = nullptr;
   if (!indexed_ || (!info && !left && !right)) {
-    c = FindInChain(code, left, right, info);
+    c = FindInChain(code, left, right, info, type);
   } else {
     ShareKey key{code, left, right, 0, 0};
     if (info && code == tkFloatNumber) key.real = *info->real;
     else if (info) key.raw = info->raw;
     auto it = shareIndex_.find(key);
-    if (it != shareIndex_.end() && it->second->Shareable) c = it->second;
+    if (it != shareIndex_.end() && it->second->Shareable && (!type || it->second->Type == type)) c = it->second;
   }
   if (!c) return nullptr;
   c->Shared = 1;
@@ -175,9 +176,11 @@ CodeNode *TreeBuilder::FindShared(int32_t code, CodeNode *left, CodeNode *right,
   return c;
 }
 
-CodeNode *TreeBuilder::FindInChain(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info) {
+CodeNode *TreeBuilder::FindInChain(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info,
+                                   const TypeRecord *type) {
   for (CodeNode *c = chains_[code & 1]; c; c = c->NextShare) {
     if (c->Code != code || !c->Shareable || c->Left != left || c->Right != right) continue;
+    if (type && c->Type != type) continue;
     if (info) {
       if (code == tkFloatNumber) {
         if (*c->Info.real != *info->real) continue;
@@ -266,10 +269,11 @@ CodeNode *TreeBuilder::NewCodeTreeNode(int32_t code, CodeNode *left, CodeNode *r
   return n;
 }
 
-CodeNode *TreeBuilder::NewCodeTreeLeaf(int32_t code, CodeInfo info) {
-  if (CodeNode *shared = FindShared(code, nullptr, nullptr, &info)) return shared;
+CodeNode *TreeBuilder::NewCodeTreeLeaf(int32_t code, CodeInfo info, TypeRecord *type) {
+  if (CodeNode *shared = FindShared(code, nullptr, nullptr, &info, type)) return shared;
   CodeNode *n = NewCodeNode(code, nullptr, nullptr);
   n->Info = info;
+  if (type) n->Type = type;
   PushShared(n);
   return n;
 }
@@ -372,7 +376,7 @@ CodeNode *TreeBuilder::BuildLeaf(ParseNode *node) {
     for (SetElement *e = node->Set->First; e; e = e->Next)
       if (e->Expr && !e->Tree) e->Tree = BuildCodeTree(e->Expr);
   }
-  CodeNode *n = NewCodeTreeLeaf(node->Code, info);
+  CodeNode *n = NewCodeTreeLeaf(node->Code, info, node->Code == tkConstant ? node->Type : nullptr);
   if (node->Code == tkSetConstant || node->Code == tkConstBlock) n->Type = node->Type;
   return n;
 }

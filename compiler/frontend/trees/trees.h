@@ -77,7 +77,9 @@ class TreeBuilder {
   // ---- code nodes ----
   CodeNode *BuildCodeTree(ParseNode *node);
   CodeNode *NewCodeTreeNode(int32_t code, CodeNode *left, CodeNode *right);
-  CodeNode *NewCodeTreeLeaf(int32_t code, CodeInfo info);
+  // A constant leaf with a type shares only a node of the same type: the
+  // generators read it (an ARRAY OF CONST tag, a written item).
+  CodeNode *NewCodeTreeLeaf(int32_t code, CodeInfo info, TypeRecord *type = nullptr);
   CodeNode *NewCodeTreeVar(int32_t code, IdentRecord *ident);
   CodeNode *NewCodeNode(int32_t code, CodeNode *left, CodeNode *right);
   CodeNode *NewEmptyCodeNode();
@@ -128,8 +130,9 @@ class TreeBuilder {
   // through an index instead of one by one.
   static constexpr int kIndexFrom = 32;
 
-  CodeNode *FindShared(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info);
-  CodeNode *FindInChain(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info);
+  CodeNode *FindShared(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info,
+                       const TypeRecord *type = nullptr);
+  CodeNode *FindInChain(int32_t code, CodeNode *left, CodeNode *right, const CodeInfo *info, const TypeRecord *type);
   static ShareKey KeyOf(const CodeNode *node);
   void BuildShareIndex();
   void DropShareIndex();

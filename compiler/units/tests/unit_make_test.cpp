@@ -89,6 +89,31 @@ TEST(UnitMake, BuildRecompilesEachUnitWithSourceOncePerCall) {
   EXPECT_EQ(other.completed, (Names{"P"}));
 }
 
+// Every missing unit of one USES clause is compiled before the file
+// resumes: one restart for the clause, in the clause's order, a unit
+// compiled early for another one not compiled again.
+TEST(UnitMake, MissingUnitsOfOneClauseCostOneRestart) {
+  FakeProject p;
+  p.Source("P.PAS", "PROGRAM P USES A B C");
+  p.Source("A.PAS", "UNIT A VALUE 1");
+  p.Source("B.PAS", "UNIT B USES A VALUE 2");
+  p.Source("C.PAS", "UNIT C USES B VALUE 3");
+  CallResult r = p.Call("P.PAS", true);
+  ASSERT_EQ(r.fatal, 0) << r.message;
+  EXPECT_EQ(r.started, (Names{"P", "A", "B", "C", "P"}));
+  EXPECT_EQ(r.completed, (Names{"A", "B", "C", "P"}));
+  EXPECT_EQ(r.seen["C"], 3u);
+
+  FakeProject q;
+  q.Source("P.PAS", "PROGRAM P USES B A");
+  q.Source("A.PAS", "UNIT A VALUE 1");
+  q.Source("B.PAS", "UNIT B USES A VALUE 2");
+  CallResult s = q.Call("P.PAS", true);
+  ASSERT_EQ(s.fatal, 0) << s.message;
+  EXPECT_EQ(s.started, (Names{"P", "B", "A", "B", "P"}));
+  EXPECT_EQ(s.completed, (Names{"A", "B", "P"}));
+}
+
 TEST(UnitMake, CircularUnitReferenceIsError37) {
   FakeProject p;
   p.Source("P.PAS", "PROGRAM P USES A");
