@@ -90,6 +90,7 @@ const
   CM_RELEASE = $807D;
   CM_TEXTCHANGED = $807E;
   CM_DEFAULTCANCEL = $807F;
+  CM_DDETERMINATED = $1002;
 
   { Component state bits of the visual framework. }
   StateDestroying = $8;
@@ -680,29 +681,7 @@ type
   end;
   TControlClass = class of TControl;
 
-  { The frame window of a form: the form is its client (frames and their
-    tool bars are completed by the forms' part). }
-  TFrameControl = class(TControl)
-  public
-    FResourceId: LongWord;
-    FResourceModule: LongWord;
-    FClient: TForm;
-    procedure SetupComponent; override;
-    property Client: TForm read FClient write FClient;
-  end;
-
-  { A top-level window with its frame; here with what the control core
-    needs of it: the window ids of its controls, its active control and
-    the flag of a form that a modal form blocks. }
-  TForm = class(TControl)
-  public
-    FNEXTWINDOWID: LongWord;
-    FACTIVECONTROL: TControl;
-    FLOCKED: Boolean;
-    procedure SetupComponent; override;
-    function GetAddWidth: LongInt;
-    function GetAddHeight: LongInt;
-  end;
+{$I FormsFormTypes.inc}
 
   { A pen: line colour, style, mix and width of one canvas. }
   TPen = class(TComponent)
@@ -1058,6 +1037,8 @@ type
     procedure HintTimerExpired;
     procedure RemoveHint;
     procedure ReportException(Sender: TObject; E: SysException);
+    function NewMenuItem(Item: TObject): LongInt;
+    procedure FreeMenuItem(Id: LongWord);
     property MainForm: TForm read FMAINFORM;
     property ShowMainForm: Boolean read FSHOWMAINFORM write FSHOWMAINFORM;
     property Terminated: Boolean read FTERMINATED;
@@ -1126,6 +1107,10 @@ function IndexInList(List: TList; Item: Pointer): LongInt;
 function ControlWndProc(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
 function DefaultWndProc(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
 procedure PopupMenuAt(Menu: TComponent; Control: TControl; X, Y: LongInt);
+function ShortCutText(Key: TKeyCode): String;
+function KeyRepeatCount(const Msg: TMessageRec): LongInt;
+function GetLongHint(const Hint: String): String;
+function GetShortHint(const Hint: String): String;
 
 function ColorToRGB(Color: TColor): TColor;
 function MakeRGB(Red, Green, Blue: Byte): TColor;
@@ -1164,10 +1149,17 @@ implementation
 {$I FormsFontRes.inc}
 {$I FormsUfd.inc}
 {$I FormsSetup.inc}
+{$I FormsFrame.inc}
+{$I FormsForm.inc}
+{$I FormsShortCut.inc}
+{$I FormsMenu.inc}
+{$I FormsMdi.inc}
+{$I FormsHint.inc}
 {$I FormsApp.inc}
 
 initialization
   InitForms;
+  InitMenus;
 finalization
   DoneForms;
 end.

@@ -290,6 +290,100 @@ const
   TXTBOX_TOPRIGHT = 2;
   TXTBOX_BOTTOMRIGHT = 3;
 
+  { Frames, scroll bars, menus, accelerators and activation. }
+  WM_SETWINDOWPARAMS = $0004;
+  WM_ADJUSTWINDOWPOS = $0008;
+  WM_FORMATFRAME = $0041;
+  WM_UPDATEFRAME = $0042;
+  WM_MINMAXFRAME = $0046;
+  WM_SETICON = $0047;
+  WM_TRANSLATEACCEL = $004B;
+  WM_QUERYTRACKINFO = $004C;
+  WM_CALCFRAMERECT = $0053;
+  WM_QUERYFRAMECTLCOUNT = $0059;
+  FCF_BORDER = $0200;
+  FCF_DLGBORDER = $0100;
+  FCF_NOBYTEALIGN = $1000;
+  FCF_DBE_APPSTAT = $80000000;
+  SWP_MINIMIZE = $0400;
+  SWP_MAXIMIZE = $0800;
+  SWP_RESTORE = $1000;
+  SWP_NOREDRAW = $0020;
+  QWL_STYLE = -2;
+  QWS_ID = -1;
+  WS_MINIMIZED = $01000000;
+  WS_MAXIMIZED = $00800000;
+  SBS_HORZ = 0;
+  SBS_VERT = 1;
+  SBM_SETSCROLLBAR = $01A0;
+  SBM_SETPOS = $01A1;
+  SBM_QUERYPOS = $01A2;
+  SBM_QUERYRANGE = $01A3;
+  SBM_SETTHUMBSIZE = $01A6;
+  SB_LINEUP = 1;
+  SB_LINEDOWN = 2;
+  SB_PAGEUP = 3;
+  SB_PAGEDOWN = 4;
+  SB_SLIDERTRACK = 5;
+  SB_SLIDERPOSITION = 6;
+  SB_ENDSCROLL = 7;
+  SV_CXBORDER = 26;
+  SV_CYBORDER = 27;
+  SV_CXDLGFRAME = 28;
+  SV_CYDLGFRAME = 29;
+  SV_CYTITLEBAR = 30;
+  SV_CYHSCROLL = 23;
+  SV_CXVSCROLL = 22;
+  SV_CXSIZEBORDER = 4;
+  SV_CYSIZEBORDER = 5;
+  SV_CYMENU = 35;
+  TF_MOVE = $000F;
+  TF_ALLINBOUNDARY = $0080;
+  MIT_END = -1;
+  MIT_NONE = -1;
+  MIS_TEXT = $0001;
+  MIS_SEPARATOR = $0004;
+  MIS_SUBMENU = $0010;
+  MS_ACTIONBAR = $0001;
+  MM_INSERTITEM = $0180;
+  MM_DELETEITEM = $0181;
+  MM_QUERYITEM = $0182;
+  MM_SETITEM = $0183;
+  MM_QUERYITEMCOUNT = $0184;
+  MM_QUERYITEMTEXT = $018B;
+  MM_SETITEMTEXT = $018E;
+  MM_ITEMIDFROMPOSITION = $0190;
+  MM_SETITEMATTR = $0192;
+  MM_QUERYITEMATTR = $0191;
+  MM_QUERYSELITEMID = $018A;
+  PU_POSITIONONITEM = $0001;
+  PU_HCONSTRAIN = $0002;
+  PU_VCONSTRAIN = $0004;
+  PU_MOUSEBUTTON1 = $0040;
+  PU_KEYBOARD = $0200;
+  AF_CHAR = $0001;
+  AF_VIRTUALKEY = $0002;
+  AF_SHIFT = $0008;
+  AF_CONTROL = $0010;
+  AF_ALT = $0020;
+  OD_MEMORY = 8;
+  PU_PELS = $0008;
+  GPIT_MICRO = $1000;
+  GPIA_ASSOC = $4000;
+  ROP_SRCCOPY = $00CC;
+  BBO_IGNORE = 2;
+  { Dynamic data exchange. }
+  WM_DDE_INITIATE = $00A0;
+  WM_DDE_REQUEST = $00A1;
+  WM_DDE_ACK = $00A2;
+  WM_DDE_DATA = $00A3;
+  WM_DDE_ADVISE = $00A4;
+  WM_DDE_UNADVISE = $00A5;
+  WM_DDE_POKE = $00A6;
+  WM_DDE_EXECUTE = $00A7;
+  WM_DDE_TERMINATE = $00A8;
+  WM_DDE_INITIATEACK = $00A9;
+
 type
   POINTL = record
     x, y: LongInt;
@@ -357,6 +451,38 @@ type
     hwnd, msg, mp1, mp2, time: LongWord;
     ptl: POINTL;
     reserved: LongWord;
+  end;
+
+  { The creation data of a frame window. }
+  FRAMECDATA = packed record
+    cb: Word;
+    flCreateFlags: LongWord;
+    hmodResources: Word;
+    idResources: Word;
+  end;
+  { What a frame answers to WM_QUERYTRACKINFO. }
+  TRACKINFO = record
+    cxBorder, cyBorder, cxGrid, cyGrid, cxKeyboard, cyKeyboard: LongInt;
+    rclTrack, rclBoundary: RECTL;
+    ptlMinTrackSize, ptlMaxTrackSize: POINTL;
+    fs: LongWord;
+  end;
+  PTRACKINFO = ^TRACKINFO;
+  { One item of a PM menu (MM_INSERTITEM, MM_QUERYITEM, MM_SETITEM). }
+  MENUITEM = packed record
+    iPosition: SmallInt;
+    afStyle: Word;
+    afAttribute: Word;
+    id: Word;
+    hwndSubMenu: LongWord;
+    hItem: LongWord;
+  end;
+  { One accelerator, and the table header before the entries. }
+  ACCEL = packed record
+    fs, key, cmd: Word;
+  end;
+  ACCELTABLEHEAD = packed record
+    cAccel, codepage: Word;
   end;
 
 function MakeLongSwapped(High, Low: Word): LongWord;
@@ -483,6 +609,29 @@ function GpiQueryFonts(Ps, Options: LongWord; Face: PChar; var Requested: LongIn
   Metrics: Pointer): LongInt; APIENTRY;
 function DevQueryCaps(Dc: LongWord; Start, Count: LongInt; Values: Pointer): LongWord; APIENTRY;
 function DevCloseDC(Dc: LongWord): LongWord; APIENTRY;
+
+function WinSetParent(Window, Parent, Redraw: LongWord): LongWord; APIENTRY;
+function WinSetActiveWindow(Desktop, Window: LongWord): LongWord; APIENTRY;
+function WinSetWindowUShort(Window: LongWord; Index: LongInt; Value: LongWord): LongWord; APIENTRY;
+function WinCreateMenu(Owner: LongWord; Template: Pointer): LongWord; APIENTRY;
+function WinLoadMenu(Owner, Module, Id: LongWord): LongWord; APIENTRY;
+function WinPopupMenu(Parent, Owner, Menu: LongWord; X, Y: LongInt; Id, Options: LongWord): LongWord; APIENTRY;
+function WinCreateAccelTable(AnchorBlock: LongWord; Table: Pointer): LongWord; APIENTRY;
+function WinDestroyAccelTable(Accel: LongWord): LongWord; APIENTRY;
+function WinSetAccelTable(AnchorBlock, Accel, Frame: LongWord): LongWord; APIENTRY;
+function WinQueryAccelTable(AnchorBlock, Frame: LongWord): LongWord; APIENTRY;
+function WinCopyAccelTable(Accel: LongWord; Table: Pointer; Size: LongWord): LongWord; APIENTRY;
+
+function DevOpenDC(AnchorBlock: LongWord; DcType: LongInt; Token: PChar; Count: LongInt; Data: Pointer;
+  Compatible: LongWord): LongWord; APIENTRY;
+function GpiCreatePS(AnchorBlock, Dc: LongWord; Size: Pointer; Options: LongWord): LongWord; APIENTRY;
+function GpiDestroyPS(Ps: LongWord): LongWord; APIENTRY;
+function GpiCreateBitmap(Ps: LongWord; Header: Pointer; Options: LongWord; Data, Info: Pointer): LongWord; APIENTRY;
+function GpiSetBitmap(Ps, Bitmap: LongWord): LongWord; APIENTRY;
+function GpiBitBlt(Target, Source: LongWord; Count: LongInt; Points: Pointer; Rop: LongInt; Options: LongWord): LongInt;
+  APIENTRY;
+function GpiSelectPalette(Ps, Palette: LongWord): LongWord; APIENTRY;
+function WinMapWindowPoints(FromWindow, ToWindow: LongWord; Points: Pointer; Count: LongInt): LongWord; APIENTRY;
 
 implementation
 
@@ -636,6 +785,35 @@ function GpiQueryFonts(Ps, Options: LongWord; Face: PChar; var Requested: LongIn
 function DevQueryCaps(Dc: LongWord; Start, Count: LongInt; Values: Pointer): LongWord; APIENTRY;
   external 'PMGPI' index 606;
 function DevCloseDC(Dc: LongWord): LongWord; APIENTRY; external 'PMGPI' index 604;
+
+function WinSetParent(Window, Parent, Redraw: LongWord): LongWord; APIENTRY; external 'PMWIN' index 865;
+function WinSetActiveWindow(Desktop, Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 851;
+function WinSetWindowUShort(Window: LongWord; Index: LongInt; Value: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 879;
+function WinCreateMenu(Owner: LongWord; Template: Pointer): LongWord; APIENTRY; external 'PMWIN' index 907;
+function WinLoadMenu(Owner, Module, Id: LongWord): LongWord; APIENTRY; external 'PMWIN' index 778;
+function WinPopupMenu(Parent, Owner, Menu: LongWord; X, Y: LongInt; Id, Options: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 937;
+function WinCreateAccelTable(AnchorBlock: LongWord; Table: Pointer): LongWord; APIENTRY; external 'PMWIN' index 713;
+function WinDestroyAccelTable(Accel: LongWord): LongWord; APIENTRY; external 'PMWIN' index 723;
+function WinSetAccelTable(AnchorBlock, Accel, Frame: LongWord): LongWord; APIENTRY; external 'PMWIN' index 850;
+function WinQueryAccelTable(AnchorBlock, Frame: LongWord): LongWord; APIENTRY; external 'PMWIN' index 798;
+function WinCopyAccelTable(Accel: LongWord; Table: Pointer; Size: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 709;
+
+function DevOpenDC(AnchorBlock: LongWord; DcType: LongInt; Token: PChar; Count: LongInt; Data: Pointer;
+  Compatible: LongWord): LongWord; APIENTRY; external 'PMGPI' index 610;
+function GpiCreatePS(AnchorBlock, Dc: LongWord; Size: Pointer; Options: LongWord): LongWord; APIENTRY;
+  external 'PMGPI' index 369;
+function GpiDestroyPS(Ps: LongWord): LongWord; APIENTRY; external 'PMGPI' index 379;
+function GpiCreateBitmap(Ps: LongWord; Header: Pointer; Options: LongWord; Data, Info: Pointer): LongWord; APIENTRY;
+  external 'PMGPI' index 598;
+function GpiSetBitmap(Ps, Bitmap: LongWord): LongWord; APIENTRY; external 'PMGPI' index 506;
+function GpiBitBlt(Target, Source: LongWord; Count: LongInt; Points: Pointer; Rop: LongInt; Options: LongWord): LongInt;
+  APIENTRY; external 'PMGPI' index 355;
+function GpiSelectPalette(Ps, Palette: LongWord): LongWord; APIENTRY; external 'PMGPI' index 578;
+function WinMapWindowPoints(FromWindow, ToWindow: LongWord; Points: Pointer; Count: LongInt): LongWord; APIENTRY;
+  external 'PMWIN' index 788;
 
 initialization
 end.

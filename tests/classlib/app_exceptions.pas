@@ -85,11 +85,12 @@ begin
   WinPostMsg(HWND_DESKTOP, MsgLater, 0, 0);
 end;
 
+{ (Freeing a main form may queue a WM_QUIT: the next run must not see it.) }
 procedure EndApplication;
 begin
-  while WinPeekMsg(GetThreadAnchorBlock, Q, 0, 0, 0, PM_REMOVE) <> 0 do ;
   Form.Free;
   Application.Free;
+  while WinPeekMsg(GetThreadAnchorBlock, Q, 0, 0, 0, PM_REMOVE) <> 0 do ;
 end;
 
 function Queued: Boolean;
