@@ -319,6 +319,8 @@ type
   public
     FControl: TControl;
     procedure SetHandled(Value: Boolean);
+    procedure SetResult(Value: LongWord);
+    procedure CallDefault;
   end;
 
   { The base of every visible component. }
