@@ -35,6 +35,8 @@ type
     function EvaluateShortCut(KeyCode: TKeyCode): Boolean; override;
     procedure Click; virtual;
   published
+    property Caption;
+    property Command;
     property OnClick: TNotifyEvent read FONCLICK write FONCLICK;
   end;
 

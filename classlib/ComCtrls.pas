@@ -44,6 +44,7 @@ type
     function Percent: LongInt;
     function BarText: String;
   published
+    property Caption;
     property BorderStyle: LongInt read FBorderStyle write SetBorderStyle;
     property Max: LongInt read FMax write SetMax;
     property Min: LongInt read FMin write SetMin;

@@ -123,6 +123,7 @@ type
     procedure DoDrawLine(var LineNo: LongInt; const Text: String);
     property Rows: SmallInt read FROWS;
   published
+    property Caption;
     property Alignment: TAlignment read FALIGNMENT write SetAlignment;
     property AutoSize: Boolean read FAUTOSIZE write SetAutoSize;
     property FocusControl: TControl read FFOCUSCONTROL write SetFocusControl;
@@ -142,6 +143,7 @@ type
     procedure Redraw(const Rect: TRect); override;
     procedure CMTextChanged(var Msg: TMessageRec); virtual CM_TEXTCHANGED;
   published
+    property Caption;
     property OnClick: TNotifyEvent read FOnClick write FOnClick;
   end;
 
