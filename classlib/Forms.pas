@@ -64,6 +64,9 @@
     table entry, heap size and mutex (the record's offsets 0, 0x10, 0x14,
     0x0c and 0x18); the two words at 4 and 8 are not used, since this
     heap keeps its free lists inside the segments that the table names.
+    The run-time's heap lock is a record of each module whose semaphore
+    the mutex handle only names: the library takes the host's lock record
+    itself, whose address the host's segment table carries behind it.
     After it the library frees none of the objects its initialisation
     made: they lie in the heap it gave up.
 

@@ -61,7 +61,7 @@ begin
   Copy := C;
 end;
 
-function Spec(const Text: String; Kind, B2, B3: Byte): Pointer;
+function FontBlock(const Text: String; Kind, B2, B3: Byte): Pointer;
 var
   B: PByteArray;
 begin
@@ -71,7 +71,7 @@ begin
   B^[Length(Text) + 1] := Kind;
   B^[Length(Text) + 2] := B2;
   B^[Length(Text) + 3] := B3;
-  Spec := B;
+  FontBlock := B;
 end;
 
 procedure ReadBack(P: Pointer);
@@ -99,7 +99,7 @@ begin
   F.FFONTINFO.lMaxBaselineExt := 400;
   Block('cell 400 high', F);
   Say('System Default Font!BOLD! gives the system default font: ' +
-    Yes(ReadFontResource(Spec('System Default Font!BOLD!', 1, 10, 0), 29) = Screen.GetSystemDefaultFont));
-  R := ReadFontResource(Spec('Helv!Odd', 1, 10, 0), 12);
+    Yes(ReadFontResource(FontBlock('System Default Font!BOLD!', 1, 10, 0), 29) = Screen.GetSystemDefaultFont));
+  R := ReadFontResource(FontBlock('Helv!Odd', 1, 10, 0), 12);
   if R = nil then Say('Helv!Odd is looked up whole: nil') else Say('Helv!Odd gave ' + R.GetName);
 end.

@@ -4,6 +4,7 @@
   os2only: the class library runs on os2run's Presentation Manager
   output: colours: red child FF0000 parent flag yes, own child 00FF00
   output: the child's own colour: 0000FF, parent flag no; the parent's next colour reaches it: no
+  output: colour parameters set from outside: Color 123456, PenColor 654321
   output: font parameter 10.Helv: Helv 10 points, the screen's yes
   output: font parameter without a point: unchanged yes
   output: command 300: OnCommand cleared it, CommandEvent no, to the default no
@@ -13,11 +14,13 @@
 }
 { Input and its routing: a parent's colour reaches the children whose
   ParentColor is set, and a child that sets its own colour leaves them; a
-  font presentation parameter with a point size gives the screen's font,
-  one without a point is ignored; WM_COMMAND goes to OnCommand and, while
-  not cleared, to COMMANDEVENT, and counts as handled when cleared; a
-  press on a sub-object without a handler reaches its container in the
-  container's co-ordinates, a press on a plain child does not. }
+  colour presentation parameter set on the window from outside becomes
+  the control's colour; a font presentation parameter with a point size
+  gives the screen's font, one without a point is ignored; WM_COMMAND goes
+  to OnCommand and, while not cleared, to COMMANDEVENT, and reaches the
+  default handling only when not cleared; a press on a sub-object without
+  a handler reaches its container in the container's co-ordinates, a press
+  on a plain child does not. }
 program InputRouting;
 
 uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, TestOut;
@@ -42,6 +45,7 @@ var
   Events: TEvents;
   Text: String;
   Before: TFont;
+  Rgb: LongWord;
 
 procedure TCommander.CommandEvent(var Command: TCommand);
 begin
@@ -113,6 +117,12 @@ begin
     Yes(RedChild.ParentColor);
   Say(Text + '; the parent''s next colour reaches it: ' + Yes(RedChild.Color = clYellow));
 
+  Rgb := $123456;
+  WinSetPresParam(OwnChild.Handle, PP_BACKGROUNDCOLOR, 4, @Rgb);
+  Rgb := $654321;
+  WinSetPresParam(OwnChild.Handle, PP_FOREGROUNDCOLOR, 4, @Rgb);
+  Say('colour parameters set from outside: Color ' + Copy(Hex(OwnChild.Color), 3, 6) + ', PenColor ' +
+    Copy(Hex(OwnChild.PenColor), 3, 6));
   SetFontText(Plain, '10.Helv');
   Say('font parameter 10.Helv: ' + Plain.Font.GetName + ' ' + Num(Plain.Font.PointSize) + ' points, the screen''s ' +
     Yes(Plain.Font = Screen.GetFontFromPointSize('Helv', 10)));

@@ -10,6 +10,7 @@
   output: the program's TShared is one in the library: yes, a TComponent is not: no
   output: freed here what the library allocated, and the reverse: yes
   output: a block the program freed is the library's next: yes
+  output: both modules allocating at once on two threads: heap intact yes
 }
 { The palette library's set-up: the host hands its heap, screen,
   application, clipboard and empty string to the library through
@@ -17,7 +18,10 @@
   are freed by the other, an object of a class that both modules define
   (each with its own class record) passes the other's `is` test, and the
   library answers with the program's objects (and, before the set-up,
-  with its own, and its `is` test tells the classes apart). }
+  with its own, and its `is` test tells the classes apart); the library
+  takes the host's heap lock, so a thread allocating through the library
+  and one allocating in the program at the same time keep the heap
+  whole. }
 program PaletteSetup;
 
 uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, TestOut;
@@ -37,12 +41,50 @@ function LibApplication: TApplication; external 'PALHOST' name 'LIBAPPLICATION';
 function LibEmpty: PString; external 'PALHOST' name 'LIBEMPTY';
 function LibDesigner: Boolean; external 'PALHOST' name 'LIBDESIGNER';
 
+const
+  Rounds = 20000;
+
 var
   Setup: TPaletteSetupRecord;
+  Tid, Started: LongWord;
+  Broken: Boolean;
   Mine: TShared;
   Plain: TComponent;
   Theirs: TObject;
   P, Q: Pointer;
+
+{ Allocates through the library: blocks of several sizes, each filled
+  with a mark and checked before it goes back. }
+function Churn(Parameter: Pointer): LongInt;
+var
+  I, K, Size: LongInt;
+  B: PByteArray;
+begin
+  for I := 1 to Rounds do begin
+    Size := 16 + (I mod 7) * 40;
+    B := LibGetMem(Size);
+    for K := 0 to Size - 1 do B^[K] := $5A;
+    for K := 0 to Size - 1 do
+      if B^[K] <> $5A then Broken := True;
+    LibFreeMem(B, Size);
+  end;
+  Churn := LongInt(Parameter);
+end;
+
+procedure ChurnHere;
+var
+  I, K, Size: LongInt;
+  B: PByteArray;
+begin
+  for I := 1 to Rounds do begin
+    Size := 24 + (I mod 5) * 56;
+    GetMem(B, Size);
+    for K := 0 to Size - 1 do B^[K] := $A5;
+    for K := 0 to Size - 1 do
+      if B^[K] <> $A5 then Broken := True;
+    FreeMem(B, Size);
+  end;
+end;
 
 begin
   Application := TApplication.Create;
@@ -80,6 +122,11 @@ begin
   Q := LibGetMem(2000);
   Say('a block the program freed is the library''s next: ' + Yes(Q = P));
   LibFreeMem(Q, 2000);
+  Broken := False;
+  Tid := BeginThread(nil, 65536, @Churn, nil, 0, Started);
+  ChurnHere;
+  DosWaitThread(Tid, 0);
+  Say('both modules allocating at once on two threads: heap intact ' + Yes(not Broken));
   Mine.Free;
   Plain.Free;
   Application.Free;
