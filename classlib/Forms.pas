@@ -70,6 +70,31 @@
     After it the library frees none of the objects its initialisation
     made: they lie in the heap it gave up.
 
+  - A running SHOWMODAL watches a record on its own stack, which the
+    form's DISMISSDLG and DESTROY fill in: a form freed by a handler ends
+    its loop with cmCancel, and its level of disabled forms comes back.
+    A SHOWMODAL beyond the 50 levels of the modal stack raises
+    EModalDepth before anything changes.  A control freed by one of its
+    own message handlers is not touched after the handler returns.
+  - Window ids of destroyed controls and internal command ids of freed
+    menu items are given out again; none passes $FFFF, and a creation
+    that finds none free raises an exception.
+  - A menu item's short cut set to none, or its destruction, removes its
+    own entries from the form (its key and the key's case twin with its
+    command), not those of other items with the same command.
+  - Pointers that arrive in messages are used only when this program
+    registered them: a default or cancel button must be a control of the
+    form, a dragged control one whose drag the program runs, an ended
+    conversation one of its own conversation windows.  A DDE block is
+    checked against the size of its memory before its name and data are
+    read.  A DDE client waits for an answer in the message loop, at most
+    WaitLimit milliseconds; an update of an advised item does not count
+    as the answer to a waiting request.
+  - The hint bubble saves exactly the rectangle it then covers, in a
+    24-bit bitmap, and puts that back.
+  - An MDI child brought to the top is reported to its MDI form when PM
+    does not activate its frame (PM activates main windows only).
+
   The older build (OLDBUILD) differs where the class library of the alias
   tool differs: its window class is "Torva-Pascal/2 V2.0 Window", its
   window-creation failure shows a fixed English text, its negative colour
@@ -687,6 +712,7 @@ type
   TControlClass = class of TControl;
 
 {$I FormsFormTypes.inc}
+{$I FormsDdeTypes.inc}
 
   { A pen: line colour, style, mix and width of one canvas. }
   TPen = class(TComponent)
@@ -1099,6 +1125,9 @@ var
     designer, and the reader's second designer flag. }
   DesignerFallback: Boolean;
   SetupHook: TSetupHook;
+  { The class of icons (the graphics part registers it); nil: forms keep
+    no icon copies. }
+  IconClass: TGraphicClass;
 
 procedure RegisterAutomaticForm(FormClass: TComponentClass; var FormVariable);
 function SendMsg(Window, Msg, Param1, Param2: LongWord): LongWord;
@@ -1116,6 +1145,8 @@ function ShortCutText(Key: TKeyCode): String;
 function KeyRepeatCount(const Msg: TMessageRec): LongInt;
 function GetLongHint(const Hint: String): String;
 function GetShortHint(const Hint: String): String;
+function MakeDdeStruct(Partner: LongWord; const ItemName: String; Status, Format: Word; Data: Pointer;
+  DataLength: LongInt): Pointer;
 
 function ColorToRGB(Color: TColor): TColor;
 function MakeRGB(Red, Green, Blue: Byte): TColor;
@@ -1160,6 +1191,8 @@ implementation
 {$I FormsMenu.inc}
 {$I FormsMdi.inc}
 {$I FormsHint.inc}
+{$I FormsDrag.inc}
+{$I FormsDde.inc}
 {$I FormsApp.inc}
 
 initialization

@@ -143,6 +143,11 @@ function DosQueryProcAddr(Module, Ordinal: LongWord; Name: PChar; var Address: P
 function DosFreeModule(Module: LongWord): LongWord; APIENTRY;
 function DosQueryDBCSEnv(Size: LongWord; Country: Pointer; Buffer: Pointer): LongWord; APIENTRY;
 
+function DosAllocSharedMem(var Block: Pointer; Name: PChar; Size, Flags: LongWord): LongWord; APIENTRY;
+function DosGiveSharedMem(Block: Pointer; Pid, Flags: LongWord): LongWord; APIENTRY;
+function DosFreeMem(Block: Pointer): LongWord; APIENTRY;
+function DosQueryMem(Block: Pointer; var Size, Flags: LongWord): LongWord; APIENTRY;
+
 implementation
 
 function MakeLong(Low, High: Word): LongWord;
@@ -199,6 +204,12 @@ function DosQueryProcAddr(Module, Ordinal: LongWord; Name: PChar; var Address: P
 function DosFreeModule(Module: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 322;
 function DosQueryDBCSEnv(Size: LongWord; Country: Pointer; Buffer: Pointer): LongWord; APIENTRY;
   external 'NLS' index 6;
+
+function DosAllocSharedMem(var Block: Pointer; Name: PChar; Size, Flags: LongWord): LongWord; APIENTRY;
+  external 'DOSCALLS' index 300;
+function DosGiveSharedMem(Block: Pointer; Pid, Flags: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 303;
+function DosFreeMem(Block: Pointer): LongWord; APIENTRY; external 'DOSCALLS' index 304;
+function DosQueryMem(Block: Pointer; var Size, Flags: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 306;
 
 initialization
 end.

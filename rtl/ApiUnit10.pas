@@ -297,6 +297,7 @@ const
   WM_UPDATEFRAME = $0042;
   WM_MINMAXFRAME = $0046;
   WM_SETICON = $0047;
+  WM_QUERYICON = $0048;
   WM_TRANSLATEACCEL = $004B;
   WM_QUERYTRACKINFO = $004C;
   WM_CALCFRAMERECT = $0053;
@@ -372,7 +373,28 @@ const
   GPIA_ASSOC = $4000;
   ROP_SRCCOPY = $00CC;
   BBO_IGNORE = 2;
+  DM_ENDCONVERSATION = $032B;
+  DMFL_TARGETSUCCESSFUL = 1;
+  DMFL_TARGETFAIL = 2;
+  DOR_NODROP = 0;
+  DOR_DROP = 1;
+  DOR_NEVERDROP = 3;
+  DO_DEFAULT = $BFFE;
+  DO_UNKNOWN = $BFFF;
+  DO_COPY = $0010;
+  DO_MOVE = $0020;
+  DO_LINK = $0018;
+  DRG_ICON = 1;
+  VK_ENDDRAG = $38;
   { Dynamic data exchange. }
+  DDE_FACK = $0001;
+  DDE_FACKREQ = $0008;
+  DDE_FRESPONSE = $0010;
+  DDE_NOTPROCESSED = $0020;
+  DDE_FAPPSTATUS = $FF00;
+  DDEFMT_TEXT = 1;
+  DDEPM_RETRY = 1;
+  DDECTXT_CASESENSITIVE = 1;
   WM_DDE_INITIATE = $00A0;
   WM_DDE_REQUEST = $00A1;
   WM_DDE_ACK = $00A2;
@@ -483,6 +505,30 @@ type
   end;
   ACCELTABLEHEAD = packed record
     cAccel, codepage: Word;
+  end;
+
+  { Direct manipulation: the drag's header, one item, its image. }
+  DRAGINFO = packed record
+    cbDraginfo: LongWord;
+    cbDragitem, usOperation: Word;
+    hwndSource: LongWord;
+    xDrop, yDrop: SmallInt;
+    cditem, usReserved: Word;
+  end;
+  PDRAGINFO = ^DRAGINFO;
+  DRAGITEM = packed record
+    hwndItem, ulItemID: LongWord;
+    hstrType, hstrRMF, hstrContainerName, hstrSourceName, hstrTargetName: LongWord;
+    cxOffset, cyOffset: SmallInt;
+    fsControl, fsSupportedOps: Word;
+  end;
+  PDRAGITEM = ^DRAGITEM;
+  DRAGIMAGE = packed record
+    cb, cptl: Word;
+    hImage: LongWord;
+    cx, cy: LongInt;
+    fl: LongWord;
+    cxOffset, cyOffset: SmallInt;
   end;
 
 function MakeLongSwapped(High, Low: Word): LongWord;
@@ -632,6 +678,26 @@ function GpiBitBlt(Target, Source: LongWord; Count: LongInt; Points: Pointer; Ro
   APIENTRY;
 function GpiSelectPalette(Ps, Palette: LongWord): LongWord; APIENTRY;
 function WinMapWindowPoints(FromWindow, ToWindow: LongWord; Points: Pointer; Count: LongInt): LongWord; APIENTRY;
+
+function DrgAllocDraginfo(Count: LongWord): Pointer; APIENTRY;
+function DrgFreeDraginfo(Info: Pointer): LongWord; APIENTRY;
+function DrgAccessDraginfo(Info: Pointer): LongWord; APIENTRY;
+function DrgQueryDragitemPtr(Info: Pointer; Index: LongWord): Pointer; APIENTRY;
+function DrgAddStrHandle(Text: PChar): LongWord; APIENTRY;
+function DrgSetDragitem(Info, Item: Pointer; Size, Index: LongWord): LongWord; APIENTRY;
+function DrgDeleteDraginfoStrHandles(Info: Pointer): LongWord; APIENTRY;
+function DrgDrag(Source: LongWord; Info, Images: Pointer; Count: LongWord; Terminate: LongInt;
+  Reserved: Pointer): LongWord; APIENTRY;
+function DrgVerifyTrueType(Item: Pointer; TypeText: PChar): LongWord; APIENTRY;
+function DrgQueryNativeRMF(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY;
+function DrgQueryTrueType(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY;
+function DrgQueryStrName(Handle, Size: LongWord; Buffer: PChar): LongWord; APIENTRY;
+function DrgSendTransferMsg(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
+
+function WinDdeInitiate(Client: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
+function WinDdeRespond(Client, Server: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
+function WinDdePostMsg(ToWindow, FromWindow, Msg: LongWord; Block: Pointer; Options: LongWord): LongWord; APIENTRY;
+function WinGetCurrentTime(AnchorBlock: LongWord): LongWord; APIENTRY;
 
 implementation
 
@@ -814,6 +880,29 @@ function GpiBitBlt(Target, Source: LongWord; Count: LongInt; Points: Pointer; Ro
 function GpiSelectPalette(Ps, Palette: LongWord): LongWord; APIENTRY; external 'PMGPI' index 578;
 function WinMapWindowPoints(FromWindow, ToWindow: LongWord; Points: Pointer; Count: LongInt): LongWord; APIENTRY;
   external 'PMWIN' index 788;
+
+function DrgAllocDraginfo(Count: LongWord): Pointer; APIENTRY; external 'PMDRAG' index 34;
+function DrgFreeDraginfo(Info: Pointer): LongWord; APIENTRY; external 'PMDRAG' index 39;
+function DrgAccessDraginfo(Info: Pointer): LongWord; APIENTRY; external 'PMDRAG' index 32;
+function DrgQueryDragitemPtr(Info: Pointer; Index: LongWord): Pointer; APIENTRY; external 'PMDRAG' index 46;
+function DrgAddStrHandle(Text: PChar): LongWord; APIENTRY; external 'PMDRAG' index 33;
+function DrgSetDragitem(Info, Item: Pointer; Size, Index: LongWord): LongWord; APIENTRY; external 'PMDRAG' index 57;
+function DrgDeleteDraginfoStrHandles(Info: Pointer): LongWord; APIENTRY; external 'PMDRAG' index 36;
+function DrgDrag(Source: LongWord; Info, Images: Pointer; Count: LongWord; Terminate: LongInt;
+  Reserved: Pointer): LongWord; APIENTRY; external 'PMDRAG' index 38;
+function DrgVerifyTrueType(Item: Pointer; TypeText: PChar): LongWord; APIENTRY; external 'PMDRAG' index 60;
+function DrgQueryNativeRMF(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY; external 'PMDRAG' index 47;
+function DrgQueryTrueType(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY; external 'PMDRAG' index 51;
+function DrgQueryStrName(Handle, Size: LongWord; Buffer: PChar): LongWord; APIENTRY; external 'PMDRAG' index 49;
+function DrgSendTransferMsg(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY; external 'PMDRAG' index 54;
+
+function WinDdeInitiate(Client: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
+  external 'PMWIN' index 718;
+function WinDdeRespond(Client, Server: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
+  external 'PMWIN' index 720;
+function WinDdePostMsg(ToWindow, FromWindow, Msg: LongWord; Block: Pointer; Options: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 719;
+function WinGetCurrentTime(AnchorBlock: LongWord): LongWord; APIENTRY; external 'PMWIN' index 750;
 
 initialization
 end.

@@ -4,6 +4,7 @@
   pmpicture: desktop
   os2only: the class library runs on os2run's Presentation Manager
   output: ids 00001000 00001001, after both were freed 00001000
+  output: ids up to 0000FFFF, then EOutOfMenuIds
   output: "Ctrl+F1" "Alt+X" "Shift+Del" "Ctrl+Shift+A" "Ctrl+Alt+Enter" "F12" "Ctrl+9" ""
   output: stored with a tab: yes; read back "~Open\tCtrl+O"; on the action bar "~File"
   output: break: "-" then ""
@@ -25,6 +26,7 @@
   output: command 00008002
   output: command 00008002
   output: popup
+  output: popup menu init
   pel: 200 536 408080
   pel: 112 510 000000
   pel: 290 374 000000
@@ -37,7 +39,8 @@
   items (the long hint becomes the application's hint text), a key in the
   open menu (the form's hook), choosing an item (OnClick, then the
   item's command to the form), the accelerator of a changed short cut,
-  and a popup menu shown by the right button. }
+  and a popup menu shown by the right button, whose opening reaches the
+  form through the screen's popup-menu window. }
 program Menus;
 
 uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, TestOut;
@@ -77,6 +80,7 @@ end;
 procedure THandlers.Init(Sender: TObject; AMenu: TMenu; Entry: TMenuItem);
 begin
   if (Sender = Form) and (AMenu = Bar) and (Entry <> nil) then Say('menu init: ' + Entry.Name);
+  if (Sender = Form) and (AMenu = Popup) then Say('popup menu init');
 end;
 
 procedure THandlers.Ended(Sender: TObject; AMenu: TMenu; Entry: TMenuItem);
@@ -145,6 +149,8 @@ end;
 var
   A, B, C, Loose: TMenuItem;
   S1: String;
+  Many: TList;
+  M: Pointer;
 begin
   Application := TApplication.Create;
   H := THandlers.Create;
@@ -156,6 +162,23 @@ begin
   C := TMenuItem.Create(nil);
   Say('ids ' + S1 + ', after both were freed ' + Hex(C.InternalCommand));
   C.Free;
+  { Ids end at $FFFF: the item after the last one is refused. }
+  Many := TList.Create;
+  try
+    while Many.Count < $10000 do Many.Add(TMenuItem.Create(nil));
+    Say('no end of ids');
+  except
+    on E: Exception do begin
+      M := Many.List^[Many.Count - 1];
+      Say('ids up to ' + Hex(TMenuItem(M).InternalCommand) + ', then ' + E.ClassName);
+    end;
+  end;
+  while Many.Count > 0 do begin
+    M := Many.List^[Many.Count - 1];
+    TMenuItem(M).Free;
+    Many.Delete(Many.Count - 1);
+  end;
+  Many.Free;
   Say('"' + ShortCutText(kbCtrlF1) + '" "' + ShortCutText(kbAltX) + '" "' + ShortCutText(kbShiftDel) + '" "' +
     ShortCutText(kbCtrlBit or kbShiftBit or kbCharBit or Ord('a')) + '" "' +
     ShortCutText(kbEnter or kbCtrlBit or kbAltBit) + '" "' + ShortCutText(kbF12) + '" "' +
