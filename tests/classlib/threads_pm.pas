@@ -5,14 +5,16 @@
   output: results 11 and 22
   output: OnTerminate on the main thread: 2 of 2
   output: 1000 runs freed 1000, results right: yes
-  output: priority given at creation: 6
+  output: priorities: 0=0100 1=0200 2=0200 3=0200 4=0210 5=021F 6=0300
 }
 { Thread objects of a Presentation Manager program: Synchronize from two
   threads runs every call on the main thread, while the main thread waits
   in WaitFor (which keeps serving its queue); WaitFor answers each
   thread's return value; OnTerminate runs on the main thread; a thousand
   FreeOnTerminate threads, each waited for, are freed once each (a double
-  free would be the heap's error). }
+  free would be the heap's error); each of the seven priorities gives its
+  class and delta (from a thread that starts at level 0, so the lowered
+  ones stay at 0). }
 program ThreadsPM;
 
 uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, TestOut;
@@ -33,6 +35,16 @@ var
   A, B, W: TWorker;
   Events: TEvents;
   RA, RB: LongInt;
+  S: String;
+
+{ The priority word of the calling thread's information block (class
+  shl 8 + level). }
+function ThreadPriority: LongWord; assembler;
+asm
+  DB 100,161,12,0,0,0
+  MOV EAX,[EAX+4]
+  MOV Result,EAX
+end;
 
 function ThreadOrdinal: LongWord; assembler;
 asm
@@ -60,6 +72,7 @@ begin
   if LongInt(Parameter) < 1000 then
     for K := 1 to 50 do Synchronize(Count);
   ReturnValue := LongInt(Parameter);
+  if LongInt(Parameter) = 5000 then ReturnValue := ThreadPriority;
 end;
 
 procedure TEvents.Ended(Sender: TObject);
@@ -100,10 +113,13 @@ begin
   end;
   Say('1000 runs freed ' + Num(Freed) + ', results right: ' + Yes(Wrong = 0));
 
-  W := TWorker.CreateEx(False, 65536, 6, Pointer(1000));
-  W.WaitFor;
-  Say('priority given at creation: ' + Num(W.Priority));
-  W.Free;
+  S := 'priorities:';
+  for I := 0 to 6 do begin
+    W := TWorker.CreateEx(False, 65536, I, Pointer(5000));
+    S := S + ' ' + Num(I) + '=' + Copy(Hex(W.WaitFor), 5, 4);
+    W.Free;
+  end;
+  Say(S);
   Application.Free;
   Events.Free;
 end.
