@@ -9,8 +9,9 @@
   - A memo line of 255 characters keeps its line end: a line goes into
     the window through a buffer large enough for the line and its LF.
   - The edit sets its window text itself (an empty text stays empty).
-  - An edit filter that rejects a key takes it away from the entry field;
-    OnKeyPress, which the framework runs before the filter, has seen it. }
+  - The numbers-only filter takes a refused character before the
+    framework decodes the key, so it reaches neither OnKeyPress nor the
+    entry field. }
 unit StdCtrls;
 
 interface
@@ -56,6 +57,7 @@ type
     procedure DestroyWnd; override;
     procedure OwnerNotification(var Msg: TMessageRec); override;
     procedure FontChange; override;
+    procedure WMChar(var Msg: TMessageRec); virtual WM_CHAR;
     procedure AdjustHeight; virtual;
     procedure Change; virtual;
     function GetText: String;

@@ -38,10 +38,12 @@
   output: enter E2
   output: E1 "1-2.+3", E2 "AB", E3 "Compx"
   output: after the right key: "Comp", extension "ut"
+  output: E1 OnKeyPress saw "1-2.+3"
 }
 { The standard controls: the mnemonic and line-break helpers, strict
   rectangle inclusion, the edit's limit, its numbers-only filter (letters
-  and the blank are refused; digits, "+", "-" and "." pass), upper-case
+  and the blank are refused, before OnKeyPress sees them; digits, "+",
+  "-" and "." pass), upper-case
   conversion, the proposed extension (cursor right at the end takes its
   first letter, typing clears it), a label's mnemonic focusing its
   FocusControl, the memo's line table (insert at the count appends,
@@ -60,6 +62,7 @@ type
     procedure Enter(Sender: TObject);
     procedure E3Change(Sender: TObject);
     procedure E3Key(Sender: TObject; var Key: Char);
+    procedure E1Key(Sender: TObject; var Key: Char);
   end;
 
 var
@@ -69,7 +72,7 @@ var
   L1, L2: TLabel;
   M, M2: TMemo;
   Events: TEvents;
-  AfterRight: String;
+  AfterRight, E1Keys: String;
 
 function Shown(const S: String): String;
 var
@@ -133,6 +136,7 @@ begin
     Say('enter E2');
     Say('E1 "' + E1.Text + '", E2 "' + E2.Text + '", E3 "' + E3.Text + '"');
     Say('after the right key: "' + AfterRight + '"');
+    Say('E1 OnKeyPress saw "' + E1Keys + '"');
     Quit(Form.Handle);
   end;
 end;
@@ -140,6 +144,11 @@ end;
 procedure TEvents.E3Change(Sender: TObject);
 begin
   if (Sender = E3) and (E3.Text = 'Compx') then Say('E3 change: "' + E3.Text + '", extension "' + E3.TextExtension + '"');
+end;
+
+procedure TEvents.E1Key(Sender: TObject; var Key: Char);
+begin
+  if Sender = E1 then E1Keys := E1Keys + Key;
 end;
 
 { Before the "x" is typed: the text and extension the right key left. }
@@ -258,6 +267,7 @@ begin
   Form.SetWindowPos(20, 20, 400, 300);
   E1 := NewEdit('E1', 250);
   E1.NumbersOnly := True;
+  E1.OnKeyPress := Events.E1Key;
   E2 := NewEdit('E2', 210);
   E2.CharCase := ecUpperCase;
   E3 := NewEdit('E3', 170);
