@@ -9,15 +9,13 @@
   - The box grows to hold its last button: the button that first passes
     the screen's width less 200 pels ends the row, and the box is made
     wide enough for it.
-  - The buttons are push buttons that carry the caption and modal result
-    of their kind; the bitmap buttons with glyphs and the box's icons
-    belong to the bitmap classes, which this build does not have, so
-    the text margin is the same for every box type. }
+  - The box shows no icon (the image control is not part of this build),
+    so the text margin is the same for every box type. }
 unit Dialogs;
 
 interface
 
-uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, ExtCtrls, StdCtrls, Buttons;
+uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, Graphics, ExtCtrls, StdCtrls, Buttons;
 
 const
   mbYes = $0001;
@@ -49,10 +47,10 @@ type
 
 function MessageDialog(const Text: String; BoxType: LongInt; Buttons: LongWord): LongInt;
 function ErrorDialog(const Text: String): LongInt;
-{ A push button of a dialog with the caption and modal result of its
-  kind (the bit's index in the button table plus one). }
-function InsertDialogButton(Parent: TControl; ALeft, ABottom, AWidth, AHeight, Kind: LongInt;
-  const ACaption, AHint: String): TButton;
+{ A bit button of a dialog: placed, a tab stop, with its hint, its kind
+  (glyph, caption and modal result of the kind) and then the caption. }
+function InsertBitBtn(Parent: TControl; ALeft, ABottom, AWidth, AHeight: LongInt; Kind: TBitBtnKind;
+  const ACaption, AHint: String): TBitBtn;
 { The answer of MessageDialog for a modal result. }
 function AnswerOf(ModalResult: TCommand): LongInt;
 
@@ -63,8 +61,8 @@ const
   ButtonTexts: array[0..ButtonCount - 1] of Word = (65032, 65034, 65002, 65004, 65036, 65038, 65040, 65028, 65006);
   DefaultCaptions: array[0..ButtonCount - 1] of String[15] = ('~Yes', '~No', '~Ok', '~Cancel', '~Abort',
     '~Retry', '~Ignore', '~All', '~Help');
-  ButtonResults: array[0..ButtonCount - 1] of TCommand = (cmYes, cmNo, cmOk, cmCancel, cmAbort, cmRetry, $803A,
-    $803B, cmNull);
+  ButtonKinds: array[0..ButtonCount - 1] of TBitBtnKind = (bkYes, bkNo, bkOk, bkCancel, bkAbort, bkRetry, bkIgnore,
+    bkAll, bkHelp);
   StateDesigning = $1;
 
 var
@@ -122,7 +120,7 @@ var
   Kinds: array[0..ButtonCount - 1] of LongInt;
   Row, I, Used, BoxWidth, L, X: LongInt;
   Text: TLabel;
-  B, First: TButton;
+  B, First: TBitBtn;
   FontHeight: LongInt;
 begin
   inherited SetupShow;
@@ -155,7 +153,7 @@ begin
   First := nil;
   X := 10;
   for I := 0 to Row - 1 do begin
-    B := InsertDialogButton(Self, X, 10, 90, 30, Kinds[I] + 1, ButtonCaptions[Kinds[I]], '');
+    B := InsertBitBtn(Self, X, 10, 90, 30, ButtonKinds[Kinds[I]], ButtonCaptions[Kinds[I]], '');
     if First = nil then First := B;
     X := X + 100;
   end;
@@ -164,20 +162,17 @@ end;
 
 { ---- The one-call interface --------------------------------------------------------------------- }
 
-function InsertDialogButton(Parent: TControl; ALeft, ABottom, AWidth, AHeight, Kind: LongInt;
-  const ACaption, AHint: String): TButton;
+function InsertBitBtn(Parent: TControl; ALeft, ABottom, AWidth, AHeight: LongInt; Kind: TBitBtnKind;
+  const ACaption, AHint: String): TBitBtn;
 var
-  B: TButton;
+  B: TBitBtn;
 begin
-  B := TButton.Create(Parent);
+  B := TBitBtn.Create(Parent);
   B.SetWindowPos(ALeft, ABottom, AWidth, AHeight);
   B.TabStop := True;
   B.Hint := AHint;
   B.Parent := Parent;
-  if (Kind >= 1) and (Kind <= ButtonCount) then begin
-    B.ModalResult := ButtonResults[Kind - 1];
-    B.Command := ButtonResults[Kind - 1];
-  end;
+  B.Kind := Kind;
   B.Caption := ACaption;
   Result := B;
 end;

@@ -367,6 +367,7 @@ const
   AF_SHIFT = $0008;
   AF_CONTROL = $0010;
   AF_ALT = $0020;
+  { Bitmaps, memory presentation spaces, palettes and pointers. }
   OD_MEMORY = 8;
   PU_PELS = $0008;
   GPIT_MICRO = $1000;
@@ -405,6 +406,29 @@ const
   WM_DDE_EXECUTE = $00A7;
   WM_DDE_TERMINATE = $00A8;
   WM_DDE_INITIATEACK = $00A9;
+  CBM_INIT = $0004;
+  HBM_ERROR = -1;
+  PAL_ERROR = -1;
+  LCOLF_CONSECRGB = 2;
+  ROP_SRCPAINT = $EE;
+  ROP_SRCAND = $88;
+  ROP_NOTSRCCOPY = $33;
+  ROP_ZERO = $00;
+  ROP_ONE = $FF;
+  RT_POINTER = 1;
+  RT_BITMAP = 2;
+  QPI_CONTENTS = 1;
+  { Buttons. }
+  BS_USERBUTTON = 7;
+  BS_NOPOINTERFOCUS = $0800;
+  BN_DBLCLICKED = 2;
+  BN_PAINT = 3;
+  BDS_HILITED = $0100;
+  BDS_DISABLED = $0200;
+  BDS_DEFAULT = $0400;
+  BM_QUERYHILITE = $0122;
+  BM_SETHILITE = $0123;
+  BM_SETDEFAULT = $0126;
 
 type
   POINTL = record
@@ -414,6 +438,9 @@ type
     xLeft, yBottom, xRight, yTop: LongInt;
   end;
   SIZEF = record
+    cx, cy: LongInt;
+  end;
+  SIZEL = record
     cx, cy: LongInt;
   end;
   { A window's position (WinQueryWindowPos, WM_ADJUSTWINDOWPOS). }
@@ -469,6 +496,21 @@ type
   PFONTMETRICS = ^FONTMETRICS;
   { A message as the queue holds it. }
   { A message as the queue holds it. }
+  { A bitmap's 12-byte information header (the 1.x form). }
+  BITMAPINFOHEADER = record
+    cbFix: LongWord;
+    cx, cy, cPlanes, cBitCount: Word;
+  end;
+  { What a BS_USERBUTTON hands its owner with BN_PAINT. }
+  USERBUTTON = record
+    hwnd, hps, fsState, fsStateOld: LongWord;
+  end;
+  PUSERBUTTON = ^USERBUTTON;
+  POINTERINFO = record
+    fPointer: LongWord;
+    xHotspot, yHotspot: LongInt;
+    hbmPointer, hbmColor, hbmMiniPointer, hbmMiniColor: LongWord;
+  end;
   QMSG = record
     hwnd, msg, mp1, mp2, time: LongWord;
     ptl: POINTL;
@@ -698,6 +740,14 @@ function WinDdeInitiate(Client: LongWord; App, Topic: PChar; Context: Pointer): 
 function WinDdeRespond(Client, Server: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
 function WinDdePostMsg(ToWindow, FromWindow, Msg: LongWord; Block: Pointer; Options: LongWord): LongWord; APIENTRY;
 function WinGetCurrentTime(AnchorBlock: LongWord): LongWord; APIENTRY;
+function GpiSetBitmapBits(Ps: LongWord; Start, Count: LongInt; Bits: Pointer; Info: Pointer): LongInt; APIENTRY;
+function GpiQueryBitmapBits(Ps: LongWord; Start, Count: LongInt; Bits: Pointer; Info: Pointer): LongInt; APIENTRY;
+function GpiQueryBitmapInfoHeader(Bitmap: LongWord; Header: Pointer): LongWord; APIENTRY;
+function GpiCreatePalette(AnchorBlock, Options, Format, Count: LongWord; Table: Pointer): LongWord; APIENTRY;
+function GpiDeletePalette(Palette: LongWord): LongWord; APIENTRY;
+function GpiQueryPaletteInfo(Palette, Ps, Options, Start, Count: LongWord; Table: Pointer): LongInt; APIENTRY;
+function WinCreatePointerIndirect(Desktop: LongWord; var Info: POINTERINFO): LongWord; APIENTRY;
+function WinDestroyPointer(Pointer: LongWord): LongWord; APIENTRY;
 
 implementation
 
@@ -851,6 +901,19 @@ function GpiQueryFonts(Ps, Options: LongWord; Face: PChar; var Requested: LongIn
 function DevQueryCaps(Dc: LongWord; Start, Count: LongInt; Values: Pointer): LongWord; APIENTRY;
   external 'PMGPI' index 606;
 function DevCloseDC(Dc: LongWord): LongWord; APIENTRY; external 'PMGPI' index 604;
+function GpiSetBitmapBits(Ps: LongWord; Start, Count: LongInt; Bits: Pointer; Info: Pointer): LongInt; APIENTRY;
+  external 'PMGPI' index 602;
+function GpiQueryBitmapBits(Ps: LongWord; Start, Count: LongInt; Bits: Pointer; Info: Pointer): LongInt; APIENTRY;
+  external 'PMGPI' index 599;
+function GpiQueryBitmapInfoHeader(Bitmap: LongWord; Header: Pointer): LongWord; APIENTRY; external 'PMGPI' index 601;
+function GpiCreatePalette(AnchorBlock, Options, Format, Count: LongWord; Table: Pointer): LongWord; APIENTRY;
+  external 'PMGPI' index 594;
+function GpiDeletePalette(Palette: LongWord): LongWord; APIENTRY; external 'PMGPI' index 577;
+function GpiQueryPaletteInfo(Palette, Ps, Options, Start, Count: LongWord; Table: Pointer): LongInt; APIENTRY;
+  external 'PMGPI' index 597;
+function WinCreatePointerIndirect(Desktop: LongWord; var Info: POINTERINFO): LongWord; APIENTRY;
+  external 'PMWIN' index 942;
+function WinDestroyPointer(Pointer: LongWord): LongWord; APIENTRY; external 'PMWIN' index 727;
 
 function WinSetParent(Window, Parent, Redraw: LongWord): LongWord; APIENTRY; external 'PMWIN' index 865;
 function WinSetActiveWindow(Desktop, Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 851;

@@ -18,7 +18,7 @@
   result. }
 program MessageDialogs;
 
-uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, ExtCtrls, StdCtrls, Buttons, Dialogs, TestOut;
+uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, Graphics, ExtCtrls, StdCtrls, Buttons, Dialogs, TestOut;
 
 type
   TWatcher = class
@@ -49,7 +49,7 @@ begin
   Right := 0;
   for I := 0 to F.ControlCount - 1 do begin
     C := F.Controls[I];
-    if C is TButton then begin
+    if C is TBitBtn then begin
       if Right > 0 then S := S + ',';
       S := S + ' ' + C.Caption + ' at ' + Num(C.Left);
       if C.Left + C.Width > Right then Right := C.Left + C.Width;
