@@ -1,5 +1,6 @@
-{ Unit ExtCtrls: controls that draw themselves - the bevel (a 3-D line,
-  box or frame) and the panel (a container with a border, bevels and a
+{ Unit ExtCtrls: controls that draw themselves - the image (a bitmap at
+  the lower left, centred or stretched), the bevel (a 3-D line, box or
+  frame) and the panel (a container with a border, bevels and a
   caption) - and the drawing and rectangle routines the standard controls
   share: the two 3-D frame painters, text width and height, a filled box
   and the rectangle helpers.
@@ -15,7 +16,7 @@ unit ExtCtrls;
 
 interface
 
-uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms;
+uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, Graphics;
 
 type
   TBevelShape = (bsBottomLine, bsBox, bsFrame, bsLeftLine, bsRightLine, bsTopLine, bsSunkenFrame);
@@ -23,6 +24,31 @@ type
   TPanelBevel = (bvRaised, bvLowered, bvNone);
   TPanelBorderStyle = (bsNone, bsSingle);
   TAlignment = (taLeftJustify, taRightJustify, taCenter);
+
+  { A bitmap shown at the lower left, centred or stretched. }
+  TImage = class(TControl)
+  public
+    FBITMAP: TBitmap;
+    FNEEDBITMAP: Boolean;
+    FAutoSize: Boolean;
+    FStretch: Boolean;
+    FCenter: Boolean;
+    destructor Destroy; override;
+    procedure SetupComponent; override;
+    procedure ReadUFDResource(const ResourceName: String; Data: Pointer; DataLength: LongInt); override;
+    function WriteUFDResource(ResourceStream: TStream): Boolean; override;
+    procedure MouseDown(Button: TMouseButton; Shift: TShiftState; X, Y: LongInt); override;
+    procedure Redraw(const Rect: TRect); override;
+    function GetBitmap: TBitmap;
+    procedure SetBitmap(Value: TBitmap);
+    procedure SetStretch(Value: Boolean);
+    procedure SetCenter(Value: Boolean);
+  published
+    property AutoSize: Boolean read FAutoSize write FAutoSize;
+    property Center: Boolean read FCenter write SetCenter;
+    property Picture: TBitmap read GetBitmap write SetBitmap;
+    property Stretch: Boolean read FStretch write SetStretch;
+  end;
 
   { A decorative 3-D line, box or frame. }
   TBevel = class(TControl)
@@ -90,6 +116,9 @@ procedure DrawFrame3D(Canvas: TCanvas; Control: TControl; var R: TRect; Light, D
 { The mouse-down handling of the self-drawn controls: button 1 brings the
   control's form to the top and consumes the message. }
 procedure SelfDrawnMouseDown(Control: TControl; Button: TMouseButton);
+{ An image owned by Parent showing a copy of the program's bitmap
+  resource ResourceId. }
+function InsertImage(Parent: TControl; ALeft, ABottom, AWidth, AHeight: LongInt; ResourceId: LongWord): TImage;
 
 implementation
 
@@ -206,6 +235,140 @@ begin
   if F = nil then Exit;
   F.ToTop;
   Control.LastMsg.SetResult(0);
+end;
+
+{ ---- TImage ----------------------------------------------------------------------------------- }
+
+const
+  StateReadingForm = $4;
+  StateSubObject = $40;
+
+procedure TImage.SetupComponent;
+begin
+  inherited SetupComponent;
+  SetName('Image');
+  Caption := GetName;
+  Width := 50;
+  Height := 50;
+  ParentPenColor := False;
+  ParentColor := True;
+  TabStop := False;
+  FZOrder := zoBottom;
+  FNEEDBITMAP := True;
+  FAutoSize := False;
+  FStretch := True;
+  FCenter := False;
+end;
+
+destructor TImage.Destroy;
+begin
+  FBITMAP.Free;
+  FBITMAP := nil;
+  inherited Destroy;
+end;
+
+function TImage.GetBitmap: TBitmap;
+begin
+  if FBITMAP = nil then begin
+    FBITMAP := TBitmap.Create(nil);
+    FBITMAP.FComponentState := FBITMAP.FComponentState or StateSubObject;
+  end;
+  Result := FBITMAP;
+end;
+
+{ The image keeps a copy; the caller keeps the bitmap it gave. }
+procedure TImage.SetBitmap(Value: TBitmap);
+var
+  Old: TBitmap;
+begin
+  Old := FBITMAP;
+  if Value = nil then FBITMAP := nil
+  else begin
+    FBITMAP := Value.Copy;
+    FBITMAP.FComponentState := FBITMAP.FComponentState or StateSubObject;
+  end;
+  if (Old <> nil) and (Old <> Value) then Old.Free;
+  if FAutoSize and (FBITMAP <> nil) and ((FComponentState and StateReadingForm) = 0) then
+    SetWindowPos(Left, Bottom, FBITMAP.GetWidth, FBITMAP.GetHeight);
+  if Handle <> 0 then Invalidate;
+end;
+
+procedure TImage.SetStretch(Value: Boolean);
+begin
+  FStretch := Value;
+  Invalidate;
+end;
+
+procedure TImage.SetCenter(Value: Boolean);
+begin
+  FCenter := Value;
+  Invalidate;
+end;
+
+procedure TImage.MouseDown(Button: TMouseButton; Shift: TShiftState; X, Y: LongInt);
+begin
+  inherited MouseDown(Button, Shift, X, Y);
+  SelfDrawnMouseDown(Self, Button);
+end;
+
+{ The bitmap at its place, the rest of the control in its colour. }
+procedure TImage.Redraw(const Rect: TRect);
+var
+  W, H, X, Y: LongInt;
+begin
+  if Canvas = nil then Exit;
+  if (FBITMAP = nil) or FBITMAP.Empty then begin
+    inherited Redraw(Rect);
+    if GetDesigning then begin
+      Canvas.DeleteClipRegion;
+      Canvas.Pen.Color := clBlack;
+      Canvas.DrawStringXY(4, 4, GetName);
+      Canvas.DrawRectangle(Forms.Rect(1, 1, Width - 1, Height - 1));
+    end;
+    Exit;
+  end;
+  if FStretch then begin
+    Canvas.DrawStretchedGraphic(0, 0, Width, Height, FBITMAP);
+    Exit;
+  end;
+  W := FBITMAP.GetWidth;
+  H := FBITMAP.GetHeight;
+  X := 0;
+  Y := 0;
+  if FCenter and (W <= Width) and (H <= Height) then begin
+    X := Width div 2 - W div 2;
+    Y := Height div 2 - H div 2;
+  end;
+  Canvas.DrawGraphic(X, Y, FBITMAP);
+  Canvas.ExcludeClipRect(Forms.Rect(X, Y, X + W - 1, Y + H - 1));
+  inherited Redraw(Rect);
+end;
+
+procedure TImage.ReadUFDResource(const ResourceName: String; Data: Pointer; DataLength: LongInt);
+begin
+  if (ResourceName = 'rnPicture') and (Data <> nil) then GetBitmap.ReadUFDResource('rnBitmap', Data, DataLength)
+  else inherited ReadUFDResource(ResourceName, Data, DataLength);
+end;
+
+function TImage.WriteUFDResource(ResourceStream: TStream): Boolean;
+begin
+  Result := inherited WriteUFDResource(ResourceStream);
+  if Result and (FBITMAP <> nil) then FBITMAP.WriteUFDResourceOwner(ResourceStream, 'rnPicture');
+end;
+
+function InsertImage(Parent: TControl; ALeft, ABottom, AWidth, AHeight: LongInt; ResourceId: LongWord): TImage;
+var
+  Image: TImage;
+  B: TBitmap;
+begin
+  Image := TImage.Create(Parent);
+  Image.SetWindowPos(ALeft, ABottom, AWidth, AHeight);
+  B := TBitmap.Create(Parent);
+  B.LoadFromResourceId(ResourceId);
+  Image.SetBitmap(B);
+  B.Free;
+  Image.Parent := Parent;
+  Result := Image;
 end;
 
 { ---- TBevel ----------------------------------------------------------------------------------- }
@@ -463,5 +626,5 @@ begin
 end;
 
 initialization
-  RegisterClasses([TBevel, TPanel]);
+  RegisterClasses([TImage, TBevel, TPanel]);
 end.
