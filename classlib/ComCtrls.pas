@@ -2,20 +2,19 @@
   Position lies between Min and Max - a filled part growing from one of
   four edges, the rest in the background colour, and a centred text drawn
   twice, clipped to each part, so that it changes colour where the
-  filled part ends.
+  filled part ends.  The filled part is drawn in PenColor, or with the
+  bar's bitmap stretched over the whole bar.
 
   What this unit decides itself:
   - The percentage is computed in floating point, so that ranges beyond
     21 million (where (Position - Min) * 100 leaves 32 bits) keep their
     value.
-  - The bar's picture (a bitmap stretched over the filled part) belongs to
-    the bitmap classes, which this build does not have: the filled part is
-    always drawn in PenColor. }
+  - The clip region DrawBar leaves is kept (nothing relies on it). }
 unit ComCtrls;
 
 interface
 
-uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, ExtCtrls;
+uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, Graphics, ExtCtrls;
 
 type
   TProgressBar = class(TControl)
@@ -25,11 +24,14 @@ type
     FMin: LongInt;
     FMax: LongInt;
     FPosition: LongInt;
-    FBitmap: TObject;
+    FBitmap: TBitmap;
     FProgressString: LongInt;
     FOrigin: LongInt;
     FOnChange: TNotifyEvent;
+    destructor Destroy; override;
     procedure SetupComponent; override;
+    procedure ReadUFDResource(const ResourceName: String; Data: Pointer; DataLength: LongInt); override;
+    function WriteUFDResource(ResourceStream: TStream): Boolean; override;
     procedure SetupShow; override;
     procedure Redraw(const Rect: TRect); override;
     procedure CMTextChanged(var Msg: TMessageRec); virtual CM_TEXTCHANGED;
@@ -41,9 +43,12 @@ type
     procedure SetProgressString(Value: LongInt);
     procedure SetOrigin(Value: LongInt);
     procedure SetBorderStyle(Value: LongInt);
+    function GetBitmap: TBitmap;
+    procedure SetBitmap(Value: TBitmap);
     function Percent: LongInt;
     function BarText: String;
   published
+    property Bitmap: TBitmap read GetBitmap write SetBitmap;
     property Caption;
     property BorderStyle: LongInt read FBorderStyle write SetBorderStyle;
     property Max: LongInt read FMax write SetMax;
@@ -93,6 +98,54 @@ begin
   FPosition := 0;
   FProgressString := 0;
   FOrigin := 0;
+end;
+
+const
+  StateSubObject = $40;
+
+destructor TProgressBar.Destroy;
+begin
+  FBitmap.Free;
+  FBitmap := nil;
+  inherited Destroy;
+end;
+
+function TProgressBar.GetBitmap: TBitmap;
+begin
+  if FBitmap = nil then begin
+    FBitmap := TBitmap.Create(nil);
+    FBitmap.FComponentState := FBitmap.FComponentState or StateSubObject;
+  end;
+  Result := FBitmap;
+end;
+
+{ The bar keeps a copy; the caller keeps the bitmap it gave. }
+procedure TProgressBar.SetBitmap(Value: TBitmap);
+var
+  Old: TBitmap;
+begin
+  Old := FBitmap;
+  if Value = nil then FBitmap := nil
+  else begin
+    FBitmap := Value.Copy;
+    FBitmap.FComponentState := FBitmap.FComponentState or StateSubObject;
+  end;
+  if (Old <> nil) and (Old <> Value) then Old.Free;
+  if Handle <> 0 then Invalidate;
+end;
+
+procedure TProgressBar.ReadUFDResource(const ResourceName: String; Data: Pointer; DataLength: LongInt);
+begin
+  if ResourceName = 'rnBitmap' then begin
+    if DataLength <> 0 then GetBitmap.ReadUFDResource('rnBitmap', Data, DataLength);
+  end else inherited ReadUFDResource(ResourceName, Data, DataLength);
+end;
+
+function TProgressBar.WriteUFDResource(ResourceStream: TStream): Boolean;
+begin
+  Result := inherited WriteUFDResource(ResourceStream);
+  if not Result then Exit;
+  if FBitmap <> nil then FBitmap.WriteUFDResourceOwner(ResourceStream, 'rnBitmap');
 end;
 
 procedure TProgressBar.SetupShow;
@@ -150,6 +203,7 @@ var
   P, X, Y, W, H, TX, TY: LongInt;
   R, F, E: TRect;
   Text: String;
+  Pictured: Boolean;
 begin
   if Canvas = nil then Exit;
   R := FBarRect;
@@ -176,7 +230,8 @@ begin
   TX := R.Left + (R.Right - R.Left - W) div 2;
   TY := R.Bottom + (R.Top - R.Bottom - H) div 2;
   if TY < R.Bottom then TY := R.Bottom;
-  Canvas.Brush.Mode := bmOpaque;
+  Pictured := (FBitmap <> nil) and not FBitmap.Empty;
+  if Pictured then Canvas.Brush.Mode := bmTransparent else Canvas.Brush.Mode := bmOpaque;
   F := R;
   E := R;
   case FOrigin of
@@ -198,7 +253,8 @@ begin
     end;
   end;
   Canvas.SetClipRect(F);
-  Canvas.FillArea(ClientRect, PenColor);
+  if Pictured then Canvas.DrawStretchedGraphic(R.Left, R.Bottom, R.Right - R.Left, R.Top - R.Bottom, FBitmap)
+  else Canvas.FillArea(ClientRect, PenColor);
   Canvas.Pen.Color := Color;
   Canvas.Brush.Color := PenColor;
   Canvas.Brush.Mode := bmTransparent;

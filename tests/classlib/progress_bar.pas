@@ -1,5 +1,6 @@
 { EXPECT
   options: -T1 -M
+  resources: progress_bar.rc
   os2only: the class library runs on os2run's Presentation Manager
   pmpicture: desktop
   pel: 124 147 808080
@@ -10,6 +11,10 @@
   pel: 321 147 FFFFFF
   pel: 150 136 0000FF
   pel: 150 156 0000FF
+  pel: 130 170 FFFF00
+  pel: 222 170 FFFF00
+  pel: 224 170 FFFFFF
+  pel: 300 170 FFFFFF
   output: percent 50 of 0..100: 50
   output: percent -5 of 0..100: 0
   output: percent 150 of 0..100: 100
@@ -23,6 +28,7 @@
   output: Max below Min: max 100, changes 0
   output: same Position again: changes 2
   output: stored unchecked: 150
+  output: bitmap copied: yes, the caller's kept: yes
 }
 { The progress bar: the percentage truncates toward zero, is clamped to
   0..100, and keeps its value for ranges whose products leave 32 bits;
@@ -30,10 +36,14 @@
   a Min above Max or a Max below Min changes nothing and fires nothing;
   Position is stored as given and fires OnChange also when unchanged.
   The picture: the bar of the form at 50 % (left half in its pen colour,
-  blue here, the right half white), inside its 3-D frame. }
+  blue here, the right half white), inside its 3-D frame; above it a bar
+  at 50 % whose filled part shows its bitmap stretched over the whole
+  bar (the bitmap's lower quarters, yellow then magenta, so only yellow
+  in the left half). }
 program ProgressBarTest;
+{$R progress_bar}
 
-uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, ExtCtrls, ComCtrls, TestOut;
+uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, Graphics, ExtCtrls, ComCtrls, TestOut;
 
 type
   TEvents = class
@@ -43,7 +53,8 @@ type
 
 var
   Form: TForm;
-  Bar: TProgressBar;
+  Bar, Pictured: TProgressBar;
+  B: TBitmap;
   Events: TEvents;
   S0, S1, S2: String;
 
@@ -69,7 +80,7 @@ begin
 
   Events := TEvents.Create;
   Form := TForm.Create(nil);
-  Form.SetWindowPos(100, 100, 300, 100);
+  Form.SetWindowPos(100, 100, 300, 140);
   Form.Color := clWhite;
   Bar := TProgressBar.Create(Form);
   Bar.SetWindowPos(20, 30, 200, 25);
@@ -96,6 +107,17 @@ begin
   Bar.ProgressString := 1;
   Bar.Caption := '';
   Bar.Position := 50;
+  B := TBitmap.Create(nil);
+  B.LoadFromResourceId(7);
+  Pictured := TProgressBar.Create(Form);
+  Pictured.SetWindowPos(20, 60, 200, 25);
+  Pictured.ProgressString := 1;
+  Pictured.Caption := '';
+  Pictured.Bitmap := B;
+  Pictured.Position := 50;
+  Pictured.Parent := Form;
+  Say('bitmap copied: ' + Yes(Pictured.Bitmap <> B) + ', the caller''s kept: ' + Yes(B.GetWidth = 16));
+  B.Free;
   Form.Show;
   ProcessMessages;
   Quit(Form.Handle);
