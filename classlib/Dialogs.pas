@@ -9,8 +9,9 @@
   - The box grows to hold its last button: the button that first passes
     the screen's width less 200 pels ends the row, and the box is made
     wide enough for it.
-  - The box shows no icon (the image control is not part of this build),
-    so the text margin is the same for every box type. }
+  - The three icons (bitmaps 25515 to 25517) are the unit's own
+    pictures (DialogIcons.rc), which it binds into every program that
+    uses it: a question mark, an exclamation mark, an "i". }
 unit Dialogs;
 
 interface
@@ -55,6 +56,8 @@ function InsertBitBtn(Parent: TControl; ALeft, ABottom, AWidth, AHeight: LongInt
 function AnswerOf(ModalResult: TCommand): LongInt;
 
 implementation
+
+{$R DialogIcons}
 
 const
   ButtonCount = 9;
@@ -115,6 +118,16 @@ begin
   end;
 end;
 
+function IconOf(BoxType: LongInt): LongWord;
+begin
+  case BoxType of
+    0, 1, 5: Result := 25516;
+    3: Result := 25515;
+  else
+    Result := 25517;
+  end;
+end;
+
 procedure TMessageBox.SetupShow;
 var
   Kinds: array[0..ButtonCount - 1] of LongInt;
@@ -142,6 +155,7 @@ begin
       end;
     end;
   L := 20;
+  if FType <> 4 then L := L + 32;
   Text := InsertLabel(Self, L, 60, BoxWidth, 20, FMSG);
   Text.WordWrap := True;
   if Text.Font <> nil then FontHeight := Text.Font.Height else FontHeight := 16;
@@ -149,6 +163,7 @@ begin
   ClientWidth := L + BoxWidth + 25;
   ClientHeight := Text.Height + 105;
   Text.SetWindowPos(L, 60, BoxWidth, Text.Height);
+  if FType <> 4 then InsertImage(Self, 10, 60 + Text.Height - 32, 32, 32, IconOf(FType));
   if Caption = '' then Caption := BoxCaption(FType);
   First := nil;
   X := 10;

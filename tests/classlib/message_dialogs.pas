@@ -2,16 +2,16 @@
   options: -T1 -M
   pmscript: message_dialogs.pms
   os2only: the class library runs on os2run's Presentation Manager
-  output: box "Information": ~Ok at 10
+  output: box "Information": text at 52, icon at 10 32x32, ~Ok at 10
   output: answer 0
-  output: box "Question": ~Yes at 10, ~No at 110, ~Cancel at 210; wide enough: yes
+  output: box "Question": text at 52, icon at 10 32x32, ~Yes at 10, ~No at 110, ~Cancel at 210; wide enough: yes
   output: answer 3
-  output: box "Information": ~Yes at 10, ~No at 110, ~Ok at 210, ~Cancel at 310, ~Abort at 410, ~Retry at 510, ~Ignore at 610, ~All at 710, ~Help at 810; wide enough: yes
+  output: box "Information": text at 52, icon at 10 32x32, ~Yes at 10, ~No at 110, ~Ok at 210, ~Cancel at 310, ~Abort at 410, ~Retry at 510, ~Ignore at 610, ~All at 710, ~Help at 810; wide enough: yes
   output: answer 6
   output: answers: ok 0 cancel 1 yes 2 no 3 ignore 4 retry 5 abort 6 help 1 none 1
 }
-{ Message dialogs: the information box with its Ok button (Enter presses
-  it, answer 0); Yes, No and Cancel from the left, 100 pels apart, in a
+{ Message dialogs: the text 52 pels from the left beside the 32 x 32 icon;
+  the information box with its Ok button (Enter presses it, answer 0); Yes, No and Cancel from the left, 100 pels apart, in a
   box at least 385 pels wide, a caption set by the program kept; nine
   buttons, which pass the screen's width less 200 at the last one: the
   row keeps it and the box grows to hold it.  The answer of each modal
@@ -49,6 +49,8 @@ begin
   Right := 0;
   for I := 0 to F.ControlCount - 1 do begin
     C := F.Controls[I];
+    if C is TImage then S := S + ' icon at ' + Num(C.Left) + ' ' + Num(C.Width) + 'x' + Num(C.Height) + ',';
+    if C is TLabel then S := S + ' text at ' + Num(C.Left) + ',';
     if C is TBitBtn then begin
       if Right > 0 then S := S + ',';
       S := S + ' ' + C.Caption + ' at ' + Num(C.Left);
