@@ -6,6 +6,7 @@
   output: help instance made: yes, bound to the frame: yes
   output: with help, a missing panel: no
   output: the same font again reaches the form: yes
+  output: no icon class, no icon: yes
 }
 { Help of the application object: without a help instance a context
   finds nothing, while context 0 (the contents) counts as shown; an
@@ -78,6 +79,7 @@ begin
   Form.Given := 0;
   Application.SetFont(Application.Font);
   Say('the same font again reaches the form: ' + Yes(Form.Given = 1));
+  Say('no icon class, no icon: ' + Yes(Application.GetIcon = nil));
   Application.Free;
   Events.Free;
 end.

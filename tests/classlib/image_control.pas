@@ -23,10 +23,12 @@
   output: picture copied: yes, 16 x 16, caller's bitmap kept: yes
   output: AutoSize takes the picture's size: 16 x 16
   output: inserted image: 16 x 16 picture, parent yes
+  output: application icon: TIcon, the same on the second call yes
 }
 { The image: a picture given to it is copied (the caller keeps and frees
   its own), AutoSize gives the control the picture's size, InsertImage
-  loads the program's bitmap resource.  The picture (a 16 x 16 bitmap in
+  loads the program's bitmap resource; with the bitmap unit's icon class
+  registered the application object makes its icon once.  The picture (a 16 x 16 bitmap in
   four quarters: yellow and magenta below, cyan and black above): drawn
   stretched over 64 x 64 pels, at the lower left with the rest in the
   control's colour, centred in a larger control, and at the lower left
@@ -77,9 +79,13 @@ begin
   Inserted := InsertImage(Form, 240, 10, 16, 16, 7);
   Say('inserted image: ' + Num(Inserted.Picture.GetWidth) + ' x ' + Num(Inserted.Picture.GetHeight) +
     ' picture, parent ' + Yes(Inserted.Parent = Form));
+  Application := TApplication.Create;
+  Say('application icon: ' + Application.GetIcon.ClassName + ', the same on the second call ' +
+    Yes(Application.GetIcon = Application.GetIcon));
   Form.Show;
   ProcessMessages;
   Quit(Form.Handle);
   RunLoop;
   Form.Free;
+  Application.Free;
 end.
