@@ -15,10 +15,8 @@
   cell's lowest row.
 
   What this unit decides itself:
-  - The scroll bars belong to the scrolling part of the framework; until
-    it provides them no bar exists, so the visible sizes are the
-    control's own and a selection does not scroll (SCROLL still moves by
-    whole columns and rows when called).
+  - A hidden scroll bar takes nothing off the visible size (only a bar
+    that shows does).
   - "rnGridSize" records whose index lies outside the grid, whose kind is
     neither 1 nor 2, or that are cut short are skipped. }
 unit Grids;
@@ -69,7 +67,7 @@ type
     FSelectedCol, FSelectedRow: LongInt;
     FOnSelectCell: TSelectCellEvent;
     FOnCellClick: TNotifyEvent;
-    VertScrollBar, HorzScrollBar: TControl;
+    VertScrollBar, HorzScrollBar: TScrollBar;
     HorzScrollPos, VertScrollPos: LongInt;
     LeftCol, TopRow: LongInt;
     destructor Destroy; override;
@@ -109,6 +107,8 @@ type
     function VisibleColCount: LongInt;
     procedure VScrollTo(Target: LongInt);
     procedure HScrollTo(Target: LongInt);
+    procedure UpdateScrollBars;
+    function BarShows(Bar: TScrollBar): Boolean;
     procedure HitTest(X, Y: LongInt; var Col, Row, Kind: LongInt);
     procedure DrawTrackingLine;
     function CellState(Col, Row: LongInt): LongWord;

@@ -6,8 +6,10 @@
   output: FixedRows set to 1 again: selected -1 1
   output: cells (0,0) 2 160 51 199, (1,1) 52 120 101 159, (4,3) 202 40 251 79, hidden 0 0 0 0
   output: widths after shrinking: 50 70 60; after growing: 50 70 60 50 50
-  output: page down: 200, top row 5; again: 200, top row 5
+  output: page down: 200, top row 5; again: 240, top row 6
   output: at 80: top row 2; one line up: 30, top row 1
+  output: bars: horizontal yes, vertical yes; select row 9: top row 5, distance 180, bar at 180
+  output: a grid that fits shows no bar: yes
   output: keys: right 2,1 left 1,1 left 1,1 up 1,1 down 1,2 page down 1,3; selections 5
   output: click on a cell: 3,2 fired yes
   output: registered: TCalendar; TGrid not registered: yes
@@ -23,7 +25,8 @@
   pel: 10 100 000000
   pel: 60 100 FFFFFF
   pel: 330 190 CCCCCC
-  pel: 350 10 808080
+  pel: 350 30 808080
+  pel: 350 8 CCCCCC
   pel: 495 110 808080
   pel: 470 110 FFFFFF
 }
@@ -31,8 +34,11 @@
   FixedRows selects the first non-fixed row in that dimension; the cell
   rectangles follow the layout from the top left (with the frame);
   shrinking the column count keeps the remaining widths and growing adds
-  default ones; Page Down stops where the rest of the rows fits; one line
-  up after rows of different heights goes back exactly one row; the keys
+  default ones; Page Down stops where the rest of the rows fits (above
+  the horizontal scroll bar that shows); one line
+  up after rows of different heights goes back exactly one row; a cell
+  selected below the visible rows scrolls into view and the vertical bar
+  follows; a grid that fits shows no bar; the keys
   move the selection but not into the fixed cells; a click selects a
   cell.  The calendar of a month beginning on a Sunday has day 1 in row 1,
   column 0, and nothing before it or after the last day; February has 29
@@ -129,6 +135,14 @@ begin
   Log := 'at 80: top row ' + Num(Tall.TopRow);
   Tall.Scroll(nil, scLineUp, P);
   Say(Log + '; one line up: ' + Num(P) + ', top row ' + Num(Tall.TopRow));
+  Tall.SelectCell(1, 9);
+  Say('bars: horizontal ' + Yes(Tall.BarShows(Tall.HorzScrollBar)) + ', vertical ' +
+    Yes(Tall.BarShows(Tall.VertScrollBar)) + '; select row 9: top row ' + Num(Tall.TopRow) + ', distance ' +
+    Num(Tall.VertScrollPos) + ', bar at ' + Num(Tall.VertScrollBar.Position));
+  Tall.RowCount := 4;
+  Tall.ColCount := 3;
+  Say('a grid that fits shows no bar: ' + Yes(not Tall.BarShows(Tall.HorzScrollBar) and
+    not Tall.BarShows(Tall.VertScrollBar)));
   Tall.Free;
 
   G.OnSelectCell := Events.Selected;
