@@ -98,8 +98,14 @@
   The older build (OLDBUILD) differs where the class library of the alias
   tool differs: its window class is "Torva-Pascal/2 V2.0 Window", its
   window-creation failure shows a fixed English text, its negative colour
-  values are PM's SYSCLR numbers themselves, and its TComponent's
-  GETCHILDREN is a function. }
+  values (the cl constants too) are PM's SYSCLR numbers themselves, and
+  its TComponent's GETCHILDREN is a function.  FormsOldBuild.inc adds
+  the older build's text cursor (TCursor, GETCURSOR), the clipboard's
+  operations, INSERTCOMPONENT making an owned control a child, the group
+  style, locked updates, the drag canvas, and the canvas's queries and
+  extra drawing.  Sub-objects (canvas, pen, brush, palette, timer) find
+  their container through SetupOwner, since the older constructor does
+  not insert a component into its owner. }
 unit Forms;
 
 interface
@@ -151,6 +157,39 @@ const
   clLtGray = $CCCCCC;
   clDkGray = $808080;
   clWhite = $FFFFFF;
+{$IFDEF OLDBUILD}
+  { The older build's system colours are PM's SYSCLR numbers themselves
+    (or the fixed RGB values the newer build maps these indexes to). }
+  clScrollbar = -25;
+  clBackGround = -24;
+  clActiveCaption = -23;
+  clInactiveCaption = -22;
+  clMenu = -21;
+  clWindow = -20;
+  clWindowFrame = -19;
+  clMenuText = -18;
+  clWindowText = -17;
+  clCaptionText = -28;
+  clActiveBorder = -15;
+  clInactiveBorder = -14;
+  clAppWorkSpace = -13;
+  clHighlight = -32;
+  clHighlightText = -33;
+  clBtnFace = -40;
+  clBtnShadow = -39;
+  clGrayText = $808080;
+  clBtnText = -18;
+  clInactiveCaptionText = -29;
+  clBtnHighlight = -41;
+  cl3DDkShadow = $000000;
+  cl3DLight = $FFFFFF;
+  clInfoText = $000000;
+  clInfo = $FFFF00;
+  clBtnDefault = -38;
+  clDlgWindow = -34;
+  clEntryField = -47;
+  clStaticText = -26;
+{$ELSE}
   clScrollbar = LongInt($80000000);
   clBackGround = LongInt($80000001);
   clActiveCaption = LongInt($80000002);
@@ -180,6 +219,7 @@ const
   clDlgWindow = LongInt($8000001A);
   clEntryField = LongInt($8000001B);
   clStaticText = LongInt($8000001C);
+{$ENDIF}
 
   { Mouse pointers (the Cursor and DragCursor properties). }
   crDefault = 0;
@@ -252,6 +292,9 @@ type
   TBrushMode = (bmTransparent, bmOpaque);
 
   TControl = class;
+{$IFDEF OLDBUILD}
+  TCursor = class;
+{$ENDIF}
   TCanvas = class;
   TFont = class;
   TForm = class;
@@ -440,6 +483,14 @@ type
     FDragInfo: LongWord;
     FDragSource: TControl;
     FDragging: Boolean;
+{$IFDEF OLDBUILD}
+    { The older build's extras: the text cursor, the group flag, the
+      locked update and the canvas a drag canvas replaced. }
+    FTextCursor: TCursor;
+    FGroup: Boolean;
+    FUpdateLocked: Boolean;
+    FDragCanvas: TCanvas;
+{$ENDIF}
 
     destructor Destroy; override;
     procedure DefaultHandler(var Message); override;
@@ -632,6 +683,17 @@ type
     procedure NotifyDesigner(Kind: LongWord; var Rec: TDesignerNotification);
     procedure DispatchCharKey(var Msg: TMessageRec; Key: Char);
     procedure DispatchScanKey(var Msg: TMessageRec; KeyCode: TKeyCode);
+{$IFDEF OLDBUILD}
+    procedure InsertComponent(AComponent: TComponent); override;
+    function GetCursor: TCursor;
+    procedure SetAdoptChildren(Value: Boolean);
+    function GetAdoptChildren: Boolean;
+    procedure SetGroup(Value: Boolean);
+    procedure LockUpdate;
+    procedure EnableUpdate;
+    procedure CreateDragCanvas;
+    procedure DeleteDragCanvas;
+{$ENDIF}
 
     property Parent: TControl read FParent write SetParent;
     property Handle: LongWord read FHandle;
@@ -711,6 +773,33 @@ type
   end;
   TControlClass = class of TControl;
 
+{$IFDEF OLDBUILD}
+  { The blinking text cursor of one control's window. }
+  TCursor = class(TObject)
+  public
+    FLEFT: LongInt;
+    FBOTTOM: LongInt;
+    FWIDTH: LongWord;
+    FHEIGHT: LongWord;
+    FCREATED: Boolean;
+    FBLINKTIME: LongWord;
+    FOLDBLINKTIME: LongWord;
+    FCONTROL: TControl;
+    constructor Create(Control: TControl); virtual;
+    procedure SetSize(AWidth, AHeight: LongWord);
+    procedure SetPos(X, Y: LongInt);
+    procedure Show;
+    procedure Hide;
+    procedure Remove;
+    procedure SetBlinkTime(Milliseconds: LongWord);
+    property Left: LongInt read FLEFT;
+    property Bottom: LongInt read FBOTTOM;
+    property Width: LongWord read FWIDTH;
+    property Height: LongWord read FHEIGHT;
+    property Created: Boolean read FCREATED;
+  end;
+{$ENDIF}
+
 {$I FormsFormTypes.inc}
 {$I FormsDdeTypes.inc}
 
@@ -759,6 +848,9 @@ type
     FHANDLE: LongWord;
     FCANVAS: TCanvas;
     procedure SetupComponent; override;
+{$IFDEF OLDBUILD}
+    procedure SetColorArray(Start: LongInt; const Colors: array of TColor);
+{$ENDIF}
   end;
 
   { Drawing in window co-ordinates on one presentation space. }
@@ -821,6 +913,19 @@ type
     function MakeRGB(Red, Green, Blue: Byte): TColor;
     procedure OpenLinePath;
     procedure CloseLinePath;
+{$IFDEF OLDBUILD}
+    function GetColor: TColor;
+    function GetBackColor: TColor;
+    function GetPixel(X, Y: LongInt): TColor;
+    function GetPenPosition: TPoint;
+    function GetFontHeight: LongInt;
+    function GetPattern: LongInt;
+    procedure DrawString(const Text: String);
+    procedure DrawBezierSpline(X, Y: LongInt; const Points: array of TPoint);
+    procedure FloodFill(X, Y: LongInt; AColor: TColor; Surface: Boolean);
+    procedure DrawInvertRect(const Rect: TRect);
+    procedure DrawRoundShadowedBorder(const Rect: TRect; LightColor, DarkColor: TColor);
+{$ENDIF}
     property Handle: LongWord read FHANDLE;
     property Pen: TPen read FPEN;
     property Brush: TBrush read FBRUSH;
@@ -917,6 +1022,9 @@ type
     destructor Destroy; override;
     procedure SetupComponent; override;
     function SystemMetrics(Index: LongInt): LongInt;
+{$IFDEF OLDBUILD}
+    procedure SetMousePos(const Point: TPoint);
+{$ENDIF}
     function GetWidth: LongInt;
     function GetHeight: LongInt;
     function GetMousePos: TPoint;
@@ -975,6 +1083,22 @@ type
   TClipboard = class(TComponent)
   public
     FOPENWIN: LongWord;
+{$IFDEF OLDBUILD}
+  published
+    function GetOwner: LongWord;
+    function GetViewer: LongWord;
+    function SetViewer(Window: LongWord): Boolean;
+    function Open(Window: LongWord): Boolean;
+    function Close: Boolean;
+    function Empty: Boolean;
+    function SetData(Data, Format: LongWord): Boolean;
+    function GetData(Format: LongWord): LongWord;
+    function CountFormats: LongInt;
+    function EnumFormats(Format: LongWord): LongWord;
+    function IsFormatAvailable(Format: LongWord): Boolean;
+    function RegisterFormat(const Name: String): LongWord;
+    function GetFormatName(Format: LongWord): String;
+{$ENDIF}
   end;
 
   { Where data dragged in from outside the thread is described. }
@@ -1194,6 +1318,9 @@ implementation
 {$I FormsDrag.inc}
 {$I FormsDde.inc}
 {$I FormsApp.inc}
+{$IFDEF OLDBUILD}
+{$I FormsOldBuild.inc}
+{$ENDIF}
 
 initialization
   InitForms;

@@ -11,9 +11,7 @@ NEEDS = {'with': ['records'], 'sets': ['enums', 'chars']}
 FOCI = ('all',) + ALL_FEATURES
 
 # Constructs the check profile leaves out, each until the fault it meets is mended.
-CHECK_AVOID = ('const-left', 'mixed-sign', 'bool-const', 'bool-xor-shortcut', 'set-constructor-mix',
-               'const-dividend', 'case-table', 'temporaries', 'narrowing-cast', 'block-copy',
-               'longword-constant-real')
+CHECK_AVOID = ('temporaries',)
 
 
 # Constructs the generator itself leaves out (no rewrite rule): for-late (a FOR limit that reads

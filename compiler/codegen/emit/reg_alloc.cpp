@@ -52,6 +52,9 @@ int RegisterFile::QualifyingOwner(int candidate, int size) const {
     chain[1] = WiderView(candidate);
     chain[2] = OtherView(candidate);
   } else if (size == 2) {
+    // The whole family is given up for a word register: only when shared
+    // values are all that live in it.
+    if (!FamilyAvailable(FullReg(candidate))) return rNone;
     chain[1] = NarrowerReg(candidate);
     chain[2] = OtherView(candidate);
     chain[3] = WiderView(candidate);
@@ -110,6 +113,16 @@ int RegisterFile::AllocReg(int size) {
   return chosen;
 }
 
+bool RegisterFile::Available(int size) const {
+  Candidates c{};
+  if (!CandidatesFor(size, c)) return false;
+  for (int i = 0; i < c.count; ++i)
+    if (!IsUsed(c.list[i]) && !owner_[size_t(c.list[i])]) return true;
+  for (int i = 0; i < c.count; ++i)
+    if (QualifyingOwner(c.list[i], size) != rNone) return true;
+  return false;
+}
+
 int RegisterFile::PeekFreeReg(int size) const {
   Candidates c{};
   if (!CandidatesFor(size, c)) diag_.FatalError(kErrInternal256, "Illegal register size 2");
@@ -152,9 +165,13 @@ void RegisterFile::DropReg(int r) {
     return;
   }
   if (r >= rAL) {
-    FreeReg(r);
+    // A value owned in the 16- or 32-bit register occupied every view:
+    // taking the byte register from it gives the whole family back.
+    bool wideOwner = owner_[size_t(full + 8)] || owner_[size_t(full)];
     Detach(full + 8);
     Detach(full);
+    if (wideOwner) ClearBits(AliasMask(full));
+    else FreeReg(r);
     return;
   }
   ClearBits(AliasMask(r));

@@ -21,6 +21,9 @@ class RegisterFile {
   explicit RegisterFile(Diagnostics &diag) : diag_(diag) {}
 
   int AllocReg(int size);
+  // Whether AllocReg(size) would find a register (free, or one a shared
+  // value gives up).
+  bool Available(int size) const;
   int PeekFreeReg(int size) const;
   void FreeReg(int r);
   // Takes a given register and its views (a call's result, a register an

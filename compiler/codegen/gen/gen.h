@@ -220,6 +220,23 @@ class CodeGenerator : public CodeGenHandover {
     OperandRecord *saved_[2] = {nullptr, nullptr};
   };
 
+  // Code that jumps ahead: the registers in use where it begins stay
+  // where they are until it ends (see RoutineState::pinnedMask).
+  class PinRegisters {
+   public:
+    explicit PinRegisters(CodeGenerator &gen)
+        : state_(gen.Proc()), saved_(state_.pinnedMask) {
+      state_.pinnedMask |= gen.as_.Registers().UsedMask();
+    }
+    ~PinRegisters() { state_.pinnedMask = saved_; }
+    PinRegisters(const PinRegisters &) = delete;
+    PinRegisters &operator=(const PinRegisters &) = delete;
+
+   private:
+    RoutineState &state_;
+    uint32_t saved_;
+  };
+
   // How a binary operator keeps its left operand while the right one is
   // generated.
   struct Held {
@@ -243,19 +260,29 @@ class CodeGenerator : public CodeGenHandover {
   void GenRecordSelect(CodeNode *node, OperandRecord &out);
   void GenArrow(CodeNode *node, OperandRecord &out);
   void GenLBrac(CodeNode *node, OperandRecord &out);
-  void CombineIndex(OperandRecord &array, OperandRecord &index);
+  void CombineIndex(OperandRecord &array, OperandRecord &index, int scale);
   void GenAddrOp(CodeNode *node, OperandRecord &out);
   void GenAddrOfVariable(const IdentRecord *var, OperandRecord &out);
-  void Hold(CodeNode *rightNode, OperandRecord &left, Held &h);
-  void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right);
+  // `spareWanted`: the register families that must stay for the sibling
+  // and the operation once the left operand is parked (else it is pushed).
+  void Hold(CodeNode *rightNode, OperandRecord &left, Held &h, int spareWanted = 3);
+  void GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right, int spareWanted = 3);
+  void GenOperandValue(CodeNode *node, OperandRecord &out);
   void Restore(OperandRecord &left, Held &h, OperandRecord *sibling = nullptr);
   static bool UsesAllocatedRegs(const MemOperand &m);
   bool ParkedElsewhere(int reg, const OperandRecord *self);
   int SpareFamilies(const OperandRecord &op);
   static void MoveParked(OperandRecord &op, int from, int to);
   RegNo NewReg(int size);
+  void FreeByteFamily();
   RegNo NewByteCapableWord();
   RegNo AllocExcept(int size, std::initializer_list<int> avoid);
+  RegNo CaseScratch(int keep1, int keep2);
+  bool PushDivisor(OperandRecord &right, MnemonicId ext);
+  void PushFactor(OperandRecord &right, int size);
+  void ForgetSharedValues(std::initializer_list<int> families);
+  RegNo PopTarget(int size);
+  RegNo TryAllocExcept(int size, std::initializer_list<int> avoid);  // rNone when all are taken
   void FreeOperand(const OperandRecord &op);
   void LoadToRegister(OperandRecord &op);
   void LoadToOwnRegister(OperandRecord &op);
@@ -338,7 +365,11 @@ class CodeGenerator : public CodeGenHandover {
   RegNo SetElementReg(OperandRecord &e, const char *error);
   void GenIN(CodeNode *node, OperandRecord &out);
   void InConstructor(OperandRecord &elem, const SetConstructor *set);
-  void CompareElement(RegNo r, OperandRecord &v, const char *error);
+  struct InElementValue {
+    bool onStack;   // pushed as a dword
+    int32_t value;  // the constant, or the number among the pushed values
+  };
+  InElementValue InElement(OperandRecord &elem, CodeNode *tree, const char *error, int32_t &pushed);
   void InImmediate(int32_t value, OperandRecord &set, const SetShape &shape, OperandRecord &out);
   void DwordConstructor(const SetConstructor *set, const SetShape &shape, OperandRecord &out);
   void GenSetConstant(CodeNode *node, OperandRecord &out);
@@ -388,11 +419,13 @@ class CodeGenerator : public CodeGenHandover {
   bool IsLeafOrCompare(const CodeNode *node) const;
   void MaterialiseBoolean(CodeNode *node, OperandRecord &out, int size, Want want = Want::Value);
   void JumpSequence(OperandRecord &out, int size, int32_t f, int32_t t);
+  void LabelsToValue(OperandRecord &out, int size, int32_t f, int32_t t);
 
   // -- integer and Boolean operators (gen_integer.cpp)
   void GenPlusMinus(CodeNode *node, OperandRecord &out);
   void PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRecord &right, MnemonicId mn);
   void GenMulDiv(CodeNode *node, OperandRecord &out);
+  bool LeftOnlyInEax(const OperandRecord &left);
   bool MulByConstant(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out);
   void GenDivision(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out);
   void GenMultiply(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out);
@@ -471,6 +504,7 @@ class CodeGenerator : public CodeGenHandover {
   // -- statements (gen_statements.cpp)
   void StatementPrelude(CodeNode *node);
   void GenAssign(CodeNode *node);
+  void DropTargetUse(CodeNode *target);
   void StoreValue(OperandRecord &target, OperandRecord &source);
   void GenBooleanAssign(CodeNode *node);
   void GenIf(CodeNode *node);

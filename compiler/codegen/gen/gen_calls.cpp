@@ -3,6 +3,7 @@
 // the actual parameters, the hidden result buffer and static link,
 // static, virtual, DLL and procedure-variable calls, the C convention's
 // clean-up, the result, constructor allocation and destructor disposal.
+#include <array>
 #include <string>
 
 #include "codegen/gen/gen.h"
@@ -80,8 +81,15 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   uint32_t outerSaved = Proc().savedMask;
   Proc().savedMask |= mask;
   // The saved values are on the stack: the arguments may use their
-  // registers (never moving what they hold, see VacateRegister).
+  // registers (never moving what they hold, see VacateRegister), and an
+  // operand parked in one does not keep it from them.
   as_.Registers().Unmark(mask);
+  std::array<OperandRecord *, rNone> parked{};
+  for (int r = 0; r < rNone; ++r) {
+    if (!((mask >> r) & 1)) continue;
+    parked[size_t(r)] = as_.Registers().SecondOwner(r);
+    as_.Registers().SetSecondOwner(r, nullptr);
+  }
   uint32_t count = 0;
   size_t constructorMark = Proc().constructorStrings.size();
   uint32_t bytes = PushArguments(s, count);
@@ -100,6 +108,8 @@ void CodeGenerator::GenFunktion(CodeNode *node, OperandRecord &out) {
   CallResult(s, out);
   RegNo resultReg = out.ValueKind == okRegister || IsMemory(out) ? RegOf(out) : rNone;
   SetCallResultRegs(mask, resultReg, &out);
+  for (int r = 0; r < rNone; ++r)
+    if (parked[size_t(r)]) as_.Registers().SetSecondOwner(r, parked[size_t(r)]);
   ReleaseVariantArguments(s.list);
   ReleaseConstructorStrings(constructorMark);
   Proc().savedMask = outerSaved;
@@ -459,18 +469,26 @@ uint32_t CodeGenerator::PushRegisterParam(int32_t code, RegNo reg, bool wide, bo
 // (classes) or the VMT stored (old-style objects).
 uint32_t CodeGenerator::PushConstructorSelf(CodeNode *e) {
   as_.ListComment("Allocate space for the object");
-  OperandRecord dest;
-  GenLValue1(e->Left, dest);
   const IdentRecord *typeIdent = e->Right ? e->Right->Info.ident : nullptr;
   const TypeRecord *dt = e->Left->Type;
   bool classRef = dt && dt->Kind == tyClassRef;
   RegisterFile &regs = as_.Registers();
-  RegNo v = NewReg(4);
-  MemOperand dm = dest.Location;
-  dm.Size = 4;
+  OperandRecord dest;
+  RegNo v;
+  MemOperand dm;
   if (classRef) {
-    as_.EmitRM(mnMOV, v, dm);
-    FreeOperand(dest);
+    // The class reference is a value: a variable, or a call or cast.
+    GenExpression(e->Left, dest);
+    LoadToOwnRegister(dest);
+    if (dest.ValueKind != okRegister || RegSize(dest.Location.Reg) != 4) Internal("PushAParam error 2");
+    v = RegOf(dest);
+  } else {
+    GenLValue1(e->Left, dest);
+    v = NewReg(4);
+    dm = dest.Location;
+    dm.Size = 4;
+  }
+  if (classRef) {
     as_.EmitRI(mnSUB, rESP, 4);
     RegNo s = NewReg(4);
     as_.EmitRR(mnMOV, s, rESP);

@@ -77,6 +77,14 @@ void CodeGenerator::GenLoadFloat(OperandRecord &op, const TypeRecord *type) {
     case okFpuTop: return;
     case okFloatConst: as_.EmitCoproLabel(mnFLD, op.Location.Reg); break;
     case okImmediate:
+      if (type && IsUnsignedKind(type->Kind) && op.Location.Reg < 0) {
+        // An unsigned constant from 2^31 on: FILD of its 64-bit value.
+        as_.EmitI(mnPUSH, 0, 4);
+        as_.EmitI(mnPUSH, op.Location.Reg, 4);
+        as_.EmitCoproM(mnFILD, FpuMemory(rESP, 0, 8));
+        as_.EmitRI(mnADD, rESP, 8);
+        break;
+      }
       as_.EmitMI(mnMOV, scratch, op.Location.Reg);
       as_.EmitCoproM(mnFILD, FpuMemory(rEBP, Proc().scratch, 4));
       break;
@@ -193,7 +201,7 @@ void CodeGenerator::PrepareFloatRight(OperandRecord &right, const TypeRecord *ty
   switch (right.ValueKind) {
     case okFpuTop: return;
     case okRegister: case okImmediate: case okFloatConst: case okCompMemory: case okCurrencyMemory:
-      return GenLoadFloat(right);
+      return GenLoadFloat(right, type);
     case okFloatMemory:
       if (right.ValueSize == 10) GenLoadFloat(right);
       return;

@@ -154,6 +154,7 @@ void CodeGenerator::ProbedRuntimeAlloc() {
 void CodeGenerator::EmitBlockCopy(MemOperand src, bool sp, MemOperand dst, bool dp, uint32_t n) {
   if (n == 0) return;
   RegisterFile &regs = as_.Registers();
+  ForgetSharedValues({rECX, rEDI, rESI});
   for (int r : {rECX, rEDI, rESI}) regs.MarkUsed(r);
   auto uses = [](const MemOperand &m, int full) {
     return (m.Reg >= 0 && m.Reg < 24 && FullReg(m.Reg) == full) || (m.BaseReg >= 0 && m.BaseReg < 24 && FullReg(m.BaseReg) == full);
@@ -424,10 +425,25 @@ void CodeGenerator::PrepareVariable(IdentRecord *routine, IdentRecord *v) {
 // Zeroes `size` bytes at EDI (viaEax: the address is in EAX first).
 void CodeGenerator::ClearManaged(int32_t offset, uint32_t size, bool viaEax) {
   (void)offset;
+  ForgetSharedValues({rECX, rEDI});
   if (viaEax) as_.EmitRR(mnMOV, rEDI, rEAX);
   as_.EmitS(mnCLD);
   as_.EmitRI(mnMOV, rEAX, 0);
   RepString(mnSTOS, size);
+}
+
+// Values kept in these register families for later uses (-O3) are
+// forgotten: the code that follows overwrites the registers.
+void CodeGenerator::ForgetSharedValues(std::initializer_list<int> families) {
+  RegisterFile &regs = as_.Registers();
+  for (int full : families)
+    for (int v : {full, full + 8, full + 16, full + 20}) {
+      if (full > rEBX && v >= 16) continue;
+      if (OperandRecord *o = regs.Owner(v)) {
+        regs.SetOwner(v, nullptr);
+        o->Location.Reg = rNone;
+      }
+    }
 }
 
 // REP of a string instruction over n bytes: dwords, then the bytes left.

@@ -15,6 +15,11 @@ namespace {
 
 bool IsMemory(const OperandRecord &op) { return op.ValueKind >= okMemory && op.ValueKind <= okCompMemory; }
 bool InFamily(int reg, int full) { return reg >= 0 && reg < 24 && FullReg(reg) == full; }
+// Whether two registers share bits (the two byte halves do not).
+bool Overlap(int a, int b) {
+  if (FullReg(a) != FullReg(b)) return false;
+  return !(a >= rAL && b >= rAL && a != b);
+}
 
 MnemonicId OperatorMnemonic(int32_t code) {
   switch (code) {
@@ -42,6 +47,14 @@ int32_t Negated(int32_t code) {
 RegNo ViewOfSize(int full, int size) { return size == 4 ? FamilyOf(full) : size == 2 ? WordOf(full) : LowByteOf(full); }
 
 }  // namespace
+
+// After an instruction that needed EAX or EDX: the family is taken by
+// exactly what held it before (a value pushed around the instruction) and
+// the result's view.
+void SettleFamily(RegisterFile &regs, int full, uint32_t held, int result) {
+  regs.Unmark(AliasMask(full));
+  regs.Remark(held | (InFamily(result, full) ? AliasMask(result) : 0));
+}
 
 bool EaxFamilyBusy(const RegisterFile &regs, int full) {
   for (int v : {full, full + 8, full + 16, full + 20})
@@ -78,8 +91,9 @@ void CodeGenerator::GenPlusMinus(CodeNode *node, OperandRecord &out) {
   switch (right.ValueKind) {
     case okRegister:
       as_.EmitRR(mn, d, RegOf(right));
-      // x AND x of a shared x: the right operand is the destination.
-      if (FullReg(right.Location.Reg) != FullReg(d)) as_.Registers().FreeReg(right.Location.Reg);
+      // x AND x of a shared x: the right operand is the destination (DL and
+      // DH are two registers, though).
+      if (!Overlap(right.Location.Reg, d)) as_.Registers().FreeReg(right.Location.Reg);
       break;
     case okImmediate: as_.EmitRI(mn, d, right.Location.Reg); break;
     default:
@@ -117,9 +131,20 @@ void CodeGenerator::PlusMinusDest(CodeNode *node, OperandRecord &left, OperandRe
 
 // ---- * DIV MOD --------------------------------------------------------------
 
+// Whether the left operand is all that lives in EAX: its value, or an
+// address through EAX that the load into EAX consumes.
+bool CodeGenerator::LeftOnlyInEax(const OperandRecord &left) {
+  bool value = left.ValueKind == okRegister && InFamily(left.Location.Reg, rEAX);
+  bool address = IsMemory(left) && (InFamily(left.Location.Reg, rEAX) ||
+                                    (left.Location.Scale && InFamily(left.Location.BaseReg, rEAX)));
+  return (value || address) && !HeldElsewhere(rEAX, &left);
+}
+
 void CodeGenerator::GenMulDiv(CodeNode *node, OperandRecord &out) {
   OperandRecord left, right;
-  GenOperands(node, left, right);
+  // EAX and EDX are taken by the operation, and the right operand may
+  // need a third register outside them.
+  GenOperands(node, left, right, 4);
   bool divide = node->Code >= tkIntDivide;
   if (!divide) Harmonise(node, left, right);
   if (!divide && MulByConstant(node, left, right, out)) return;
@@ -157,6 +182,7 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
   bool remainder = node->Code == tkIntModulo || node->Code == tkUnsignedModulo;
   int size = left.ValueSize == 1 || left.ValueSize == 2 ? left.ValueSize : 4;
   MnemonicId ext = isSigned ? mnMOVSX : mnMOVZX;
+  bool divisorPushed = false;
   bool shift = node->Code == tkUnsignedDivide && right.ValueKind == okImmediate &&
                (right.Location.Reg == 2 || right.Location.Reg == 4 || right.Location.Reg == 8);
   // The divisor at 32 bits, away from EAX and EDX: narrow signed
@@ -173,9 +199,10 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
     {
       // The divisor's own register (a shared value's) is not the copy's.
       Protect keepDivisorReg(regs, right);
-      r = AllocExcept(4, {rEAX, rEDX});
+      r = TryAllocExcept(4, {rEAX, rEDX});
     }
-    if (right.ValueKind == okImmediate) as_.EmitRI(mnMOV, r, right.Location.Reg);
+    if (r == rNone) divisorPushed = PushDivisor(right, ext);
+    else if (right.ValueKind == okImmediate) as_.EmitRI(mnMOV, r, right.Location.Reg);
     else if (right.ValueKind == okRegister && RegSize(right.Location.Reg) == 4) as_.EmitRR(mnMOV, r, RegOf(right));
     else if (right.ValueKind == okRegister) as_.EmitRR(ext, r, RegOf(right));
     else {
@@ -183,16 +210,18 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
       m.Size = right.ValueSize == 1 || right.ValueSize == 2 ? right.ValueSize : 4;
       as_.EmitRM(m.Size == 4 ? mnMOV : ext, r, m);
     }
-    FreeOperand(right);
-    MakeRegister(right, r);
+    if (r != rNone) {
+      FreeOperand(right);
+      MakeRegister(right, r);
+    }
   }
   // The dividend into EAX.
-  bool leftInEax = left.ValueKind == okRegister && InFamily(left.Location.Reg, rEAX) &&
-                   !HeldElsewhere(left.Location.Reg, &left);
+  bool leftInEax = LeftOnlyInEax(left);
   int pushedEax = 0;
   std::optional<Protect> keepDivisor;
   keepDivisor.emplace(regs, right);
   if (!leftInEax && EaxFamilyBusy(regs, rEAX)) pushedEax = VacateRegister(rEAX, left, true);
+  uint32_t eaxHeld = pushedEax ? regs.UsedMask() & AliasMask(rEAX) : 0;
   regs.MarkUsed(rEAX);
   if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, rEAX, left.Location.Reg);
   else if (left.ValueKind == okRegister && RegSize(left.Location.Reg) == 4) {
@@ -204,6 +233,7 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
     as_.EmitRM(size == 4 ? mnMOV : ext, rEAX, m);
   } else Internal("GenMulDiv error");
   if (!(left.ValueKind == okRegister && FullReg(left.Location.Reg) == rEAX)) FreeOperand(left);
+  regs.MarkUsed(rEAX);  // the address of a left operand may have been EAX
   keepDivisor.reset();
   if (shift) {
     int n = right.Location.Reg == 2 ? 1 : right.Location.Reg == 4 ? 2 : 3;
@@ -215,10 +245,12 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
       as_.EmitR(mnPOP, rEAX);
       MakeRegister(out, r);
     }
+    SettleFamily(regs, rEAX, eaxHeld, out.Location.Reg);
     return;
   }
   bool pushedEdx = EaxFamilyBusy(regs, rEDX);
   if (pushedEdx) as_.EmitR(mnPUSH, rEDX);
+  uint32_t edxHeld = pushedEdx ? regs.UsedMask() & AliasMask(rEDX) : 0;
   regs.MarkUsed(rEDX);
   if (isSigned) as_.EmitS(mnCDQ);
   else as_.EmitRR(mnXOR, rEDX, rEDX);
@@ -227,29 +259,59 @@ void CodeGenerator::GenDivision(CodeNode *node, OperandRecord &left, OperandReco
   else {
     MemOperand m = right.Location;
     m.Size = 4;
+    // A pushed divisor lies below the EAX and EDX saved after it.
+    if (divisorPushed) m.Disp = 4 * (pushedEax + (pushedEdx ? 1 : 0));
     as_.EmitM(op, m);
   }
   FreeOperand(right);
   RegNo result = ViewOfSize(remainder ? rEDX : rEAX, size);
-  if (remainder) regs.FreeReg(rEAX);
-  else if (!pushedEdx) regs.FreeReg(rEDX);
-  if (pushedEdx && remainder) {
+  // A result in a register whose old value comes back from the stack
+  // moves out first.
+  if ((pushedEdx && remainder) || (pushedEax && !remainder)) {
     RegNo r = AllocExcept(size, {rEAX, rEDX});
     as_.EmitRR(mnMOV, r, result);
     result = r;
   }
   if (pushedEdx) as_.EmitR(mnPOP, rEDX);
-  if (pushedEax && !remainder) {
-    RegNo r = AllocExcept(size, {rEAX, rEDX});
-    as_.EmitRR(mnMOV, r, result);
-    regs.FreeReg(rEAX);
-    result = r;
-  }
-  if (pushedEax) {
-    as_.EmitR(mnPOP, rEAX);
-    regs.MarkUsed(rEAX);
-  }
+  if (pushedEax) as_.EmitR(mnPOP, rEAX);
+  if (divisorPushed) as_.EmitRM(mnLEA, rESP, MemOperand{nullptr, 4, rESP, 4});
+  SettleFamily(regs, rEAX, eaxHeld, result);
+  SettleFamily(regs, rEDX, edxHeld, result);
   MakeRegister(out, result);
+}
+
+// With every register outside EAX and EDX taken, the divisor goes onto
+// the stack as a dword; a narrow one is widened in a borrowed register
+// whose value XCHG puts back.  `right` becomes that dword.
+bool CodeGenerator::PushDivisor(OperandRecord &right, MnemonicId ext) {
+
+  if (right.ValueKind == okImmediate) {
+    as_.EmitI(mnPUSH, right.Location.Reg, 4);
+  } else if (right.ValueKind == okRegister && RegSize(right.Location.Reg) == 4) {
+    as_.EmitR(mnPUSH, RegOf(right));
+  } else if (IsMemory(right) && right.ValueSize == 4) {
+    MemOperand m = right.Location;
+    m.Size = 4;
+    as_.EmitM(mnPUSH, m);
+  } else if (right.ValueKind == okRegister || IsMemory(right)) {
+    as_.EmitR(mnPUSH, rEAX);
+    if (right.ValueKind == okRegister) {
+      as_.EmitRR(ext, rEAX, RegOf(right));
+    } else {
+      MemOperand m = right.Location;
+      m.Size = right.ValueSize;
+      as_.EmitRM(ext, rEAX, m);
+    }
+    as_.EmitMR(mnXCHG, MemOperand{nullptr, 4, rESP, 0}, rEAX);
+  } else {
+    Internal("GenMulDiv error");
+  }
+  FreeOperand(right);
+  right = OperandRecord{};
+  right.ValueKind = okMemory;
+  right.ValueSize = 4;
+  right.Location = MemOperand{nullptr, 4, rESP, 0};
+  return true;
 }
 
 // Unsigned products by 2, 3, 4, 5, 8, 9, 10 and 16 are LEA (and ADD).
@@ -275,24 +337,37 @@ bool CodeGenerator::UnsignedShortcut(int32_t code, int32_t value) {
 void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandRecord &right, OperandRecord &out) {
   RegisterFile &regs = as_.Registers();
   if (left.ValueKind == okImmediate) std::swap(left, right);
+  // A right operand already in EAX is the accumulator (the product does
+  // not depend on the order), so it need not move out of the way.
+  if (right.ValueKind == okRegister && InFamily(right.Location.Reg, rEAX) && !HeldElsewhere(right.Location.Reg, &right) &&
+      !LeftOnlyInEax(left) && left.ValueSize == right.ValueSize)
+    std::swap(left, right);
   int size = left.ValueSize == 1 || left.ValueSize == 2 ? left.ValueSize : 4;
   bool rightAxDx = right.ValueKind == okRegister && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX));
   bool rightViaAxDx = IsMemory(right) && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX) ||
                                            InFamily(right.Location.BaseReg, rEAX) || InFamily(right.Location.BaseReg, rEDX));
+  // The factor on the stack (every register outside EAX and EDX taken):
+  // pushed before the saved EAX and EDX, or after them.
+  bool factorBelow = false, factorOnTop = false;
   if (rightAxDx || rightViaAxDx) {
     Protect keep(regs, left);
     LoadToRegister(right);
-    RegNo r = AllocExcept(size, {rEAX, rEDX});
-    as_.EmitRR(mnMOV, r, RegOf(right));
-    regs.FreeReg(right.Location.Reg);
-    MakeRegister(right, r);
+    RegNo r = TryAllocExcept(size, {rEAX, rEDX});
+    if (r == rNone) {
+      factorBelow = true;
+      PushFactor(right, size);
+    } else {
+      as_.EmitRR(mnMOV, r, RegOf(right));
+      regs.FreeReg(right.Location.Reg);
+      MakeRegister(right, r);
+    }
   }
-  bool leftInEax = left.ValueKind == okRegister && InFamily(left.Location.Reg, rEAX) &&
-                   !HeldElsewhere(left.Location.Reg, &left);
+  bool leftInEax = LeftOnlyInEax(left);
   int pushedEax = 0;
   std::optional<Protect> keepRight;
   keepRight.emplace(regs, right);
   if (!leftInEax && EaxFamilyBusy(regs, rEAX)) pushedEax = VacateRegister(rEAX, left, false);
+  uint32_t eaxHeld = pushedEax ? regs.UsedMask() & AliasMask(rEAX) : 0;
   regs.MarkUsed(rEAX);
   RegNo acc = ViewOfSize(rEAX, size);
   if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, acc, left.Location.Reg);
@@ -304,6 +379,7 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
     as_.EmitRM(mnMOV, acc, m);
   } else Internal("GenMulDiv error");
   if (!(left.ValueKind == okRegister && FullReg(left.Location.Reg) == rEAX)) FreeOperand(left);
+  regs.MarkUsed(rEAX);  // the address of a left operand may have been EAX
   keepRight.reset();
   bool pushedEdx = false;
   bool shortcut = right.ValueKind == okImmediate && UnsignedShortcut(node->Code, right.Location.Reg);
@@ -312,29 +388,57 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
     if (pushedEdx) as_.EmitR(mnPUSH, rEDX);
     MnemonicId op = node->Code == tkIntTimes ? mnIMUL : mnMUL;
     if (right.ValueKind == okImmediate) {
-      RegNo r = AllocExcept(size, {rEAX, rEDX});
-      as_.EmitRI(mnMOV, r, right.Location.Reg);
-      MakeRegister(right, r);
+      RegNo r = TryAllocExcept(size, {rEAX, rEDX});
+      if (r == rNone) {
+        factorOnTop = true;
+        PushFactor(right, size);
+      } else {
+        as_.EmitRI(mnMOV, r, right.Location.Reg);
+        MakeRegister(right, r);
+      }
     }
     if (right.ValueKind == okRegister) as_.EmitR(op, RegOf(right));
     else {
       MemOperand m = right.Location;
       m.Size = size;
+      if (factorBelow) m.Disp += 4 * (pushedEax + (pushedEdx ? 1 : 0));
       as_.EmitM(op, m);
     }
     FreeOperand(right);
     if (sw_.overflow && node->Code == tkIntTimes) as_.EmitS(mnINTO);
+    if (factorOnTop) as_.EmitRM(mnLEA, rESP, MemOperand{nullptr, 4, rESP, 4});
     if (pushedEdx) as_.EmitR(mnPOP, rEDX);
   }
   // MUL and IMUL of bytes leave the whole product in AX.
   RegNo result = size == 1 && node->Type && node->Type->Size >= 2 && !shortcut ? rAX : acc;
   if (pushedEax) {
-    RegNo r = AllocExcept(size, {rEAX, rEDX});
-    as_.EmitRR(mnMOV, r, acc);
+    RegNo r = AllocExcept(RegSize(result), {rEAX, rEDX});
+    as_.EmitRR(mnMOV, r, result);
     as_.EmitR(mnPOP, rEAX);
     result = r;
   }
+  if (factorBelow) as_.EmitRM(mnLEA, rESP, MemOperand{nullptr, 4, rESP, 4});
+  SettleFamily(regs, rEAX, eaxHeld, result);
   MakeRegister(out, result);
+}
+
+// A factor of MUL or IMUL onto the stack as a dword (its register, whole);
+// `right` becomes its `size` bytes there.
+void CodeGenerator::PushFactor(OperandRecord &right, int size) {
+  int disp = 0;
+  if (right.ValueKind == okImmediate) {
+    as_.EmitI(mnPUSH, right.Location.Reg, 4);
+  } else if (right.ValueKind == okRegister) {
+    as_.EmitR(mnPUSH, FamilyOf(right.Location.Reg));
+    if (right.Location.Reg >= rAH && right.Location.Reg <= rBH) disp = 1;
+  } else {
+    Internal("GenMulDiv error");
+  }
+  FreeOperand(right);
+  right = OperandRecord{};
+  right.ValueKind = okMemory;
+  right.ValueSize = size;
+  right.Location = MemOperand{nullptr, size, rESP, disp};
 }
 
 // ---- shifts -------------------------------------------------------------------
@@ -373,12 +477,18 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
     return;
   }
   if (count.ValueKind == okCondition) ConditionToRegister(count);
-  bool countInCx = count.ValueKind == okRegister && InFamily(count.Location.Reg, rECX);
+  // A count in CH is not in CL: CL may hold another value.
+  bool countInCx = count.ValueKind == okRegister && InFamily(count.Location.Reg, rECX) && count.Location.Reg != rCH;
   bool pushedEcx = !countInCx && EaxFamilyBusy(regs, rECX);
   if (pushedEcx) as_.EmitR(mnPUSH, rECX);
   if (count.ValueKind == okRegister) {
-    RegNo c8 = RegSize(count.Location.Reg) == 1 ? RegOf(count) : ShrinkReg(count.Location.Reg, 1);
-    if (c8 != rCL) as_.EmitRR(mnMOV, rCL, c8);
+    RegNo c = RegOf(count);
+    if (FullReg(c) == rESI || FullReg(c) == rEDI) {
+      as_.EmitRR(mnMOV, rECX, FamilyOf(c));  // no byte view: the whole register
+    } else {
+      RegNo c8 = RegSize(c) == 1 ? c : ShrinkReg(c, 1);
+      if (c8 != rCL) as_.EmitRR(mnMOV, rCL, c8);
+    }
   } else if (IsMemory(count)) {
     MemOperand m = count.Location;
     m.Size = 1;
@@ -510,6 +620,9 @@ void CodeGenerator::GenBoolShort(CodeNode *node, OperandRecord &out) {
   replaced = saved;
   ShortLeftJump(code, left);
   as_.DefineLocalLabelFree(l);
+  // The right operand runs on one path only: what lives on past the
+  // jumps stays where it is.
+  PinRegisters pin(*this);
   OperandRecord right;
   GenExpression(node->Right, right);
   ShortRightResult(code, right, out);
@@ -608,6 +721,7 @@ void CodeGenerator::GenShrink(CodeNode *node, OperandRecord &out) {
       RegNo small = ShrinkReg(src, size);
       RegNo d = NewReg(size);
       as_.EmitRR(mnMOV, d, small);
+      if (FullReg(small) != FullReg(src)) as_.Registers().FreeReg(small);  // a copy of SI or DI
       return MakeRegister(out, d);
     }
     return MakeRegister(out, ShrinkReg(src, size));
@@ -646,8 +760,10 @@ void CodeGenerator::GenTypeCast(CodeNode *node, OperandRecord &out, Want want) {
   if (size == have || (size != 1 && size != 2 && size != 4)) return;
   if (size > have) return Widen(out, size, IsSignedKind(t->Kind));
   if (HeldElsewhere(out.Location.Reg, &out)) {
+    RegNo small = ShrinkReg(out.Location.Reg, size);
     RegNo d = NewReg(size);
-    as_.EmitRR(mnMOV, d, ShrinkReg(out.Location.Reg, size));
+    as_.EmitRR(mnMOV, d, small);
+    if (FullReg(small) != FullReg(out.Location.Reg)) as_.Registers().FreeReg(small);  // a copy of SI or DI
     return MakeRegister(out, d);
   }
   MakeRegister(out, ShrinkReg(out.Location.Reg, size));

@@ -79,7 +79,50 @@ void CodeGenerator::Internal(std::string_view text) {
   diag_.FatalError(kErrInternal256, text);
 }
 
-RegNo CodeGenerator::NewReg(int size) { return AsReg(as_.Registers().AllocReg(size)); }
+RegNo CodeGenerator::NewReg(int size) {
+  if ((size == 1 || size == 2) && !as_.Registers().Available(size)) FreeByteFamily();
+  return AsReg(as_.Registers().AllocReg(size));
+}
+
+// Every register with byte views holds a live value: a 32-bit value held
+// in one of them moves to a free ESI or EDI (its holders follow), so that
+// a byte or word register can be had.
+void CodeGenerator::FreeByteFamily() {
+  RegisterFile &regs = as_.Registers();
+  auto vacant = [&](int r) {
+    return !regs.IsUsed(r) && !regs.IsUsed(r + 8) && !regs.Owner(r) && !regs.SecondOwner(r) && !regs.Owner(r + 8) &&
+           !regs.SecondOwner(r + 8);
+  };
+  int to = vacant(rESI) ? rESI : vacant(rEDI) ? rEDI : rNone;
+  if (to == rNone) return;
+  uint32_t saved = proc_ ? proc_->savedMask | proc_->pinnedMask : 0;
+  auto held = [&](int v) { return regs.Owner(v) || regs.SecondOwner(v); };
+  for (int full : {rEBX, rEDX, rECX, rEAX}) {
+    if (AliasMask(full) & saved) continue;
+    // The one view a value is held in: the 32-bit or the 16-bit one (SI
+    // and DI have both); values in byte views stay.
+    if (held(full + 16) || held(full + 20) || (held(full) && held(full + 8))) continue;
+    int view = held(full) ? full : held(full + 8) ? full + 8 : rNone;
+    if (view == rNone) continue;
+    int dest = view == full ? to : to + 8;
+    OperandRecord *owner = regs.Owner(view), *parked = regs.SecondOwner(view);
+    as_.EmitRR(mnMOV, AsReg(to), AsReg(full));
+    regs.SetOwner(view, nullptr);
+    regs.SetSecondOwner(view, nullptr);
+    regs.DropReg(full);
+    regs.MarkUsed(dest);
+    if (owner) {
+      MoveParked(*owner, full, to);
+      regs.SetOwner(dest, owner);
+      reinterpret_cast<NodeOwner *>(owner)->node->Reg = dest;
+    }
+    if (parked) {
+      MoveParked(*parked, full, to);
+      regs.SetSecondOwner(dest, parked);
+    }
+    return;
+  }
+}
 
 void CodeGenerator::MakeRegister(OperandRecord &out, int reg) {
   out = OperandRecord{};
@@ -126,6 +169,8 @@ bool CodeGenerator::HeldElsewhere(int reg, const OperandRecord *self) {
   int full = FullReg(reg);
   for (int v : {full, full + 8, full + 16, full + 20}) {
     if (v >= 24 || (full > rEBX && v >= 16)) continue;
+    // The two byte halves do not overlap.
+    if (reg >= rAL && v >= rAL && v != reg) continue;
     if (regs.Owner(v)) return true;
     if (OperandRecord *s = regs.SecondOwner(v); s && s != self) return true;
   }
@@ -459,6 +504,11 @@ void CodeGenerator::GenArrow(CodeNode *node, OperandRecord &out) {
 void CodeGenerator::GenLBrac(CodeNode *node, OperandRecord &out) {
   CodeNode *indexNode = node->Right ? node->Right->Left : nullptr;
   if (!indexNode) Internal("GenLBrac operand error");
+  // Under overflow checking the offset's arithmetic is checked, so it stays.
+  int32_t constantOffset = 0;
+  int scale = 1;
+  if (settings_.UsesRegisterCache() && !sw_.overflow)
+    indexNode = SplitScale(SplitConstantOffset(indexNode, constantOffset), scale);
   OperandRecord index;
   GenExpression(indexNode, index);
   if (index.ValueKind == okCondition) ConditionToRegister(index);
@@ -466,44 +516,74 @@ void CodeGenerator::GenLBrac(CodeNode *node, OperandRecord &out) {
   Hold(node->Left, index, h);
   GenLValue1(node->Left, out);
   Restore(index, h, &out);
-  CombineIndex(out, index);
+  CombineIndex(out, index, scale);
+  out.Location.Disp = int32_t(uint32_t(out.Location.Disp) + uint32_t(constantOffset));
   out.ValueKind = MemKindOfType(node->Type, false);
   out.ValueSize = node->Type ? node->Type->Size : 1;
   out.Location.Size = out.ValueSize;
 }
 
-// [array] + index into one address: an immediate joins the displacement, a
-// register becomes the base or is added with LEA.
-void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index) {
+// [array] + index * scale into one address: an immediate joins the
+// displacement, a register becomes the base (scaled by LEA) or is added with
+// LEA.
+void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index, int scale) {
   if (index.ValueKind == okImmediate) {
-    array.Location.Disp += index.Location.Reg;
+    array.Location.Disp = int32_t(uint32_t(array.Location.Disp) + uint32_t(index.Location.Reg) * uint32_t(scale));
     return;
   }
-  if (IsMemoryKind(index.ValueKind)) LoadToRegister(index);
-  if (index.ValueKind != okRegister) Internal("GenLBrac operand error");
-  int ir = index.Location.Reg;
-  if (RegSize(ir) != 4) {
-    OperandRecord wide = index;
-    Widen(wide, 4, false);
-    ir = wide.Location.Reg;
+  RegisterFile &regs = as_.Registers();
+  int ir;
+  {
+    // The index may be read through the register the array is addressed
+    // by (one pointer shared by both at -O3): its value goes elsewhere.
+    Protect keep(regs, array);
+    if (IsMemoryKind(index.ValueKind)) LoadToRegister(index);
+    if (index.ValueKind != okRegister) Internal("GenLBrac operand error");
+    ir = index.Location.Reg;
+    if (RegSize(ir) != 4) {
+      OperandRecord wide = index;
+      Widen(wide, 4, false);
+      ir = wide.Location.Reg;
+    }
   }
   MemOperand &m = array.Location;
-  RegisterFile &regs = as_.Registers();
   if (m.Reg == rNone && m.Scale == 0) {
+    if (scale != 1) {
+      // A value kept for other uses is not scaled in place.
+      RegNo r = AsReg(ir);
+      if (HeldElsewhere(ir, &index)) {
+        Protect keep(regs, index);
+        r = NewReg(4);
+      }
+      as_.EmitRMSIB(mnLEA, r, MemOperand{nullptr, 4, ir, 0, uint8_t(scale), rNone});
+      if (r != ir) regs.FreeReg(ir);
+      ir = r;
+    }
     m.Reg = ir;
     return;
   }
   RegNo c = m.Reg != rEBP && !HeldElsewhere(m.Reg, &array) && m.Scale == 0 && m.BaseReg == rNone ? AsReg(m.Reg) : rNone;
+  // A frame array (or one addressed through a register that is kept): under
+  // -O2/-O3 one LEA adds base, displacement and index.
+  bool oneLea = settings_.UsesRegisterCache() && !m.Symbol && m.Reg != rNone && m.Scale == 0 && m.BaseReg == rNone;
+  RegNo base = c;
+  int32_t disp = 0;
   if (c == rNone) {
     FreeOperand(array);
     Protect keep(regs, index);
     c = NewReg(4);
-    MemOperand whole = m;
-    whole.Size = 4;
-    as_.EmitRM(mnLEA, c, whole);
+    base = c;
+    if (oneLea) {
+      base = AsReg(m.Reg);
+      disp = m.Disp;
+    } else {
+      MemOperand whole = m;
+      whole.Size = 4;
+      as_.EmitRM(mnLEA, c, whole);
+    }
     m = MemOperand{nullptr, m.Size, c, 0};
   }
-  MemOperand sum{nullptr, 4, ir, 0, 1, c};
+  MemOperand sum{nullptr, 4, ir, disp, uint8_t(scale), base};
   as_.EmitRMSIB(mnLEA, c, sum);
   regs.FreeReg(ir);
 }
@@ -516,9 +596,11 @@ void CodeGenerator::GenAddrOp(CodeNode *node, OperandRecord &out) {
   if (e && (e->Code == tkVariable || e->Code == tkTypDesc) && e->Info.ident &&
       e->Info.ident->Kind != tkVariable) {
     const IdentRecord *id = e->Info.ident;
+    // A routine declared FORWARD whose body comes later keeps its kind aside.
+    int32_t kind = id->Kind == tkNameForward ? id->SavedKind : id->Kind;
     r = NewReg(4);
     if (id->Kind == tkTypDesc) as_.EmitRNamedLabel(r, VmtLabel(id));
-    else if (id->Kind == tkProcedureId || id->Kind == tkFunctionId || IsMethodKind(id->Kind)) RoutineAddress(r, id);
+    else if (kind == tkProcedureId || kind == tkFunctionId || IsMethodKind(kind)) RoutineAddress(r, id);
     else Internal(std::string("GenAddrOp error 4:") + TokenText(id->Kind));
     return MakeRegister(out, r);
   }
@@ -614,6 +696,7 @@ RegNo CodeGenerator::ShrinkReg(int reg, int size) {
     RegNo w = NewByteCapableWord();
     as_.EmitRR(mnMOV, w, small);
     as_.Registers().FreeReg(reg);
+    as_.Registers().FreeReg(FullReg(w) + 20);  // only the low byte stays taken
     return LowByteOf(w);
   }
   if (size == 2) return RegSize(reg) == 4 ? WordOf(reg) : AsReg(reg);
@@ -629,6 +712,12 @@ RegNo CodeGenerator::ShrinkReg(int reg, int size) {
 // (they are given up).  Instructions that need EAX, ECX or EDX take their
 // other registers here.
 RegNo CodeGenerator::AllocExcept(int size, std::initializer_list<int> avoid) {
+  RegNo r = TryAllocExcept(size, avoid);
+  if (r == rNone) Internal("No more Registers");
+  return r;
+}
+
+RegNo CodeGenerator::TryAllocExcept(int size, std::initializer_list<int> avoid) {
   RegisterFile &regs = as_.Registers();
   static const int kOrder[] = {rEBX, rECX, rEDX, rEAX, rESI, rEDI};
   auto allowed = [&](int r) {
@@ -654,11 +743,17 @@ RegNo CodeGenerator::AllocExcept(int size, std::initializer_list<int> avoid) {
       return AsReg(view(r));
     }
   }
-  Internal("No more Registers");
+  return rNone;
 }
 
-// A 16-bit register that has byte views.
-RegNo CodeGenerator::NewByteCapableWord() { return AllocExcept(2, {rESI, rEDI}); }
+// A 16-bit register that has byte views (when all four hold values, a
+// 32-bit one moves to ESI or EDI first).
+RegNo CodeGenerator::NewByteCapableWord() {
+  RegNo r = TryAllocExcept(2, {rESI, rEDI});
+  if (r != rNone) return r;
+  FreeByteFamily();
+  return AllocExcept(2, {rESI, rEDI});
+}
 
 void CodeGenerator::ConditionToRegister(OperandRecord &out) {
   static const MnemonicId kSet[] = {mnSETL, mnSETG, mnSETLE, mnSETGE, mnSETE, mnSETNE, mnSETB, mnSETA, mnSETBE, mnSETAE};
@@ -675,7 +770,7 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
   int full = FullReg(reg);
   // A register a call in progress has saved is restored after the call:
   // its value may not move, only be pushed again.
-  if (AliasMask(full) & Proc().savedMask) {
+  if (AliasMask(full) & (Proc().savedMask | Proc().pinnedMask)) {
     as_.EmitR(mnPUSH, FamilyOf(reg));
     return 1;
   }
@@ -713,6 +808,7 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
       regs.SetOwner(view, nullptr);
       o->Location.Reg = to;
       regs.SetOwner(to, o);
+      reinterpret_cast<NodeOwner *>(o)->node->Reg = to;
     }
     if (OperandRecord *s = regs.SecondOwner(view)) {
       regs.SetSecondOwner(view, nullptr);
@@ -721,9 +817,12 @@ int CodeGenerator::VacateRegister(int reg, OperandRecord &operand, bool keepEdx)
       regs.SetSecondOwner(to, s);
     }
   }
-  if (operand.Location.Reg >= 0 && operand.Location.Reg < 24 && FullReg(operand.Location.Reg) == full)
+  // Only a register or an address names registers: an immediate's field
+  // holds its value, which may look like the register's number.
+  bool named = operand.ValueKind == okRegister || IsMemoryKind(operand.ValueKind);
+  if (named && operand.Location.Reg >= 0 && operand.Location.Reg < 24 && FullReg(operand.Location.Reg) == full)
     operand.Location.Reg = operand.Location.Reg - full + free;
-  if (operand.Location.BaseReg >= 0 && operand.Location.BaseReg < 24 && FullReg(operand.Location.BaseReg) == full)
+  if (named && IsMemoryKind(operand.ValueKind) && operand.Location.BaseReg >= 0 && operand.Location.BaseReg < 24 && FullReg(operand.Location.BaseReg) == full)
     operand.Location.BaseReg = operand.Location.BaseReg - full + free;
   regs.DropReg(full);
   return 0;
@@ -758,14 +857,14 @@ CodeGenerator::Protect::~Protect() {
 
 // ---- holding the left operand while the right one is generated --------------------
 
-void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h) {
+void CodeGenerator::Hold(CodeNode *rightNode, OperandRecord &left, Held &h, int spareWanted) {
   h = Held{};
   RegisterFile &regs = as_.Registers();
   int need = rightNode ? rightNode->Need : 0;
   // Deep: the sibling may need more than four registers, or fewer than three
   // would be left once this operand is parked (operands parked further out
   // keep theirs; a division needs EAX, EDX and a third for its divisor).
-  bool deep = need > 4 || SpareFamilies(left) < 3;
+  bool deep = need > 4 || SpareFamilies(left) < spareWanted;
   // A register another operand is parked in stays where it is (pushing it
   // would take it from that operand): this one is parked there too.
   if (left.ValueKind == okRegister && deep && !ParkedElsewhere(left.Location.Reg, &left)) {
@@ -836,6 +935,18 @@ bool CodeGenerator::UsesAllocatedRegs(const MemOperand &m) {
   return allocated(m.Reg) || (m.Scale && allocated(m.BaseReg));
 }
 
+// A register for a value popped back.  A word goes to SI or DI when every
+// register with byte views is taken (code that needs its bytes moves it).
+RegNo CodeGenerator::PopTarget(int size) {
+  RegisterFile &regs = as_.Registers();
+  if (size == 2 && !regs.Available(2)) FreeByteFamily();
+  if (size == 2 && !regs.Available(2)) {
+    RegNo r = TryAllocExcept(2, {});
+    if (r != rNone) return r;
+  }
+  return NewReg(size);
+}
+
 // `sibling`: the operand generated meanwhile, kept from being handed out
 // for the POP (it may also be a shared value's register).
 void CodeGenerator::Restore(OperandRecord &left, Held &h, OperandRecord *sibling) {
@@ -846,12 +957,14 @@ void CodeGenerator::Restore(OperandRecord &left, Held &h, OperandRecord *sibling
     RegNo r;
     if (sibling) {
       Protect keep(regs, *sibling);
-      r = NewReg(size == 1 ? 2 : size);
+      r = PopTarget(size == 1 ? 2 : size);
     } else {
-      r = NewReg(size == 1 ? 2 : size);
+      r = PopTarget(size == 1 ? 2 : size);
     }
     as_.EmitR(mnPOP, r);
     left.Location.Reg = size == 1 ? FullReg(r) + (old >= rAH ? 20 : 16) : r;
+    // A byte comes back in one half of the word: the other half is free.
+    if (size == 1) regs.FreeReg(FullReg(r) + (old >= rAH ? 16 : 20));
     return;
   }
   if (h.pushedAddress) {
@@ -902,14 +1015,35 @@ void CodeGenerator::MoveParked(OperandRecord &op, int from, int to) {
 
 // Both operands of a binary operator, the left one held while the right
 // one is generated; conditions become registers.
-void CodeGenerator::GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right) {
-  GenExpression(node->Left, left);
+void CodeGenerator::GenOperands(CodeNode *node, OperandRecord &left, OperandRecord &right, int spareWanted) {
+  GenOperandValue(node->Left, left);
   if (left.ValueKind == okCondition) ConditionToRegister(left);
   Held h;
-  Hold(node->Right, left, h);
-  GenExpression(node->Right, right);
+  Hold(node->Right, left, h, spareWanted);
+  GenOperandValue(node->Right, right);
   if (right.ValueKind == okCondition) ConditionToRegister(right);
   Restore(left, h, &right);
+}
+
+namespace {
+
+// Short-circuit code: it jumps to the current true and false labels
+// instead of delivering a value.
+bool JumpsToLabels(const CodeNode *node) {
+  if (!node) return false;
+  if (node->Code == tkAndBoolean || node->Code == tkOrBoolean) return true;
+  return node->Code == tkNotBoolean && JumpsToLabels(node->Left);
+}
+
+}  // namespace
+
+// An operand whose value the operator needs: a short-circuit operand (of
+// XOR, say, or of a Boolean = or <>) gets labels of its own, so that its
+// jumps do not leave the enclosing expression.
+void CodeGenerator::GenOperandValue(CodeNode *node, OperandRecord &out) {
+  if (sw_.completeBool || !JumpsToLabels(node)) return GenExpression(node, out);
+  int size = node->Type && (node->Type->Size == 2 || node->Type->Size == 4) ? node->Type->Size : 1;
+  MaterialiseBoolean(node, out, size);
 }
 
 // ---- Boolean values --------------------------------------------------------------
@@ -935,16 +1069,29 @@ void CodeGenerator::MaterialiseBoolean(CodeNode *node, OperandRecord &out, int s
   GenExpression(node, out, want);
   Proc().falseLabel = savedF;
   Proc().trueLabel = savedT;
-  if (out.ValueKind == okCondition) JumpSequence(out, size, f, t);
-  else {
-    // A value that did not end in a condition still needs the labels placed.
-    LoadToRegister(out);
-    int32_t e = NewLabel();
-    as_.EmitJMP(mnJMP, e);
-    as_.DefineLocalLabelFree(f);
-    as_.DefineLocalLabelFree(t);
-    as_.DefineLocalLabelFree(e);
+  // The code may have jumped to F or T already: a constant becomes one
+  // more jump and a value a comparison, so that every path loads 0 or 1.
+  if (out.ValueKind == okImmediate) {
+    as_.EmitJMP(mnJMP, out.Location.Reg ? t : f);
+    return LabelsToValue(out, size, f, t);
   }
+  if (out.ValueKind != okCondition) {
+    if (out.ValueKind == okRegister) {
+      as_.EmitRI(mnCMP, RegOf(out), 0);
+    } else if (IsMemoryKind(out.ValueKind)) {
+      MemOperand m = out.Location;
+      m.Size = out.ValueSize == 2 || out.ValueSize == 4 ? out.ValueSize : 1;
+      as_.EmitMI(mnCMP, m, 0);
+    } else {
+      Internal("GenBoolShort error");
+    }
+    FreeOperand(out);
+    out = OperandRecord{};
+    out.ValueKind = okCondition;
+    out.ValueSize = 1;
+    out.Location.Reg = tkNotEqual;
+  }
+  JumpSequence(out, size, f, t);
 }
 
 namespace {
@@ -956,8 +1103,13 @@ MnemonicId JumpIfTrue(int32_t code) { return kJumpIfTrue[code - tkLess]; }
 MnemonicId JumpIfFalse(int32_t code) { return kJumpIfFalse[code - tkLess]; }
 
 void CodeGenerator::JumpSequence(OperandRecord &out, int size, int32_t f, int32_t t) {
-  int32_t e = NewLabel();
   as_.EmitJMP(JumpIfTrue(out.Location.Reg), t);
+  LabelsToValue(out, size, f, t);
+}
+
+// F: 0, T: 1, in a new register of `size`.
+void CodeGenerator::LabelsToValue(OperandRecord &out, int size, int32_t f, int32_t t) {
+  int32_t e = NewLabel();
   as_.DefineLocalLabelFree(f);
   RegNo r = NewReg(size);
   as_.EmitRI(mnMOV, r, 0);

@@ -4,6 +4,8 @@
 // base type, else 0) and is handled inline; a 32-byte set numbers its
 // bits by the values themselves and goes through the run-time routines.
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "codegen/gen/gen.h"
 #include "frontend/sema/types.h"
@@ -136,13 +138,30 @@ RegNo CodeGenerator::SetElementReg(OperandRecord &e, const char *error) {
 // ---- IN ---------------------------------------------------------------------------
 
 // Element IN constructor: compares against the constant runs and the
-// variable elements; ZF is set exactly for a member.
+// variable elements; ZF is set exactly for a member.  The variable
+// elements are generated first, each kept as a constant or as a dword on
+// the stack, so that no code made from an expression lies between the
+// jumps (a jump would skip it) and the comparisons need no registers.
 void CodeGenerator::InConstructor(OperandRecord &elem, const SetConstructor *set) {
-  RegNo r = SetElementReg(elem, "GenIN Error 1");
-  Protect keep(as_.Registers(), elem);
+  SetElementReg(elem, "GenIN Error 1");
+  std::vector<InElementValue> values;
+  int32_t pushed = 0;
+  for (const SetElement *e = set ? set->First : nullptr; e; e = e->Next) {
+    bool range = IsRangeStart(e);
+    values.push_back(InElement(elem, e->Tree, range ? "GenIN Error 3" : "GenIN Error 2", pushed));
+    if (range) {
+      e = e->Next->Next;
+      values.push_back(InElement(elem, e->Tree, "GenIN Error 3", pushed));
+    }
+  }
+  RegNo r = RegOf(elem);
+  auto compare = [&](const InElementValue &v) {
+    if (!v.onStack) return void(as_.EmitRI(mnCMP, r, v.value));
+    as_.EmitRM(mnCMP, r, MemOperand{nullptr, 4, rESP, 4 * (pushed - 1 - v.value)});
+  };
   int32_t member = NewLabel(), skip = NewLabel();
   uint32_t n = set ? set->Count : 0;
-  bool variables = set && set->First;
+  bool variables = !values.empty();
   // Nothing is a member of []: ESP is never 0, so ZF is clear.
   if (!n && !variables) as_.EmitRI(mnCMP, rESP, 0);
   for (uint32_t i = 0; i < n;) {
@@ -173,20 +192,14 @@ void CodeGenerator::InConstructor(OperandRecord &elem, const SetConstructor *set
     as_.DefineLocalLabel(skip);
     skip = NewLabel();
   }
+  size_t k = 0;
   for (const SetElement *e = set ? set->First : nullptr; e; e = e->Next) {
     bool range = IsRangeStart(e);
-    // A DIV or MOD in an element may move the element out of EAX or EDX.
-    OperandRecord lo;
-    GenExpression(e->Tree, lo);
-    r = RegOf(elem);
-    CompareElement(r, lo, range ? "GenIN Error 3" : "GenIN Error 2");
+    compare(values[k++]);
     if (range) {
       e = e->Next->Next;
       as_.EmitJMP(mnJB, skip);
-      OperandRecord hi;
-      GenExpression(e->Tree, hi);
-      r = RegOf(elem);
-      CompareElement(r, hi, "GenIN Error 3");
+      compare(values[k++]);
       as_.EmitJMP(mnJA, skip);
       as_.EmitRR(mnCMP, r, r);
     }
@@ -197,20 +210,29 @@ void CodeGenerator::InConstructor(OperandRecord &elem, const SetConstructor *set
     }
   }
   as_.DefineLocalLabel(member);
-  as_.Registers().FreeReg(RegOf(elem));
+  // LEA leaves the flags alone.
+  if (pushed) as_.EmitRM(mnLEA, rESP, MemOperand{nullptr, 4, rESP, 4 * pushed});
+  as_.Registers().FreeReg(r);
 }
 
-void CodeGenerator::CompareElement(RegNo r, OperandRecord &v, const char *error) {
+// One variable element of a constructor, generated while the element
+// tested is held: a constant, or a zero-extended dword pushed (`pushed`
+// counts them; the value's number is its place among them).
+CodeGenerator::InElementValue CodeGenerator::InElement(OperandRecord &elem, CodeNode *tree, const char *error,
+                                                       int32_t &pushed) {
+  Held h;
+  Hold(tree, elem, h);
+  OperandRecord v;
+  GenExpression(tree, v);
+  Restore(elem, h, &v);
   if (v.ValueKind == okCondition) ConditionToRegister(v);
-  if (v.ValueKind == okImmediate) {
-    as_.EmitRI(mnCMP, r, v.Location.Reg);
-  } else if (v.ValueKind == okRegister || IsMem(v)) {
-    RegNo w = SetElementReg(v, error);
-    as_.EmitRR(mnCMP, r, w);
-    as_.Registers().FreeReg(w);
-  } else {
-    Internal(error);
-  }
+  if (v.ValueKind == okImmediate) return {false, v.Location.Reg};
+  if (v.ValueKind != okRegister && !IsMem(v)) Internal(error);
+  Protect keep(as_.Registers(), elem);
+  RegNo w = SetElementReg(v, error);
+  as_.EmitR(mnPUSH, w);
+  as_.Registers().FreeReg(w);
+  return {true, pushed++};
 }
 
 void CodeGenerator::GenIN(CodeNode *node, OperandRecord &out) {

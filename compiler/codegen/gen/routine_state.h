@@ -30,6 +30,10 @@ struct RoutineState {
 
   // ---- the statement being generated -------------------------------------
   uint32_t savedMask = 0;                  // registers a call in progress has pushed
+  // Registers in use where code that jumps (short-circuit AND and OR, IN
+  // of a constructor) began: the jumps may skip what follows, so their
+  // values are pushed around an instruction that needs them, never moved.
+  uint32_t pinnedMask = 0;
   CodeNode *methodDesignator = nullptr;    // the last method designator (instance, method) made
   bool inCallStatement = false;
   std::vector<CodeNode *> castTemporaries;      // AnsiString temporaries cast to PChar, freed after the call

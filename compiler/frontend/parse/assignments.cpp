@@ -42,7 +42,7 @@ ParseNode *AssignmentParser::ScaleCurrency(TypeRecord *t, ParseNode *value) {
   if (tk == tyCurrency && IsIntegerKind(vk)) {
     if (value->Code == tkConstant) {
       long double v = IsSignedKind(vk) ? static_cast<long double>(static_cast<int32_t>(value->Value))
-                                       : static_cast<long double>(value->Value);
+                                       : static_cast<long double>(static_cast<uint32_t>(value->Value));
       long double scaled = v * kCurrencyScale;
       // A product beyond 32 bits keeps its value as a float constant.
       if (scaled >= -2147483648.0L && scaled <= 2147483647.0L) return env_.Const(static_cast<int32_t>(scaled), value->Type);
@@ -389,7 +389,7 @@ ParseNode *AssignmentParser::AdjustPropertyValue(IdentRecord *property, IdentRec
   }
   if (vk == tyChar && (t->Kind == tyShortString || t->Kind == tyCString) && byMethod) {
     if (value->Code == tkConstant) {
-      char c = static_cast<char>(value->Value == 0 ? 255 : value->Value);
+      char c = static_cast<char>(value->Value);
       return env_.pc.folder.MakeText(std::string_view(&c, 1));
     }
     TypeRecord *tt = t->Kind == tyShortString ? env_.std().string : env_.std().cstring;
@@ -405,7 +405,7 @@ ParseNode *AssignmentParser::AdjustPropertyValue(IdentRecord *property, IdentRec
     // The setter takes an AnsiString: a literal or a Char becomes a
     // temporary one, which the setter takes over.
     if (value->Code == tkConstant) {
-      char c = static_cast<char>(value->Value == 0 ? 255 : value->Value);
+      char c = static_cast<char>(value->Value);
       value = env_.pc.folder.MakeText(std::string_view(&c, 1));
     }
     return env_.Node(tkTempStringAssign, env_.Var(env_.trees().AllocTemp(t->Size, t)), value, t);

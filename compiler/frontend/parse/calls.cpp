@@ -361,7 +361,7 @@ int32_t CallParser::ValueMode(const TypeRecord *ft, ParseNode *actual) {
 // into a string temporary.
 ParseNode *CallParser::CharForString(ParseNode *actual, TypeRecord *ft) {
   if (actual->Code == tkConstant) {
-    char c = static_cast<char>(actual->Value == 0 ? 255 : actual->Value);
+    char c = static_cast<char>(actual->Value);
     ParseNode *text = env_.pc.folder.MakeText(std::string_view(&c, 1));
     return ft->Kind == tyAnsiString ? AnsiLiteral(text, ft) : text;
   }
@@ -440,7 +440,12 @@ ParseNode *CallParser::ConvertValue(CallState &cs, ParseNode *actual) {
   if (actual->Code != tkStringText && CharArrayMeetsString(ft, actual->Type)) env_.Fatal(kErrTypeConflict);
   if (fk != tyVariant && ak != tyVariant) CompareTypes(ft, actual->Type, env_.pc.diag());
   if (IsRealKind(fk) && IsIntegerKind(ak)) {
-    if (actual->Code == tkConstant) return env_.trees().NewFloatConstNode(static_cast<long double>(static_cast<int32_t>(actual->Value)));
+    if (actual->Code == tkConstant) {
+      // A LongWord constant keeps its value above 2^31 - 1.
+      long double v = IsSignedKind(ak) ? static_cast<long double>(actual->Value)
+                                       : static_cast<long double>(static_cast<uint32_t>(actual->Value));
+      return env_.trees().NewFloatConstNode(v);
+    }
     return env_.Node(tkLoadFloatValue, actual, nullptr, env_.std().extended);
   }
   if (IsIntegerKind(fk) && IsRealKind(ak)) env_.Fatal(kErrTypeConflict);

@@ -572,7 +572,9 @@ ParseNode *DesignatorParser::CastOfExpression(IdentRecord *typeIdent, ParseNode 
   ParseNode *operand = first ? env_.expr.ParseExpressionAfter(ContinueValue(first)) : env_.expr.ParseExpression();
   env_.Expect(tkRParen);
   TypeRecord *type = typeIdent ? typeIdent->Type : nullptr;
-  if (!type || type->Kind != tyPointer) env_.Fatal(env_.tok() == tkCaret ? kErrPointerExpected : kErrInvalidVarRef);
+  // A pointer, class or class reference: its selectors reach through it.
+  bool reference = type && (type->Kind == tyPointer || type->Kind == tyClass || type->Kind == tyClassRef);
+  if (!reference) env_.Fatal(env_.tok() == tkCaret ? kErrPointerExpected : kErrInvalidVarRef);
   if (!IsSelector(env_.tok())) env_.Fatal(kErrInvalidVarRef);
   return env_.expr.CastOperand(typeIdent, operand);
 }
@@ -643,7 +645,18 @@ ParseNode *DesignatorParser::ParseAddressOf() {
   ParseNode *operand = nullptr;
   if (t == tkVariable) {
     operand = ParseDesignator();
-    while (operand->Code == tkProperty) operand = Selectors(ParsePropertyRead(operand, false, false));
+    while (operand->Code == tkProperty) {
+      IdentRecord *property = nullptr;
+      ParseNode *instance = nullptr;
+      GetPropertyInstance(operand, property, instance);
+      PropertyInfo *info = PropertyOf(property);
+      operand = ParsePropertyRead(operand, false, false);
+      // A property read through its getter has no storage to point at
+      // unless a selector goes on into the result.
+      if (info && info->reader && info->reader->Kind != tkVariable && !IsSelector(env_.tok()))
+        env_.Fatal(kErrInvalidVarRef);
+      operand = Selectors(operand);
+    }
     if (IsMethodDesignator(operand)) env_.Fatal(kErrInvalidVarRef);
     if (IsProcKind(KindOf(operand)) && !expected) {
       operand->Type = env_.std().pointer;

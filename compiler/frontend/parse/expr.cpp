@@ -210,12 +210,15 @@ ParseNode *ExprParser::ParseTerm() {
   return left;
 }
 
-ParseNode *ExprParser::TermInteger(int32_t op, ParseNode *left, ParseNode *right, TypeRecord *&result) {
+ParseNode *ExprParser::TermInteger(int32_t op, ParseNode *left, ParseNode *&right, TypeRecord *&result) {
   bool isUnsigned = !IsSignedKind(KindOf(left)) && !IsSignedKind(KindOf(right));
   if (op != tkAnd && left->Type->Size != 4) {
     TypeRecord *target = isUnsigned ? pc_.std.longWord : pc_.std.longInt;
+    // The operand keeps its value: a Byte or Word is zero-extended even
+    // when the operation is signed.
+    bool leftUnsigned = !IsSignedKind(KindOf(left));
     if (left->Code == tkConstant) left->Type = target;
-    else left = Node(isUnsigned ? tkUnsignedConvert4 : tkIntConvert4, left, nullptr, target);
+    else left = Node(leftUnsigned ? tkUnsignedConvert4 : tkIntConvert4, left, nullptr, target);
   }
   if (op == tkShl || op == tkShr) {
     if (right->Type->Size != 1 && right->Code != tkConstant) right = Node(tkShrink1, right, nullptr, pc_.std.byte);
@@ -231,9 +234,9 @@ ParseNode *ExprParser::TermSet(ParseNode *left, ParseNode *right) {
     pc_.folder.FoldSetOperation(tkSetMul, left, right);
     return left;
   }
-  bool bothConst = IsSetConst(left) && IsSetConst(right);
-  if ((IsSetConst(left) || left->Type->Size > 4) && !IsSetResult(left) && !bothConst)
-    left = StoreSetTemp(left, left->Type);
+  // A constant left operand goes into a temporary even when the right one
+  // is a constant too: the intersection is made in the left's storage.
+  if ((IsSetConst(left) || left->Type->Size > 4) && !IsSetResult(left)) left = StoreSetTemp(left, left->Type);
   if (IsSetConst(right) && right->Set && right->Set->HasVariable()) right = StoreSetTemp(right, left->Type);
   return Node(tkSetMul, left, Pair(tkConst, TypeOperand(left->Type), right), left->Type);
 }
@@ -493,7 +496,10 @@ ParseNode *ExprParser::SetCompare(int32_t op, ParseNode *left, ParseNode *right)
     pc_.folder.FoldSetOperation(op, left, right);
     return left;
   }
+  // A constructor on the left is compared from a temporary of the wider
+  // form (a 32-byte one with computed elements cannot be compared directly).
   if (IsSetConst(left) && right->Type->Size > 4) left = StoreSetTemp(left, right->Type);
+  else if (IsSetConst(left) && left->Type->Size > 4) left = StoreSetTemp(left, left->Type);
   if (IsSetConst(right) && right->Set && right->Set->HasVariable() && left->Type->Size > 4)
     right = StoreSetTemp(right, left->Type);
   return Node(tkSetCompare, left, Pair(op, TypeOperand(left->Type), right), pc_.std.boolean);

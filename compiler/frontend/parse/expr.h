@@ -122,7 +122,7 @@ class ExprParser {
 
   ParseNode *ParseSignedFactor();
   ParseNode *ApplyTermOperator(int32_t op, ParseNode *left, ParseNode *right);
-  ParseNode *TermInteger(int32_t op, ParseNode *left, ParseNode *right, TypeRecord *&result);
+  ParseNode *TermInteger(int32_t op, ParseNode *left, ParseNode *&right, TypeRecord *&result);
   ParseNode *TermSet(ParseNode *left, ParseNode *right);
   ParseNode *FinishTerm(int32_t op, ParseNode *left, ParseNode *right, TypeRecord *result, TypeRecord *original);
   ParseNode *ApplyAddOperator(int32_t op, ParseNode *left, ParseNode *right);

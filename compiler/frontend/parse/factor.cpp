@@ -2,6 +2,7 @@
 // parentheses, type casts, set constructors and plain variables.  The
 // default hooks give plain designators (^ . [ selectors) and the
 // standard functions that take constants or types.
+#include <algorithm>
 #include <string>
 
 #include "frontend/parse/expr.h"
@@ -482,6 +483,17 @@ ParseNode *ExprParser::ParseSetConstructor() {
   SetConstructor *set = pc_.trees.NewSetConstructor();
   TypeRecord *first = nullptr;
   int32_t lowest = 255, highest = 0;
+  // A computed element may hold any value of its type (within 0..255):
+  // the set must have room for all of them ([A] with A: Integer is no
+  // 4-byte set).
+  auto widen = [&](const ParseNode *e) {
+    const TypeRecord *t = e->Type;
+    if (e->Code == tkConstant || !t || !(IsIntegerKind(t->Kind) || t->Kind == tyChar)) return;
+    int64_t top = IsUnsignedKind(t->Kind) ? int64_t(uint32_t(t->High)) : int64_t(t->High);
+    int64_t low = std::max<int64_t>(t->Low, 0), high = std::min<int64_t>(top, 255);
+    if (low < lowest) lowest = int32_t(low);
+    if (high > highest) highest = int32_t(high);
+  };
   pc_.next();
   while (pc_.tok() != tkRBracket) {
     ParseNode *element = ParseExpression();
@@ -493,10 +505,12 @@ ParseNode *ExprParser::ParseSetConstructor() {
       if (element->Value < lowest) lowest = element->Value;
       if (element->Value > highest) highest = element->Value;
     }
+    widen(element);
     if (pc_.tok() == tkRange) {
       pc_.next();
       ParseNode *high = ParseExpression();
       if (!IsOrdinal(high->Type)) pc_.Fatal(kErrTypeConflict, "Ordinal expression expected");
+      widen(high);
       AddSetRange(*set, element, high, lowest, highest);
     } else {
       pc_.trees.AddSetElement(*set, element, false);
@@ -520,7 +534,11 @@ TypeRecord *ExprParser::MakeSetType(TypeRecord *element, int32_t lowest, int32_t
   t->ElemType = element;
   int k = element->Kind;
   if (IsIntegerKind(k) || k == tyChar || k == tyInternal) {
-    t->Size = int64_t(highest) - lowest < 32 ? 4 : 32;
+    // A 4-byte set holds bits 0..31, or the values of an element type of
+    // at most 32 values from its low bound on.
+    bool smallBase = int64_t(element->High) - element->Low <= 31;
+    bool fits = smallBase ? lowest >= element->Low || lowest > highest : highest <= 31;
+    t->Size = int64_t(highest) - lowest < 32 && fits ? 4 : 32;
   } else if (k == tyEnum) {
     if (element->High > 254) pc_.Fatal(kErrIllegalSet);
     t->Size = element->High < 32 ? 4 : 32;

@@ -627,7 +627,7 @@ ParseNode *StdRoutineParser::ConcatArgument(ParseNode *arg, bool first) {
   int k = KindOf(arg);
   if (arg->Code == tkStringText) return arg;
   if (k == tyChar && arg->Code == tkConstant) {
-    char c = static_cast<char>(arg->Value == 0 ? 255 : arg->Value);
+    char c = static_cast<char>(arg->Value);
     return env_.pc.folder.MakeText(std::string_view(&c, 1));
   }
   if (k == tyChar) {

@@ -65,7 +65,8 @@ TEST(Calls, ValueConversions) {
   EXPECT_EQ(c.calls[2]->Right->Left->Code, tkFloatNumber);
   EXPECT_EQ(c.calls[3]->Right->Left->Code, tkTempStringAssign);
   ASSERT_EQ(c.calls[4]->Right->Left->Code, tkStringText);
-  EXPECT_EQ(NameText(c.calls[4]->Right->Left->Info.text), "\xff");
+  // #0 stays the zero character (texts keep every byte).
+  EXPECT_EQ(NameText(c.calls[4]->Right->Left->Info.text), std::string(1, '\0'));
   EXPECT_EQ(c.calls[5]->Right->Left->Code, tkUnsignedConvert2);
 }
 

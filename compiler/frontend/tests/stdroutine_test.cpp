@@ -96,7 +96,7 @@ TEST(StdRoutineFolding, ConcatJoinsLiteralsAndChecksTheLength) {
   Folded f = Fold("s", "Concat('ab', 'c', #0)");
   ASSERT_EQ(f.outcome.fatal, 0) << f.outcome.Describe();
   ASSERT_EQ(f.value->Code, tkStringText);
-  EXPECT_EQ(NameText(f.value->Info.text), std::string("abc\xff"));
+  EXPECT_EQ(NameText(f.value->Info.text), std::string("abc\0", 4));
   Folded s = Fold("s", "Concat(s)");
   EXPECT_EQ(s.value->Code, tkStringVariable);
   Folded mixed = Fold("s", "Concat(s, 'x', c)");

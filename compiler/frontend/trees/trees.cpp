@@ -170,7 +170,7 @@ CodeNode *TreeBuilder::FindShared(int32_t code, CodeNode *left, CodeNode *right,
     auto it = shareIndex_.find(key);
     if (it != shareIndex_.end() && it->second->Shareable && (!type || it->second->Type == type)) c = it->second;
   }
-  if (!c) return nullptr;
+  if (!c || (type && c->Type != type)) return nullptr;
   c->Shared = 1;
   ++c->Uses;
   return c;
@@ -262,9 +262,10 @@ CodeNode *TreeBuilder::NewEmptyCodeNode() {
   return heap_.New<CodeNode>();
 }
 
-CodeNode *TreeBuilder::NewCodeTreeNode(int32_t code, CodeNode *left, CodeNode *right) {
-  if (CodeNode *shared = FindShared(code, left, right, nullptr)) return shared;
+CodeNode *TreeBuilder::NewCodeTreeNode(int32_t code, CodeNode *left, CodeNode *right, TypeRecord *type) {
+  if (CodeNode *shared = FindShared(code, left, right, nullptr, type)) return shared;
   CodeNode *n = NewCodeNode(code, left, right);
+  if (type) n->Type = type;
   PushShared(n);
   return n;
 }
@@ -522,7 +523,7 @@ CodeNode *TreeBuilder::MakeGeneric(ParseNode *node, CodeNode *left, CodeNode *ri
     n->Need = Clamp(sum);
     return n;
   }
-  CodeNode *n = NewCodeTreeNode(code, left, right);
+  CodeNode *n = NewCodeTreeNode(code, left, right, code == tkTypeCast ? node->Type : nullptr);
   if (IsListCode(code) || code == tkPeriod || code == tkSlash || code == tkFloatTimes || code == tkTryEnd) {
     n->Need = Clamp(sum);
   } else if (code == tkCaret) {

@@ -76,9 +76,10 @@ class TreeBuilder {
 
   // ---- code nodes ----
   CodeNode *BuildCodeTree(ParseNode *node);
-  CodeNode *NewCodeTreeNode(int32_t code, CodeNode *left, CodeNode *right);
-  // A constant leaf with a type shares only a node of the same type: the
-  // generators read it (an ARRAY OF CONST tag, a written item).
+  // `type`: a node that only another node of that type may share (a
+  // type cast: Byte(x) is not LongWord(x); a constant leaf the generators
+  // read by its type: an ARRAY OF CONST tag, a written item).
+  CodeNode *NewCodeTreeNode(int32_t code, CodeNode *left, CodeNode *right, TypeRecord *type = nullptr);
   CodeNode *NewCodeTreeLeaf(int32_t code, CodeInfo info, TypeRecord *type = nullptr);
   CodeNode *NewCodeTreeVar(int32_t code, IdentRecord *ident);
   CodeNode *NewCodeNode(int32_t code, CodeNode *left, CodeNode *right);
