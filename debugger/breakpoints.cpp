@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine.h"
+#include "record_lists.h"
 #include "shortstr.h"
 
 namespace tvdbg {
@@ -27,13 +28,11 @@ bool SetBreakpoint(uint32_t addr, uint8_t kind) {
   if (FindBreakpoint(addr)) return true;
   uint8_t original = 0;
   if (!ReadByte(addr, &original) || !WriteByte(addr, 0xCC)) return false;
-  auto *b = static_cast<BreakpointRecord *>(calloc(1, sizeof(BreakpointRecord)));
+  auto *b = NewRecord<BreakpointRecord>();
   b->Address = addr;
   b->Kind = kind;
   b->Saved = original;
-  BreakpointRecord **at = &E().breakpoints;
-  while (*at) at = &(*at)->Next;
-  *at = b;
+  AppendRecord(&E().breakpoints, b);
   return true;
 }
 
@@ -68,11 +67,7 @@ bool IsBreakpointLine(const std::string &file, uint16_t line, uint8_t kind, uint
 }
 
 void FreeBreakpoints() {
-  for (BreakpointRecord *b = E().breakpoints; b;) {
-    BreakpointRecord *next = b->Next;
-    free(b);
-    b = next;
-  }
+  FreeRecords(E().breakpoints);
   E().breakpoints = nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "formats/debug/debug_blocks.h"
 #include "formats/debug/debug_error.h"
+#include "record_lists.h"
 #include "shortstr.h"
 
 namespace tvdbg {
@@ -75,28 +76,6 @@ bool ReadProgramFile(const std::vector<uint8_t> &file, DebugInfo &info) {
 // ---- building the lists ----
 
 namespace {
-
-template <typename T>
-T *NewRecord() {
-  return static_cast<T *>(calloc(1, sizeof(T)));
-}
-
-template <typename T>
-void Append(T **head, T *r) {
-  while (*head) head = &(*head)->Next;
-  *head = r;
-}
-
-// Appends in order without walking the list each time.
-template <typename T>
-struct Tail {
-  explicit Tail(T **head) : at(head) {}
-  void Add(T *r) {
-    *at = r;
-    at = &r->Next;
-  }
-  T **at;
-};
 
 const ModuleObjectRecord *FindObject(const LoadedModuleRecord *m, uint32_t number) {
   for (const ModuleObjectRecord *o = m ? m->Objects : nullptr; o; o = o->Next)
@@ -232,13 +211,10 @@ class Builder {
 };
 
 void FreeSymbols(SymbolRecord *s) {
-  while (s) {
-    SymbolRecord *next = s->Next;
-    FreeSymbols(s->Locals);
-    free(s->Name);
-    free(s);
-    s = next;
-  }
+  FreeRecords(s, [](SymbolRecord *r) {
+    FreeSymbols(r->Locals);
+    free(r->Name);
+  });
 }
 
 }  // namespace
@@ -258,24 +234,12 @@ void FillSymbolList(DebugInfo &info, LoadedModuleRecord *program, const std::str
 }
 
 void FreeSourceModules(DebugInfo &info) {
-  for (SourceModuleRecord *m = info.modules; m;) {
-    SourceModuleRecord *next = m->Next;
-    for (LineNumberRecord *l = m->Lines; l;) {
-      LineNumberRecord *n = l->Next;
-      free(l);
-      l = n;
-    }
-    for (PublicSymbolRecord *p = m->Publics; p;) {
-      PublicSymbolRecord *n = p->Next;
-      free(p->Name);
-      free(p);
-      p = n;
-    }
+  FreeRecords(info.modules, [](SourceModuleRecord *m) {
+    FreeRecords(m->Lines);
+    FreeRecords(m->Publics, [](PublicSymbolRecord *p) { free(p->Name); });
     FreeSymbols(m->Procs);
     free(m->Types);
-    free(m);
-    m = next;
-  }
+  });
   info.modules = nullptr;
   info.types.clear();
 }

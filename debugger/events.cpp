@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine.h"
+#include "record_lists.h"
 #include "shortstr.h"
 
 namespace tvdbg {
@@ -277,17 +278,11 @@ void OnException() {
 
 // ---- module loads and the first thread ----
 
-template <typename T>
-void AppendRecord(T **head, T *r) {
-  while (*head) head = &(*head)->Next;
-  *head = r;
-}
-
 void OnModuleLoad(uint32_t handle) {
   Engine &e = E();
   std::string name;
   QueryModuleName(handle, &name);
-  auto *m = static_cast<LoadedModuleRecord *>(calloc(1, sizeof(LoadedModuleRecord)));
+  auto *m = NewRecord<LoadedModuleRecord>();
   m->Handle = handle;
   ToShort(m->Name, Upper(name));
   AppendRecord(&e.loaded, m);
@@ -298,7 +293,7 @@ void OnModuleLoad(uint32_t handle) {
     b.MTE = handle;
     b.Cmd = DBG_C_NumToAddr;
     if (DosDebug(&b) != 0 || b.Cmd == DBG_N_Error) continue;
-    auto *o = static_cast<ModuleObjectRecord *>(calloc(1, sizeof(ModuleObjectRecord)));
+    auto *o = NewRecord<ModuleObjectRecord>();
     o->Number = number;
     o->Address = b.Addr;
     AppendRecord(&m->Objects, o);
@@ -384,16 +379,7 @@ void ProcessNotification() {
 
 void FreeLoadedModules() {
   Engine &e = E();
-  for (LoadedModuleRecord *m = e.loaded; m;) {
-    LoadedModuleRecord *next = m->Next;
-    for (ModuleObjectRecord *o = m->Objects; o;) {
-      ModuleObjectRecord *n = o->Next;
-      free(o);
-      o = n;
-    }
-    free(m);
-    m = next;
-  }
+  FreeRecords(e.loaded, [](LoadedModuleRecord *m) { FreeRecords(m->Objects); });
   e.loaded = nullptr;
 }
 

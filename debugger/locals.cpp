@@ -6,6 +6,7 @@
 
 #include "engine.h"
 #include "evaluator.h"
+#include "record_lists.h"
 #include "shortstr.h"
 
 namespace tvdbg {
@@ -63,25 +64,20 @@ size_t g_typeInfoNodes = 0;
 size_t TypeInfoNodesAlive() { return g_typeInfoNodes; }
 
 void AddTypeInfoNode(const std::string &name, const std::string &text, uint8_t flag) {
-  auto *n = static_cast<TypeInfoNode *>(calloc(1, sizeof(TypeInfoNode)));
+  auto *n = NewRecord<TypeInfoNode>();
   n->Name = NewShort(name);
   n->Text = NewShort(text);
   n->Kind = flag;
   ++g_typeInfoNodes;
-  TypeInfoNode **at = &E().typeInfoList;
-  while (*at) at = &(*at)->Next;
-  *at = n;
+  AppendRecord(&E().typeInfoList, n);
 }
 
 void FreeTypeList() {
-  for (TypeInfoNode *n = E().typeInfoList; n;) {
-    TypeInfoNode *next = n->Next;
+  FreeRecords(E().typeInfoList, [](TypeInfoNode *n) {
     free(n->Name);
     free(n->Text);
-    free(n);
     --g_typeInfoNodes;
-    n = next;
-  }
+  });
   E().typeInfoList = nullptr;
 }
 
@@ -109,23 +105,19 @@ LocalNameNode *GetLocalVars(uint8_t *procName) {
   std::string name = FromShort(p->Name);
   if (Upper(name) == Upper(FromShort(procName))) return nullptr;
   ToShort(procName, name);
-  LocalNameNode *head = nullptr, **at = &head;
+  LocalNameNode *head = nullptr;
+  Tail<LocalNameNode> tail(&head);
   for (const SymbolRecord *l = p->Locals; l; l = l->Next) {
     if (l->Address == 0 || FromShort(l->Name) == kMarkerLocal) continue;
-    auto *n = static_cast<LocalNameNode *>(calloc(1, sizeof(LocalNameNode)));
+    auto *n = NewRecord<LocalNameNode>();
     memcpy(n->Name, l->Name, l->Name[0] + 1);
-    *at = n;
-    at = &n->Next;
+    tail.Add(n);
   }
   return head;
 }
 
 void FreeLocalVars(LocalNameNode *list) {
-  while (list) {
-    LocalNameNode *next = list->Next;
-    free(list);
-    list = next;
-  }
+  FreeRecords(list);
 }
 
 // ---- names of addresses ----

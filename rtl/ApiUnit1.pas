@@ -6,6 +6,8 @@ unit ApiUnit1;
 interface
 
 const
+  DC_SEM_SHARED = $01;
+  SEM_INDEFINITE_WAIT = $FFFFFFFF;
   NO_ERROR = 0;
   ERROR_FILE_NOT_FOUND = 2;
   ERROR_PATH_NOT_FOUND = 3;
@@ -132,6 +134,14 @@ function DosSleep(Msec: LongWord): LongWord; APIENTRY;
 procedure DosExit(Action, Result: LongWord); APIENTRY;
 function DosGetDateTime(var Value: DATETIME): LongWord; APIENTRY;
 function DosBeep(Frequency, Duration: LongWord): LongWord; APIENTRY;
+function DosCreateMutexSem(Name: PChar; var Handle: LongWord; Attributes, State: LongWord): LongWord; APIENTRY;
+function DosRequestMutexSem(Handle, Timeout: LongWord): LongWord; APIENTRY;
+function DosReleaseMutexSem(Handle: LongWord): LongWord; APIENTRY;
+function DosCloseMutexSem(Handle: LongWord): LongWord; APIENTRY;
+function DosLoadModule(FailName: PChar; FailSize: LongWord; Name: PChar; var Module: LongWord): LongWord; APIENTRY;
+function DosQueryProcAddr(Module, Ordinal: LongWord; Name: PChar; var Address: Pointer): LongWord; APIENTRY;
+function DosFreeModule(Module: LongWord): LongWord; APIENTRY;
+function DosQueryDBCSEnv(Size: LongWord; Country: Pointer; Buffer: Pointer): LongWord; APIENTRY;
 
 implementation
 
@@ -177,6 +187,18 @@ function DosSleep(Msec: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index
 procedure DosExit(Action, Result: LongWord); APIENTRY; external 'DOSCALLS' index 234;
 function DosGetDateTime(var Value: DATETIME): LongWord; APIENTRY; external 'DOSCALLS' index 230;
 function DosBeep(Frequency, Duration: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 286;
+function DosCreateMutexSem(Name: PChar; var Handle: LongWord; Attributes, State: LongWord): LongWord; APIENTRY;
+  external 'DOSCALLS' index 331;
+function DosRequestMutexSem(Handle, Timeout: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 334;
+function DosReleaseMutexSem(Handle: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 335;
+function DosCloseMutexSem(Handle: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 333;
+function DosLoadModule(FailName: PChar; FailSize: LongWord; Name: PChar; var Module: LongWord): LongWord; APIENTRY;
+  external 'DOSCALLS' index 318;
+function DosQueryProcAddr(Module, Ordinal: LongWord; Name: PChar; var Address: Pointer): LongWord; APIENTRY;
+  external 'DOSCALLS' index 321;
+function DosFreeModule(Module: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 322;
+function DosQueryDBCSEnv(Size: LongWord; Country: Pointer; Buffer: Pointer): LongWord; APIENTRY;
+  external 'NLS' index 6;
 
 initialization
 end.

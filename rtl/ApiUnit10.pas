@@ -1,7 +1,6 @@
-{ Unit ApiUnit10: the Presentation Manager (PMWIN, and of PMGPI the
-  drawing calls) declarations that the run-time, the class library and PM
-  programs use, and MakeLongSwapped for the window code's message
-  parameters. }
+{ Unit ApiUnit10: the Presentation Manager (PMWIN and PMGPI) declarations
+  that the run-time, the class library and PM programs use, and
+  MakeLongSwapped for the window code's message parameters. }
 unit ApiUnit10;
 
 interface
@@ -98,6 +97,199 @@ const
   TXTBOX_BOTTOMLEFT = 1;
   TXTBOX_COUNT = 5;
 
+  { Window messages. }
+  WM_MOVE = $0006;
+  WM_ENABLE = $0004;
+  WM_SHOW = $0005;
+  WM_ACTIVATE = $000D;
+  WM_SETFOCUS = $000F;
+  WM_HELP = $0022;
+  WM_PRESPARAMCHANGED = $002F;
+  WM_VSCROLL = $0031;
+  WM_HSCROLL = $0032;
+  WM_INITMENU = $0033;
+  WM_MENUSELECT = $0034;
+  WM_MENUEND = $0035;
+  WM_DRAWITEM = $0036;
+  WM_MEASUREITEM = $0037;
+  WM_ERASEBACKGROUND = $004F;
+  WM_MOUSEMOVE = $0070;
+  WM_BUTTON1DOWN = $0071;
+  WM_BUTTON1UP = $0072;
+  WM_BUTTON1DBLCLK = $0073;
+  WM_BUTTON2DOWN = $0074;
+  WM_BUTTON2UP = $0075;
+  WM_BUTTON2DBLCLK = $0076;
+  WM_QUERYCONVERTPOS = $00B0;
+  WM_BUTTON1CLICK = $0413;
+  WM_BUTTON2CLICK = $0416;
+  WM_BEGINDRAG = $0420;
+  WM_ENDDRAG = $0421;
+  DM_DRAGLEAVE = $032D;
+  DM_DRAGOVER = $032E;
+  DM_DROP = $032F;
+  BN_CLICKED = 1;
+  QCP_NOCONVERT = 0;
+  QCP_CONVERT = 1;
+
+  { WM_CHAR flags (low word of mp1). }
+  KC_CHAR = $0001;
+  KC_VIRTUALKEY = $0002;
+  KC_SCANCODE = $0004;
+  KC_SHIFT = $0008;
+  KC_CTRL = $0010;
+  KC_ALT = $0020;
+  KC_KEYUP = $0040;
+  KC_PREVDOWN = $0080;
+  KC_LONEKEY = $0100;
+  KC_DEADKEY = $0200;
+  KC_COMPOSITE = $0400;
+  KC_INVALIDCOMP = $0800;
+
+  { Virtual keys. }
+  VK_BUTTON1 = $01;
+  VK_BUTTON2 = $02;
+  VK_BUTTON3 = $03;
+  VK_TAB = $06;
+  VK_BACKTAB = $07;
+  VK_NEWLINE = $08;
+  VK_SHIFT = $09;
+  VK_CTRL = $0A;
+  VK_ALT = $0B;
+  VK_ESC = $0F;
+  VK_SPACE = $10;
+  VK_LEFT = $15;
+  VK_UP = $16;
+  VK_RIGHT = $17;
+  VK_DOWN = $18;
+  VK_ENTER = $1E;
+  VK_F1 = $20;
+
+  { Window words, queries and styles. }
+  QWL_USER = 0;
+  QW_PARENT = 5;
+  QW_OWNER = 4;
+  WS_CLIPSIBLINGS = $10000000;
+  WS_SAVEBITS = $04000000;
+  WS_SYNCPAINT = $02000000;
+  CS_MOVENOTIFY = $00000001;
+  CS_CLIPCHILDREN = $20000000;
+  CS_CLIPSIBLINGS = $10000000;
+  CS_PARENTCLIP = $08000000;
+  CS_SAVEBITS = $04000000;
+  CS_SYNCPAINT = $02000000;
+  CS_HITTEST = $00000008;
+  CS_FRAME = $00000020;
+  WC_TITLEBAR = $FFFF0009;
+  WC_SCROLLBAR = $FFFF0008;
+  FID_SYSMENU = $8002;
+  FID_TITLEBAR = $8003;
+  SWP_DEACTIVATE = $0100;
+  PM_REMOVE = $0001;
+  PM_NOREMOVE = $0000;
+
+  { Presentation parameters. }
+  PP_FOREGROUNDCOLOR = 1;
+  PP_BACKGROUNDCOLOR = 3;
+  PP_DISABLEDBACKGROUNDCOLOR = 11;
+  PP_FONTNAMESIZE = 15;
+  QPF_NOINHERIT = $0001;
+
+  { System values, pointers and colours. }
+  SV_CXPOINTER = 40;
+  SPTR_TEXT = 2;
+  SPTR_WAIT = 3;
+  SPTR_SIZE = 4;
+  SPTR_MOVE = 5;
+  SPTR_SIZENWSE = 6;
+  SPTR_SIZENESW = 7;
+  SPTR_SIZEWE = 8;
+  SPTR_SIZENS = 9;
+  SPTR_ILLEGAL = 18;
+  SPTR_FILE = 19;
+  SPTR_MULTFILE = 21;
+  SYSCLR_WINDOWSTATICTEXT = -26;
+  SYSCLR_WINDOW = -20;
+  SYSCLR_WINDOWTEXT = -17;
+
+  { GPI. }
+  GPI_ERROR = 0;
+  FM_ZERO = 9;
+  FM_ONE = 17;
+  FM_LEAVEALONE = 5;
+  FM_INVERT = 12;
+  FM_OVERPAINT = 2;
+  FM_NOTCOPYSRC = 14;
+  FM_MERGESRCNOT = 13;
+  FM_MASKSRCNOT = 8;
+  FM_MERGENOTSRC = 15;
+  FM_SUBTRACT = 7;
+  FM_OR = 1;
+  FM_NOTMERGESRC = 10;
+  FM_AND = 6;
+  FM_NOTMASKSRC = 16;
+  FM_XOR = 4;
+  FM_NOTXORSRC = 11;
+  BM_LEAVEALONE = 5;
+  BM_OVERPAINT = 2;
+  LINETYPE_DOT = 1;
+  LINETYPE_SHORTDASH = 2;
+  LINETYPE_DASHDOT = 3;
+  LINETYPE_DOUBLEDOT = 4;
+  LINETYPE_LONGDASH = 5;
+  LINETYPE_DASHDOUBLEDOT = 6;
+  LINETYPE_SOLID = 7;
+  LINETYPE_INVISIBLE = 8;
+  LINETYPE_ALTERNATE = 9;
+  PATSYM_DENSE5 = 5;
+  PATSYM_DENSE7 = 7;
+  PATSYM_VERT = 9;
+  PATSYM_HORIZ = 10;
+  PATSYM_DIAG1 = 11;
+  PATSYM_DIAG3 = 13;
+  PATSYM_SOLID = 16;
+  PATSYM_BLANK = 64;
+  POLYGON_BOUNDARY = $0001;
+  POLYGON_ALTERNATE = 0;
+  POLYGON_INCL = $0008;
+  FPATH_ALTERNATE = 0;
+  CRGN_OR = 1;
+  CRGN_COPY = 2;
+  CRGN_XOR = 4;
+  CRGN_AND = 6;
+  CRGN_DIFF = 7;
+  CAPS_HORIZONTAL_RESOLUTION = 8;
+  CAPS_VERTICAL_RESOLUTION = 9;
+  CAPS_HORIZONTAL_FONT_RES = 37;
+  CAPS_VERTICAL_FONT_RES = 38;
+  CVTC_DEVICE = 5;
+  CVTC_PAGE = 4;
+  FONT_DEFAULT = 1;
+  FONT_MATCH = 2;
+  QF_PUBLIC = $0001;
+  FATTR_SEL_ITALIC = $0001;
+  FATTR_SEL_UNDERSCORE = $0002;
+  FATTR_SEL_OUTLINE = $0008;
+  FATTR_SEL_STRIKEOUT = $0010;
+  FATTR_SEL_BOLD = $0020;
+  FATTR_TYPE_KERNING = $0004;
+  FATTR_TYPE_MBCS = $0008;
+  FATTR_TYPE_DBCS = $0010;
+  FATTR_FONTUSE_OUTLINE = $0004;
+  FATTR_FONTUSE_TRANSFORMABLE = $0008;
+  FM_SEL_ITALIC = $0001;
+  FM_SEL_UNDERSCORE = $0002;
+  FM_SEL_OUTLINE = $0008;
+  FM_SEL_STRIKEOUT = $0010;
+  FM_SEL_BOLD = $0020;
+  FM_TYPE_KERNING = $0004;
+  FM_TYPE_DBCS = $0010;
+  FM_TYPE_MBCS = $0018;
+  FM_DEFN_OUTLINE = $0001;
+  TXTBOX_TOPLEFT = 0;
+  TXTBOX_TOPRIGHT = 2;
+  TXTBOX_BOTTOMRIGHT = 3;
+
 type
   POINTL = record
     x, y: LongInt;
@@ -105,6 +297,61 @@ type
   RECTL = record
     xLeft, yBottom, xRight, yTop: LongInt;
   end;
+  SIZEF = record
+    cx, cy: LongInt;
+  end;
+  { A window's position (WinQueryWindowPos, WM_ADJUSTWINDOWPOS). }
+  SWP = record
+    fl: LongWord;
+    cy, cx, y, x: LongInt;
+    hwndInsertBehind, hwnd, ulReserved1, ulReserved2: LongWord;
+  end;
+  CLASSINFO = record
+    flClassStyle: LongWord;
+    pfnWindowProc: Pointer;
+    cbWindowData: LongWord;
+  end;
+  ARCPARAMS = record
+    lP, lQ, lR, lS: LongInt;
+  end;
+  POLYGON = record
+    ulPoints: LongWord;
+    aPointl: Pointer;
+  end;
+  { A logical font's request (GpiCreateLogFont). }
+  FATTRS = record
+    usRecordLength, fsSelection: Word;
+    lMatch: LongInt;
+    szFacename: array[0..31] of Char;
+    idRegistry, usCodePage: Word;
+    lMaxBaselineExt, lAveCharWidth: LongInt;
+    fsType, fsFontUse: Word;
+  end;
+  PANOSE = record
+    bFamilyType, bSerifStyle, bWeight, bProportion, bContrast, bStrokeVariation, bArmStyle, bLetterform,
+    bMidline, bXHeight, fbPassedISO, fbFailedISO: Byte;
+  end;
+  { A realised font's metrics (GpiQueryFontMetrics, GpiQueryFonts). }
+  FONTMETRICS = record
+    szFamilyname: array[0..31] of Char;
+    szFacename: array[0..31] of Char;
+    idRegistry, usCodePage: Word;
+    lEmHeight, lXHeight, lMaxAscender, lMaxDescender, lLowerCaseAscent, lLowerCaseDescent, lInternalLeading,
+    lExternalLeading, lAveCharWidth, lMaxCharInc, lEmInc, lMaxBaselineExt: LongInt;
+    sCharSlope, sInlineDir, sCharRot: SmallInt;
+    usWeightClass, usWidthClass: Word;
+    sXDeviceRes, sYDeviceRes, sFirstChar, sLastChar, sDefaultChar, sBreakChar, sNominalPointSize,
+    sMinimumPointSize, sMaximumPointSize: SmallInt;
+    fsType, fsDefn, fsSelection, fsCapabilities: Word;
+    lSubscriptXSize, lSubscriptYSize, lSubscriptXOffset, lSubscriptYOffset, lSuperscriptXSize,
+    lSuperscriptYSize, lSuperscriptXOffset, lSuperscriptYOffset, lUnderscoreSize, lUnderscorePosition,
+    lStrikeoutSize, lStrikeoutPosition: LongInt;
+    sKerningPairs, sFamilyClass: SmallInt;
+    lMatch, FamilyNameAtom, FaceNameAtom: LongInt;
+    panose: PANOSE;
+  end;
+  PFONTMETRICS = ^FONTMETRICS;
+  { A message as the queue holds it. }
   { A message as the queue holds it. }
   QMSG = record
     hwnd, msg, mp1, mp2, time: LongWord;
@@ -178,6 +425,64 @@ function GpiQueryTextBox(Ps: LongWord; Count: LongInt; Text: PChar; Points: Long
   APIENTRY;
 function GpiLoadBitmap(Ps, Module, Id: LongWord; Width, Height: LongInt): LongWord; APIENTRY;
 function GpiDeleteBitmap(Bitmap: LongWord): LongWord; APIENTRY;
+
+function WinQueryClassInfo(AnchorBlock: LongWord; ClassName: PChar; var Info: CLASSINFO): LongWord; APIENTRY;
+function WinQueryWindow(Window: LongWord; Cmd: LongInt): LongWord; APIENTRY;
+function WinIsWindow(AnchorBlock, Window: LongWord): LongWord; APIENTRY;
+function WinQueryWindowPos(Window: LongWord; var Pos: SWP): LongWord; APIENTRY;
+function WinQueryWindowProcess(Window: LongWord; var Pid, Tid: LongWord): LongWord; APIENTRY;
+function WinIsWindowEnabled(Window: LongWord): LongWord; APIENTRY;
+function WinIsWindowVisible(Window: LongWord): LongWord; APIENTRY;
+function WinEnableWindow(Window, Enable: LongWord): LongWord; APIENTRY;
+function WinSetOwner(Window, Owner: LongWord): LongWord; APIENTRY;
+function WinSetCapture(Desktop, Window: LongWord): LongWord; APIENTRY;
+function WinGetKeyState(Desktop: LongWord; Key: LongInt): LongInt; APIENTRY;
+function WinQueryPointer(Desktop: LongWord): LongWord; APIENTRY;
+function WinSetPointer(Desktop, Pointer: LongWord): LongWord; APIENTRY;
+function WinLoadPointer(Desktop, Module, Id: LongWord): LongWord; APIENTRY;
+function WinQueryPointerPos(Desktop: LongWord; var Point: POINTL): LongWord; APIENTRY;
+function WinWindowFromPoint(Parent: LongWord; var Point: POINTL; Children: LongWord): LongWord; APIENTRY;
+function WinSetPresParam(Window, Id, Size: LongWord; Value: Pointer): LongWord; APIENTRY;
+function WinQueryPresParam(Window, Id1, Id2: LongWord; IdFound: Pointer; Size: LongWord; Value: Pointer;
+  Options: LongWord): LongWord; APIENTRY;
+function WinQuerySysColor(Desktop: LongWord; Index, Reserved: LongInt): LongInt; APIENTRY;
+function WinInvalidateRect(Window: LongWord; Rect: Pointer; Children: LongWord): LongWord; APIENTRY;
+function WinUpdateWindow(Window: LongWord): LongWord; APIENTRY;
+function WinGetPS(Window: LongWord): LongWord; APIENTRY;
+function WinGetScreenPS(Desktop: LongWord): LongWord; APIENTRY;
+function WinReleasePS(Ps: LongWord): LongWord; APIENTRY;
+function WinOpenWindowDC(Window: LongWord): LongWord; APIENTRY;
+function GpiQueryColor(Ps: LongWord): LongInt; APIENTRY;
+function GpiSetBackColor(Ps: LongWord; Color: LongInt): LongWord; APIENTRY;
+function GpiSetMix(Ps: LongWord; Mix: LongInt): LongWord; APIENTRY;
+function GpiSetBackMix(Ps: LongWord; Mix: LongInt): LongWord; APIENTRY;
+function GpiSetLineType(Ps: LongWord; LineType: LongInt): LongWord; APIENTRY;
+function GpiSetLineWidth(Ps: LongWord; Width: LongInt): LongWord; APIENTRY;
+function GpiSetPattern(Ps: LongWord; Pattern: LongInt): LongWord; APIENTRY;
+function GpiSetArcParams(Ps: LongWord; var Params: ARCPARAMS): LongWord; APIENTRY;
+function GpiPolygons(Ps, Count: LongWord; var Polygons: POLYGON; Options, Model: LongWord): LongInt; APIENTRY;
+function GpiPartialArc(Ps: LongWord; var Centre: POINTL; Multiplier, Start, Sweep: LongInt): LongInt; APIENTRY;
+function GpiSetPel(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY;
+function GpiQueryPel(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY;
+function GpiFillPath(Ps: LongWord; Id, Options: LongInt): LongInt; APIENTRY;
+function GpiPathToRegion(Ps: LongWord; Id, Options: LongInt): LongWord; APIENTRY;
+function GpiCreateRegion(Ps: LongWord; Count: LongInt; Rects: Pointer): LongWord; APIENTRY;
+function GpiDestroyRegion(Ps, Region: LongWord): LongWord; APIENTRY;
+function GpiCombineRegion(Ps, Dest, Src1, Src2: LongWord; Mode: LongInt): LongInt; APIENTRY;
+function GpiSetClipRegion(Ps, Region: LongWord; Previous: Pointer): LongInt; APIENTRY;
+function GpiExcludeClipRectangle(Ps: LongWord; var Rect: RECTL): LongInt; APIENTRY;
+function GpiQueryDevice(Ps: LongWord): LongWord; APIENTRY;
+function GpiQueryPalette(Ps: LongWord): LongWord; APIENTRY;
+function GpiConvert(Ps: LongWord; Source, Target, Count: LongInt; Points: Pointer): LongWord; APIENTRY;
+function GpiSetCharSet(Ps: LongWord; Id: LongInt): LongWord; APIENTRY;
+function GpiDeleteSetId(Ps: LongWord; Id: LongInt): LongWord; APIENTRY;
+function GpiCreateLogFont(Ps: LongWord; Name: Pointer; Id: LongInt; var Attrs: FATTRS): LongInt; APIENTRY;
+function GpiSetCharBox(Ps: LongWord; var Box: SIZEF): LongWord; APIENTRY;
+function GpiQueryFontMetrics(Ps: LongWord; Length: LongInt; var Metrics: FONTMETRICS): LongWord; APIENTRY;
+function GpiQueryFonts(Ps, Options: LongWord; Face: PChar; var Requested: LongInt; Length: LongInt;
+  Metrics: Pointer): LongInt; APIENTRY;
+function DevQueryCaps(Dc: LongWord; Start, Count: LongInt; Values: Pointer): LongWord; APIENTRY;
+function DevCloseDC(Dc: LongWord): LongWord; APIENTRY;
 
 implementation
 
@@ -261,6 +566,76 @@ function GpiQueryTextBox(Ps: LongWord; Count: LongInt; Text: PChar; Points: Long
 function GpiLoadBitmap(Ps, Module, Id: LongWord; Width, Height: LongInt): LongWord; APIENTRY;
   external 'PMGPI' index 399;
 function GpiDeleteBitmap(Bitmap: LongWord): LongWord; APIENTRY; external 'PMGPI' index 371;
+
+function WinQueryClassInfo(AnchorBlock: LongWord; ClassName: PChar; var Info: CLASSINFO): LongWord; APIENTRY;
+  external 'PMWIN' index 925;
+function WinQueryWindow(Window: LongWord; Cmd: LongInt): LongWord; APIENTRY; external 'PMWIN' index 834;
+function WinIsWindow(AnchorBlock, Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 772;
+function WinQueryWindowPos(Window: LongWord; var Pos: SWP): LongWord; APIENTRY; external 'PMWIN' index 837;
+function WinQueryWindowProcess(Window: LongWord; var Pid, Tid: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 838;
+function WinIsWindowEnabled(Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 773;
+function WinIsWindowVisible(Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 775;
+function WinEnableWindow(Window, Enable: LongWord): LongWord; APIENTRY; external 'PMWIN' index 735;
+function WinSetOwner(Window, Owner: LongWord): LongWord; APIENTRY; external 'PMWIN' index 864;
+function WinSetCapture(Desktop, Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 852;
+function WinGetKeyState(Desktop: LongWord; Key: LongInt): LongInt; APIENTRY; external 'PMWIN' index 752;
+function WinQueryPointer(Desktop: LongWord): LongWord; APIENTRY; external 'PMWIN' index 821;
+function WinSetPointer(Desktop, Pointer: LongWord): LongWord; APIENTRY; external 'PMWIN' index 866;
+function WinLoadPointer(Desktop, Module, Id: LongWord): LongWord; APIENTRY; external 'PMWIN' index 780;
+function WinQueryPointerPos(Desktop: LongWord; var Point: POINTL): LongWord; APIENTRY; external 'PMWIN' index 823;
+function WinWindowFromPoint(Parent: LongWord; var Point: POINTL; Children: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 900;
+function WinSetPresParam(Window, Id, Size: LongWord; Value: Pointer): LongWord; APIENTRY; external 'PMWIN' index 938;
+function WinQueryPresParam(Window, Id1, Id2: LongWord; IdFound: Pointer; Size: LongWord; Value: Pointer;
+  Options: LongWord): LongWord; APIENTRY; external 'PMWIN' index 939;
+function WinQuerySysColor(Desktop: LongWord; Index, Reserved: LongInt): LongInt; APIENTRY; external 'PMWIN' index 826;
+function WinInvalidateRect(Window: LongWord; Rect: Pointer; Children: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 765;
+function WinUpdateWindow(Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 892;
+function WinGetPS(Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 757;
+function WinGetScreenPS(Desktop: LongWord): LongWord; APIENTRY; external 'PMWIN' index 759;
+function WinReleasePS(Ps: LongWord): LongWord; APIENTRY; external 'PMWIN' index 848;
+function WinOpenWindowDC(Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 794;
+function GpiQueryColor(Ps: LongWord): LongInt; APIENTRY; external 'PMGPI' index 437;
+function GpiSetBackColor(Ps: LongWord; Color: LongInt): LongWord; APIENTRY; external 'PMGPI' index 504;
+function GpiSetMix(Ps: LongWord; Mix: LongInt): LongWord; APIENTRY; external 'PMGPI' index 537;
+function GpiSetBackMix(Ps: LongWord; Mix: LongInt): LongWord; APIENTRY; external 'PMGPI' index 505;
+function GpiSetLineType(Ps: LongWord; LineType: LongInt): LongWord; APIENTRY; external 'PMGPI' index 530;
+function GpiSetLineWidth(Ps: LongWord; Width: LongInt): LongWord; APIENTRY; external 'PMGPI' index 531;
+function GpiSetPattern(Ps: LongWord; Pattern: LongInt): LongWord; APIENTRY; external 'PMGPI' index 541;
+function GpiSetArcParams(Ps: LongWord; var Params: ARCPARAMS): LongWord; APIENTRY; external 'PMGPI' index 502;
+function GpiPolygons(Ps, Count: LongWord; var Polygons: POLYGON; Options, Model: LongWord): LongInt; APIENTRY;
+  external 'PMGPI' index 650;
+function GpiPartialArc(Ps: LongWord; var Centre: POINTL; Multiplier, Start, Sweep: LongInt): LongInt; APIENTRY;
+  external 'PMGPI' index 612;
+function GpiSetPel(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY; external 'PMGPI' index 544;
+function GpiQueryPel(Ps: LongWord; var Point: POINTL): LongInt; APIENTRY; external 'PMGPI' index 476;
+function GpiFillPath(Ps: LongWord; Id, Options: LongInt): LongInt; APIENTRY; external 'PMGPI' index 392;
+function GpiPathToRegion(Ps: LongWord; Id, Options: LongInt): LongWord; APIENTRY; external 'PMGPI' index 559;
+function GpiCreateRegion(Ps: LongWord; Count: LongInt; Rects: Pointer): LongWord; APIENTRY;
+  external 'PMGPI' index 370;
+function GpiDestroyRegion(Ps, Region: LongWord): LongWord; APIENTRY; external 'PMGPI' index 611;
+function GpiCombineRegion(Ps, Dest, Src1, Src2: LongWord; Mode: LongInt): LongInt; APIENTRY;
+  external 'PMGPI' index 362;
+function GpiSetClipRegion(Ps, Region: LongWord; Previous: Pointer): LongInt; APIENTRY; external 'PMGPI' index 516;
+function GpiExcludeClipRectangle(Ps: LongWord; var Rect: RECTL): LongInt; APIENTRY; external 'PMGPI' index 391;
+function GpiQueryDevice(Ps: LongWord): LongWord; APIENTRY; external 'PMGPI' index 444;
+function GpiQueryPalette(Ps: LongWord): LongWord; APIENTRY; external 'PMGPI' index 579;
+function GpiConvert(Ps: LongWord; Source, Target, Count: LongInt; Points: Pointer): LongWord; APIENTRY;
+  external 'PMGPI' index 364;
+function GpiSetCharSet(Ps: LongWord; Id: LongInt): LongWord; APIENTRY; external 'PMGPI' index 513;
+function GpiDeleteSetId(Ps: LongWord; Id: LongInt): LongWord; APIENTRY; external 'PMGPI' index 378;
+function GpiCreateLogFont(Ps: LongWord; Name: Pointer; Id: LongInt; var Attrs: FATTRS): LongInt; APIENTRY;
+  external 'PMGPI' index 368;
+function GpiSetCharBox(Ps: LongWord; var Box: SIZEF): LongWord; APIENTRY; external 'PMGPI' index 510;
+function GpiQueryFontMetrics(Ps: LongWord; Length: LongInt; var Metrics: FONTMETRICS): LongWord; APIENTRY;
+  external 'PMGPI' index 453;
+function GpiQueryFonts(Ps, Options: LongWord; Face: PChar; var Requested: LongInt; Length: LongInt;
+  Metrics: Pointer): LongInt; APIENTRY; external 'PMGPI' index 586;
+function DevQueryCaps(Dc: LongWord; Start, Count: LongInt; Values: Pointer): LongWord; APIENTRY;
+  external 'PMGPI' index 606;
+function DevCloseDC(Dc: LongWord): LongWord; APIENTRY; external 'PMGPI' index 604;
 
 initialization
 end.

@@ -15,7 +15,11 @@
     Halt, RunError and the run-time error report;
   - the heap: 8 KB segments with an address-ordered list of tagged free
     nodes, 16-byte granules behind a 4-byte header that names the block's
-    segment-table entry, first or best fit, one lock for all threads;
+    segment-table entry, first or best fit, one lock for all threads
+    (a module that takes over another's segment table takes its lock,
+    whose address follows the table: HeapShareOwnersLock);
+    a start-up heap setting (in KB) too large for the heap gives the
+    largest heap (64 MB) rather than a product that wraps;
     Move, FillChar and the compare of fixed-size values;
   - TObject and virtual dispatch;
   - language exceptions: SysException and the exception classes, SETJMP
@@ -473,6 +477,7 @@ procedure GetMem(var P; Size: LongWord);
 procedure FreeMem(P: Pointer; Size: LongWord);
 procedure SaveGetMem(var P; Size: LongWord);
 function HeapInit(Size: LongWord): Boolean;
+procedure HeapShareOwnersLock;
 procedure HeapReset;
 procedure HeapDone;
 procedure Move(const Source; var Dest; Count: LongWord);

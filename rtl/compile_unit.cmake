@@ -2,7 +2,10 @@
 # Variables: TVC, SOURCE, OUTDIR, UNITFILE, TARGET_OPTION (-W32 for a
 # Win32 unit file, else empty), RTL_DIR (the rtl/ source folder),
 # PLATFORM (os2 or win32), DEPFILE and DEFINES (conditional symbols, such
-# as OLDBUILD for the older build; empty for none).
+# as OLDBUILD for the older build; empty for none); UNITDIRS (the unit
+# folders searched, ';'-separated; OUTDIR by default) and INCLUDE_DIRS (the
+# include folders; by default the run-time's, chosen by PLATFORM) let the
+# class library's units use this script too.
 #
 # The platform is chosen by the include folders alone: the platform's
 # folder first, then inc/ (portable parts) and i386/ (assembler parts).
@@ -15,7 +18,14 @@
 # inside a conditional counts as read: the list may hold a file too many,
 # never one too few.
 cmake_minimum_required(VERSION 3.20)
-set(include_dirs ${RTL_DIR}/${PLATFORM} ${RTL_DIR}/inc ${RTL_DIR}/i386)
+if(INCLUDE_DIRS)
+  set(include_dirs ${INCLUDE_DIRS})
+else()
+  set(include_dirs ${RTL_DIR}/${PLATFORM} ${RTL_DIR}/inc ${RTL_DIR}/i386)
+endif()
+if(NOT UNITDIRS)
+  set(UNITDIRS ${OUTDIR}/)
+endif()
 get_filename_component(source_dir ${SOURCE} DIRECTORY)
 
 # The file an include directive of `name` reads, or "" when none is found.
@@ -76,11 +86,11 @@ if(DEFINES)
   file(WRITE ${project} "[Project Files]\nPrimary=${SOURCE}\n\n"
     "[Compiler Options]\nPlatform=${platform_name}\nCondDefine=${DEFINES}\nRuntimeCheck=InOut\n"
     "Optimize=OptimizeCommonSub,OptimizePeephole\n\n"
-    "[Directories]\nOutDir=${OUTDIR}/\nLibDir=${OUTDIR}/\nIncSrcDir=${include_arg}\n")
+    "[Directories]\nOutDir=${OUTDIR}/\nLibDir=${UNITDIRS}\nIncSrcDir=${include_arg}\n")
   execute_process(COMMAND ${TVC} ${project} ${TARGET_OPTION}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 else()
-  execute_process(COMMAND ${TVC} ${SOURCE} ${OUTDIR}/ ${OUTDIR}/ "${include_arg}" ${TARGET_OPTION}
+  execute_process(COMMAND ${TVC} ${SOURCE} ${OUTDIR}/ "${UNITDIRS}" "${include_arg}" ${TARGET_OPTION}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 endif()
 if(NOT rc EQUAL 0 OR NOT EXISTS ${OUTDIR}/${UNITFILE})

@@ -2,6 +2,9 @@
 // contexts, and the host hooks the drawing layer calls back through.
 #include "pm/drawing.h"
 
+#include <cctype>
+#include <cstdlib>
+
 #include "guest/api.h"
 #include "pm/drag.h"
 #include "pm/gpi_font.h"
@@ -17,21 +20,6 @@ OS2API uint32_t GpiDestroyPS(uint32_t hps);
 
 namespace os2::pm {
 namespace {
-
-gpi::Rect G(const Rect &r) { return {r.left, r.bottom, r.right, r.top}; }
-
-gpi::Region G(const Region &r) {
-  std::vector<gpi::Rect> rects;
-  rects.reserve(r.Rects().size());
-  for (const Rect &x : r.Rects()) rects.push_back(G(x));
-  return gpi::Region::FromRects(rects);
-}
-
-Region FromG(const gpi::Region &r) {
-  Region out;
-  for (const gpi::Rect &x : r.Rects()) out.Add(Rect{x.left, x.bottom, x.right, x.top});
-  return out;
-}
 
 void ErrorToWindowSystem(uint32_t code) { SetError(code); }
 uint32_t SystemColorOfWindowSystem(int32_t index) { return SysColor(index); }
@@ -62,7 +50,7 @@ bool WindowDcTarget(uint32_t hwnd, gpi::Target &t) {
   t.surface = &gpi::Desktop();
   t.originX = origin.x;
   t.originY = origin.y;
-  t.visible = G(clip);
+  t.visible = clip;
   t.generation = NextGeneration();
   return true;
 }
@@ -106,7 +94,7 @@ uint32_t CreateDrawingSpace(PresentationSpace *record) {
     t.surface = &gpi::Desktop();
     t.originX = record->origin.x;
     t.originY = record->origin.y;
-    t.visible = G(record->clip);
+    t.visible = record->clip;
     t.generation = NextGeneration();
     return true;
   });
@@ -142,6 +130,46 @@ int32_t TextWidthOn(uint32_t hps, const std::string &text) {
   return gpi::MeasureChars(*ps, text.data(), text.size()).width;
 }
 
+void UseFontNameSize(uint32_t hps, const std::string &text) {
+  size_t dot = text.find('.');
+  if (dot == 0 || dot == std::string::npos) return;
+  int32_t points = 0;
+  for (size_t i = 0; i < dot; ++i) {
+    if (text[i] < '0' || text[i] > '9' || points > 1000) return;
+    points = points * 10 + (text[i] - '0');
+  }
+  std::string face = text.substr(dot + 1);
+  uint16_t selection = 0;
+  static const struct {
+    const char *word;
+    uint16_t flag;
+  } kSuffixes[] = {{"BOLD", gpi::FATTR_SEL_BOLD}, {"ITALIC", gpi::FATTR_SEL_ITALIC},
+                   {"UNDERSCORE", gpi::FATTR_SEL_UNDERSCORE}, {"STRIKEOUT", gpi::FATTR_SEL_STRIKEOUT},
+                   {"OUTLINE", gpi::FATTR_SEL_OUTLINE}};
+  for (bool cut = true; cut;) {
+    cut = false;
+    size_t at = face.rfind('.');
+    if (at == std::string::npos) break;
+    std::string word = face.substr(at + 1);
+    for (char &c : word) c = char(toupper(uint8_t(c)));
+    for (const auto &s : kSuffixes)
+      if (word == s.word) {
+        selection |= s.flag;
+        face.resize(at);
+        cut = true;
+      }
+  }
+  const gpi::FontFace *found = gpi::FindFace(face, points * 10);
+  if (!found)
+    for (const gpi::FontFace &f : gpi::FontFaces())
+      if (gpi::FindFace(face, f.pointSize10) == &f &&
+          (!found || std::abs(f.pointSize10 - points * 10) < std::abs(found->pointSize10 - points * 10)))
+        found = &f;
+  if (!found) return;
+  gpi::Lock hold;
+  if (gpi::PresentationSpace *ps = Space(hps)) ps->defaultFont = gpi::LogicalFont{found, selection};
+}
+
 void UseCellFont(uint32_t hps) {
   gpi::Lock hold;
   gpi::PresentationSpace *ps = Space(hps);
@@ -153,12 +181,12 @@ void UseCellFont(uint32_t hps) {
 
 void FillOn(uint32_t hps, const Rect &r, uint32_t rgb) {
   gpi::Lock hold;
-  if (gpi::PresentationSpace *ps = Space(hps); ps && !r.Empty()) gpi::FillRect(*ps, G(r), rgb);
+  if (gpi::PresentationSpace *ps = Space(hps); ps && !r.Empty()) gpi::FillRect(*ps, r, rgb);
 }
 
 void InvertOn(uint32_t hps, const Rect &r) {
   gpi::Lock hold;
-  if (gpi::PresentationSpace *ps = Space(hps); ps && !r.Empty()) gpi::InvertRect(*ps, G(r));
+  if (gpi::PresentationSpace *ps = Space(hps); ps && !r.Empty()) gpi::InvertRect(*ps, r);
 }
 
 void TextOn(uint32_t hps, int32_t x, int32_t baseline, const std::string &text, uint32_t rgb) {
@@ -189,11 +217,11 @@ uint32_t ColorOn(uint32_t hps, int32_t value, bool background) {
 void FillScreen(const Region &area, uint32_t rgb) {
   gpi::Lock hold;
   gpi::Surface &s = gpi::Desktop();
-  gpi::Clip clip = gpi::Clip::Of(G(area), s.Bounds());
+  gpi::Clip clip = gpi::Clip::Of(area, s.Bounds());
   gpi::AreaPaint paint;
   paint.fg = rgb;
   paint.mix = gpi::FM_OVERPAINT;
-  for (const gpi::Rect &r : clip.rects) gpi::PaintRect(s, clip, r, paint);
+  for (const Rect &r : clip.rects) gpi::PaintRect(s, clip, r, paint);
 }
 
 void ScrollScreen(const Rect &area, int32_t dx, int32_t dy, const Region &clip) {
@@ -202,13 +230,13 @@ void ScrollScreen(const Rect &area, int32_t dx, int32_t dy, const Region &clip) 
   record.clip = clip;
   uint32_t hps = gpi::CreateWindowPs([&record](gpi::Target &t) {
     t.surface = &gpi::Desktop();
-    t.visible = G(record.clip);
+    t.visible = record.clip;
     t.generation = NextGeneration();
     return true;
   });
   if (gpi::PresentationSpace *ps = gpi::FindPs(hps)) {
-    gpi::BlitSource src{&gpi::Desktop(), 0, 0, G(area)};
-    gpi::Blit(*ps, G(area.Offset(dx, dy)), &src, gpi::ROP_SRCCOPY, 0xFFFFFF, 0);
+    gpi::BlitSource src{&gpi::Desktop(), 0, 0, area};
+    gpi::Blit(*ps, area.Offset(dx, dy), &src, gpi::ROP_SRCCOPY, 0xFFFFFF, 0);
   }
   GpiDestroyPS(hps);
 }
@@ -217,7 +245,7 @@ bool ReadRegionHandle(uint32_t hrgn, Region *out) {
   gpi::Lock hold;
   gpi::Region *r = gpi::FindRegion(hrgn);
   if (!r) return false;
-  *out = FromG(*r);
+  *out = *r;
   return true;
 }
 
@@ -225,7 +253,7 @@ bool WriteRegionHandle(uint32_t hrgn, const Region &value) {
   gpi::Lock hold;
   gpi::Region *r = gpi::FindRegion(hrgn);
   if (!r) return false;
-  *r = G(value);
+  *r = value;
   return true;
 }
 

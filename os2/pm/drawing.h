@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pm/region.h"
+#include "pm/pm_types.h"
 
 namespace os2::pm {
 
@@ -33,6 +33,11 @@ struct FontMetrics {
 };
 FontMetrics MetricsOn(uint32_t hps);
 int32_t TextWidthOn(uint32_t hps, const std::string &text);
+// Gives the space the font that a PP_FONTNAMESIZE text names
+// ("<points>.<face>" with ".Bold", ".Italic", ".Underscore", ".Strikeout"
+// or ".Outline" behind) as the font of its default character set; the
+// face's nearest size when it lacks that one; nothing for an unknown face.
+void UseFontNameSize(uint32_t hps, const std::string &text);
 // Gives the space the fixed-cell font (the controls paint with it, so
 // what they draw matches how they lay out).
 void UseCellFont(uint32_t hps);

@@ -16,16 +16,11 @@ using namespace gpi;
 
 namespace {
 
-int32_t Complexity(const Region &r) {
-  if (r.Empty()) return RGN_NULL;
-  return r.RectCount() == 1 ? RGN_RECT : RGN_COMPLEX;
-}
-
 bool ReadRects(const RECTL *p, int32_t n, std::vector<Rect> &out) {
   std::vector<RECTL> raw;
   if (!ReadArray(p, n, raw, PMERR_INV_RECT)) return false;
   out.clear();
-  for (const RECTL &r : raw) out.push_back(RectOf(r));
+  for (const RECTL &r : raw) out.push_back(Rect::From(r));
   return true;
 }
 
@@ -73,7 +68,7 @@ OS2API int32_t GpiCombineRegion(uint32_t hps, uint32_t dest, uint32_t src1, uint
   if (!d || !a) return RGN_ERROR;
   if (mode == CRGN_COPY) {
     *d = *a;
-    return Complexity(*d);
+    return d->Complexity();
   }
   Region *b = FreeRegion(src2);
   if (!b) return RGN_ERROR;
@@ -88,7 +83,7 @@ OS2API int32_t GpiCombineRegion(uint32_t hps, uint32_t dest, uint32_t src1, uint
   Region result = *a;
   result.Combine(*b, op);
   *d = std::move(result);
-  return Complexity(*d);
+  return d->Complexity();
 }
 
 OS2API uint32_t GpiOffsetRegion(uint32_t hps, uint32_t hrgn, const POINTL *offset) {
@@ -104,8 +99,8 @@ OS2API int32_t GpiQueryRegionBox(uint32_t hps, uint32_t hrgn, RECTL *box) {
   Lock hold;
   Region *r;
   if (!FindPs(hps) || !(r = FindRegion(hrgn))) return RGN_ERROR;
-  if (!WriteOut(box, RectlOf(r->Bounds()))) return RGN_ERROR;
-  return Complexity(*r);
+  if (!WriteOut(box, r->Bounds().ToRectl())) return RGN_ERROR;
+  return r->Complexity();
 }
 
 // GpiQueryRegionRects: RGNRECT {ircStart (from 1), crc, crcReturned,
@@ -123,7 +118,7 @@ OS2API uint32_t GpiQueryRegionRects(uint32_t hps, uint32_t hrgn, const RECTL *bo
   if (bound) {
     RECTL b;
     if (!ReadIn(bound, b)) return 0;
-    part.IntersectWith(RectOf(b));
+    part.IntersectWith(Rect::From(b));
   }
   std::vector<Rect> rects = part.Rects();
   if (c.ircStart == 0) {
@@ -131,7 +126,8 @@ OS2API uint32_t GpiQueryRegionRects(uint32_t hps, uint32_t hrgn, const RECTL *bo
     return 0;
   }
   std::vector<RECTL> chosen;
-  for (size_t i = c.ircStart - 1; i < rects.size() && chosen.size() < c.crc; ++i) chosen.push_back(RectlOf(rects[i]));
+  for (size_t i = c.ircStart - 1; i < rects.size() && chosen.size() < c.crc; ++i)
+    chosen.push_back(rects[i].ToRectl());
   c.crcReturned = uint32_t(chosen.size());
   if (c.crc == 0) c.crcReturned = uint32_t(rects.size());
   if (!WriteArray(out, chosen.data(), chosen.size()) || !WriteOut(control, c)) return 0;
@@ -151,7 +147,7 @@ OS2API int32_t GpiRectInRegion(uint32_t hps, uint32_t hrgn, const RECTL *rect) {
   Region *r;
   RECTL rc;
   if (!FindPs(hps) || !(r = FindRegion(hrgn)) || !ReadIn(rect, rc)) return RRGN_ERROR;
-  switch (r->Covers(RectOf(rc))) {
+  switch (r->Covers(Rect::From(rc))) {
     case 0: return RRGN_OUTSIDE;
     case 1: return RRGN_PARTIAL;
     default: return RRGN_INSIDE;
@@ -206,8 +202,8 @@ OS2API int32_t GpiQueryClipBox(uint32_t hps, RECTL *box) {
   PresentationSpace *ps = FindPs(hps);
   if (!ps) return RGN_ERROR;
   Region r = ClipInDevice(*ps);
-  if (!WriteOut(box, RectlOf(r.Bounds()))) return RGN_ERROR;
-  return Complexity(r);
+  if (!WriteOut(box, r.Bounds().ToRectl())) return RGN_ERROR;
+  return r.Complexity();
 }
 
 namespace {
@@ -226,7 +222,7 @@ OS2API int32_t GpiIntersectClipRectangle(uint32_t hps, const RECTL *rect) {
   PresentationSpace *ps = FindPs(hps);
   RECTL r;
   if (!ps || !ReadIn(rect, r, PMERR_INV_RECT)) return RGN_ERROR;
-  OwnClip(*ps).IntersectWith(RectOf(r));
+  OwnClip(*ps).IntersectWith(Rect::From(r));
   return ClipComplexity(*ps);
 }
 
@@ -265,7 +261,7 @@ OS2API int32_t GpiRectVisible(uint32_t hps, const RECTL *rect) {
   RECTL r;
   if (!ps || !ReadIn(rect, r)) return 0;  // RVIS_ERROR
   // RVIS_INVISIBLE 1, RVIS_PARTIAL 2, RVIS_VISIBLE 3.
-  return ClipInDevice(*ps).Covers(RectOf(r)) + 1;
+  return ClipInDevice(*ps).Covers(Rect::From(r)) + 1;
 }
 
 namespace {

@@ -40,7 +40,4 @@ template <class T> bool WriteArray(void *p, const T *v, size_t n, uint32_t error
   return false;
 }
 
-inline Rect RectOf(const RECTL &r) { return {r.xLeft, r.yBottom, r.xRight, r.yTop}; }
-inline RECTL RectlOf(const Rect &r) { return {r.left, r.bottom, r.right, r.top}; }
-
 }  // namespace os2::gpi

@@ -71,6 +71,11 @@ int64_t Region::Area() const {
   return a;
 }
 
+int32_t Region::Complexity() const {
+  if (Empty()) return RGN_NULL;
+  return RectCount() == 1 ? RGN_RECT : RGN_COMPLEX;
+}
+
 bool Region::operator==(const Region &o) const {
   if (bands_.size() != o.bands_.size()) return false;
   for (size_t i = 0; i < bands_.size(); ++i) {

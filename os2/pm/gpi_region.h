@@ -3,11 +3,16 @@
 // and top exclusive, as PM's regions are.  A band never touches an equal
 // neighbour (they are merged), so equal sets have equal representations and
 // the rectangle list is canonical: bottom to top, left to right.
+//
+// The window system keeps its update and visible regions in the same type,
+// so both halves of the stand-in hand regions to each other as they are.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "pm/gpi_types.h"
 
 namespace os2::gpi {
 
@@ -18,6 +23,8 @@ struct Rect {
   Rect Offset(int32_t dx, int32_t dy) const { return {left + dx, bottom + dy, right + dx, top + dy}; }
   Rect Intersect(const Rect &o) const;
   bool operator==(const Rect &o) const = default;
+  RECTL ToRectl() const { return {left, bottom, right, top}; }
+  static Rect From(const RECTL &r) { return {r.xLeft, r.yBottom, r.xRight, r.yTop}; }
 };
 
 class Region {
@@ -37,6 +44,8 @@ class Region {
   // 0: outside, 1: partly inside, 2: wholly inside.
   int Covers(const Rect &r) const;
   int64_t Area() const;
+  // RGN_NULL, RGN_RECT or RGN_COMPLEX.
+  int32_t Complexity() const;
   bool operator==(const Region &o) const;
 
   void Clear() { bands_.clear(); }

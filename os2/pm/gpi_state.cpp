@@ -236,11 +236,7 @@ Region ClipInDevice(PresentationSpace &ps) {
   return area;
 }
 
-int32_t ClipComplexity(PresentationSpace &ps) {
-  Region r = ClipInDevice(ps);
-  if (r.Empty()) return RGN_NULL;
-  return r.RectCount() == 1 ? RGN_RECT : RGN_COMPLEX;
-}
+int32_t ClipComplexity(PresentationSpace &ps) { return ClipInDevice(ps).Complexity(); }
 
 // ---- colours ----
 uint32_t DefaultIndexColor(int32_t index) {
@@ -285,8 +281,8 @@ int32_t ColorValueOf(const PresentationSpace &ps, uint32_t rgb) {
 
 CurrentFont FontOfPs(const PresentationSpace &ps) {
   auto it = ps.fonts.find(ps.attrs.charSet);
-  const FontFace *face = &DefaultFace();
-  uint16_t sel = 0;
+  const FontFace *face = ps.defaultFont.face ? ps.defaultFont.face : &DefaultFace();
+  uint16_t sel = ps.defaultFont.face ? ps.defaultFont.selection : 0;
   if (ps.attrs.charSet != LCID_DEFAULT && it != ps.fonts.end() && it->second.face) {
     face = it->second.face;
     sel = it->second.selection;

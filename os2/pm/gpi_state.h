@@ -152,6 +152,9 @@ struct PresentationSpace {
   uint32_t clipRegion = 0;      // HRGN owned while selected
   uint64_t clipGeneration = 1;
   std::map<int32_t, LogicalFont> fonts;
+  // The font of the default character set: a window's space takes it from
+  // the window's font presentation parameter; none is the system's.
+  LogicalFont defaultFont;
   Bracket path, area;
   // A window's space: the window manager supplies the target.
   std::function<bool(Target &)> windowTarget;

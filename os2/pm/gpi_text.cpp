@@ -186,7 +186,7 @@ int32_t CharStringPos(PresentationSpace &ps, const RECTL *rect, uint32_t options
   if (options & (CHS_OPAQUE | CHS_CLIP)) {
     RECTL r;
     if (!ReadIn(rect, r, PMERR_INV_RECT)) return GPI_ERROR;
-    box = RectOf(r);
+    box = Rect::From(r);
   }
   if (options & CHS_OPAQUE) FillRect(ps, box, ResolveColor(ps, ps.attrs.backColor, true));
   uint16_t lines = (options & CHS_UNDERSCORE ? FATTR_SEL_UNDERSCORE : 0) | (options & CHS_STRIKEOUT ? FATTR_SEL_STRIKEOUT : 0);

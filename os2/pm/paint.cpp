@@ -7,6 +7,7 @@
 #include "pm/paint.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "guest/api.h"
@@ -101,6 +102,9 @@ PresentationSpace *NewPresentationSpace(uint32_t hwnd) {
   PresentationSpace *p = ps.get();
   p->hps = CreateDrawingSpace(p);
   gSpaces[p->hps] = std::move(ps);
+  if (const PresParam *font = FindPresParam(w->hwnd, PP_FONTNAMESIZE, true))
+    UseFontNameSize(p->hps, std::string(reinterpret_cast<const char *>(font->value.data()),
+                                        strnlen(reinterpret_cast<const char *>(font->value.data()), font->value.size())));
   return p;
 }
 

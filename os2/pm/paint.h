@@ -19,7 +19,6 @@
 
 #include "pm/drawing.h"
 #include "pm/pm_state.h"
-#include "pm/region.h"
 
 namespace os2::pm {
 

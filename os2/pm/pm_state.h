@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "pm/pm_types.h"
-#include "pm/region.h"
 
 namespace os2::pm {
 

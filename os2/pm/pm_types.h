@@ -6,7 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pm/gpi_region.h"
+#include "pm/gpi_types.h"
+
 namespace os2::pm {
+
+// The points, rectangles and regions of the window system are the drawing
+// layer's, so the two pass them to each other as they are.
+using gpi::POINTL;
+using gpi::RECTL;
+using gpi::Rect;
+using gpi::Region;
+using gpi::SIZEL;
 
 // ---- handles ----
 enum : uint32_t {
@@ -267,10 +278,7 @@ enum : uint32_t {
 };
 
 // ---- records ----
-struct POINTL { int32_t x, y; };
 struct POINTS { int16_t x, y; };
-struct RECTL { int32_t xLeft, yBottom, xRight, yTop; };
-struct SIZEL { int32_t cx, cy; };
 
 struct QMSG {
   uint32_t hwnd, msg, mp1, mp2, time;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "pm/clock.h"
-#include "pm/region.h"
 
 namespace os2::pm {
 namespace {

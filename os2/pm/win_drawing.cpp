@@ -29,13 +29,13 @@ OS2API uint32_t WinDrawBitmap(uint32_t hps, uint32_t hbm, const RECTL *source, c
   if (source) {
     RECTL r;
     if (!ReadIn(source, r, PMERR_INV_RECT)) return 0;
-    from = RectOf(r);
+    from = Rect::From(r);
   }
   Rect to;
   if (fl & DBM_STRETCH) {
     RECTL r;
     if (!ReadIn(static_cast<const RECTL *>(target), r, PMERR_INV_RECT)) return 0;
-    to = RectOf(r);
+    to = Rect::From(r);
   } else {
     POINTL p;
     if (!ReadIn(static_cast<const POINTL *>(target), p, PMERR_INV_COORDINATE)) return 0;

@@ -108,6 +108,16 @@ procedure HeapUnlock;
 begin
 end;
 
+var
+  OwnLockStandIn: LongWord;
+  HeapLockShared: Pointer;
+
+{ The module's lock, whose address the heap writes behind its table. }
+function HeapOwnLock: Pointer;
+begin
+  Result := @OwnLockStandIn;
+end;
+
 { Heap errors become the run-time error of their kind here (System raises
   the exception classes). }
 procedure HeapErrorExit(Code: LongWord);

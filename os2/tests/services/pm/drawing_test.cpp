@@ -178,6 +178,38 @@ TEST_F(Drawing, ControlsDrawTheirText) {
   WinDestroyWindow(s);
 }
 
+// A window's spaces take the font its PP_FONTNAMESIZE names: size, face
+// and attribute suffixes; the owner's value when it has none; a size the
+// face lacks gives its nearest one, an unknown face the system's font.
+TEST_F(Drawing, SpacesTakeTheFontOfTheFontPresentationParameter) {
+  uint32_t owner = MakeWindow(HWND_DESKTOP, 100, 100, 100, 100);
+  uint32_t child = WinCreateWindow(owner, WC_STATIC, Ptr(""), 0, 0, 0, 10, 10, owner, HWND_TOP, 7, 0, 0);
+  ASSERT_NE(child, 0u);
+  struct Case {
+    const char *text;
+    const char *face;
+    int32_t points10;
+    bool bold;
+  } cases[] = {
+      {"12.Helv.Bold", "Helv", 120, true},
+      {"10.Courier", "Courier", 100, false},
+      {"300.Helv", "Helv", 240, false},
+      {"10.No Such Face", "System Proportional", 100, false},
+      {"Helv", "System Proportional", 100, false},
+  };
+  for (const Case &c : cases) {
+    ASSERT_NE(WinSetPresParam(owner, 15 /* PP_FONTNAMESIZE */, uint32_t(strlen(c.text) + 1), c.text), 0u);
+    uint32_t hps = WinGetPS(child);
+    gpi::FONTMETRICS m{};
+    ASSERT_NE(GpiQueryFontMetrics(hps, sizeof m, &m), 0u);
+    EXPECT_STREQ(m.szFacename, c.face) << c.text;
+    EXPECT_EQ(m.sNominalPointSize, c.points10) << c.text;
+    EXPECT_EQ((m.fsSelection & 0x20 /* FM_SEL_BOLD */) != 0, c.bold) << c.text;
+    WinReleasePS(hps);
+  }
+  WinDestroyWindow(owner);
+}
+
 // A picture file read back: width, height and the pels top row first.
 struct Picture {
   uint32_t width = 0, height = 0;
