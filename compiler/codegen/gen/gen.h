@@ -200,6 +200,10 @@ class CodeGenerator : public CodeGenHandover {
   void GenResourceRegistration();
   bool stopped_ = false;
   InlineAssembler *assembler_ = nullptr;
+  // ESI and EDI as the address of an operand just given back: the load
+  // through it that follows must find it intact (FreeByteFamily moves no
+  // value there before the next allocation).
+  uint32_t freedAddress_ = 0;
 
   // Keeps an operand's registers from being handed out (as a parked
   // second owner) while other registers are allocated, e.g. a shared
