@@ -12,6 +12,7 @@
   output: byte-family 1 9
   output: word-family 5 22
   output: freed-address 77
+  output: shift-count 40 -5
   output: spill-word -20 -13 -6 1 8 15 22 29 36 43 50 57 64 71 78 13
 }
 { Expressions that need more registers than there are, or more byte
@@ -23,7 +24,8 @@
   back goes to SI or DI when the registers with byte views are, and a
   byte view of a value in ESI, or a word register, is had by moving a
   held 32- or 16-bit value out of a register with byte views (never into
-  ESI or EDI while an address in it is about to be read). }
+  ESI or EDI while an address in it is about to be read), and a shift
+  with every register but ECX taken is made in its count's register. }
 PROGRAM RegisterPressure;
 TYPE
   TRec = RECORD A: LongInt; B: Integer; C: Byte; D: ShortInt; E: Word END;
@@ -52,6 +54,7 @@ VAR
   W2: Byte; W3: Integer; W0: ShortInt;
   FA: ARRAY[0..15] OF LongInt; FB: ARRAY[0..15] OF Byte; FI: ARRAY[0..15] OF Integer;
   FG0: LongInt; FG4: Word;
+  HG0: ShortInt; HG1, HG3: LongWord; HG7: Word; HP: PRec;
 
 FUNCTION F(N: LongInt): LongInt;
 BEGIN
@@ -96,6 +99,20 @@ BEGIN
   WriteLn('freed-address ', FA[1]);
 END;
 
+PROCEDURE ShiftCount;
+VAR V0: LongInt;
+BEGIN
+  HG0 := -5; HG1 := 3; HG3 := 6; HG7 := 9; HP := @RA[2];
+  V0 := 40;
+  IF ((100 * HG1) AND (HG0 OR RA[((FB[((549847327 AND 65535) OR HG7) AND 15] - (HP^.A SHL (HG3 AND 3)))) AND 3].E)) < FA[HG7 AND 15] THEN
+    V0 := HG0;
+  Write('shift-count ', V0);
+  HG1 := 0;
+  IF ((100 * HG1) AND (HG0 OR RA[((FB[((549847327 AND 65535) OR HG7) AND 15] - (HP^.A SHL (HG3 AND 3)))) AND 3].E)) < FA[HG7 AND 15] THEN
+    V0 := HG0;
+  WriteLn(' ', V0);
+END;
+
 PROCEDURE Spills;
 BEGIN
   FOR I := 0 TO 15 DO
@@ -138,6 +155,7 @@ BEGIN
   E0 := -5; E1 := 7; E3 := 2;
   EA[(E3 OR (E1 - EA[(Ord((Ord(1) <> E1) OR ((NOT Ord((E0 AND (-RA[1].E)) >= E3)) < 1)) + DA[2]) AND 15])) AND 15] := Ord(EB[1]);
   FreedAddress;
+  ShiftCount;
   Write('spill-word');
   FOR I := 0 TO 15 DO Write(' ', EA[I]);
   WriteLn;

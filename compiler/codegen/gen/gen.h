@@ -281,6 +281,7 @@ class CodeGenerator : public CodeGenHandover {
   RegNo AllocExcept(int size, std::initializer_list<int> avoid);
   bool PushDivisor(OperandRecord &right, MnemonicId ext);
   void PushFactor(OperandRecord &right, int size);
+  bool ShiftInCountRegister(CodeNode *node, OperandRecord &left, OperandRecord &count, int size, OperandRecord &out);
   void ForgetSharedValues(std::initializer_list<int> families);
   RegNo PopTarget(int size);
   RegNo TryAllocExcept(int size, std::initializer_list<int> avoid);  // rNone when all are taken

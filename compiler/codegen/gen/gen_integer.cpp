@@ -443,6 +443,45 @@ void CodeGenerator::PushFactor(OperandRecord &right, int size) {
 
 // ---- shifts -------------------------------------------------------------------
 
+// Every register but ECX taken: the count goes to CL first and the value
+// is shifted in the count's own register (when nothing else holds it and
+// neither operand lives in ECX).
+bool CodeGenerator::ShiftInCountRegister(CodeNode *node, OperandRecord &left, OperandRecord &count, int size,
+                                         OperandRecord &out) {
+  RegisterFile &regs = as_.Registers();
+  if (count.ValueKind != okRegister || InFamily(count.Location.Reg, rECX) || HeldElsewhere(count.Location.Reg, &count))
+    return false;
+  int full = FullReg(count.Location.Reg);
+  if (size == 1 && full > rEBX) return false;
+  auto usesEcx = [&](int r) { return r >= 0 && r < 24 && FullReg(r) == rECX; };
+  if (left.ValueKind == okRegister && (usesEcx(left.Location.Reg) || FullReg(left.Location.Reg) == full)) return false;
+  if (IsMemory(left) && (usesEcx(left.Location.Reg) || usesEcx(left.Location.BaseReg) ||
+                         (left.Location.Reg >= 0 && left.Location.Reg < 24 && FullReg(left.Location.Reg) == full) ||
+                         (left.Location.BaseReg >= 0 && left.Location.BaseReg < 24 && FullReg(left.Location.BaseReg) == full)))
+    return false;
+  if (left.ValueKind != okImmediate && left.ValueKind != okRegister && !IsMemory(left)) return false;
+  bool pushedEcx = EaxFamilyBusy(regs, rECX);
+  if (pushedEcx) as_.EmitR(mnPUSH, rECX);
+  as_.EmitRR(mnMOV, rECX, AsReg(full));
+  RegNo d = ViewOfSize(AsReg(full), size);
+  if (left.ValueKind == okImmediate) {
+    as_.EmitRI(mnMOV, d, left.Location.Reg);
+  } else if (left.ValueKind == okRegister) {
+    as_.EmitRR(mnMOV, d, RegOf(left));
+    FreeOperand(left);
+  } else {
+    MemOperand m = left.Location;
+    m.Size = size;
+    as_.EmitRM(mnMOV, d, m);
+    FreeOperand(left);
+  }
+  regs.MarkUsed(d);
+  as_.EmitRR(node->Code == tkShl ? mnSHL : mnSHR, d, rCL);
+  if (pushedEcx) as_.EmitR(mnPOP, rECX);
+  MakeRegister(out, d);
+  return true;
+}
+
 void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
   RegisterFile &regs = as_.Registers();
   OperandRecord left, count;
@@ -453,8 +492,12 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
   if (reuse) {
     d = RegOf(left);
   } else {
-    Protect keep(regs, count);
-    d = AllocExcept(left.ValueKind == okImmediate ? 4 : size, {rECX});
+    {
+      Protect keep(regs, count);
+      d = TryAllocExcept(left.ValueKind == okImmediate ? 4 : size, {rECX});
+    }
+    if (d == rNone && ShiftInCountRegister(node, left, count, size, out)) return;
+    if (d == rNone) Internal("No more Registers");
     if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, d, left.Location.Reg);
     else if (left.ValueKind == okRegister) as_.EmitRR(mnMOV, d, RegOf(left));
     else if (IsMemory(left)) {
