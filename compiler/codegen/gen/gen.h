@@ -281,6 +281,8 @@ class CodeGenerator : public CodeGenHandover {
   RegNo AllocExcept(int size, std::initializer_list<int> avoid);
   bool PushDivisor(OperandRecord &right, MnemonicId ext);
   void PushFactor(OperandRecord &right, int size);
+  void LoadShiftValue(OperandRecord &left, RegNo d, int size);
+  RegNo LoadIntoAddressRegister(OperandRecord &left, const OperandRecord &count, int size);
   bool ShiftInCountRegister(CodeNode *node, OperandRecord &left, OperandRecord &count, int size, OperandRecord &out);
   void ForgetSharedValues(std::initializer_list<int> families);
   RegNo PopTarget(int size);
