@@ -70,11 +70,42 @@
     After it the library frees none of the objects its initialisation
     made: they lie in the heap it gave up.
 
+  - A running SHOWMODAL watches a record on its own stack, which the
+    form's DISMISSDLG and DESTROY fill in: a form freed by a handler ends
+    its loop with cmCancel, and its level of disabled forms comes back.
+    A SHOWMODAL beyond the 50 levels of the modal stack raises
+    EModalDepth before anything changes.  A control freed by one of its
+    own message handlers is not touched after the handler returns.
+  - Window ids of destroyed controls and internal command ids of freed
+    menu items are given out again; none passes $FFFF, and a creation
+    that finds none free raises an exception.
+  - A menu item's short cut set to none, or its destruction, removes its
+    own entries from the form (its key and the key's case twin with its
+    command), not those of other items with the same command.
+  - Pointers that arrive in messages are used only when this program
+    registered them: a default or cancel button must be a control of the
+    form, a dragged control one whose drag the program runs, an ended
+    conversation one of its own conversation windows.  A DDE block is
+    checked against the size of its memory before its name and data are
+    read.  A DDE client waits for an answer in the message loop, at most
+    WaitLimit milliseconds; an update of an advised item does not count
+    as the answer to a waiting request.
+  - The hint bubble saves exactly the rectangle it then covers, in a
+    24-bit bitmap, and puts that back.
+  - An MDI child brought to the top is reported to its MDI form when PM
+    does not activate its frame (PM activates main windows only).
+
   The older build (OLDBUILD) differs where the class library of the alias
   tool differs: its window class is "Torva-Pascal/2 V2.0 Window", its
   window-creation failure shows a fixed English text, its negative colour
-  values are PM's SYSCLR numbers themselves, and its TComponent's
-  GETCHILDREN is a function. }
+  values (the cl constants too) are PM's SYSCLR numbers themselves, and
+  its TComponent's GETCHILDREN is a function.  FormsOldBuild.inc adds
+  the older build's text cursor (TCursor, GETCURSOR), the clipboard's
+  operations, INSERTCOMPONENT making an owned control a child, the group
+  style, locked updates, the drag canvas, and the canvas's queries and
+  extra drawing.  Sub-objects (canvas, pen, brush, palette, timer) find
+  their container through SetupOwner, since the older constructor does
+  not insert a component into its owner. }
 unit Forms;
 
 interface
@@ -93,6 +124,7 @@ const
   CM_RELEASE = $807D;
   CM_TEXTCHANGED = $807E;
   CM_DEFAULTCANCEL = $807F;
+  CM_DDETERMINATED = $1002;
 
   { Component state bits of the visual framework. }
   StateDestroying = $8;
@@ -125,6 +157,39 @@ const
   clLtGray = $CCCCCC;
   clDkGray = $808080;
   clWhite = $FFFFFF;
+{$IFDEF OLDBUILD}
+  { The older build's system colours are PM's SYSCLR numbers themselves
+    (or the fixed RGB values the newer build maps these indexes to). }
+  clScrollbar = -25;
+  clBackGround = -24;
+  clActiveCaption = -23;
+  clInactiveCaption = -22;
+  clMenu = -21;
+  clWindow = -20;
+  clWindowFrame = -19;
+  clMenuText = -18;
+  clWindowText = -17;
+  clCaptionText = -28;
+  clActiveBorder = -15;
+  clInactiveBorder = -14;
+  clAppWorkSpace = -13;
+  clHighlight = -32;
+  clHighlightText = -33;
+  clBtnFace = -40;
+  clBtnShadow = -39;
+  clGrayText = $808080;
+  clBtnText = -18;
+  clInactiveCaptionText = -29;
+  clBtnHighlight = -41;
+  cl3DDkShadow = $000000;
+  cl3DLight = $FFFFFF;
+  clInfoText = $000000;
+  clInfo = $FFFF00;
+  clBtnDefault = -38;
+  clDlgWindow = -34;
+  clEntryField = -47;
+  clStaticText = -26;
+{$ELSE}
   clScrollbar = LongInt($80000000);
   clBackGround = LongInt($80000001);
   clActiveCaption = LongInt($80000002);
@@ -154,6 +219,7 @@ const
   clDlgWindow = LongInt($8000001A);
   clEntryField = LongInt($8000001B);
   clStaticText = LongInt($8000001C);
+{$ENDIF}
 
   { Mouse pointers (the Cursor and DragCursor properties). }
   crDefault = 0;
@@ -226,6 +292,9 @@ type
   TBrushMode = (bmTransparent, bmOpaque);
 
   TControl = class;
+{$IFDEF OLDBUILD}
+  TCursor = class;
+{$ENDIF}
   TCanvas = class;
   TFont = class;
   TForm = class;
@@ -412,6 +481,14 @@ type
     FDragInfo: LongWord;
     FDragSource: TControl;
     FDragging: Boolean;
+{$IFDEF OLDBUILD}
+    { The older build's extras: the text cursor, the group flag, the
+      locked update and the canvas a drag canvas replaced. }
+    FTextCursor: TCursor;
+    FGroup: Boolean;
+    FUpdateLocked: Boolean;
+    FDragCanvas: TCanvas;
+{$ENDIF}
 
     destructor Destroy; override;
     procedure DefaultHandler(var Message); override;
@@ -604,6 +681,17 @@ type
     procedure NotifyDesigner(Kind: LongWord; var Rec: TDesignerNotification);
     procedure DispatchCharKey(var Msg: TMessageRec; Key: Char);
     procedure DispatchScanKey(var Msg: TMessageRec; KeyCode: TKeyCode);
+{$IFDEF OLDBUILD}
+    procedure InsertComponent(AComponent: TComponent); override;
+    function GetCursor: TCursor;
+    procedure SetAdoptChildren(Value: Boolean);
+    function GetAdoptChildren: Boolean;
+    procedure SetGroup(Value: Boolean);
+    procedure LockUpdate;
+    procedure EnableUpdate;
+    procedure CreateDragCanvas;
+    procedure DeleteDragCanvas;
+{$ENDIF}
 
     property Parent: TControl read FParent write SetParent;
     property Handle: LongWord read FHandle;
@@ -683,29 +771,35 @@ type
   end;
   TControlClass = class of TControl;
 
-  { The frame window of a form: the form is its client (frames and their
-    tool bars are completed by the forms' part). }
-  TFrameControl = class(TControl)
+{$IFDEF OLDBUILD}
+  { The blinking text cursor of one control's window. }
+  TCursor = class(TObject)
   public
-    FResourceId: LongWord;
-    FResourceModule: LongWord;
-    FClient: TForm;
-    procedure SetupComponent; override;
-    property Client: TForm read FClient write FClient;
+    FLEFT: LongInt;
+    FBOTTOM: LongInt;
+    FWIDTH: LongWord;
+    FHEIGHT: LongWord;
+    FCREATED: Boolean;
+    FBLINKTIME: LongWord;
+    FOLDBLINKTIME: LongWord;
+    FCONTROL: TControl;
+    constructor Create(Control: TControl); virtual;
+    procedure SetSize(AWidth, AHeight: LongWord);
+    procedure SetPos(X, Y: LongInt);
+    procedure Show;
+    procedure Hide;
+    procedure Remove;
+    procedure SetBlinkTime(Milliseconds: LongWord);
+    property Left: LongInt read FLEFT;
+    property Bottom: LongInt read FBOTTOM;
+    property Width: LongWord read FWIDTH;
+    property Height: LongWord read FHEIGHT;
+    property Created: Boolean read FCREATED;
   end;
+{$ENDIF}
 
-  { A top-level window with its frame; here with what the control core
-    needs of it: the window ids of its controls, its active control and
-    the flag of a form that a modal form blocks. }
-  TForm = class(TControl)
-  public
-    FNEXTWINDOWID: LongWord;
-    FACTIVECONTROL: TControl;
-    FLOCKED: Boolean;
-    procedure SetupComponent; override;
-    function GetAddWidth: LongInt;
-    function GetAddHeight: LongInt;
-  end;
+{$I FormsFormTypes.inc}
+{$I FormsDdeTypes.inc}
 
   { A pen: line colour, style, mix and width of one canvas. }
   TPen = class(TComponent)
@@ -752,6 +846,9 @@ type
     FHANDLE: LongWord;
     FCANVAS: TCanvas;
     procedure SetupComponent; override;
+{$IFDEF OLDBUILD}
+    procedure SetColorArray(Start: LongInt; const Colors: array of TColor);
+{$ENDIF}
   end;
 
   { Drawing in window co-ordinates on one presentation space. }
@@ -814,6 +911,19 @@ type
     function MakeRGB(Red, Green, Blue: Byte): TColor;
     procedure OpenLinePath;
     procedure CloseLinePath;
+{$IFDEF OLDBUILD}
+    function GetColor: TColor;
+    function GetBackColor: TColor;
+    function GetPixel(X, Y: LongInt): TColor;
+    function GetPenPosition: TPoint;
+    function GetFontHeight: LongInt;
+    function GetPattern: LongInt;
+    procedure DrawString(const Text: String);
+    procedure DrawBezierSpline(X, Y: LongInt; const Points: array of TPoint);
+    procedure FloodFill(X, Y: LongInt; AColor: TColor; Surface: Boolean);
+    procedure DrawInvertRect(const Rect: TRect);
+    procedure DrawRoundShadowedBorder(const Rect: TRect; LightColor, DarkColor: TColor);
+{$ENDIF}
     property Handle: LongWord read FHANDLE;
     property Pen: TPen read FPEN;
     property Brush: TBrush read FBRUSH;
@@ -910,6 +1020,9 @@ type
     destructor Destroy; override;
     procedure SetupComponent; override;
     function SystemMetrics(Index: LongInt): LongInt;
+{$IFDEF OLDBUILD}
+    procedure SetMousePos(const Point: TPoint);
+{$ENDIF}
     function GetWidth: LongInt;
     function GetHeight: LongInt;
     function GetMousePos: TPoint;
@@ -968,6 +1081,22 @@ type
   TClipboard = class(TComponent)
   public
     FOPENWIN: LongWord;
+{$IFDEF OLDBUILD}
+  published
+    function GetOwner: LongWord;
+    function GetViewer: LongWord;
+    function SetViewer(Window: LongWord): Boolean;
+    function Open(Window: LongWord): Boolean;
+    function Close: Boolean;
+    function Empty: Boolean;
+    function SetData(Data, Format: LongWord): Boolean;
+    function GetData(Format: LongWord): LongWord;
+    function CountFormats: LongInt;
+    function EnumFormats(Format: LongWord): LongWord;
+    function IsFormatAvailable(Format: LongWord): Boolean;
+    function RegisterFormat(const Name: String): LongWord;
+    function GetFormatName(Format: LongWord): String;
+{$ENDIF}
   end;
 
   { Where data dragged in from outside the thread is described. }
@@ -1036,6 +1165,10 @@ type
     procedure HintTimerExpired;
     procedure RemoveHint;
     procedure ReportException(Sender: TObject; E: SysException);
+    procedure HandleMessage;
+    function NewMenuItem(Item: TObject): LongInt;
+    procedure FreeMenuItem(Id: LongWord);
+    procedure SetHint(const Value: String);
     property Font: TFont read FFONT;
     property ShowHint: Boolean read FSHOWHINT write FSHOWHINT;
     property OnException: TExceptionEvent read FONEXCEPTION write FONEXCEPTION;
@@ -1079,6 +1212,9 @@ var
     designer, and the reader's second designer flag. }
   DesignerFallback: Boolean;
   SetupHook: TSetupHook;
+  { The class of icons (the graphics part registers it); nil: forms keep
+    no icon copies. }
+  IconClass: TGraphicClass;
 
 function SendMsg(Window, Msg, Param1, Param2: LongWord): LongWord;
 function PostMsg(Window, Msg, Param1, Param2: LongWord): LongWord;
@@ -1091,6 +1227,12 @@ function IndexInList(List: TList; Item: Pointer): LongInt;
 function ControlWndProc(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
 function DefaultWndProc(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
 procedure PopupMenuAt(Menu: TComponent; Control: TControl; X, Y: LongInt);
+function ShortCutText(Key: TKeyCode): String;
+function KeyRepeatCount(const Msg: TMessageRec): LongInt;
+function GetLongHint(const Hint: String): String;
+function GetShortHint(const Hint: String): String;
+function MakeDdeStruct(Partner: LongWord; const ItemName: String; Status, Format: Word; Data: Pointer;
+  DataLength: LongInt): Pointer;
 
 function ColorToRGB(Color: TColor): TColor;
 function MakeRGB(Red, Green, Blue: Byte): TColor;
@@ -1129,9 +1271,21 @@ implementation
 {$I FormsFontRes.inc}
 {$I FormsUfd.inc}
 {$I FormsSetup.inc}
+{$I FormsFrame.inc}
+{$I FormsForm.inc}
+{$I FormsShortCut.inc}
+{$I FormsMenu.inc}
+{$I FormsMdi.inc}
+{$I FormsHint.inc}
+{$I FormsDrag.inc}
+{$I FormsDde.inc}
+{$IFDEF OLDBUILD}
+{$I FormsOldBuild.inc}
+{$ENDIF}
 
 initialization
   InitForms;
+  InitMenus;
 finalization
   DoneForms;
 end.

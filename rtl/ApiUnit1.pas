@@ -141,7 +141,15 @@ function DosCloseMutexSem(Handle: LongWord): LongWord; APIENTRY;
 function DosLoadModule(FailName: PChar; FailSize: LongWord; Name: PChar; var Module: LongWord): LongWord; APIENTRY;
 function DosQueryProcAddr(Module, Ordinal: LongWord; Name: PChar; var Address: Pointer): LongWord; APIENTRY;
 function DosFreeModule(Module: LongWord): LongWord; APIENTRY;
+function DosGetResource(Module, ResType, ResName: LongWord; var Data: Pointer): LongWord; APIENTRY;
+function DosFreeResource(Data: Pointer): LongWord; APIENTRY;
+function DosQueryResourceSize(Module, ResType, ResName: LongWord; var Size: LongWord): LongWord; APIENTRY;
 function DosQueryDBCSEnv(Size: LongWord; Country: Pointer; Buffer: Pointer): LongWord; APIENTRY;
+
+function DosAllocSharedMem(var Block: Pointer; Name: PChar; Size, Flags: LongWord): LongWord; APIENTRY;
+function DosGiveSharedMem(Block: Pointer; Pid, Flags: LongWord): LongWord; APIENTRY;
+function DosFreeMem(Block: Pointer): LongWord; APIENTRY;
+function DosQueryMem(Block: Pointer; var Size, Flags: LongWord): LongWord; APIENTRY;
 
 implementation
 
@@ -197,8 +205,19 @@ function DosLoadModule(FailName: PChar; FailSize: LongWord; Name: PChar; var Mod
 function DosQueryProcAddr(Module, Ordinal: LongWord; Name: PChar; var Address: Pointer): LongWord; APIENTRY;
   external 'DOSCALLS' index 321;
 function DosFreeModule(Module: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 322;
+function DosGetResource(Module, ResType, ResName: LongWord; var Data: Pointer): LongWord; APIENTRY;
+  external 'DOSCALLS' index 352;
+function DosFreeResource(Data: Pointer): LongWord; APIENTRY; external 'DOSCALLS' index 353;
+function DosQueryResourceSize(Module, ResType, ResName: LongWord; var Size: LongWord): LongWord; APIENTRY;
+  external 'DOSCALLS' index 572;
 function DosQueryDBCSEnv(Size: LongWord; Country: Pointer; Buffer: Pointer): LongWord; APIENTRY;
   external 'NLS' index 6;
+
+function DosAllocSharedMem(var Block: Pointer; Name: PChar; Size, Flags: LongWord): LongWord; APIENTRY;
+  external 'DOSCALLS' index 300;
+function DosGiveSharedMem(Block: Pointer; Pid, Flags: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 303;
+function DosFreeMem(Block: Pointer): LongWord; APIENTRY; external 'DOSCALLS' index 304;
+function DosQueryMem(Block: Pointer; var Size, Flags: LongWord): LongWord; APIENTRY; external 'DOSCALLS' index 306;
 
 initialization
 end.

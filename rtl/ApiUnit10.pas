@@ -290,6 +290,146 @@ const
   TXTBOX_TOPRIGHT = 2;
   TXTBOX_BOTTOMRIGHT = 3;
 
+  { Frames, scroll bars, menus, accelerators and activation. }
+  WM_SETWINDOWPARAMS = $0004;
+  WM_ADJUSTWINDOWPOS = $0008;
+  WM_FORMATFRAME = $0041;
+  WM_UPDATEFRAME = $0042;
+  WM_MINMAXFRAME = $0046;
+  WM_SETICON = $0047;
+  WM_QUERYICON = $0048;
+  WM_TRANSLATEACCEL = $004B;
+  WM_QUERYTRACKINFO = $004C;
+  WM_CALCFRAMERECT = $0053;
+  WM_QUERYFRAMECTLCOUNT = $0059;
+  FCF_BORDER = $0200;
+  FCF_DLGBORDER = $0100;
+  FCF_NOBYTEALIGN = $1000;
+  FCF_DBE_APPSTAT = $80000000;
+  SWP_MINIMIZE = $0400;
+  SWP_MAXIMIZE = $0800;
+  SWP_RESTORE = $1000;
+  SWP_NOREDRAW = $0020;
+  QWL_STYLE = -2;
+  QWS_ID = -1;
+  WS_MINIMIZED = $01000000;
+  WS_MAXIMIZED = $00800000;
+  SBS_HORZ = 0;
+  SBS_VERT = 1;
+  SBM_SETSCROLLBAR = $01A0;
+  SBM_SETPOS = $01A1;
+  SBM_QUERYPOS = $01A2;
+  SBM_QUERYRANGE = $01A3;
+  SBM_SETTHUMBSIZE = $01A6;
+  SB_LINEUP = 1;
+  SB_LINEDOWN = 2;
+  SB_PAGEUP = 3;
+  SB_PAGEDOWN = 4;
+  SB_SLIDERTRACK = 5;
+  SB_SLIDERPOSITION = 6;
+  SB_ENDSCROLL = 7;
+  SV_CXBORDER = 26;
+  SV_CYBORDER = 27;
+  SV_CXDLGFRAME = 28;
+  SV_CYDLGFRAME = 29;
+  SV_CYTITLEBAR = 30;
+  SV_CYHSCROLL = 23;
+  SV_CXVSCROLL = 22;
+  SV_CXSIZEBORDER = 4;
+  SV_CYSIZEBORDER = 5;
+  SV_CYMENU = 35;
+  TF_MOVE = $000F;
+  TF_ALLINBOUNDARY = $0080;
+  MIT_END = -1;
+  MIT_NONE = -1;
+  MIS_TEXT = $0001;
+  MIS_SEPARATOR = $0004;
+  MIS_SUBMENU = $0010;
+  MS_ACTIONBAR = $0001;
+  MM_INSERTITEM = $0180;
+  MM_DELETEITEM = $0181;
+  MM_QUERYITEM = $0182;
+  MM_SETITEM = $0183;
+  MM_QUERYITEMCOUNT = $0184;
+  MM_QUERYITEMTEXT = $018B;
+  MM_SETITEMTEXT = $018E;
+  MM_ITEMIDFROMPOSITION = $0190;
+  MM_SETITEMATTR = $0192;
+  MM_QUERYITEMATTR = $0191;
+  MM_QUERYSELITEMID = $018A;
+  PU_POSITIONONITEM = $0001;
+  PU_HCONSTRAIN = $0002;
+  PU_VCONSTRAIN = $0004;
+  PU_MOUSEBUTTON1 = $0040;
+  PU_KEYBOARD = $0200;
+  AF_CHAR = $0001;
+  AF_VIRTUALKEY = $0002;
+  AF_SHIFT = $0008;
+  AF_CONTROL = $0010;
+  AF_ALT = $0020;
+  { Bitmaps, memory presentation spaces, palettes and pointers. }
+  OD_MEMORY = 8;
+  PU_PELS = $0008;
+  GPIT_MICRO = $1000;
+  GPIA_ASSOC = $4000;
+  ROP_SRCCOPY = $00CC;
+  BBO_IGNORE = 2;
+  DM_ENDCONVERSATION = $032B;
+  DMFL_TARGETSUCCESSFUL = 1;
+  DMFL_TARGETFAIL = 2;
+  DOR_NODROP = 0;
+  DOR_DROP = 1;
+  DOR_NEVERDROP = 3;
+  DO_DEFAULT = $BFFE;
+  DO_UNKNOWN = $BFFF;
+  DO_COPY = $0010;
+  DO_MOVE = $0020;
+  DO_LINK = $0018;
+  DRG_ICON = 1;
+  VK_ENDDRAG = $38;
+  { Dynamic data exchange. }
+  DDE_FACK = $0001;
+  DDE_FACKREQ = $0008;
+  DDE_FRESPONSE = $0010;
+  DDE_NOTPROCESSED = $0020;
+  DDE_FAPPSTATUS = $FF00;
+  DDEFMT_TEXT = 1;
+  DDEPM_RETRY = 1;
+  DDECTXT_CASESENSITIVE = 1;
+  WM_DDE_INITIATE = $00A0;
+  WM_DDE_REQUEST = $00A1;
+  WM_DDE_ACK = $00A2;
+  WM_DDE_DATA = $00A3;
+  WM_DDE_ADVISE = $00A4;
+  WM_DDE_UNADVISE = $00A5;
+  WM_DDE_POKE = $00A6;
+  WM_DDE_EXECUTE = $00A7;
+  WM_DDE_TERMINATE = $00A8;
+  WM_DDE_INITIATEACK = $00A9;
+  CBM_INIT = $0004;
+  HBM_ERROR = -1;
+  PAL_ERROR = -1;
+  LCOLF_CONSECRGB = 2;
+  ROP_SRCPAINT = $EE;
+  ROP_SRCAND = $88;
+  ROP_NOTSRCCOPY = $33;
+  ROP_ZERO = $00;
+  ROP_ONE = $FF;
+  RT_POINTER = 1;
+  RT_BITMAP = 2;
+  QPI_CONTENTS = 1;
+  { Buttons. }
+  BS_USERBUTTON = 7;
+  BS_NOPOINTERFOCUS = $0800;
+  BN_DBLCLICKED = 2;
+  BN_PAINT = 3;
+  BDS_HILITED = $0100;
+  BDS_DISABLED = $0200;
+  BDS_DEFAULT = $0400;
+  BM_QUERYHILITE = $0122;
+  BM_SETHILITE = $0123;
+  BM_SETDEFAULT = $0126;
+
 type
   POINTL = record
     x, y: LongInt;
@@ -298,6 +438,9 @@ type
     xLeft, yBottom, xRight, yTop: LongInt;
   end;
   SIZEF = record
+    cx, cy: LongInt;
+  end;
+  SIZEL = record
     cx, cy: LongInt;
   end;
   { A window's position (WinQueryWindowPos, WM_ADJUSTWINDOWPOS). }
@@ -353,10 +496,81 @@ type
   PFONTMETRICS = ^FONTMETRICS;
   { A message as the queue holds it. }
   { A message as the queue holds it. }
+  { A bitmap's 12-byte information header (the 1.x form). }
+  BITMAPINFOHEADER = record
+    cbFix: LongWord;
+    cx, cy, cPlanes, cBitCount: Word;
+  end;
+  { What a BS_USERBUTTON hands its owner with BN_PAINT. }
+  USERBUTTON = record
+    hwnd, hps, fsState, fsStateOld: LongWord;
+  end;
+  PUSERBUTTON = ^USERBUTTON;
+  POINTERINFO = record
+    fPointer: LongWord;
+    xHotspot, yHotspot: LongInt;
+    hbmPointer, hbmColor, hbmMiniPointer, hbmMiniColor: LongWord;
+  end;
   QMSG = record
     hwnd, msg, mp1, mp2, time: LongWord;
     ptl: POINTL;
     reserved: LongWord;
+  end;
+
+  { The creation data of a frame window. }
+  FRAMECDATA = packed record
+    cb: Word;
+    flCreateFlags: LongWord;
+    hmodResources: Word;
+    idResources: Word;
+  end;
+  { What a frame answers to WM_QUERYTRACKINFO. }
+  TRACKINFO = record
+    cxBorder, cyBorder, cxGrid, cyGrid, cxKeyboard, cyKeyboard: LongInt;
+    rclTrack, rclBoundary: RECTL;
+    ptlMinTrackSize, ptlMaxTrackSize: POINTL;
+    fs: LongWord;
+  end;
+  PTRACKINFO = ^TRACKINFO;
+  { One item of a PM menu (MM_INSERTITEM, MM_QUERYITEM, MM_SETITEM). }
+  MENUITEM = packed record
+    iPosition: SmallInt;
+    afStyle: Word;
+    afAttribute: Word;
+    id: Word;
+    hwndSubMenu: LongWord;
+    hItem: LongWord;
+  end;
+  { One accelerator, and the table header before the entries. }
+  ACCEL = packed record
+    fs, key, cmd: Word;
+  end;
+  ACCELTABLEHEAD = packed record
+    cAccel, codepage: Word;
+  end;
+
+  { Direct manipulation: the drag's header, one item, its image. }
+  DRAGINFO = packed record
+    cbDraginfo: LongWord;
+    cbDragitem, usOperation: Word;
+    hwndSource: LongWord;
+    xDrop, yDrop: SmallInt;
+    cditem, usReserved: Word;
+  end;
+  PDRAGINFO = ^DRAGINFO;
+  DRAGITEM = packed record
+    hwndItem, ulItemID: LongWord;
+    hstrType, hstrRMF, hstrContainerName, hstrSourceName, hstrTargetName: LongWord;
+    cxOffset, cyOffset: SmallInt;
+    fsControl, fsSupportedOps: Word;
+  end;
+  PDRAGITEM = ^DRAGITEM;
+  DRAGIMAGE = packed record
+    cb, cptl: Word;
+    hImage: LongWord;
+    cx, cy: LongInt;
+    fl: LongWord;
+    cxOffset, cyOffset: SmallInt;
   end;
 
 function MakeLongSwapped(High, Low: Word): LongWord;
@@ -483,6 +697,57 @@ function GpiQueryFonts(Ps, Options: LongWord; Face: PChar; var Requested: LongIn
   Metrics: Pointer): LongInt; APIENTRY;
 function DevQueryCaps(Dc: LongWord; Start, Count: LongInt; Values: Pointer): LongWord; APIENTRY;
 function DevCloseDC(Dc: LongWord): LongWord; APIENTRY;
+
+function WinSetParent(Window, Parent, Redraw: LongWord): LongWord; APIENTRY;
+function WinSetActiveWindow(Desktop, Window: LongWord): LongWord; APIENTRY;
+function WinSetWindowUShort(Window: LongWord; Index: LongInt; Value: LongWord): LongWord; APIENTRY;
+function WinCreateMenu(Owner: LongWord; Template: Pointer): LongWord; APIENTRY;
+function WinLoadMenu(Owner, Module, Id: LongWord): LongWord; APIENTRY;
+function WinPopupMenu(Parent, Owner, Menu: LongWord; X, Y: LongInt; Id, Options: LongWord): LongWord; APIENTRY;
+function WinCreateAccelTable(AnchorBlock: LongWord; Table: Pointer): LongWord; APIENTRY;
+function WinDestroyAccelTable(Accel: LongWord): LongWord; APIENTRY;
+function WinSetAccelTable(AnchorBlock, Accel, Frame: LongWord): LongWord; APIENTRY;
+function WinQueryAccelTable(AnchorBlock, Frame: LongWord): LongWord; APIENTRY;
+function WinCopyAccelTable(Accel: LongWord; Table: Pointer; Size: LongWord): LongWord; APIENTRY;
+
+function DevOpenDC(AnchorBlock: LongWord; DcType: LongInt; Token: PChar; Count: LongInt; Data: Pointer;
+  Compatible: LongWord): LongWord; APIENTRY;
+function GpiCreatePS(AnchorBlock, Dc: LongWord; Size: Pointer; Options: LongWord): LongWord; APIENTRY;
+function GpiDestroyPS(Ps: LongWord): LongWord; APIENTRY;
+function GpiCreateBitmap(Ps: LongWord; Header: Pointer; Options: LongWord; Data, Info: Pointer): LongWord; APIENTRY;
+function GpiSetBitmap(Ps, Bitmap: LongWord): LongWord; APIENTRY;
+function GpiBitBlt(Target, Source: LongWord; Count: LongInt; Points: Pointer; Rop: LongInt; Options: LongWord): LongInt;
+  APIENTRY;
+function GpiSelectPalette(Ps, Palette: LongWord): LongWord; APIENTRY;
+function WinMapWindowPoints(FromWindow, ToWindow: LongWord; Points: Pointer; Count: LongInt): LongWord; APIENTRY;
+
+function DrgAllocDraginfo(Count: LongWord): Pointer; APIENTRY;
+function DrgFreeDraginfo(Info: Pointer): LongWord; APIENTRY;
+function DrgAccessDraginfo(Info: Pointer): LongWord; APIENTRY;
+function DrgQueryDragitemPtr(Info: Pointer; Index: LongWord): Pointer; APIENTRY;
+function DrgAddStrHandle(Text: PChar): LongWord; APIENTRY;
+function DrgSetDragitem(Info, Item: Pointer; Size, Index: LongWord): LongWord; APIENTRY;
+function DrgDeleteDraginfoStrHandles(Info: Pointer): LongWord; APIENTRY;
+function DrgDrag(Source: LongWord; Info, Images: Pointer; Count: LongWord; Terminate: LongInt;
+  Reserved: Pointer): LongWord; APIENTRY;
+function DrgVerifyTrueType(Item: Pointer; TypeText: PChar): LongWord; APIENTRY;
+function DrgQueryNativeRMF(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY;
+function DrgQueryTrueType(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY;
+function DrgQueryStrName(Handle, Size: LongWord; Buffer: PChar): LongWord; APIENTRY;
+function DrgSendTransferMsg(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY;
+
+function WinDdeInitiate(Client: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
+function WinDdeRespond(Client, Server: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
+function WinDdePostMsg(ToWindow, FromWindow, Msg: LongWord; Block: Pointer; Options: LongWord): LongWord; APIENTRY;
+function WinGetCurrentTime(AnchorBlock: LongWord): LongWord; APIENTRY;
+function GpiSetBitmapBits(Ps: LongWord; Start, Count: LongInt; Bits: Pointer; Info: Pointer): LongInt; APIENTRY;
+function GpiQueryBitmapBits(Ps: LongWord; Start, Count: LongInt; Bits: Pointer; Info: Pointer): LongInt; APIENTRY;
+function GpiQueryBitmapInfoHeader(Bitmap: LongWord; Header: Pointer): LongWord; APIENTRY;
+function GpiCreatePalette(AnchorBlock, Options, Format, Count: LongWord; Table: Pointer): LongWord; APIENTRY;
+function GpiDeletePalette(Palette: LongWord): LongWord; APIENTRY;
+function GpiQueryPaletteInfo(Palette, Ps, Options, Start, Count: LongWord; Table: Pointer): LongInt; APIENTRY;
+function WinCreatePointerIndirect(Desktop: LongWord; var Info: POINTERINFO): LongWord; APIENTRY;
+function WinDestroyPointer(Pointer: LongWord): LongWord; APIENTRY;
 
 implementation
 
@@ -636,6 +901,71 @@ function GpiQueryFonts(Ps, Options: LongWord; Face: PChar; var Requested: LongIn
 function DevQueryCaps(Dc: LongWord; Start, Count: LongInt; Values: Pointer): LongWord; APIENTRY;
   external 'PMGPI' index 606;
 function DevCloseDC(Dc: LongWord): LongWord; APIENTRY; external 'PMGPI' index 604;
+function GpiSetBitmapBits(Ps: LongWord; Start, Count: LongInt; Bits: Pointer; Info: Pointer): LongInt; APIENTRY;
+  external 'PMGPI' index 602;
+function GpiQueryBitmapBits(Ps: LongWord; Start, Count: LongInt; Bits: Pointer; Info: Pointer): LongInt; APIENTRY;
+  external 'PMGPI' index 599;
+function GpiQueryBitmapInfoHeader(Bitmap: LongWord; Header: Pointer): LongWord; APIENTRY; external 'PMGPI' index 601;
+function GpiCreatePalette(AnchorBlock, Options, Format, Count: LongWord; Table: Pointer): LongWord; APIENTRY;
+  external 'PMGPI' index 594;
+function GpiDeletePalette(Palette: LongWord): LongWord; APIENTRY; external 'PMGPI' index 577;
+function GpiQueryPaletteInfo(Palette, Ps, Options, Start, Count: LongWord; Table: Pointer): LongInt; APIENTRY;
+  external 'PMGPI' index 597;
+function WinCreatePointerIndirect(Desktop: LongWord; var Info: POINTERINFO): LongWord; APIENTRY;
+  external 'PMWIN' index 942;
+function WinDestroyPointer(Pointer: LongWord): LongWord; APIENTRY; external 'PMWIN' index 727;
+
+function WinSetParent(Window, Parent, Redraw: LongWord): LongWord; APIENTRY; external 'PMWIN' index 865;
+function WinSetActiveWindow(Desktop, Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 851;
+function WinSetWindowUShort(Window: LongWord; Index: LongInt; Value: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 879;
+function WinCreateMenu(Owner: LongWord; Template: Pointer): LongWord; APIENTRY; external 'PMWIN' index 907;
+function WinLoadMenu(Owner, Module, Id: LongWord): LongWord; APIENTRY; external 'PMWIN' index 778;
+function WinPopupMenu(Parent, Owner, Menu: LongWord; X, Y: LongInt; Id, Options: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 937;
+function WinCreateAccelTable(AnchorBlock: LongWord; Table: Pointer): LongWord; APIENTRY; external 'PMWIN' index 713;
+function WinDestroyAccelTable(Accel: LongWord): LongWord; APIENTRY; external 'PMWIN' index 723;
+function WinSetAccelTable(AnchorBlock, Accel, Frame: LongWord): LongWord; APIENTRY; external 'PMWIN' index 850;
+function WinQueryAccelTable(AnchorBlock, Frame: LongWord): LongWord; APIENTRY; external 'PMWIN' index 798;
+function WinCopyAccelTable(Accel: LongWord; Table: Pointer; Size: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 709;
+
+function DevOpenDC(AnchorBlock: LongWord; DcType: LongInt; Token: PChar; Count: LongInt; Data: Pointer;
+  Compatible: LongWord): LongWord; APIENTRY; external 'PMGPI' index 610;
+function GpiCreatePS(AnchorBlock, Dc: LongWord; Size: Pointer; Options: LongWord): LongWord; APIENTRY;
+  external 'PMGPI' index 369;
+function GpiDestroyPS(Ps: LongWord): LongWord; APIENTRY; external 'PMGPI' index 379;
+function GpiCreateBitmap(Ps: LongWord; Header: Pointer; Options: LongWord; Data, Info: Pointer): LongWord; APIENTRY;
+  external 'PMGPI' index 598;
+function GpiSetBitmap(Ps, Bitmap: LongWord): LongWord; APIENTRY; external 'PMGPI' index 506;
+function GpiBitBlt(Target, Source: LongWord; Count: LongInt; Points: Pointer; Rop: LongInt; Options: LongWord): LongInt;
+  APIENTRY; external 'PMGPI' index 355;
+function GpiSelectPalette(Ps, Palette: LongWord): LongWord; APIENTRY; external 'PMGPI' index 578;
+function WinMapWindowPoints(FromWindow, ToWindow: LongWord; Points: Pointer; Count: LongInt): LongWord; APIENTRY;
+  external 'PMWIN' index 788;
+
+function DrgAllocDraginfo(Count: LongWord): Pointer; APIENTRY; external 'PMDRAG' index 34;
+function DrgFreeDraginfo(Info: Pointer): LongWord; APIENTRY; external 'PMDRAG' index 39;
+function DrgAccessDraginfo(Info: Pointer): LongWord; APIENTRY; external 'PMDRAG' index 32;
+function DrgQueryDragitemPtr(Info: Pointer; Index: LongWord): Pointer; APIENTRY; external 'PMDRAG' index 46;
+function DrgAddStrHandle(Text: PChar): LongWord; APIENTRY; external 'PMDRAG' index 33;
+function DrgSetDragitem(Info, Item: Pointer; Size, Index: LongWord): LongWord; APIENTRY; external 'PMDRAG' index 57;
+function DrgDeleteDraginfoStrHandles(Info: Pointer): LongWord; APIENTRY; external 'PMDRAG' index 36;
+function DrgDrag(Source: LongWord; Info, Images: Pointer; Count: LongWord; Terminate: LongInt;
+  Reserved: Pointer): LongWord; APIENTRY; external 'PMDRAG' index 38;
+function DrgVerifyTrueType(Item: Pointer; TypeText: PChar): LongWord; APIENTRY; external 'PMDRAG' index 60;
+function DrgQueryNativeRMF(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY; external 'PMDRAG' index 47;
+function DrgQueryTrueType(Item: Pointer; Size: LongWord; Buffer: PChar): LongWord; APIENTRY; external 'PMDRAG' index 51;
+function DrgQueryStrName(Handle, Size: LongWord; Buffer: PChar): LongWord; APIENTRY; external 'PMDRAG' index 49;
+function DrgSendTransferMsg(Window, Msg, Param1, Param2: LongWord): LongWord; APIENTRY; external 'PMDRAG' index 54;
+
+function WinDdeInitiate(Client: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
+  external 'PMWIN' index 718;
+function WinDdeRespond(Client, Server: LongWord; App, Topic: PChar; Context: Pointer): LongWord; APIENTRY;
+  external 'PMWIN' index 720;
+function WinDdePostMsg(ToWindow, FromWindow, Msg: LongWord; Block: Pointer; Options: LongWord): LongWord; APIENTRY;
+  external 'PMWIN' index 719;
+function WinGetCurrentTime(AnchorBlock: LongWord): LongWord; APIENTRY; external 'PMWIN' index 750;
 
 initialization
 end.

@@ -89,6 +89,13 @@ class LinkingGenerator : public CodeGenerator {
           StopGeneration();
         }
       }
+    // Every linked unit is initialised, in the order the linker took them
+    // (each after the units it uses), not only the ones the module names.
+    if (link_) {
+      std::vector<std::string> order;
+      for (size_t i = 1; i <= link_->Linker().UnitCount(); ++i) order.push_back(link_->Linker().Units()[i].Name);
+      Module().linkedUnits = std::move(order);
+    }
     CodeGenerator::LinkUsedUnits();
   }
   const std::string &UnitWithoutCode() const { return noCode_; }

@@ -14,6 +14,10 @@
 
 namespace os2::pm {
 
+// The order of PM's string compare (WinCompareStrings) on host strings:
+// -1, 0 or 1.
+int CollateStrings(const std::string &a, const std::string &b);
+
 // The state record of a predefined class window (the lock is held).
 template <class T> T *StateOf(uint32_t hwnd) {
   Window *w = Find(hwnd);

@@ -138,10 +138,9 @@ int IndexAt(uint32_t hwnd, int32_t y) {
   return i >= 0 && i < int(l->items.size()) ? i : -1;
 }
 
-int Compare(const std::string &a, const std::string &b) {
-  uint32_t r = WinCompareStrings(0, 0, 0, a.c_str(), b.c_str(), 0);
-  return r == 2 ? -1 : r == 3 ? 1 : 0;
-}
+// The items are host strings: they are compared here, not through the
+// guest entry, which reads its strings from guest memory.
+int Compare(const std::string &a, const std::string &b) { return CollateStrings(a, b); }
 
 uint32_t Insert(uint32_t hwnd, uint32_t mp1, uint32_t mp2) {
   std::string text;

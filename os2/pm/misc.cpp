@@ -46,13 +46,8 @@ OS2API uint32_t WinUpperChar(uint32_t hab, uint32_t idcp, uint32_t idcc, uint32_
   return c < 256 ? Upper850(uint8_t(c)) : c;
 }
 
-// WCS_EQ 1, WCS_LT 2, WCS_GT 3; letters compare without regard to case
-// first, then by case.
-OS2API uint32_t WinCompareStrings(uint32_t hab, uint32_t idcp, uint32_t idcc, const char *a, const char *b,
-                                  uint32_t reserved) {
-  PmLock lock;
-  std::string x, y;
-  if (!GuestString(uint32_t(uintptr_t(a)), x) || !GuestString(uint32_t(uintptr_t(b)), y)) return 0;
+// Letters compare without regard to case first, then by case.
+int CollateStrings(const std::string &x, const std::string &y) {
   auto key = [](const std::string &s) {
     std::string k;
     for (char c : s) k += char(Upper850(uint8_t(c)));
@@ -60,6 +55,16 @@ OS2API uint32_t WinCompareStrings(uint32_t hab, uint32_t idcp, uint32_t idcc, co
   };
   int c = key(x).compare(key(y));
   if (c == 0) c = x.compare(y);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+// WCS_EQ 1, WCS_LT 2, WCS_GT 3.
+OS2API uint32_t WinCompareStrings(uint32_t hab, uint32_t idcp, uint32_t idcc, const char *a, const char *b,
+                                  uint32_t reserved) {
+  PmLock lock;
+  std::string x, y;
+  if (!GuestString(uint32_t(uintptr_t(a)), x) || !GuestString(uint32_t(uintptr_t(b)), y)) return 0;
+  int c = CollateStrings(x, y);
   return c == 0 ? 1 : c < 0 ? 2 : 3;
 }
 

@@ -113,15 +113,21 @@ void Emit(const std::string &seq) {
   }
 }
 
+// Every line end at the bottom of the screen blanks a row: four cells a
+// store (the plain loop stores one).
+void FillRow(uint16_t *row, int cols, uint16_t fill) {
+  const uint64_t four = fill * 0x0001000100010001ULL;
+  int c = 0;
+  for (; c + 4 <= cols; c += 4) std::memcpy(row + c, &four, sizeof four);
+  for (; c < cols; ++c) row[c] = fill;
+}
+
 void ScrollCells(Screen &s, int top, int left, int bottom, int right, int lines, uint16_t fill) {
   int height = bottom - top + 1;
   if (lines > height) lines = height;
   if (top == 0 && bottom == s.rows - 1 && left == 0 && right == s.cols - 1) {  // the whole screen
     s.top = (s.top + lines) % s.rows;
-    for (int r = s.rows - lines; r < s.rows; ++r) {
-      uint16_t *row = Row(s, r);
-      std::fill(row, row + s.cols, fill);
-    }
+    for (int r = s.rows - lines; r < s.rows; ++r) FillRow(Row(s, r), s.cols, fill);
     return;
   }
   for (int r = top; r <= bottom; ++r) {
@@ -261,22 +267,52 @@ uint32_t CheckCell(const Screen &s, int row, int col) {
   return NO_ERROR;
 }
 
+// Where NoteOutput may start in a long piece of output that scrolls most
+// of itself off the screen: behind a CR LF with at least `rows` line ends
+// before it (the cursor is on the bottom row there, in column 0) and at
+// least `rows` after it (each of them scrolls, so every row is blanked
+// again afterwards and nothing written before stays).  The screen and the
+// cursor come out as from the whole piece: writes keep the cells'
+// attributes, and every row scrolled in takes the bottom row's, which
+// only such rows change.  0 when there is no such place.
+size_t ScrolledOffPart(const Screen &s, const char *text, size_t length) {
+  const size_t rows = static_cast<size_t>(s.rows);
+  if (length < 4 * rows) return 0;
+  size_t after = 0;
+  for (size_t i = length; i-- > 1;) {
+    if (text[i] != '\n') continue;
+    if (after >= rows && text[i - 1] == '\r') {
+      return static_cast<size_t>(std::count(text, text + i, '\n')) >= rows ? i + 1 : 0;
+    }
+    ++after;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void NoteOutput(const char *text, size_t length) {
   Screen &s = TheScreen();
   std::lock_guard<std::recursive_mutex> g(s.lock);
   EnsureReady(s);
-  for (size_t i = 0; i < length;) {
+  size_t start = ScrolledOffPart(s, text, length);
+  if (start) {
+    s.row = s.rows - 1;
+    s.col = 0;
+  }
+  for (size_t i = start; i < length;) {
     // A run of plain characters that stays on the row goes in at once;
     // control characters and the last column take Advance's way.
     if (static_cast<unsigned char>(text[i]) >= 0x20 && s.col < s.cols - 1) {
-      uint16_t *row = Row(s, s.row);
-      while (i < length && static_cast<unsigned char>(text[i]) >= 0x20 && s.col < s.cols - 1) {
-        row[s.col] = static_cast<uint16_t>((row[s.col] & 0xFF00) | static_cast<unsigned char>(text[i]));
-        ++s.col;
-        ++i;
-      }
+      // (Worked in locals: the loop runs for every byte a program writes.)
+      const unsigned char *in = reinterpret_cast<const unsigned char *>(text) + i;
+      size_t room = std::min(length - i, static_cast<size_t>(s.cols - 1 - s.col));
+      size_t n = 0;
+      while (n < room && in[n] >= 0x20) ++n;
+      uint16_t *cell = Row(s, s.row) + s.col;
+      for (size_t k = 0; k < n; ++k) cell[k] = static_cast<uint16_t>((cell[k] & 0xFF00) | in[k]);
+      s.col += static_cast<int>(n);
+      i += n;
       continue;
     }
     Advance(s, static_cast<unsigned char>(text[i]));

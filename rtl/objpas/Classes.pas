@@ -367,6 +367,15 @@ type
     FOnCreate: TNotifyEvent;
     FOnDestroy: TNotifyEvent;
     FReference: TComponent;
+{$IFDEF OLDBUILD}
+    { While its children are written as UFD30 records: the data and
+      resource streams and whether a child failed. }
+    UFDSTREAM: TStream;
+    UFDRESSTREAM: TStream;
+    UFDWRITEERROR: Boolean;
+    { The component may be the target of another's reference property. }
+    CANHANDLELINKS: Boolean;
+{$ENDIF}
     destructor Destroy; override;
     procedure SetupComponent; virtual;
     procedure ComponentLoaded; virtual;
@@ -404,6 +413,10 @@ type
     procedure ReadResourceUFD(ResourceArea: Pointer; var P: Pointer);
 {$IFDEF OLDBUILD}
     procedure SetDesignerState(Value: TDesignerState);
+    { The owner, or while the component is being set up the owner it is
+      made for (the older constructor does not insert it). }
+    function CreationOwner: TComponent;
+    procedure WriteComponent(Child: TComponent);
 {$ENDIF}
     property Owner: TComponent read FOwner;
     property ComponentCount: LongInt read GetComponentCount;
@@ -531,6 +544,12 @@ var
   PaletteLibraryMode: Boolean;
   { While true every new component is a default instance. }
   CreatingDefaultInstance: Boolean;
+{$IFDEF OLDBUILD}
+threadvar
+  { The owner of the component whose set-up runs (older build). }
+  CreatingOwner: TComponent;
+var
+{$ENDIF}
   DesignerStyleRead: Boolean;
   { Let a waiting thread process messages (the application sets them). }
   ThreadProcessMessagesHook: TProcedure;
@@ -550,6 +569,18 @@ var
   FailureBoxHook: TFailureBoxHook;
 
 function GetPropInfo(Instance: TObject; const Name: String; var Info: TPublishedPropertyInfo): Boolean;
+{$IFDEF OLDBUILD}
+{ The writer of UFD30 component records (ClassesUfdWriter.inc): the names
+  it writes are offsets into UfdNamePool (heap copies of the names, in
+  order), which the caller creates, writes behind its block and empties. }
+var
+  UfdNamePool: TList;
+function UfdNameIndex(const Name: String): LongWord;
+procedure UfdClearNames;
+function UfdWriteChildren(Component: TComponent; ResourceStream, Stream: TStream): Boolean;
+function UfdWriteProperties(Stream: TStream; Table: Pointer; Component: TComponent; ParentClass: TClass): Boolean;
+function FindPublishedFieldByOffset(Offset: LongWord; Component: TComponent): PString;
+{$ENDIF}
 function SetPropValue(Instance: TObject; Access: LongWord; TypeCode: Byte; Size: LongInt;
   Value: Pointer): Boolean;
 function FormatMethodHeader(Instance: TObject; const PropName: String): String;
@@ -779,6 +810,9 @@ end;
 {$I ClassesComponents.inc}
 {$I ClassesFormData.inc}
 {$I ClassesDesigner.inc}
+{$IFDEF OLDBUILD}
+{$I ClassesUfdWriter.inc}
+{$ENDIF}
 
 begin
   ThreadProcessMessagesHook := nil;

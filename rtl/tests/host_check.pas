@@ -64,6 +64,11 @@ begin
   RunError(Code);
 end;
 
+function DivTen(Value: LongWord): LongWord;
+begin
+  Result := Value div 10;
+end;
+
 function Min(A, B: LongWord): LongWord;
 begin
   if A < B then Result := A else Result := B;

@@ -83,6 +83,27 @@ void Emitter::CacheStore(MnemonicId mn, const MemOperand &mem, RegNo reg) {
   cache_.Set(reg, RegCache::kValue, mem);
 }
 
+// MOV to,from: true when `to` holds that value already (the move itself,
+// or both registers loaded from the same dword), so nothing is emitted.
+// Otherwise `to` takes over what the cache knows of `from`.
+bool Emitter::CacheRegisterMove(RegNo to, RegNo from) {
+  if (to == from && IsRealReg(to)) return true;
+  if (!IsRealReg(to) || !IsRealReg(from) || !IsReg32(to) || !IsReg32(from)) {
+    cache_.Invalidate(to);
+    return false;
+  }
+  RegCache::Slot known = cache_.At(from);
+  const RegCache::Slot &own = cache_.At(to);
+  if (known.state == RegCache::kValue && own.state == RegCache::kValue && RegCache::SameOperand(known.mem, own.mem))
+    return true;
+  cache_.Invalidate(to);
+  // Invalidating `to` also drops what was addressed through it, `from`'s
+  // slot included then.
+  if (known.state != RegCache::kEmpty && cache_.At(from).state == known.state && !AddressUses(known.mem, to))
+    cache_.Set(to, known.state, known.mem);
+  return false;
+}
+
 void Emitter::CacheMulDiv() {
   for (int r : {rAL, rAH, rAX, rEAX, rDL, rDH, rDX, rEDX}) cache_.Empty(r);
   cache_.ClearAddressedBy(rEAX);

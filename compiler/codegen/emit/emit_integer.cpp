@@ -154,7 +154,9 @@ int Emitter::EmitI(MnemonicId mn, int32_t imm, int size) {
 // ---- register <- register --------------------------------------------------
 
 int Emitter::EmitRR(MnemonicId mn, RegNo reg1, RegNo reg2) {
-  if (CacheActive() && mn != mnCMP) {
+  if (CacheActive() && mn == mnMOV) {
+    if (CacheRegisterMove(reg1, reg2)) return 0;
+  } else if (CacheActive() && mn != mnCMP) {
     cache_.Invalidate(reg1);
     if (mn == mnXCHG) cache_.Invalidate(reg2);
     if (mn == mnXOR) cache_.Clear();

@@ -193,6 +193,7 @@ class Emitter : public AsmErrorSink {
   // register-content cache (cache_rules.cpp)
   bool CacheLoad(MnemonicId mn, RegNo reg, const MemOperand &mem, int &emitted);
   void CacheStore(MnemonicId mn, const MemOperand &mem, RegNo reg);
+  bool CacheRegisterMove(RegNo to, RegNo from);
   void CacheMemoryForm(MnemonicId mn, const MemOperand &mem);
   void CacheRegisterForm(MnemonicId mn, RegNo reg);
   void CacheNoOperand(MnemonicId mn);

@@ -262,7 +262,7 @@ class CodeGenerator : public CodeGenHandover {
   void GenRecordSelect(CodeNode *node, OperandRecord &out);
   void GenArrow(CodeNode *node, OperandRecord &out);
   void GenLBrac(CodeNode *node, OperandRecord &out);
-  void CombineIndex(OperandRecord &array, OperandRecord &index);
+  void CombineIndex(OperandRecord &array, OperandRecord &index, int scale);
   void GenAddrOp(CodeNode *node, OperandRecord &out);
   void GenAddrOfVariable(const IdentRecord *var, OperandRecord &out);
   // `spareWanted`: the register families that must stay for the sibling
@@ -279,6 +279,7 @@ class CodeGenerator : public CodeGenHandover {
   void FreeByteFamily();
   RegNo NewByteCapableWord();
   RegNo AllocExcept(int size, std::initializer_list<int> avoid);
+  RegNo CaseScratch(int keep1, int keep2);
   bool PushDivisor(OperandRecord &right, MnemonicId ext);
   void PushFactor(OperandRecord &right, int size);
   void LoadShiftValue(OperandRecord &left, RegNo d, int size);
@@ -508,6 +509,7 @@ class CodeGenerator : public CodeGenHandover {
   // -- statements (gen_statements.cpp)
   void StatementPrelude(CodeNode *node);
   void GenAssign(CodeNode *node);
+  void DropTargetUse(CodeNode *target);
   void StoreValue(OperandRecord &target, OperandRecord &source);
   void GenBooleanAssign(CodeNode *node);
   void GenIf(CodeNode *node);

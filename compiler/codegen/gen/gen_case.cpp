@@ -64,6 +64,29 @@ std::vector<Cluster> Clusters(const std::vector<CaseEntry> &e) {
 
 }  // namespace
 
+namespace {
+
+// The 32-bit register a byte or word register is part of.
+int FullRegister(int r) {
+  if (r >= 20) return r - 20;
+  if (r >= 16) return r - 16;
+  return r % 8;
+}
+
+}  // namespace
+
+// A scratch register that is neither of the two: the selector stays in
+// its register behind the labels of the search, where the allocator
+// counts it free.
+RegNo CodeGenerator::CaseScratch(int keep1, int keep2) {
+  RegNo t = NewReg(4);
+  int k1 = FullRegister(keep1), k2 = FullRegister(keep2);
+  if (FullRegister(t) != k1 && FullRegister(t) != k2) return t;
+  RegNo other = AllocExcept(4, {k1, k2});
+  as_.Registers().FreeReg(t);
+  return other;
+}
+
 struct CodeGenerator::CaseState {
   std::vector<CaseEntry> entries;
   std::vector<Cluster> clusters;
@@ -128,7 +151,7 @@ void CodeGenerator::CaseCompareCluster(CaseState &st, size_t k, bool below, bool
       continue;
     }
     // sel in low..high: (sel - low) unsigned <= high - low.
-    RegNo t = NewReg(4);
+    RegNo t = CaseScratch(st.sel, st.sel);
     if (RegSize(st.sel) == 4) as_.EmitRR(mnMOV, t, st.sel);
     else as_.EmitRR(st.isSigned ? mnMOVSX : mnMOVZX, t, st.sel);
     as_.EmitRI(mnSUB, t, int32_t(uint32_t(uint64_t(e.low))));
@@ -164,7 +187,7 @@ void CodeGenerator::CaseTableCluster(CaseState &st, size_t k, int32_t b, int32_t
     index = NewReg(4);
     as_.EmitRR(st.isSigned ? mnMOVSX : mnMOVZX, index, st.sel);
   }
-  RegNo t = NewReg(4);
+  RegNo t = CaseScratch(st.sel, index);
   int32_t tableLabel = NewLabel();
   as_.EmitRLabelOffset(t, tableLabel);
   // [t + index*4 - first*4]: the displacement wraps like the address does.

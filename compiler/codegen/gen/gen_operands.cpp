@@ -509,6 +509,11 @@ void CodeGenerator::GenArrow(CodeNode *node, OperandRecord &out) {
 void CodeGenerator::GenLBrac(CodeNode *node, OperandRecord &out) {
   CodeNode *indexNode = node->Right ? node->Right->Left : nullptr;
   if (!indexNode) Internal("GenLBrac operand error");
+  // Under overflow checking the offset's arithmetic is checked, so it stays.
+  int32_t constantOffset = 0;
+  int scale = 1;
+  if (settings_.UsesRegisterCache() && !sw_.overflow)
+    indexNode = SplitScale(SplitConstantOffset(indexNode, constantOffset), scale);
   OperandRecord index;
   GenExpression(indexNode, index);
   if (index.ValueKind == okCondition) ConditionToRegister(index);
@@ -516,17 +521,19 @@ void CodeGenerator::GenLBrac(CodeNode *node, OperandRecord &out) {
   Hold(node->Left, index, h);
   GenLValue1(node->Left, out);
   Restore(index, h, &out);
-  CombineIndex(out, index);
+  CombineIndex(out, index, scale);
+  out.Location.Disp = int32_t(uint32_t(out.Location.Disp) + uint32_t(constantOffset));
   out.ValueKind = MemKindOfType(node->Type, false);
   out.ValueSize = node->Type ? node->Type->Size : 1;
   out.Location.Size = out.ValueSize;
 }
 
-// [array] + index into one address: an immediate joins the displacement, a
-// register becomes the base or is added with LEA.
-void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index) {
+// [array] + index * scale into one address: an immediate joins the
+// displacement, a register becomes the base (scaled by LEA) or is added with
+// LEA.
+void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index, int scale) {
   if (index.ValueKind == okImmediate) {
-    array.Location.Disp += index.Location.Reg;
+    array.Location.Disp = int32_t(uint32_t(array.Location.Disp) + uint32_t(index.Location.Reg) * uint32_t(scale));
     return;
   }
   RegisterFile &regs = as_.Registers();
@@ -546,20 +553,42 @@ void CodeGenerator::CombineIndex(OperandRecord &array, OperandRecord &index) {
   }
   MemOperand &m = array.Location;
   if (m.Reg == rNone && m.Scale == 0) {
+    if (scale != 1) {
+      // A value kept for other uses is not scaled in place.
+      RegNo r = AsReg(ir);
+      if (HeldElsewhere(ir, &index)) {
+        Protect keep(regs, index);
+        r = NewReg(4);
+      }
+      as_.EmitRMSIB(mnLEA, r, MemOperand{nullptr, 4, ir, 0, uint8_t(scale), rNone});
+      if (r != ir) regs.FreeReg(ir);
+      ir = r;
+    }
     m.Reg = ir;
     return;
   }
   RegNo c = m.Reg != rEBP && !HeldElsewhere(m.Reg, &array) && m.Scale == 0 && m.BaseReg == rNone ? AsReg(m.Reg) : rNone;
+  // A frame array (or one addressed through a register that is kept): under
+  // -O2/-O3 one LEA adds base, displacement and index.
+  bool oneLea = settings_.UsesRegisterCache() && !m.Symbol && m.Reg != rNone && m.Scale == 0 && m.BaseReg == rNone;
+  RegNo base = c;
+  int32_t disp = 0;
   if (c == rNone) {
     FreeOperand(array);
     Protect keep(regs, index);
     c = NewReg(4);
-    MemOperand whole = m;
-    whole.Size = 4;
-    as_.EmitRM(mnLEA, c, whole);
+    base = c;
+    if (oneLea) {
+      base = AsReg(m.Reg);
+      disp = m.Disp;
+    } else {
+      MemOperand whole = m;
+      whole.Size = 4;
+      as_.EmitRM(mnLEA, c, whole);
+    }
     m = MemOperand{nullptr, m.Size, c, 0};
   }
-  MemOperand sum{nullptr, 4, ir, 0, 1, c};
+  MemOperand sum{nullptr, 4, ir, disp, uint8_t(scale), base};
   as_.EmitRMSIB(mnLEA, c, sum);
   regs.FreeReg(ir);
 }

@@ -23,6 +23,15 @@ int32_t FrameOffsetOf(const IdentRecord *v);
 MnemonicId JumpIfTrue(int32_t code);
 MnemonicId JumpIfFalse(int32_t code);
 
+// gen_index_offsets.cpp
+// The offset without its constant addend (added to `constant`), when that
+// may be folded into a displacement.
+struct CodeNode;
+CodeNode *SplitConstantOffset(CodeNode *offset, int32_t &constant);
+// The offset without its multiplication by 2, 4 or 8 (that factor in
+// `scale`, else 1).
+CodeNode *SplitScale(CodeNode *offset, int &scale);
+
 // gen_startup.cpp
 // Whether a main-body variable lies among the statement slots rather
 // than the temporaries.

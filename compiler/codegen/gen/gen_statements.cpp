@@ -118,6 +118,7 @@ void CodeGenerator::StatementCodeError(CodeNode *node) {
 
 void CodeGenerator::GenAssign(CodeNode *node) {
   if (AppendInPlace(node)) return;
+  DropTargetUse(node->Left);
   OperandRecord source, target;
   GenExpression(node->Right, source);
   Held h;
@@ -129,6 +130,17 @@ void CodeGenerator::GenAssign(CodeNode *node) {
   int32_t tk = target.ValueKind;
   if (tk == okFloatMemory || tk == okCompMemory || tk == okCurrencyMemory) GenLoadFloat(source, node->Right->Type);
   StoreValue(target, source);
+}
+
+// The target of X := X + 1 shares X's node with the source, but only its
+// address is taken: a use that would keep the value in a register (and hold
+// it while the rest of the source is made) for nothing.
+void CodeGenerator::DropTargetUse(CodeNode *target) {
+  if (!settings_.UsesRegisterCache() || !target || target->Code != tkVariable || !target->Shared ||
+      target->Uses < 2)
+    return;
+  // A value already kept in a register stays shared: its last use frees it.
+  if (--target->Uses == 1 && target->Reg == rNone) target->Shared = 0;
 }
 
 void CodeGenerator::GenBooleanAssign(CodeNode *node) {

@@ -75,6 +75,7 @@ const Golden kGolden[] = {
     {"set_ops", ""},            {"open_array_ctor", ""},  {"variant_assign", ""},
     {"float_ops", ""},          {"float_spill", ""},      {"float_std", ""},
     {"ansi_strings", ""},       {"managed_copy", ""},     {"exception_frames", ""},
+    {"element_addresses", ""},
 };
 
 // A line of the main body's frame: "Start:", the frame base and the stack

@@ -136,6 +136,73 @@ TEST(RegCache, DistinctFrameStoreKeepsValue) {
   EXPECT_EQ(f.as.EmitRM(mnMOV, rEAX, Frame(-8)), 0);
 }
 
+// A register move whose target already holds the source's value: the
+// move onto itself, and back to a register the value was copied from.
+TEST(RegCache, MoveOfAValueAlreadyThereEmitsNothingOnlyWhenActive) {
+  AsmFixture on(true), off(false);
+  for (AsmFixture *f : {&on, &off}) {
+    f->as.EmitRR(mnMOV, rEAX, rEAX);
+    f->as.EmitRM(mnMOV, rEAX, Frame(-8));
+    f->as.EmitRR(mnMOV, rECX, rEAX);
+    f->as.EmitRR(mnMOV, rEAX, rECX);
+  }
+  EXPECT_EQ(Hex(on.Code(), on.CodeSize()), "8B 45 F8 89 C1");
+  EXPECT_EQ(Hex(off.Code(), off.CodeSize()), "89 C0 8B 45 F8 89 C1 89 C8");
+}
+
+TEST(RegCache, CopiedRegisterServesTheNextLoad) {
+  AsmFixture f;
+  f.as.EmitRM(mnLEA, rEAX, Frame(-40));
+  f.as.EmitRM(mnMOV, rEBX, Frame(-8));
+  f.as.EmitRR(mnMOV, rEDX, rEAX);
+  f.as.EmitRR(mnMOV, rESI, rEBX);
+  EXPECT_EQ(f.as.EmitRM(mnLEA, rEDX, Frame(-40)), 0);
+  EXPECT_EQ(f.as.EmitRM(mnMOV, rESI, Frame(-8)), 0);
+}
+
+// After MOV ECX,EAX the copy must not outlive what it describes.
+struct CopyCase {
+  const char *name;
+  void (*sequence)(Emitter &);  // loads EAX, copies it to ECX, changes something
+  MemOperand load;              // then MOV EDX,load must read memory
+};
+
+const CopyCase kStaleCopies[] = {
+    {"store to the copied operand", [](Emitter &a) {
+       a.EmitRM(mnMOV, rEAX, Frame(-8));
+       a.EmitRR(mnMOV, rECX, rEAX);
+       a.EmitMI(mnMOV, Frame(-8), 5);
+     }, Frame(-8)},
+    {"copy over its own address register", [](Emitter &a) {
+       a.EmitRM(mnMOV, rEAX, Mem(rECX, 4));
+       a.EmitRR(mnMOV, rECX, rEAX);
+     }, Mem(rECX, 4)},
+    {"the source changed before the copy", [](Emitter &a) {
+       a.EmitRM(mnMOV, rEAX, Frame(-8));
+       a.EmitRI(mnADD, rEAX, 1);
+       a.EmitRR(mnMOV, rECX, rEAX);
+     }, Frame(-8)},
+    {"a byte copy", [](Emitter &a) {
+       a.EmitRM(mnMOV, rAL, Frame(-8, 1));
+       a.EmitRR(mnMOV, rCL, rAL);
+     }, Frame(-8, 1)},
+};
+
+TEST(RegCache, NoStaleCopy) {
+  for (const CopyCase &c : kStaleCopies) {
+    SCOPED_TRACE(c.name);
+    AsmFixture f;
+    c.sequence(f.as);
+    RegNo into = c.load.Size == 1 ? rCL : rEDX;
+    uint32_t at = f.CodeSize();
+    f.as.EmitRM(mnMOV, into, c.load);
+    // A load from memory (8B or 8A), not a move from a register (89, 88)
+    // and not nothing.
+    std::string bytes = Emitted(f, at);
+    EXPECT_TRUE(bytes.rfind("8B", 0) == 0 || bytes.rfind("8A", 0) == 0) << bytes;
+  }
+}
+
 TEST(RegCache, CallerOperandStaysUnchanged) {
   AsmFixture f;
   MemOperand m = Scaled(rECX, 4, rNone, 0);

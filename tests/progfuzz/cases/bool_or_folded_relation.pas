@@ -6,7 +6,10 @@
   Found by tests/progfuzz/run.py (seed 1415) and reduced; today:
   -O0: line 1 is "w3 0"
   -O3: line 1 is "w3 0"
-  fpc: prints the expected output }
+  fpc: prints the expected output
+  The code still jumps past its MOV EAX,1 and prints what AL holds after
+  the write before: the expected line only while that is 1 (the run-time
+  leaves the thread id there). }
 program bool_or_folded_relation;
 {$HINTS OFF}
 {$IFDEF FPC}{$MODE OBJFPC}{$H-}{$ENDIF}

@@ -111,6 +111,54 @@ TEST_F(Screen, ManyLineEndsKeepTheRowsInOrder) {
   EXPECT_EQ(Row(5, 0, 8), "line 981");
 }
 
+// A long piece of output that scrolls most of itself off the screen
+// leaves the same cells (characters and attributes) and cursor as the same
+// bytes written one at a time: lines ended by CR LF or LF alone, lines
+// longer than a row, tabs and backspaces, a screen of several attributes
+// with the cursor in its middle.
+TEST_F(Screen, LongOutputLeavesTheScreenOfItsBytes) {
+  struct Case {
+    const char *name;
+    std::string line;
+    int lines;
+  };
+  const Case cases[] = {
+      {"short lines", "line \r\n", 200},
+      {"a row and a half", std::string(120, 'w') + "\r\n", 60},
+      {"LF alone and CR LF", "ab\ncd\r\n", 90},
+      {"tabs and backspaces", "a\tb\bc\r\n", 80},
+      {"just enough line ends", "q\r\n", 50},
+      {"too few line ends", "q\r\n", 40},
+  };
+  auto screen = [] {
+    std::string all;
+    for (int row = 0; row < 25; ++row) {
+      char cells[160];
+      uint16_t cb = sizeof cells;
+      EXPECT_EQ(KvtReadCellStr(cells, &cb, row, 0, 0), NO_ERROR);
+      all.append(cells, cb);
+    }
+    return all + "@" + std::to_string(KvtWhereX()) + "," + std::to_string(KvtWhereY());
+  };
+  auto prepare = [] {
+    kvt::ResetForTests();
+    const uint8_t fill[2] = {'.', 0x1F};
+    EXPECT_EQ(KvtScrollUp(20, 0, 24, 79, 5, fill, 0), NO_ERROR);  // the bottom rows in another colour
+    EXPECT_EQ(KvtSetCurPos(10, 30, 0), NO_ERROR);
+  };
+  for (const Case &c : cases) {
+    std::string text;
+    for (int i = 0; i < c.lines; ++i) text += std::to_string(i) + c.line;
+    text += "tail";
+    prepare();
+    for (char ch : text) Out(std::string(1, ch));
+    const std::string byBytes = screen();
+    prepare();
+    Out(text);
+    EXPECT_EQ(screen(), byBytes) << c.name;
+  }
+}
+
 TEST_F(Screen, ScrollUpMovesAndFillsCells) {
   Out("r0\r\nr1\r\nr2");
   const uint8_t fill[2] = {'.', 0x1F};
