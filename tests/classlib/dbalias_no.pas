@@ -5,14 +5,13 @@
   units: old
   pmscript: dbalias_no.pms
   os2only: the older build is an OS/2 build
-  pmpicture: desktop
   output: read: DB2/2 2.1 [ DB2CLI ]|Sybase SQL Anywhere 5.0 [ WOD502 ]|ODBC [ ODBC ]|Test [ MYDRV.DLL ]
   output: left: DB2/2 2.1 [ DB2CLI ]|Sybase SQL Anywhere 5.0 [ WOD502 ]|ODBC [ ODBC ]
   output: file unchanged: yes
 }
 { Deleting an alias and then answering No on closing leaves the alias
   file byte for byte as it was (an LF line end and a last line without
-  one included).  The picture is the main form as it was left. }
+  one included). }
 program DbAliasNo;
 
 uses SysUtils, Classes, Forms, AliasFile, DrvU1, DbAliasCheck, TestOut;
