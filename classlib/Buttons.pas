@@ -4,7 +4,9 @@
   notifications into OnClick.  TButton is a push button that registers
   itself with its form as the default or cancel button (through the
   form's CM_DEFAULTCANCEL requests) and sends its command to the form.
-  TBitBtn is a push button the library draws itself (a BS_USERBUTTON
+  TRadioButton and TCheckBox (ButtonsCheck.inc) use the button window
+  class's non-automatic radio and three-state styles.  TBitBtn is a push
+  button the library draws itself (a BS_USERBUTTON
   window): a 3-D frame, an optional glyph and a caption with a mnemonic,
   laid out by Layout, Margin and Spacing; twelve kinds bring their own
   glyph (bitmap resources 25500 to 25510 of the module, ButtonGlyphs.rc),
@@ -54,6 +56,7 @@ type
     function EvaluateShortCut(KeyCode: TKeyCode): Boolean; override;
     procedure Click; virtual;
   published
+    property Caption;
     property OnClick: TNotifyEvent read FONCLICK write FONCLICK;
   end;
 
@@ -166,6 +169,8 @@ type
     property Down: Boolean read GetDown write SetDown;
   end;
 
+{$I ButtonsCheckTypes.inc}
+
 { The glyph of a predefined kind, loaded on first use and shared; nil for
   bkCustom. }
 function GetStockGlyph(Kind: TBitBtnKind): TBitmap;
@@ -177,6 +182,7 @@ implementation
 {$I ButtonsPush.inc}
 {$I ButtonsBitBtn.inc}
 {$I ButtonsQuick.inc}
+{$I ButtonsCheck.inc}
 
 initialization
   InitButtons;

@@ -390,6 +390,8 @@ type
   public
     FControl: TControl;
     procedure SetHandled(Value: Boolean);
+    procedure SetResult(Value: LongWord);
+    procedure CallDefault;
   end;
 
   { The base of every visible component. }
@@ -1118,9 +1120,13 @@ type
     procedure SetupComponent; override;
   end;
 
-  { The application object: its fields in their fixed order and what the
-    control core uses of it (the hint state, the font, help, the
-    exception handler); the program run completes it. }
+  TIdleEvent = procedure(Sender: TObject; var Done: Boolean) of object;
+  TMessageEvent = procedure(var Msg: TMessageRec; var Handled: Boolean) of object;
+  THelpEvent = procedure(Context: LongInt; var Handled: Boolean) of object;
+
+  { The program's one application object: the main form and the forms
+    created with it, the message loop, help, hints, the menu commands,
+    the application font and what the system reports about itself. }
   TApplication = class(TComponent)
   public
     FMAINFORM: TForm;
@@ -1150,28 +1156,59 @@ type
     FTERMINATED: Boolean;
     FCURRENTEXCEPTION: Exception;
     FONHINT: TNotifyEvent;
-    FONIDLE: TEventSlot;
-    FONMESSAGE: TEventSlot;
+    FONIDLE: TIdleEvent;
+    FONMESSAGE: TMessageEvent;
     FONHINTSIZE: TEventSlot;
     FONHINTDRAW: TEventSlot;
     FONEXCEPTION: TExceptionEvent;
-    FONHELP: TEventSlot;
+    FONHELP: THelpEvent;
     FONSHOWHINT: TEventSlot;
     destructor Destroy; override;
     procedure SetupComponent; override;
     constructor Create; virtual;
     procedure RunFailed; virtual;
     function HelpContextEvent(Context: LongInt): Boolean; virtual;
+    procedure CreateForm(FormClass: TComponentClass; var Form);
+    procedure CreateAutoForms;
+    procedure Run;
+    function ProcessMessage: Boolean;
+    procedure HandleMessage;
+    procedure Idle;
+    procedure Terminate;
+    procedure HandleException(Sender: TObject);
+    procedure ReRaiseException(E: Exception);
+    function GetIcon: TGraphic;
+    procedure GetHelpFile(var S: String);
+    procedure GetHelpWindowTitle(var S: String);
+    procedure SetHelpFile(const S: String);
+    procedure SetHelpWindowTitle(const S: String);
+    function ShowHelpContext(Context: LongInt): Boolean;
+    procedure HelpIndex;
+    procedure HelpContents;
+    procedure HelpOnHelp;
+    procedure KeysHelp;
+    procedure SetHint(const Value: String);
+    procedure SetFont(Value: TFont);
     procedure HintTimerExpired;
     procedure RemoveHint;
     procedure ReportException(Sender: TObject; E: SysException);
-    procedure HandleMessage;
     function NewMenuItem(Item: TObject): LongInt;
     procedure FreeMenuItem(Id: LongWord);
-    procedure SetHint(const Value: String);
-    property Font: TFont read FFONT;
+    property MainForm: TForm read FMAINFORM;
+    property ShowMainForm: Boolean read FSHOWMAINFORM write FSHOWMAINFORM;
+    property Terminated: Boolean read FTERMINATED;
+    property Font: TFont read FFONT write SetFont;
+    property Hint: String read FHINT write SetHint;
+    property HelpWindow: LongWord read FHELPWINDOW;
     property ShowHint: Boolean read FSHOWHINT write FSHOWHINT;
+    property HintPause: LongInt read FHINTPAUSE write FHINTPAUSE;
+    property SystemLook: LongInt read FSYSTEMLOOK;
+    property DBCSSystem: Boolean read FDBCS;
+    property OnHint: TNotifyEvent read FONHINT write FONHINT;
+    property OnIdle: TIdleEvent read FONIDLE write FONIDLE;
+    property OnMessage: TMessageEvent read FONMESSAGE write FONMESSAGE;
     property OnException: TExceptionEvent read FONEXCEPTION write FONEXCEPTION;
+    property OnHelp: THelpEvent read FONHELP write FONHELP;
   end;
 
   { What the palette library's host hands over (packed, 49 bytes): its
@@ -1216,6 +1253,7 @@ var
     no icon copies. }
   IconClass: TGraphicClass;
 
+procedure RegisterAutomaticForm(FormClass: TComponentClass; var FormVariable);
 function SendMsg(Window, Msg, Param1, Param2: LongWord): LongWord;
 function PostMsg(Window, Msg, Param1, Param2: LongWord): LongWord;
 function WindowToControl(Window: LongWord): TControl;
@@ -1279,6 +1317,7 @@ implementation
 {$I FormsHint.inc}
 {$I FormsDrag.inc}
 {$I FormsDde.inc}
+{$I FormsApp.inc}
 {$IFDEF OLDBUILD}
 {$I FormsOldBuild.inc}
 {$ENDIF}

@@ -12,7 +12,14 @@
   each path of a ";"-separated list; a path that begins with "/" counts
   as starting at the root of the current drive, as one beginning with
   "\" does.  GetEnv gives an environment value of at most 255
-  characters (a longer one is cut there). }
+  characters (a longer one is cut there).
+
+  GetFAttr opens the file for reading only (deny write) with I/O checking
+  off and puts FileMode and the I/O checking switch back on every path;
+  while it runs the switched values hold for every thread, as the two
+  are the process's.  A failed open or close is reported in DosError and
+  cleared from the I/O error variable, so that the program's next I/O
+  check does not see it again. }
 unit DosStyleUnit;
 
 interface
@@ -40,10 +47,22 @@ procedure PackTime(var T: DateTime; var P: LongInt);
 function ExpandPath(const Path: String): String;
 function GetEnv(const Name: String): String;
 
+{ A pause, the packing of file times, and a file's attributes and
+  last-write time; each that answers a value answers DosError. }
+procedure Delay(Milliseconds: LongWord);
+function PackFileTime(Hours, Minutes, TwoSeconds: Word): Word;
+function PackFileDate(Year, Month, Day: Word): Word;
+procedure UnpackTime(PackedTime: LongInt; var DT: DateTime);
+function GetFAttr(var F; var Attr: Word): LongInt;
+function SetFAttr(var F; Attr: Word): LongInt;
+function SetFileDateTime(var F; Year, Month, Day, Hour, Minute, Second: Word): LongInt;
+function SetFTime(var F; Time: LongInt): LongInt;
+
 implementation
 
 {$I dostime.inc}
 {$I dosenv.inc}
+{$I dosfiles.inc}
 
 function LastSeparator(const Path: String): LongInt;
 var

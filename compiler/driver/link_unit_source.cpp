@@ -25,14 +25,23 @@ void UnitInfoLinkSource::KeepSection(const std::string &unitPath, std::shared_pt
   KeptSections()[unitPath] = std::move(section);
 }
 
+namespace {
+
+bool Linkable(const unit::UnitInfoRecord *info) { return info && !info->unitPath.empty() && info->headerCopy; }
+
+}  // namespace
+
+bool UnitInfoLinkSource::HasUnit(const std::string &name) { return Linkable(infos_.Find(name)); }
+
 const link::LinkUnitInfo *UnitInfoLinkSource::FindUnit(const std::string &name) {
   unit::UnitInfoRecord *info = infos_.Find(name);
-  if (!info || info->unitPath.empty() || !info->headerCopy) return nullptr;
+  if (!Linkable(info)) return nullptr;
   // The linker asks for a unit again at every unit that uses it: the
   // entry is copied only when the information changed.
   link::LinkUnitInfo &entry = seen_[name];
-  if (entry.name != info->name || entry.unitPath != info->unitPath || entry.usedNames != info->usedNames)
-    entry = link::LinkUnitInfo{info->name, info->unitPath, info->usedNames};
+  if (entry.name != info->name || entry.unitPath != info->unitPath || entry.usedNames != info->usedNames ||
+      entry.header != info->headerCopy)
+    entry = link::LinkUnitInfo{info->name, info->unitPath, info->usedNames, info->headerCopy};
   return &entry;
 }
 

@@ -14,6 +14,7 @@ class UnitInfoLinkSource : public link::LinkUnitSource {
  public:
   explicit UnitInfoLinkSource(unit::UnitInfoList &infos) : infos_(infos) {}
   const link::LinkUnitInfo *FindUnit(const std::string &name) override;
+  bool HasUnit(const std::string &name) override;
   std::shared_ptr<const link::ParsedLinkSection> KeptSection(const std::string &unitPath) override;
   void KeepSection(const std::string &unitPath, std::shared_ptr<const link::ParsedLinkSection> section) override;
 

@@ -9,8 +9,9 @@
 namespace tv {
 
 LabelRecord *SymbolTables::DefineLabel(std::string_view name, int32_t offset) {
-  LabelRecord *label = labels.Find(name);
-  if (!label) label = labels.Add(heap_, name);
+  unsigned hash = labels.HashOf(name);
+  LabelRecord *label = labels.Find(name, hash);
+  if (!label) label = labels.Add(heap_, name, hash);
   if (offset == -1) return label;
   if (label->Offset != -1) errors_.AsmError(kAsmDuplicateProc, name);
   label->Offset = offset;
@@ -24,8 +25,9 @@ DataSymbolRecord *SymbolTables::FindVar(std::string_view name) const {
 
 DataSymbolRecord *SymbolTables::DefineVar(NamedTable<DataSymbolRecord> &table, uint32_t &segmentSize,
                                           std::string_view name, uint32_t size) {
-  DataSymbolRecord *sym = table.Find(name);
-  if (!sym) sym = table.Add(heap_, name);
+  unsigned hash = table.HashOf(name);
+  DataSymbolRecord *sym = table.Find(name, hash);
+  if (!sym) sym = table.Add(heap_, name, hash);
   if (size == 0) return sym;
   if (sym->Offset != -1) errors_.AsmError(kAsmDuplicateIdent, name);
   sym->Offset = int32_t(segmentSize);

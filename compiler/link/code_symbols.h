@@ -39,6 +39,7 @@ struct LabelRecord {
   LabelRecord *nextInBucket;
   LocalLabelRecord *LocalLabels;
   LabelRecord *nextInOrder;
+  uint32_t Hash;  // of Name, kept by the table
 };
 
 struct DataSymbolRecord {
@@ -51,6 +52,7 @@ struct DataSymbolRecord {
   uint8_t Used;
   DataSymbolRecord *nextInBucket;
   DataSymbolRecord *nextInOrder;
+  uint32_t Hash;  // of Name, kept by the table
 };
 
 struct LocalLabelRecord {
@@ -166,9 +168,12 @@ struct NamedTable {
     for (unsigned char c : name) h = h * 31 + c;
     return h;
   }
-  Record *Find(std::string_view name) const {
-    for (Record *r = bucket[HashOf(name) & (bucket.size() - 1)]; r; r = r->nextInBucket)
-      if (name == r->Name) return r;
+  // Each record keeps its name's hash: a lookup compares names only where
+  // the hashes agree, and growing the buckets hashes no name again.
+  Record *Find(std::string_view name) const { return Find(name, HashOf(name)); }
+  Record *Find(std::string_view name, unsigned hash) const {
+    for (Record *r = bucket[hash & (bucket.size() - 1)]; r; r = r->nextInBucket)
+      if (r->Hash == hash && name == r->Name) return r;
     return nullptr;
   }
   Record *FindSerial(uint32_t serial) const {
@@ -176,9 +181,11 @@ struct NamedTable {
       if (r->Serial == serial) return r;
     return nullptr;
   }
-  Record *Add(Arena &heap, std::string_view name) {
+  Record *Add(Arena &heap, std::string_view name) { return Add(heap, name, HashOf(name)); }
+  Record *Add(Arena &heap, std::string_view name, unsigned hash) {
     Record *r = heap.New<Record>();
     r->Name = heap.CopyText(name);
+    r->Hash = hash;
     r->Serial = ++count;
     r->Offset = -1;
     (last ? last->nextInOrder : first) = r;
@@ -190,7 +197,7 @@ struct NamedTable {
 
  private:
   void Link(Record *r) {
-    Record *&head = bucket[HashOf(r->Name) & (bucket.size() - 1)];
+    Record *&head = bucket[r->Hash & (bucket.size() - 1)];
     r->nextInBucket = head;
     head = r;
   }

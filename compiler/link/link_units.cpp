@@ -52,14 +52,19 @@ void Linker::LinkUnit(const std::string &name, LinkModuleHooks &hooks) {
 void Linker::LoadUnitLinkSection(const LinkUnitInfo &info) {
   if (LinkedNumber(info.name)) return;
   std::shared_ptr<const ParsedLinkSection> section = ReadSectionFile(info);
-  ReadLinkSection(info, section->data, section->header);
+  ReadLinkSection(info, *section);
   hooks_->ListLine(" IMPORT " + info.name);
 }
 
 // The link section of a unit file: read once per call, as long as the
 // file's header (its checksum included) stays the same; every later link
-// of the unit takes what was read then.
+// of the unit takes what was read then.  A header the caller knows from
+// this call spares opening the file to compare it.
 std::shared_ptr<const ParsedLinkSection> Linker::ReadSectionFile(const LinkUnitInfo &info) {
+  if (info.header)
+    if (std::shared_ptr<const ParsedLinkSection> kept = units_.KeptSection(info.unitPath);
+        kept && kept->headerBytes == *info.header)
+      return kept;
   File file(std::fopen(info.unitPath.c_str(), "rb"));
   if (!file) LinkFail(errors_, LinkError::kImportUnitNotFound);
   auto parsed = std::make_shared<ParsedLinkSection>();
@@ -78,6 +83,8 @@ std::shared_ptr<const ParsedLinkSection> Linker::ReadSectionFile(const LinkUnitI
     tables.resize(h.LinkLength ? h.CodeImagePos - h.LinkPos : 0);
     read = tables.empty() || ReadAt(file.get(), h.LinkPos, tables.data(), tables.size());
     if (read) parsed->data = unit::ParseLinkSection(tables.data(), tables.size(), h, s_.target, false);
+    for (size_t i = 0; i < parsed->data.labels.size(); ++i)
+      if (parsed->data.labels[i].entry != unit::LinkEntry::kAbsent) parsed->presentLabels.push_back(uint32_t(i));
   } catch (const unit::UnitFormatError &e) {
     file.reset();
     unit::ReportBadUnitFile(diag_, info.unitPath, e.what());
@@ -88,16 +95,17 @@ std::shared_ptr<const ParsedLinkSection> Linker::ReadSectionFile(const LinkUnitI
   return parsed;
 }
 
+// Before the first unit that linked it, else at the end.
 size_t Linker::InsertPosition(const std::string &name) const {
-  for (size_t i = 1; i < units1_.size(); ++i)
-    for (size_t k = 1; k < units1_[i].LinkedNames.size(); ++k)
-      if (units1_[i].LinkedNames[k] == name) return i;
-  return units1_.size();
+  auto it = firstLinker_.find(name);
+  return it == firstLinker_.end() ? units1_.size() : it->second;
 }
 
 // Records of units behind `position` move up by one.
 void Linker::RenumberFrom(size_t position) {
   if (position == units1_.size()) return;  // appended: nothing moves
+  for (auto &entry : firstLinker_)
+    if (entry.second >= position) ++entry.second;
   SymbolTables &t = t_;
   for (LabelRecord *l = t.labels.first; l; l = l->nextInOrder) {
     if (l->UnitNo >= position) ++l->UnitNo;
@@ -144,11 +152,14 @@ void Linker::ReadOwnLabel(LinkedUnitRecord &u, int number, const unit::StoredLab
   for (auto r = l.refs.rbegin(); r != l.refs.rend(); ++r) t_.AddProcRef(record, r->kind, r->offset, r->target, r->flag);
 }
 
-void Linker::ReadLabels(LinkedUnitRecord &u, int number, const unit::LinkSectionData &data) {
-  u.Labels.assign(data.labels.size() + 1, nullptr);
-  for (size_t i = 0; i < data.labels.size(); ++i) {
+void Linker::ReadLabels(LinkedUnitRecord &u, int number, const ParsedLinkSection &section) {
+  const unit::LinkSectionData &data = section.data;
+  // The labels of the units a unit linked, which it never referenced,
+  // follow its own (they were entered when it linked them): no reference
+  // can name them, so the array ends at the last present entry.
+  u.Labels.assign(section.presentLabels.empty() ? 1 : section.presentLabels.back() + 2, nullptr);
+  for (uint32_t i : section.presentLabels) {
     const unit::StoredLabel &l = data.labels[i];
-    if (l.entry == unit::LinkEntry::kAbsent) continue;
     if (l.entry == unit::LinkEntry::kExternal) {
       u.Labels[i + 1] = ExternalLabel(u, l);
       continue;
@@ -157,11 +168,6 @@ void Linker::ReadLabels(LinkedUnitRecord &u, int number, const unit::LinkSection
     u.Labels[i + 1] = record;
     if (record->UnitNo == 0) ReadOwnLabel(u, number, l, record);  // else another unit's file supplied it
   }
-  // The labels of the units a unit linked, which it never referenced,
-  // follow its own (they were entered when it linked them): no reference
-  // can name them, so the array ends at the last present entry.
-  while (u.Labels.size() > 1 && !u.Labels.back()) u.Labels.pop_back();
-  u.Labels.shrink_to_fit();
 }
 
 void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit::StoredSymbol> &stored,
@@ -193,8 +199,9 @@ void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit
   }
 }
 
-int Linker::ReadLinkSection(const LinkUnitInfo &info, const unit::LinkSectionData &data,
-                            const unit::UnitHeaderRecord &h) {
+int Linker::ReadLinkSection(const LinkUnitInfo &info, const ParsedLinkSection &section) {
+  const unit::LinkSectionData &data = section.data;
+  const unit::UnitHeaderRecord &h = section.header;
   if (UnitCount() >= kMaxLinkedUnits)
     diag_.FatalError(kErrSyntax, "Too many linked units: at most " + std::to_string(kMaxLinkedUnits) + " (" + info.name + ")");
   size_t position = InsertPosition(info.name);
@@ -211,12 +218,14 @@ int Linker::ReadLinkSection(const LinkUnitInfo &info, const unit::LinkSectionDat
   u.codeImagePos = h.CodeImagePos;
   u.LinkedNames.push_back("");
   for (const std::string &n : data.linkedNames) {
-    if (!units_.FindUnit(n)) LinkFail(errors_, LinkError::kUnitImport);
+    if (!units_.HasUnit(n)) LinkFail(errors_, LinkError::kUnitImport);
     u.LinkedNames.push_back(n);
+    auto [first, added] = firstLinker_.try_emplace(n, position);
+    if (!added && first->second > position) first->second = position;
   }
   bool compilingUnit = s_.unitMode;
   if (!compilingUnit) u.resourceFiles = data.resourceFiles;
-  ReadLabels(u, number, data);
+  ReadLabels(u, number, section);
   ReadSymbols(u, number, data.uninitSymbols, false);
   ReadSymbols(u, number, data.initSymbols, true);
   if (!compilingUnit) {

@@ -19,8 +19,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -39,6 +41,10 @@ struct LinkUnitInfo {
   std::string name;
   std::string unitPath;
   std::vector<std::string> usedNames;
+  // The file's header as read or written earlier in the call, when known:
+  // a kept link section read under the same header is taken without
+  // opening the file again.
+  std::optional<std::array<uint8_t, unit::kHeaderSize>> header;
 };
 
 // A unit file's link section as read, with the header bytes it was read
@@ -48,6 +54,9 @@ struct ParsedLinkSection {
   std::array<uint8_t, unit::kHeaderSize> headerBytes{};
   unit::UnitHeaderRecord header{};
   unit::LinkSectionData data;
+  // The labels that are not absent, by index: a unit's section has an
+  // entry for every label of the units below it, mostly absent ones.
+  std::vector<uint32_t> presentLabels;
 };
 
 class LinkUnitSource {
@@ -55,6 +64,8 @@ class LinkUnitSource {
   virtual ~LinkUnitSource() = default;
   // nullptr when there is no unit information with a unit file.
   virtual const LinkUnitInfo *FindUnit(const std::string &name) = 0;
+  // Whether FindUnit would find the unit, without building its entry.
+  virtual bool HasUnit(const std::string &name) { return FindUnit(name) != nullptr; }
   // The link section read from this file earlier in the call, or nullptr;
   // a source that keeps none answers nullptr always.
   virtual std::shared_ptr<const ParsedLinkSection> KeptSection(const std::string &unitPath) {
@@ -175,11 +186,11 @@ class Linker {
  private:
   // reading link sections (link_units.cpp)
   void LoadUnitLinkSection(const LinkUnitInfo &info);
-  int ReadLinkSection(const LinkUnitInfo &info, const unit::LinkSectionData &data, const unit::UnitHeaderRecord &h);
+  int ReadLinkSection(const LinkUnitInfo &info, const ParsedLinkSection &section);
   std::shared_ptr<const ParsedLinkSection> ReadSectionFile(const LinkUnitInfo &info);
   size_t InsertPosition(const std::string &name) const;
   void RenumberFrom(size_t position);
-  void ReadLabels(LinkedUnitRecord &u, int number, const unit::LinkSectionData &data);
+  void ReadLabels(LinkedUnitRecord &u, int number, const ParsedLinkSection &section);
   void ReadOwnLabel(LinkedUnitRecord &u, int number, const unit::StoredLabel &l, LabelRecord *record);
   LabelRecord *ExternalLabel(const LinkedUnitRecord &u, const unit::StoredLabel &l);
   void ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit::StoredSymbol> &stored, bool initialised);
@@ -204,6 +215,8 @@ class Linker {
   LinkUnitSource &units_;
   LinkModuleHooks *hooks_ = nullptr;
   std::vector<LinkedUnitRecord> units1_ = std::vector<LinkedUnitRecord>(1);
+  // Name -> the first linked unit (number) whose linked names hold it.
+  std::unordered_map<std::string, size_t> firstLinker_;
   std::unordered_set<std::string> inProgress_;
   std::vector<uint32_t> unitCodeStart_;
   uint32_t ownCodeSize_ = 0;

@@ -3,6 +3,8 @@
 // which the unit loader reports as a numbered error naming the file.
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "frontend/sema/attached_records.h"
 #include "support/bytes.h"
@@ -178,6 +180,7 @@ class PoolReader {
       default: Bad("Illegal type pool id " + std::to_string(code) + " at " + std::to_string(offset));
     }
     --depth_;
+    if (depth_ == 0) FinishDeferredClasses();
     return id;
   }
 
@@ -465,7 +468,26 @@ class PoolReader {
   std::unordered_map<uint32_t, IdentRecord *> predefined_;
   std::unordered_map<uint32_t, InternedName> names_;  // name-pool offset -> interned
   int depth_ = 0;
+  // A class whose ancestor's members were still being read when it was
+  // read (the ancestor names it in a member, so it is stored inside the
+  // ancestor's entry) is finished once the outermost entry is read.
+  std::unordered_set<const IdentRecord *> reading_, deferred_;
+  std::vector<std::pair<IdentRecord *, TypeRecord *>> deferredList_;
+  void FinishDeferredClasses();
 };
+
+void PoolReader::FinishDeferredClasses() {
+  std::vector<std::pair<IdentRecord *, TypeRecord *>> list;
+  list.swap(deferredList_);
+  deferred_.clear();
+  for (auto [cls, t] : list) {
+    // Virtual slots of the ancestors read after the class was started.
+    ClassData *data = ClassDataOf(cls);
+    for (const IdentRecord *up = t->Ancestor; data && up && up->Type; up = up->Type->Ancestor)
+      if (const ClassData *d = ClassDataOf(up); d && d->MaxVirtual > data->MaxVirtual) data->MaxVirtual = d->MaxVirtual;
+    ResolvePropertyAccessors(cls, t);
+  }
+}
 
 TypeRecord *PoolReader::ReadClass(ByteReader &r, int kind, IdentRecord *owner) {
   InternedName unitName = Name(r);
@@ -498,6 +520,8 @@ TypeRecord *PoolReader::ReadClass(ByteReader &r, int kind, IdentRecord *owner) {
     if (!IsClassType(t->Ancestor->Type)) Bad("Illegal object/class type descriptor in unit");
     if (const ClassData *up = ClassDataOf(t->Ancestor)) data->MaxVirtual = up->MaxVirtual;
   }
+  bool defer = t->Ancestor && (reading_.count(t->Ancestor) || deferred_.count(t->Ancestor));
+  reading_.insert(owner);
   for (uint8_t code = r.U8(); code != kListEnd; code = r.U8()) {
     if (code == kParamOrField) {
       IdentRecord *type = ReadTypeEntry(r);
@@ -518,7 +542,13 @@ TypeRecord *PoolReader::ReadClass(ByteReader &r, int kind, IdentRecord *owner) {
       Bad("Illegal object/class type descriptor in unit");
     }
   }
-  ResolvePropertyAccessors(owner, t);
+  reading_.erase(owner);
+  if (defer) {
+    deferred_.insert(owner);
+    deferredList_.emplace_back(owner, t);
+  } else {
+    ResolvePropertyAccessors(owner, t);
+  }
   return t;
 }
 

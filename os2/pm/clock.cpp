@@ -114,7 +114,7 @@ bool RunIdleStep() {
   gNeedsPolling = false;
   if (TakeLiveInput()) return true;
   if (!AllQueuesIdle()) return false;
-  if (gAllBlocked && !gAllBlocked()) {
+  if (LockWaiters() > 0 || (gAllBlocked && !gAllBlocked())) {
     gNeedsPolling = true;
     return false;
   }

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "guest/process.h"
 #include "pm/clock.h"
@@ -45,17 +48,55 @@ char HostThreadState(int32_t hostTid) {
   return close && close[1] == ' ' ? close[2] : 'X';
 }
 
+// How often a host thread has been switched out (it changes whenever the
+// thread has woken and run).
+unsigned long long HostThreadSwitches(int32_t hostTid) {
+  char path[64];
+  snprintf(path, sizeof path, "/proc/self/task/%d/status", hostTid);
+  FILE *f = fopen(path, "r");
+  if (!f) return 0;
+  unsigned long long total = 0, n = 0;
+  char line[256];
+  while (fgets(line, sizeof line, f)) {
+    if (sscanf(line, "voluntary_ctxt_switches: %llu", &n) == 1 || sscanf(line, "nonvoluntary_ctxt_switches: %llu", &n) == 1)
+      total += n;
+  }
+  fclose(f);
+  return total;
+}
+
+struct HostSample {
+  int32_t hostTid;
+  unsigned long long ran;
+};
+
 // Every thread of the program that has no message queue (and is not this
-// one) waits in the kernel: none of them can still post a message.
+// one) waits in the kernel: none of them can still post a message.  A
+// thread that was created and not yet entered its code is about to run.
+// A thread seen waiting is looked at again a moment later: one that only
+// waited for a lock of the run-time or of os2run for a moment has run
+// since, and one that waits for the window system's lock is on its way.
 bool OtherThreadsBlocked() {
   uint32_t me = CurrentThreadId();
-  std::lock_guard<std::mutex> lock(ProcessLock());
-  for (const ThreadRecord &t : Tables().threads) {
-    if (t.state != kThreadRunning || t.tid == me || QueueOfThread(t.tid)) continue;
-    char st = HostThreadState(t.hostTid);
-    if (st == 'R') return false;
+  std::vector<HostSample> waiting;
+  {
+    std::lock_guard<std::mutex> lock(ProcessLock());
+    for (const ThreadRecord &t : Tables().threads) {
+      if (t.state == kThreadCreated && t.tid != me) return false;
+      if (t.state != kThreadRunning || t.tid == me || QueueOfThread(t.tid)) continue;
+      if (HostThreadState(t.hostTid) == 'R') return false;
+      waiting.push_back({t.hostTid, HostThreadSwitches(t.hostTid)});
+    }
   }
-  return true;
+  if (waiting.empty()) return true;
+  usleep(2000);
+  for (const HostSample &s : waiting) {
+    char st = HostThreadState(s.hostTid);
+    if (st == 'X') continue;  // it has ended
+    if (st == 'R' || HostThreadSwitches(s.hostTid) != s.ran) return false;
+  }
+  // One may have come to wait for the window system's lock meanwhile.
+  return LockWaiters() == 0;
 }
 
 [[noreturn]] void EndWaiting(const std::string &why) {

@@ -69,11 +69,14 @@ uint32_t SendAcross(Window *w, uint32_t msg, uint32_t mp1, uint32_t mp2) {
     if (mine && RunSentMessages(mine)) continue;
     if (mine) {
       bool saved = mine->waiting, savedAny = mine->waitAny;
+      const SentMessage *savedAwaiting = mine->awaiting;
       mine->waiting = true;
       mine->waitAny = true;
+      mine->awaiting = &sm;
       if (!RunIdleStep()) WaitForWake(mine->wake, IdleWaitMs());
       mine->waiting = saved;
       mine->waitAny = savedAny;
+      mine->awaiting = savedAwaiting;
     } else {
       WaitForWake(ReplyWake(), 50);
     }
@@ -189,8 +192,11 @@ bool RunSentMessages(Queue *q) {
   return ran;
 }
 
+// A reply that arrived for a sender that has not woken yet is work too: the
+// sender goes on as soon as it runs.
 bool QueueHasWork(Queue *q) {
   if (!q->sent.empty()) return true;
+  if (q->awaiting && q->awaiting->done) return true;
   if (q->waitAny) return false;
   QMSG m;
   return FindMessage(q, &m, q->waitFilterHwnd, q->waitFirst, q->waitLast, false);

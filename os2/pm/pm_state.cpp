@@ -1,5 +1,6 @@
 #include "pm/pm_state.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 
@@ -12,7 +13,19 @@ namespace os2::pm {
 // ---- the lock ----
 namespace {
 thread_local int t_depth = 0;
+// Threads waiting to take the lock: they sleep in the kernel, yet they are
+// on their way into the window system, so the program is not idle.
+std::atomic<int> g_lockWaiters{0};
+
+void TakeMutex() {
+  if (Mutex().try_lock()) return;
+  ++g_lockWaiters;
+  Mutex().lock();
+  --g_lockWaiters;
 }
+}  // namespace
+
+int LockWaiters() { return g_lockWaiters.load(); }
 
 std::recursive_mutex &Mutex() {
   static std::recursive_mutex *m = new std::recursive_mutex;
@@ -20,7 +33,7 @@ std::recursive_mutex &Mutex() {
 }
 
 PmLock::PmLock() {
-  Mutex().lock();
+  TakeMutex();
   ++t_depth;
 }
 PmLock::~PmLock() {
@@ -33,7 +46,7 @@ CallOut::CallOut() : depth_(t_depth) {
   t_depth = 0;
 }
 CallOut::~CallOut() {
-  for (int i = 0; i < depth_; ++i) Mutex().lock();
+  for (int i = 0; i < depth_; ++i) TakeMutex();
   t_depth = depth_;
 }
 

@@ -42,6 +42,8 @@ class CallOut {
   int depth_;
 };
 bool LockHeld();
+// How many threads wait to take the lock now.
+int LockWaiters();
 // Waits for a wake-up with the lock released completely (at most
 // `timeoutMs` when it is not negative).
 void WaitForWake(std::condition_variable_any &cv, int timeoutMs = -1);
@@ -121,6 +123,7 @@ struct Queue {
   bool waiting = false;
   uint32_t waitFilterHwnd = 0, waitFirst = 0, waitLast = 0;
   bool waitAny = false;              // WinSendMsg's wait for its reply: only sent messages count
+  const SentMessage *awaiting = nullptr;  // the send whose reply that wait is for
   uint32_t accel = 0;                // queue accelerator table
   QMSG current{};                    // the message being processed (WinQueryMsgPos/Time)
   int emptyPeeks = 0;                // unfiltered WinPeekMsg calls in a row that found nothing

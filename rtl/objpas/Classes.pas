@@ -533,6 +533,48 @@ const
   mrRetry = 5;
   mrAbort = 6;
 
+type
+  EThread = class(Exception);
+  TThreadMethod = procedure of object;
+
+  { A thread that runs Execute (Synchronize, WaitFor, FreeOnTerminate,
+    priorities 0 idle ... 3 regular ... 6 time-critical). }
+  TThread = class(TObject)
+  public
+    FOnTerminate: TNotifyEvent;
+    FHandle: LongWord;
+    FPriority: LongInt;
+    FFreeOnTerminate: Boolean;
+    FTerminated: Boolean;
+    FReturnValue: LongInt;
+    FSuspended: Boolean;
+    FFinished: Boolean;
+    FThreadID: LongWord;
+    FParameter: Pointer;
+    FSyncMethod: TThreadMethod;
+    destructor Destroy; override;
+    procedure DoTerminate; virtual;
+    procedure Execute; virtual; abstract;
+    constructor Create(CreateSuspended: Boolean);
+    constructor CreateEx(CreateSuspended: Boolean; StackSize: LongWord; Priority: LongInt; Parameter: Pointer);
+    procedure Terminate;
+    function WaitFor: LongInt;
+    procedure Synchronize(Method: TThreadMethod);
+    procedure SetPriority(Value: LongInt);
+    procedure CallOnTerminate;
+    procedure StartThread(CreateSuspended: Boolean; StackSize: LongWord; Priority: LongInt; Parameter: Pointer);
+    property Terminated: Boolean read FTerminated;
+    property ReturnValue: LongInt read FReturnValue write FReturnValue;
+    property FreeOnTerminate: Boolean read FFreeOnTerminate write FFreeOnTerminate;
+    property Handle: LongWord read FHandle;
+    property ThreadID: LongWord read FThreadID;
+    property Priority: LongInt read FPriority write SetPriority;
+    property Suspended: Boolean read FSuspended;
+    property Finished: Boolean read FFinished;
+    property Parameter: Pointer read FParameter;
+    property OnTerminate: TNotifyEvent read FOnTerminate write FOnTerminate;
+  end;
+
 var
   { Component classes the form data reader may make by name. }
   ClassRegistry: TList;
@@ -810,6 +852,8 @@ end;
 {$I ClassesComponents.inc}
 {$I ClassesFormData.inc}
 {$I ClassesDesigner.inc}
+{$I classthreads.inc}
+{$I ClassesThreads.inc}
 {$IFDEF OLDBUILD}
 {$I ClassesUfdWriter.inc}
 {$ENDIF}

@@ -152,6 +152,8 @@ class CodeGenerator : public CodeGenHandover {
   int VacateRegister(int reg, OperandRecord &operand, bool keepEdx);
   // The label of a data-segment variable, a routine or a method.
   std::string DataLabel(const IdentRecord *var);
+  const IdentRecord *AutoFormVariable(const std::string &unitName, const std::string &formName);
+  void GenAutoFormRegistration();
   void RoutineAddress(RegNo r, const IdentRecord *routine);
   std::string RoutineLabel(const IdentRecord *routine);
   std::string DebugDisplayName(const IdentRecord *routine) const;

@@ -31,6 +31,14 @@ MemOperand CodeGenerator::FrameOf(CodeNode *frameVar) {
 void CodeGenerator::GenTryEnter(CodeNode *node) {
   const TryRecord *rec = reinterpret_cast<const TryRecord *>(node->Info.raw);
   as_.Registers().ReleaseAllRegs();
+  if (rec && rec->LeaveSlot) {
+    // The normal path through the FINALLY part finds no leave number
+    // (one left by a CONTINUE of an earlier pass, or the slot's old
+    // contents, would send it where that jump went).
+    OperandRecord slot;
+    AddressOfIdent(rec->LeaveSlot, slot);
+    as_.EmitMI(mnMOV, At(slot.Location, 0), 0);
+  }
   as_.ListComment("initialize exception handler");
   MemOperand f = FrameOf(node->Left);
   if (settings_.target == Target::Win32) {

@@ -4,6 +4,9 @@
 // main body opens; the calls stand in the start-up code behind the
 // run-time's initialisation.
 #include "codegen/gen/gen.h"
+#include "formats/ufd/ufd_reader.h"
+#include "support/hostpath.h"
+#include "frontend/sema/scopes.h"
 #include "link/resource_blocks.h"
 
 namespace tv {
@@ -46,6 +49,39 @@ void CodeGenerator::GenResourceBlocks() {
   GenResourceData(*resources_, ModuleName(), sink);
 }
 
+// The form variable an automatically created form names: a class-typed
+// variable of the program itself or of the unit the form data gives.
+const IdentRecord *CodeGenerator::AutoFormVariable(const std::string &unitName, const std::string &formName) {
+  SymbolTable &sym = *module_.symbols;
+  std::string unit = hostpath::ToUpper(unitName), name = hostpath::ToUpper(formName);
+  const IdentRecord *v = nullptr;
+  if (unit.empty() || unit == hostpath::ToUpper(ModuleName())) v = sym.FindIn(sym.ModuleScope()->Table, sym.Intern(name));
+  else v = sym.FindUnitIdent(sym.Intern(unit), sym.Intern(name));
+  if (!v || v->Kind != tkVariable || !v->Type || v->Type->Kind != tyClass || !v->Type->TypeIdent) return nullptr;
+  return v;
+}
+
+// A program that uses the class library registers each form its form
+// data marks for automatic creation, in the order of the blocks: the
+// form class's VMT and the address of the form variable.  A form whose
+// variable the program cannot see is left out.
+void CodeGenerator::GenAutoFormRegistration() {
+  if (Outcome() != 3 || !module_.symbols || resources_->form.dfm) return;
+  SymbolTable &sym = *module_.symbols;
+  const IdentRecord *forms = sym.LookupIdent(sym.Intern("FORMS"), false);
+  if (!forms || forms->Kind != tkUnitId) return;
+  if (!sym.FindUnitIdent(sym.Intern("FORMS"), sym.Intern("REGISTERAUTOMATICFORM"))) return;
+  const std::vector<uint8_t> &bytes = resources_->form.bytes;
+  EmitterResourceSink sink(as_.Raw());
+  for (const ufd::AutoCreatedForm &f : ufd::AutoCreatedForms(bytes.data(), bytes.size())) {
+    const IdentRecord *v = AutoFormVariable(f.unitName, f.formName);
+    if (!v) continue;
+    as_.EmitOpNamedLabel(mnPUSH, VmtLabel(v->Type->TypeIdent));
+    as_.Raw().EmitMDataOffset(mnPUSH, DataLabel(v), 0);
+    sink.CallNear("FORMS.REGISTERAUTOMATICFORM");
+  }
+}
+
 // Form data is registered before the resource blocks; a form file read
 // from a .DFM passes its size too.
 void CodeGenerator::GenResourceRegistration() {
@@ -55,6 +91,7 @@ void CodeGenerator::GenResourceRegistration() {
     as_.Raw().EmitMDataOffset(mnPUSH, ModuleName() + ".!UFDDATA!", 0);
     if (resources_->form.dfm) as_.EmitI(mnPUSH, int32_t(resources_->form.bytes.size()), 4);
     sink.CallNear(resources_->form.dfm ? "SYSTEM.ADDDFMDATA" : "SYSTEM.ADDUFDDATA");
+    GenAutoFormRegistration();
   }
   GenResourceInit(*resources_, ModuleName(), sink);
 }

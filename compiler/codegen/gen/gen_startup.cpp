@@ -38,13 +38,18 @@ void Extents(const CodeNode *root, uint32_t &temps, uint32_t &slots, std::vector
     const CodeNode *n = stack.back();
     stack.pop_back();
     if (!n) continue;
-    if (IsVariableCode(n->Code) && !n->Left && !n->Right) {
-      const IdentRecord *v = n->Info.ident;
+    auto account = [&](const IdentRecord *v) {
       if (v && v->Kind == tkVariable && v->Level == 1 && v->UnitNo == 0 && !ImageOf(v)) {
         uint32_t end = v->Value + v->Locals.word;
         uint32_t &area = InMainSlots(v) ? slots : temps;
         area = std::max(area, end);
       }
+    };
+    if (IsVariableCode(n->Code) && !n->Left && !n->Right) account(n->Info.ident);
+    // A FINALLY part's leave number lives in a slot no tree names.
+    if (n->Code == tkTryEnd && n->Right && n->Right->Code == tkFinally && n->Info.raw) {
+      const TryRecord *rec = reinterpret_cast<const TryLeave *>(n->Info.raw)->Try;
+      if (rec) account(rec->LeaveSlot);
     }
     stack.push_back(n->Left);
     stack.push_back(n->Right);

@@ -210,9 +210,15 @@ ParseNode *AssignmentParser::CastLeft() {
     if (env_.tok() != tkRParen) return ContinueCast(env_.des->CastOfExpression(castIdent, x));
   } else if (env_.tok() == tkProperty) {
     x = env_.des->ParsePropertyRead(nullptr, false, false);
-    if (!DesignatorParser::IsSelector(env_.tok()) && env_.tok() != tkRParen) env_.Fatal(kErrInvalidVarRef);
-    if (env_.tok() == tkRParen && !DesignatorParser::IsSelector(env_.PeekChar() == '.' ? tkPeriod : 0))
+    if (DesignatorParser::IsSelector(env_.tok())) {
+      // Selectors inside the cast reach through the value read (P^[I], P.F).
+      env_.st.pendingBase = x;
+      x = env_.des->ParseDesignator();
+      bool designator = x->Code == tkProperty || IsMethodDesignator(x);
+      if (designator || env_.tok() != tkRParen) return ContinueCast(env_.des->CastOfExpression(castIdent, x));
+    } else if (env_.tok() != tkRParen || !DesignatorParser::IsSelector(env_.PeekChar() == '.' ? tkPeriod : 0)) {
       env_.Fatal(kErrInvalidVarRef);
+    }
   } else {
     return ContinueCast(env_.des->CastOfExpression(castIdent, nullptr));
   }

@@ -196,9 +196,8 @@ void ClassParser::ParseAncestor(Body &b) {
   type->Ancestor = ancestor;
   static_cast<ClassMemberInfo *>(b.cls->ClassInfo)->Ancestor = ancestor;
   if (!ancestor) return;
-  const ClassData *ad = ClassDataOf(ancestor);
   b.offset = FieldEndOf(ancestor);
-  b.data->MaxVirtual = ad ? ad->MaxVirtual : 4;
+  b.data->MaxVirtual = MaxVirtualIndex(ancestor);
   if (type->Kind == tyObject) type->Managed = ancestor->Type->Managed;
 }
 

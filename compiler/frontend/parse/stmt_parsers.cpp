@@ -63,13 +63,34 @@ StatementParsers::StatementParsers(ParserContext &pc, ExprParser &expr, RoutineC
 // it afterwards.
 StatementParsers::~StatementParsers() = default;
 
+namespace {
+
+// Points the statement parsers at a body's routine while the body is
+// parsed and back at the one before afterwards: the body's context lives
+// in its caller's frame, and an expression parsed later must not reach it.
+class RoutineScope {
+ public:
+  RoutineScope(StmtEnv &env, RoutineContext &routine) : env_(env), saved_(env.routine()) {
+    env_.SetRoutine(routine);
+  }
+  ~RoutineScope() { env_.SetRoutine(saved_); }
+  RoutineScope(const RoutineScope &) = delete;
+  RoutineScope &operator=(const RoutineScope &) = delete;
+
+ private:
+  StmtEnv &env_;
+  RoutineContext &saved_;
+};
+
+}  // namespace
+
 void StatementParsers::ParseBody(RoutineContext &routine) {
-  env.SetRoutine(routine);
+  RoutineScope scope(env, routine);
   ParseBody();
 }
 
 void StatementParsers::ParseStatementList(RoutineContext &routine) {
-  env.SetRoutine(routine);
+  RoutineScope scope(env, routine);
   statements.BeginBody();
   if (!env.routine().exitLabel) env.routine().exitLabel = env.NewLabel();
   while (env.tok() != tkEnd && env.tok() != tkFinalization && env.tok() != tkEndOfText) {
@@ -82,7 +103,7 @@ void StatementParsers::ParseStatementList(RoutineContext &routine) {
 }
 
 void StatementParsers::ParseAsmBody(RoutineContext &routine) {
-  env.SetRoutine(routine);
+  RoutineScope scope(env, routine);
   statements.BeginBody();
   if (!env.routine().exitLabel) env.routine().exitLabel = env.NewLabel();
   statements.ParseStatement();

@@ -2,6 +2,8 @@
 // answered from them.
 #include "frontend/sema/attached_records.h"
 
+#include <algorithm>
+
 namespace tv {
 
 InitialImage *ImageOf(const IdentRecord *v) { return reinterpret_cast<InitialImage *>(v->Further[2]); }
@@ -55,9 +57,18 @@ IdentRecord *FindMember(const IdentRecord *typeIdent, InternedName name) {
   return nullptr;
 }
 
+// The largest index over the class and its ancestors: a class read from a
+// unit file while its ancestor was still being read (a forward class
+// named by a field of that ancestor) took the ancestor's count before
+// the ancestor's own methods were known.
 uint16_t MaxVirtualIndex(const IdentRecord *classIdent) {
-  const ClassData *d = classIdent ? ClassDataOf(classIdent) : nullptr;
-  return d ? d->MaxVirtual : 4;
+  uint16_t result = 4;
+  int depth = 0;
+  for (const IdentRecord *c = classIdent; c && depth < 4096; ++depth) {
+    if (const ClassData *d = ClassDataOf(c)) result = std::max(result, d->MaxVirtual);
+    c = c->Type ? c->Type->Ancestor : nullptr;
+  }
+  return result;
 }
 
 IdentRecord *FindMessageMethod(const IdentRecord *classIdent, int32_t number) {

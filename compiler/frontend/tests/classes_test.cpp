@@ -69,6 +69,20 @@ TEST(Classes, VirtualIndexesStartAtFiveAndOverridesReuseThem) {
   EXPECT_EQ(tv::MaxVirtualIndex(p->Find("TB")), 10);
 }
 
+// A class read from a unit file while its ancestor was still being read
+// (a forward class that a field of the ancestor names) holds the count the
+// ancestor had before its methods: the count of the whole chain holds.
+TEST(Classes, MaxVirtualIndexCoversTheAncestorsOfAStaleClass) {
+  auto p = Parse(SystemUnit("  TA = class\n    procedure P; virtual;\n  end;\n  TC = class;\n"
+                            "  TB = class(TA)\n    Leaf: TC;\n    procedure Q; virtual;\n    procedure R; virtual;\n  end;\n"
+                            "  TC = class(TB)\n    procedure P; override;\n  end;\n"),
+                 "SYSTEM.PAS");
+  ASSERT_FALSE(p->stopped) << Describe(*p);
+  EXPECT_EQ(tv::MaxVirtualIndex(p->Find("TC")), 8);
+  tv::ClassDataOf(p->Find("TC"))->MaxVirtual = 6;
+  EXPECT_EQ(tv::MaxVirtualIndex(p->Find("TC")), 8);
+}
+
 TEST(Classes, ObjectMethodsOverrideByRedeclaringVirtual) {
   auto p = Parse(SystemUnit("  TO1 = object procedure P; virtual; end;\n  TO2 = object(TO1) procedure P; virtual; end;\n"),
                  "SYSTEM.PAS");

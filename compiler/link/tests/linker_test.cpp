@@ -107,6 +107,41 @@ TEST_F(SmartLink, TenUnitsAndARelink) {
   EXPECT_EQ(linkProgram(), "OLD0\nOLD1\nOLD2\nOLD3\nNEW4\nOLD5\nOLD6\nOLD7\nOLD8\nOLD9\n");
 }
 
+// A unit linked after units whose files linked it (without referencing
+// it, as in a cycle of implementation parts) goes before the first of
+// them: the units behind move up by one, and every procedure is still
+// placed and called.
+TEST_F(SmartLink, UnitLinkedLateGoesBeforeItsFirstUser) {
+  auto write = [&](const char *name, const std::vector<std::string> &uses) {
+    ModuleFixture u(source, name, ModuleFixture::kUnit, dir);
+    Printing(u, "SAY", std::string(name) + "\n");
+    u.WriteUnit(uses);
+    // The information names no used units: nothing links them first.
+    source.units[name].usedNames.clear();
+  };
+  write("BASE", {});
+  write("EXTRA", {});
+  write("LEFT", {"BASE"});
+  write("RIGHT", {"BASE", "EXTRA"});
+  write("OTHER", {});
+  ModuleFixture p(source, "LATE", ModuleFixture::kProgram, dir);
+  uint32_t entry = p.as.CodeOffset();
+  const std::vector<std::string> linked = {"OTHER", "LEFT", "RIGHT", "BASE", "EXTRA"};
+  p.Proc("!MAIN!", [&] {
+    for (const std::string &unit : linked) p.as.EmitCallLabel(unit + ".SAY");
+    EmitExit(p.as, 0);
+  });
+  for (const std::string &unit : linked) p.Link(unit);
+  std::vector<std::string> order;
+  for (size_t i = 1; i <= p.linker->UnitCount(); ++i) order.push_back(p.linker->Units()[i].Name);
+  EXPECT_EQ(order, (std::vector<std::string>{"OTHER", "BASE", "LEFT", "EXTRA", "RIGHT"}));
+  std::string exe = p.WriteExecutable(entry);
+  ExpectStrictLx(exe);
+  std::string out;
+  EXPECT_EQ(RunOs2(exe, out), 0);
+  EXPECT_EQ(out, "OTHER\nLEFT\nRIGHT\nBASE\nEXTRA\n");
+}
+
 TEST_F(SmartLink, OrderlyErrors) {
   WriteUnitU();
   struct Case {
