@@ -116,6 +116,10 @@ begin
   inherited DrawCell(Col, Row, Rect, State);
 end;
 
+{ The designer's palette shows each class with its picture. }
+exports
+  TCalendar, 'Samples', 'palette\TCALENDAR.BMP';
+
 initialization
   RegisterClasses([TCalendar]);
 end.

@@ -226,6 +226,10 @@ begin
   end;
 end;
 
+{ The designer's palette shows each class with its picture. }
+exports
+  TAnalogClock, 'Samples', 'palette\TANALOGCLOCK.BMP';
+
 initialization
   InitHands;
   RegisterClasses([TAnalogClock]);

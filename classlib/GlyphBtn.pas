@@ -216,6 +216,11 @@ begin
   Result := TControl.WriteUFDResource(ResourceStream);
 end;
 
+{ The designer's palette shows each class with its picture. }
+exports
+  TGlyphButton, 'Samples', 'palette\TGLYPHBUTTON.BMP',
+  TOnOffSwitch, 'Samples', 'palette\TONOFFSWITCH.BMP';
+
 initialization
   RegisterClasses([TGlyphButton, TOnOffSwitch]);
 end.

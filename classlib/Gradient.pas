@@ -123,6 +123,10 @@ begin
   FCanvas.DeleteClipRegion;
 end;
 
+{ The designer's palette shows each class with its picture. }
+exports
+  TGradient, 'Samples', 'palette\TGRADIENT.BMP';
+
 initialization
   RegisterClasses([TGradient]);
 end.

@@ -380,6 +380,11 @@ begin
   if not GetDesigned and (Application <> nil) then Application.FHINTSTYLE := 0;
 end;
 
+{ The designer's palette shows each class with its picture. }
+exports
+  TCustomHint, 'Samples', 'palette\TCUSTOMHINT.BMP',
+  TBalloonHint, 'Samples', 'palette\TBALLOONHINT.BMP';
+
 initialization
   RegisterClasses([TCustomHint, TBalloonHint]);
 end.

@@ -75,6 +75,10 @@ begin
   FCanvas.DrawStretchedGraphic(0, 0, GetWidth, GetHeight, DigitBitmaps[FDigit]);
 end;
 
+{ The designer's palette shows each class with its picture. }
+exports
+  TSevenSegDisplay, 'Samples', 'palette\TSEVENSEGDISPLAY.BMP';
+
 initialization
   RegisterClasses([TSevenSegDisplay]);
 end.

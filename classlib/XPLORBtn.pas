@@ -100,6 +100,10 @@ begin
   FCanvas.DrawShadowedBorder(R, Back, Back);
 end;
 
+{ The designer's palette shows each class with its picture. }
+exports
+  TExplorerButton, 'Samples', 'palette\TEXPLORERBUTTON.BMP';
+
 initialization
   RegisterClasses([TExplorerButton]);
 end.

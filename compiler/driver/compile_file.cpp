@@ -76,6 +76,11 @@ class LinkingGenerator : public CodeGenerator {
   void GenClassTables(const std::vector<IdentRecord *> &classes) override {
     if (Complete() && module_) Link().Tables().GenClassTables(classes);
   }
+  void ExportComponent(const IdentRecord *cls, const std::string &page, const std::string &bitmap) override {
+    if (Complete() && module_)
+      Link().Tables().EmbedPaletteBitmap(
+          {cls, page, bitmap, module_->IsUnit(), ctx_.libSrcDir, &resources_->Resources().usedFiles});
+  }
   void LinkUsedUnits() override {
     if (Complete() && module_)
       for (const unit::UsedUnitEntry &u : *uses_) Link().LinkUsedUnit(u.name);

@@ -11,6 +11,8 @@
   output: spill-mul 6 2
   output: byte-family 1 9
   output: word-family 5 22
+  output: freed-address 77
+  output: shift-count 40 -5
   output: spill-word -20 -13 -6 1 8 15 22 29 36 43 50 57 64 71 78 13
 }
 { Expressions that need more registers than there are, or more byte
@@ -21,7 +23,9 @@
   goes onto the stack when every other register is taken, a word popped
   back goes to SI or DI when the registers with byte views are, and a
   byte view of a value in ESI, or a word register, is had by moving a
-  held 32- or 16-bit value out of a register with byte views. }
+  held 32- or 16-bit value out of a register with byte views (never into
+  ESI or EDI while an address in it is about to be read), and a shift
+  with every register but ECX taken is made in its count's register. }
 PROGRAM RegisterPressure;
 TYPE
   TRec = RECORD A: LongInt; B: Integer; C: Byte; D: ShortInt; E: Word END;
@@ -48,6 +52,9 @@ VAR
   M0, M1: Byte; M2: Integer; M3: Word; M5: LongInt;
   St22, St23: SET OF 0..31;
   W2: Byte; W3: Integer; W0: ShortInt;
+  FA: ARRAY[0..15] OF LongInt; FB: ARRAY[0..15] OF Byte; FI: ARRAY[0..15] OF Integer;
+  FG0: LongInt; FG4: Word;
+  HG0: ShortInt; HG1, HG3: LongWord; HG7: Word; HP: PRec;
 
 FUNCTION F(N: LongInt): LongInt;
 BEGIN
@@ -71,6 +78,39 @@ BEGIN
     WriteLn(' ', IA[P^.B AND 15] SHR G1)
   ELSE
     WriteLn(' none');
+END;
+
+FUNCTION F3(A: ShortInt; B: Word; C: LongInt): LongInt;
+BEGIN
+  F3 := A + B - C;
+END;
+
+PROCEDURE FreedAddress;
+VAR V1, V3: LongInt; V2: Word; K: Integer;
+BEGIN
+  FOR K := 0 TO 15 DO
+  BEGIN
+    FA[K] := K * 7 - 20; FB[K] := K * 13; FI[K] := 100 - K * 9;
+  END;
+  FG0 := 77; FG4 := 3;
+  V1 := 5; V2 := 9; V3 := 2;
+  IF (V1 - 174) <> ((NOT V1) * FI[(F3(1, V2, V3) - (FB[FG4 AND FG0 AND 15] AND FB[FA[15] AND 15])) AND 15]) THEN
+    FA[1] := FG0;
+  WriteLn('freed-address ', FA[1]);
+END;
+
+PROCEDURE ShiftCount;
+VAR V0: LongInt;
+BEGIN
+  HG0 := -5; HG1 := 3; HG3 := 6; HG7 := 9; HP := @RA[2];
+  V0 := 40;
+  IF ((100 * HG1) AND (HG0 OR RA[((FB[((549847327 AND 65535) OR HG7) AND 15] - (HP^.A SHL (HG3 AND 3)))) AND 3].E)) < FA[HG7 AND 15] THEN
+    V0 := HG0;
+  Write('shift-count ', V0);
+  HG1 := 0;
+  IF ((100 * HG1) AND (HG0 OR RA[((FB[((549847327 AND 65535) OR HG7) AND 15] - (HP^.A SHL (HG3 AND 3)))) AND 3].E)) < FA[HG7 AND 15] THEN
+    V0 := HG0;
+  WriteLn(' ', V0);
 END;
 
 PROCEDURE Spills;
@@ -114,6 +154,8 @@ BEGIN
   DA[2] := 1;
   E0 := -5; E1 := 7; E3 := 2;
   EA[(E3 OR (E1 - EA[(Ord((Ord(1) <> E1) OR ((NOT Ord((E0 AND (-RA[1].E)) >= E3)) < 1)) + DA[2]) AND 15])) AND 15] := Ord(EB[1]);
+  FreedAddress;
+  ShiftCount;
   Write('spill-word');
   FOR I := 0 TO 15 DO Write(' ', EA[I]);
   WriteLn;

@@ -6,6 +6,7 @@
   output: sub 3 4 30
   output: stray -
   output: compare 0 1 1 0 1 0
+  output: widen 0 2 3 59 60 | 1 2 59 60 | 59
 }
 { Two set constructors meeting in +, -, * and =, with computed elements
   whose values lie anywhere in 0..255 on either side: the result has room
@@ -64,4 +65,9 @@ BEGIN
   A := 0; B := 100;
   WriteLn('compare ', Ord([A] = []), ' ', Ord([A] <> []), ' ', Ord([A, B] = [0, 100]), ' ', Ord([] = [A]),
     ' ', Ord([B] = [Y - 100]), ' ', Ord([A, B] = [B]));
+  A := 2;
+  Write('widen');
+  T := [] + [3..10, 50..60, 0, A]; Dump(T, True); Write(' |');
+  T := [1] + [A, 40..60]; Dump(T, True); Write(' |');
+  T := [1..31, 59] * [A + 58, 20..60] - [2]; Dump(T, True); WriteLn;
 END.

@@ -202,6 +202,10 @@ class CodeGenerator : public CodeGenHandover {
   void GenResourceRegistration();
   bool stopped_ = false;
   InlineAssembler *assembler_ = nullptr;
+  // ESI and EDI as the address of an operand just given back: the load
+  // through it that follows must find it intact (FreeByteFamily moves no
+  // value there before the next allocation).
+  uint32_t freedAddress_ = 0;
 
   // Keeps an operand's registers from being handed out (as a parked
   // second owner) while other registers are allocated, e.g. a shared
@@ -280,6 +284,9 @@ class CodeGenerator : public CodeGenHandover {
   RegNo CaseScratch(int keep1, int keep2);
   bool PushDivisor(OperandRecord &right, MnemonicId ext);
   void PushFactor(OperandRecord &right, int size);
+  void LoadShiftValue(OperandRecord &left, RegNo d, int size);
+  RegNo LoadIntoAddressRegister(OperandRecord &left, const OperandRecord &count, int size);
+  bool ShiftInCountRegister(CodeNode *node, OperandRecord &left, OperandRecord &count, int size, OperandRecord &out);
   void ForgetSharedValues(std::initializer_list<int> families);
   RegNo PopTarget(int size);
   RegNo TryAllocExcept(int size, std::initializer_list<int> avoid);  // rNone when all are taken

@@ -443,6 +443,91 @@ void CodeGenerator::PushFactor(OperandRecord &right, int size) {
 
 // ---- shifts -------------------------------------------------------------------
 
+// The value to shift into `d`; what held it is given back.
+void CodeGenerator::LoadShiftValue(OperandRecord &left, RegNo d, int size) {
+  if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, d, left.Location.Reg);
+  else if (left.ValueKind == okRegister) as_.EmitRR(mnMOV, d, RegOf(left));
+  else if (IsMemory(left)) {
+    MemOperand m = left.Location;
+    m.Size = size;
+    as_.EmitRM(mnMOV, d, m);
+  } else Internal("GenShlShr Error");
+  // The destination may be the very register the left value was in (its
+  // owner given up for it): that one stays taken.
+  OperandRecord rest = left;
+  if (rest.ValueKind == okRegister && InFamily(rest.Location.Reg, FullReg(d))) rest.ValueKind = okNone;
+  if (IsMemory(rest) && InFamily(rest.Location.Reg, FullReg(d))) rest.Location.Reg = rEBP;
+  if (IsMemory(rest) && InFamily(rest.Location.BaseReg, FullReg(d))) rest.Location.BaseReg = rEBP;
+  FreeOperand(rest);
+}
+
+// Every register but ECX taken: a left value in memory is loaded into a
+// register its address uses that nothing else holds (the address is
+// given back); rNone when there is none.
+RegNo CodeGenerator::LoadIntoAddressRegister(OperandRecord &left, const OperandRecord &count, int size) {
+  if (!IsMemory(left)) return rNone;
+  int a = rNone;
+  for (int r : {left.Location.Reg, left.Location.BaseReg}) {
+    if (r < 0 || r >= 24 || r == rEBP || r == rESP) continue;
+    int f = FullReg(r);
+    if (f == rECX || HeldElsewhere(r, &left) || (size == 1 && f > rEBX)) continue;
+    if (count.ValueKind == okRegister && FullReg(count.Location.Reg) == f) continue;
+    a = f;
+    break;
+  }
+  if (a == rNone) return rNone;
+  RegNo d = ViewOfSize(AsReg(a), size);
+  MemOperand m = left.Location;
+  m.Size = size;
+  as_.EmitRM(mnMOV, d, m);
+  OperandRecord rest = left;
+  if (rest.Location.Reg >= 0 && rest.Location.Reg < 24 && FullReg(rest.Location.Reg) == a) rest.Location.Reg = rEBP;
+  if (rest.Location.BaseReg >= 0 && rest.Location.BaseReg < 24 && FullReg(rest.Location.BaseReg) == a)
+    rest.Location.BaseReg = rEBP;
+  FreeOperand(rest);
+  as_.Registers().MarkUsed(d);
+  return d;
+}
+
+// Every register but ECX taken: the count goes to CL first and the value
+// is shifted in the count's own register (when nothing else holds it and
+// neither operand lives in ECX).
+bool CodeGenerator::ShiftInCountRegister(CodeNode *node, OperandRecord &left, OperandRecord &count, int size,
+                                         OperandRecord &out) {
+  RegisterFile &regs = as_.Registers();
+  if (count.ValueKind != okRegister || InFamily(count.Location.Reg, rECX) || HeldElsewhere(count.Location.Reg, &count))
+    return false;
+  int full = FullReg(count.Location.Reg);
+  if (size == 1 && full > rEBX) return false;
+  auto usesEcx = [&](int r) { return r >= 0 && r < 24 && FullReg(r) == rECX; };
+  if (left.ValueKind == okRegister && (usesEcx(left.Location.Reg) || FullReg(left.Location.Reg) == full)) return false;
+  if (IsMemory(left) && (usesEcx(left.Location.Reg) || usesEcx(left.Location.BaseReg) ||
+                         (left.Location.Reg >= 0 && left.Location.Reg < 24 && FullReg(left.Location.Reg) == full) ||
+                         (left.Location.BaseReg >= 0 && left.Location.BaseReg < 24 && FullReg(left.Location.BaseReg) == full)))
+    return false;
+  if (left.ValueKind != okImmediate && left.ValueKind != okRegister && !IsMemory(left)) return false;
+  bool pushedEcx = EaxFamilyBusy(regs, rECX);
+  if (pushedEcx) as_.EmitR(mnPUSH, rECX);
+  as_.EmitRR(mnMOV, rECX, AsReg(full));
+  RegNo d = ViewOfSize(AsReg(full), size);
+  if (left.ValueKind == okImmediate) {
+    as_.EmitRI(mnMOV, d, left.Location.Reg);
+  } else if (left.ValueKind == okRegister) {
+    as_.EmitRR(mnMOV, d, RegOf(left));
+    FreeOperand(left);
+  } else {
+    MemOperand m = left.Location;
+    m.Size = size;
+    as_.EmitRM(mnMOV, d, m);
+    FreeOperand(left);
+  }
+  regs.MarkUsed(d);
+  as_.EmitRR(node->Code == tkShl ? mnSHL : mnSHR, d, rCL);
+  if (pushedEcx) as_.EmitR(mnPOP, rECX);
+  MakeRegister(out, d);
+  return true;
+}
+
 void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
   RegisterFile &regs = as_.Registers();
   OperandRecord left, count;
@@ -453,22 +538,18 @@ void CodeGenerator::GenShlShr(CodeNode *node, OperandRecord &out) {
   if (reuse) {
     d = RegOf(left);
   } else {
-    Protect keep(regs, count);
-    d = AllocExcept(left.ValueKind == okImmediate ? 4 : size, {rECX});
-    if (left.ValueKind == okImmediate) as_.EmitRI(mnMOV, d, left.Location.Reg);
-    else if (left.ValueKind == okRegister) as_.EmitRR(mnMOV, d, RegOf(left));
-    else if (IsMemory(left)) {
-      MemOperand m = left.Location;
-      m.Size = size;
-      as_.EmitRM(mnMOV, d, m);
-    } else Internal("GenShlShr Error");
-    // The destination may be the very register the left value was in (its
-    // owner given up for it): that one stays taken.
-    OperandRecord rest = left;
-    if (rest.ValueKind == okRegister && InFamily(rest.Location.Reg, FullReg(d))) rest.ValueKind = okNone;
-    if (IsMemory(rest) && InFamily(rest.Location.Reg, FullReg(d))) rest.Location.Reg = rEBP;
-    if (IsMemory(rest) && InFamily(rest.Location.BaseReg, FullReg(d))) rest.Location.BaseReg = rEBP;
-    FreeOperand(rest);
+    {
+      Protect keep(regs, count);
+      d = TryAllocExcept(left.ValueKind == okImmediate ? 4 : size, {rECX});
+    }
+    if (d == rNone && ShiftInCountRegister(node, left, count, size, out)) return;
+    bool loaded = false;
+    if (d == rNone) {
+      d = LoadIntoAddressRegister(left, count, size);
+      loaded = d != rNone;
+    }
+    if (d == rNone) Internal("No more Registers");
+    if (!loaded) LoadShiftValue(left, d, size);
   }
   MnemonicId mn = node->Code == tkShl ? mnSHL : mnSHR;
   if (count.ValueKind == okImmediate) {

@@ -81,6 +81,7 @@ void CodeGenerator::Internal(std::string_view text) {
 
 RegNo CodeGenerator::NewReg(int size) {
   if ((size == 1 || size == 2) && !as_.Registers().Available(size)) FreeByteFamily();
+  freedAddress_ = 0;
   return AsReg(as_.Registers().AllocReg(size));
 }
 
@@ -91,7 +92,7 @@ void CodeGenerator::FreeByteFamily() {
   RegisterFile &regs = as_.Registers();
   auto vacant = [&](int r) {
     return !regs.IsUsed(r) && !regs.IsUsed(r + 8) && !regs.Owner(r) && !regs.SecondOwner(r) && !regs.Owner(r + 8) &&
-           !regs.SecondOwner(r + 8);
+           !regs.SecondOwner(r + 8) && !(freedAddress_ & (1u << r));
   };
   int to = vacant(rESI) ? rESI : vacant(rEDI) ? rEDI : rNone;
   if (to == rNone) return;
@@ -136,8 +137,11 @@ void CodeGenerator::FreeOperand(const OperandRecord &op) {
   if (op.ValueKind == okRegister) {
     regs.FreeReg(op.Location.Reg);
   } else if (IsMemoryKind(op.ValueKind)) {
-    if (op.Location.Reg != rEBP) regs.FreeReg(op.Location.Reg);
-    if (op.Location.BaseReg != rEBP) regs.FreeReg(op.Location.BaseReg);
+    for (int r : {op.Location.Reg, op.Location.BaseReg}) {
+      if (r == rEBP) continue;
+      if (r >= 0 && r < 24 && (FullReg(r) == rESI || FullReg(r) == rEDI)) freedAddress_ |= 1u << FullReg(r);
+      regs.FreeReg(r);
+    }
   }
 }
 
@@ -268,6 +272,7 @@ void CodeGenerator::KeepForLaterUses(CodeNode *node, const OperandRecord &out) {
 // Between statements only the registers that shared nodes own stay taken.
 void CodeGenerator::ReleaseUnowned() {
   RegisterFile &regs = as_.Registers();
+  freedAddress_ = 0;
   uint32_t keep = 0;
   for (int r = 0; r < 24; ++r)
     if (regs.Owner(r)) keep |= AliasMask(r);

@@ -219,7 +219,9 @@ void ClassTables::EmitClassInfo(IdentRecord *cls) {
     as_.EmitDBString(NameText(m->Name));
   });
   as_.EmitDD(0);
-  as_.EmitDD(0);  // palette bitmap: bound with the component's resources
+  std::string bitmap = PaletteBitmapLabel(cls);
+  if (bitmap.empty()) as_.EmitDD(0);
+  else as_.EmitDDNamedLabel(bitmap);
   as_.DefineLocalLabel(fields);
   ForEachMember(cls, [&](IdentRecord *m) {
     if (m->Kind != tkVariable || !IsPublished(m)) return;

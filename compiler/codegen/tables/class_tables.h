@@ -33,6 +33,7 @@
 #include "codegen/emit/emitter.h"
 #include "frontend/sema/attached_records.h"
 #include "frontend/sema/types.h"
+#include "link/exports.h"
 
 namespace tv {
 
@@ -55,6 +56,21 @@ class ClassTables {
   // VMT, dynamic table, class record, property table and name table of
   // each class and object type of the module.
   void GenClassTables(const std::vector<IdentRecord *> &classes);
+  // A component of the palette the module exports, with its bitmap file
+  // (empty for none): the bitmap is embedded now, once per file, and the
+  // class record of the class points to it.  Errors: 40 outside a unit,
+  // 41 for a class exported twice, 6 for a bitmap that cannot be read.
+  struct PaletteComponent {
+    const IdentRecord *classIdent;
+    std::string page;
+    std::string bitmapFile;
+    bool inUnit;
+    std::string sourceDir;  // tried for a relative bitmap name not found as given
+    std::vector<std::string> *usedFiles;
+  };
+  void EmbedPaletteBitmap(const PaletteComponent &component);
+  // The exported components, the last exported first.
+  const std::vector<ExportedComponent> &PaletteComponents() const { return components_; }
   // The managed-type record of `type`, once.
   void CreateTypeInfo(TypeRecord *type);
 
@@ -88,6 +104,8 @@ class ClassTables {
   // linear in their size.
   const std::vector<IdentRecord *> &VirtualSlots(const IdentRecord *cls);
   int32_t InstanceSize(const IdentRecord *cls);
+  // "U.<CLASSNAME>!BMPData!" of an exported component's class, else empty.
+  std::string PaletteBitmapLabel(const IdentRecord *cls) const;
 
   Emitter &as_;
   Diagnostics &diag_;
@@ -99,6 +117,8 @@ class ClassTables {
   uint32_t nextNameOffset_ = 1;
   std::unordered_map<const IdentRecord *, std::vector<IdentRecord *>> slots_;
   std::unordered_map<const IdentRecord *, int32_t> instanceSizes_;
+  std::vector<ExportedComponent> components_;
+  std::unordered_map<const IdentRecord *, std::string> paletteBitmaps_;
 };
 
 // Helpers shared with the code generator.

@@ -139,6 +139,14 @@ void ExprParser::MatchSetConstant(ParseNode *&left, ParseNode *&right) {
   constant->Type = other->Type;
 }
 
+// Two constructors meeting: the operation is made in the wider form of
+// the two (a 4-byte [] or [1] would drop the other's values from 32 on).
+void ExprParser::WidenConstructors(ParseNode *left, ParseNode *right) {
+  if (!IsSetConst(left) || !IsSetConst(right) || !left->Type || !right->Type) return;
+  if (left->Type->Size < right->Type->Size) left->Type = right->Type;
+  else if (right->Type->Size < left->Type->Size) right->Type = left->Type;
+}
+
 void ExprParser::CheckSetConstant(TypeRecord *setType, ParseNode *constant) {
   if (!setType || setType->Kind != tySet) pc_.Fatal(kErrTypeConflict);
   TypeRecord *base = setType->ElemType;
@@ -234,6 +242,7 @@ ParseNode *ExprParser::TermSet(ParseNode *left, ParseNode *right) {
     pc_.folder.FoldSetOperation(tkSetMul, left, right);
     return left;
   }
+  WidenConstructors(left, right);
   // A constant left operand goes into a temporary even when the right one
   // is a constant too: the intersection is made in the left's storage.
   if ((IsSetConst(left) || left->Type->Size > 4) && !IsSetResult(left)) left = StoreSetTemp(left, left->Type);
@@ -353,6 +362,7 @@ ParseNode *ExprParser::AddSet(int32_t op, ParseNode *left, ParseNode *right) {
     pc_.folder.FoldSetOperation(code, left, right);
     return left;
   }
+  WidenConstructors(left, right);
   if ((IsSetConst(left) || left->Type->Size > 4) && !IsSetResult(left)) left = StoreSetTemp(left, left->Type);
   return Node(code, left, Pair(tkConst, TypeOperand(left->Type), right), left->Type);
 }

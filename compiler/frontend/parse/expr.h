@@ -108,6 +108,7 @@ class ExprParser {
   // set (else error 19); with an integer or Char base every element must
   // lie within its bounds (else error 103); the node takes the set type.
   void CheckSetConstant(TypeRecord *setType, ParseNode *constant);
+  static void WidenConstructors(ParseNode *left, ParseNode *right);
   // A variable node of a type's identifier (pair operands).
   ParseNode *TypeOperand(const TypeRecord *type);
   // The variable node of `ident` (VAR parameters dereferenced).

@@ -213,6 +213,11 @@ void ExternalsParser::ExportComponent(IdentRecord *id) {
   if (!StringTokenText(env_, bitmap)) env_.Fatal(kErrTypeConflict, "Component bitmap filename expected");
   if (!bitmap.empty() && id->UnitNo != 0) env_.Fatal(kErrForeignBitmap);
   st.components.push_back({id, page, bitmap});
+  if (!bitmap.empty() && !st.codeSegmentOpen) {
+    env_.codegen.OpenCodeSegment();
+    st.codeSegmentOpen = true;
+  }
+  env_.codegen.ExportComponent(id, page, bitmap);
   env_.next();
 }
 

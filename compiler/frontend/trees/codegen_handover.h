@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "frontend/sema/ident_record.h"
@@ -43,6 +44,9 @@ class CodeGenHandover {
   virtual void EndProcBody() {}
   virtual void GenUnitFinalization() {}
   virtual void EmitProcReturn() {}
+  // A palette component of an EXPORTS clause, its bitmap file name empty
+  // for none; the code segment is open when a bitmap is named.
+  virtual void ExportComponent(const IdentRecord *cls, const std::string &page, const std::string &bitmap) {}
   // A module-level ASSEMBLER ... END block.
   virtual void AsmBlock(const AsmRawBlock &block) {}
 };
