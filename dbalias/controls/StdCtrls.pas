@@ -8,7 +8,8 @@
   are in StdCtrlsList.inc, the self-drawn single-line editor TEdit in
   StdCtrlsEdit.inc, the combo box assembled from an edit, a list and a
   small button in StdCtrlsCombo.inc, and the file, directory and drive
-  lists in StdCtrlsFiles.inc.
+  lists in StdCtrlsFiles.inc, the button-page notebook in
+  StdCtrlsNoteBook.inc.
 
   What this unit decides itself:
   - An item's text is read into a buffer of its own of 256 bytes, asking
@@ -25,7 +26,7 @@ unit StdCtrls;
 
 interface
 
-uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms;
+uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, Graphics, Buttons;
 
 const
   LM_QUERYITEMCOUNT = $160;
@@ -183,6 +184,7 @@ type
   end;
 
 {$I StdCtrlsEditDecl.inc}
+{$I StdCtrlsNoteBookDecl.inc}
 
 implementation
 
@@ -190,5 +192,6 @@ implementation
 {$I StdCtrlsEdit.inc}
 {$I StdCtrlsCombo.inc}
 {$I StdCtrlsFiles.inc}
+{$I StdCtrlsNoteBook.inc}
 
 end.
