@@ -156,17 +156,21 @@ void Linker::ReadLabels(LinkedUnitRecord &u, int number, const ParsedLinkSection
   const unit::LinkSectionData &data = section.data;
   // The labels of the units a unit linked, which it never referenced,
   // follow its own (they were entered when it linked them): no reference
-  // can name them, so the array ends at the last present entry.
-  u.Labels.assign(section.presentLabels.empty() ? 1 : section.presentLabels.back() + 2, nullptr);
+  // can name them, so the array ends at the last present entry.  A unit
+  // being compiled copies no code and follows no reference: it needs the
+  // labels in its tables, not the array.
+  bool keepArray = !s_.unitMode;
+  if (keepArray) u.Labels.assign(section.presentLabels.empty() ? 1 : section.presentLabels.back() + 2, nullptr);
   for (uint32_t i : section.presentLabels) {
     const unit::StoredLabel &l = data.labels[i];
+    LabelRecord *record;
     if (l.entry == unit::LinkEntry::kExternal) {
-      u.Labels[i + 1] = ExternalLabel(u, l);
-      continue;
+      record = ExternalLabel(u, l);
+    } else {
+      record = t_.DefineLabel(l.name, -1);
+      if (record->UnitNo == 0) ReadOwnLabel(u, number, l, record);  // else another unit's file supplied it
     }
-    LabelRecord *record = t_.DefineLabel(l.name, -1);
-    u.Labels[i + 1] = record;
-    if (record->UnitNo == 0) ReadOwnLabel(u, number, l, record);  // else another unit's file supplied it
+    if (keepArray) u.Labels[i + 1] = record;
   }
 }
 

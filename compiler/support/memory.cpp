@@ -33,7 +33,7 @@ void Arena::Reserve() {
   used_ = 0;
 }
 
-void *Arena::Allocate(size_t bytes, size_t align) {
+void *Arena::AllocateRaw(size_t bytes, size_t align) {
   if (!base_) Reserve();
   size_t start = (used_ + align - 1) & ~(align - 1);
   if (start > size_ || bytes > size_ - start) HeapExhausted(diag_);
@@ -41,8 +41,15 @@ void *Arena::Allocate(size_t bytes, size_t align) {
   return base_ + start;
 }
 
+void *Arena::Allocate(size_t bytes, size_t align) {
+  auto *p = static_cast<unsigned char *>(AllocateRaw(bytes, align));
+  size_t start = size_t(p - base_);
+  if (start < dirty_) std::memset(p, 0, (used_ < dirty_ ? used_ : dirty_) - start);
+  return p;
+}
+
 char *Arena::CopyText(std::string_view text, bool terminate) {
-  char *p = static_cast<char *>(Allocate(text.size() + (terminate ? 1 : 0), 1));
+  char *p = static_cast<char *>(AllocateRaw(text.size() + (terminate ? 1 : 0), 1));
   if (!text.empty()) std::memcpy(p, text.data(), text.size());
   if (terminate) p[text.size()] = 0;
   return p;
@@ -50,13 +57,15 @@ char *Arena::CopyText(std::string_view text, bool terminate) {
 
 void Arena::Reset() {
   if (!base_) return;
-  // The first pages are kept and cleared for the next file (clearing is
+  // The first pages are kept for the next file (clearing what it takes is
   // far cheaper than faulting them in again); what lies beyond is given
   // back, so that one huge file does not keep a long-lived host large.
-  size_t touched = (used_ + 4095) & ~size_t(4095);
-  size_t kept = touched < kRetainedBytes ? touched : kRetainedBytes;
-  if (kept) std::memset(base_, 0, kept);
-  if (touched > kept) madvise(base_ + kept, touched - kept, MADV_DONTNEED);
+  if (used_ > dirty_) dirty_ = used_;
+  size_t touched = (dirty_ + 4095) & ~size_t(4095);
+  if (touched > kRetainedBytes) {
+    madvise(base_ + kRetainedBytes, touched - kRetainedBytes, MADV_DONTNEED);
+    dirty_ = kRetainedBytes;
+  }
   used_ = 0;
 }
 

@@ -20,6 +20,10 @@ class Diagnostics;
 // One reserved region of address space with a bump allocator; pages are
 // committed by the kernel as they are touched.  Exhaustion is fatal error
 // 256 "Fatal Heap error".
+//
+// A reset keeps the pages and leaves them as they are: an allocation clears
+// only what it takes of memory an earlier file wrote (pages never touched
+// are zero already), so a file that needs little memory clears little.
 class Arena {
  public:
   // 32 MB held the records of 32-bit builds; the 64-bit records are about
@@ -27,7 +31,7 @@ class Arena {
   // hundred MB, so the region reserves 1 GB of address space.  Only the
   // pages touched are ever committed.
   static constexpr size_t kDefaultSize = size_t(1) << 30;
-  // Pages a reset keeps committed (cleared) for the next file.
+  // Pages a reset keeps committed for the next file.
   static constexpr size_t kRetainedBytes = size_t(256) << 20;
 
   explicit Arena(size_t size = kDefaultSize);
@@ -40,6 +44,9 @@ class Arena {
 
   // Returns zero-filled memory aligned to `align` bytes.
   void *Allocate(size_t bytes, size_t align = 8);
+  // The same without the zero fill, for blocks the caller writes whole
+  // before reading them.
+  void *AllocateRaw(size_t bytes, size_t align = 1);
   template <class T, class... Args>
   T *New(Args &&...args) {
     return new (Allocate(sizeof(T), alignof(T))) T(static_cast<Args &&>(args)...);
@@ -47,7 +54,7 @@ class Arena {
   // Copies a text into the arena (not terminated unless `terminate`).
   char *CopyText(std::string_view text, bool terminate = true);
 
-  // Discards everything allocated and gives the pages back.
+  // Discards everything allocated; pages beyond the retained ones go back.
   void Reset();
   size_t Used() const { return used_; }
   size_t Size() const { return size_; }
@@ -57,6 +64,7 @@ class Arena {
   unsigned char *base_ = nullptr;
   size_t size_;
   size_t used_ = 0;
+  size_t dirty_ = 0;  // bytes below this may hold data of earlier files
   Diagnostics *diag_ = nullptr;
 };
 

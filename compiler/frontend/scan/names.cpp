@@ -37,7 +37,7 @@ char *NameTable::StoreText(std::string_view text) {
   size_t need = sizeof(uint32_t) + text.size() + 1;
   if (need > blockLeft_) {
     size_t size = need + kBlockSlack;
-    block_ = static_cast<char *>(heap_.Allocate(size, 1));
+    block_ = static_cast<char *>(heap_.AllocateRaw(size, 1));  // every record is written whole
     blockLeft_ = size;
   }
   char *record = block_;

@@ -163,12 +163,13 @@ bool SourceInput::ReadIntoHeap(const std::string &path, const char *&text, uint3
   char *buffer = nullptr;
   size_t done = 0;
   if (ok) {
-    buffer = static_cast<char *>(ctx_.compilerHeap.Allocate(size_t(st.st_size) + 1, 1));
+    buffer = static_cast<char *>(ctx_.compilerHeap.AllocateRaw(size_t(st.st_size) + 1, 1));
     while (done < size_t(st.st_size)) {
       ssize_t n = read(fd, buffer + done, size_t(st.st_size) - done);
       if (n <= 0) break;
       done += size_t(n);
     }
+    buffer[done] = 0;
     ok = done == size_t(st.st_size);
   }
   close(fd);

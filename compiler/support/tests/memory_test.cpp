@@ -75,6 +75,25 @@ TEST(Arena, ExhaustionIsFatalHeapError) {
   EXPECT_EQ(p[59999], 0);  // fresh pages after a reset
 }
 
+// Memory written by one file and taken again after resets reads as zero,
+// whatever the sizes and alignments, across the old end of use and after a
+// smaller file in between; raw blocks in between keep it so.
+TEST(Arena, ReusedMemoryIsZeroAfterReset) {
+  Arena arena(1 << 20);
+  auto scribble = [&](size_t n) { std::memset(arena.AllocateRaw(n), 0xA5, n); };
+  scribble(100000);
+  arena.Reset();
+  scribble(3000);  // a smaller file: the old data beyond it stays
+  arena.Reset();
+  for (size_t size : {1, 7, 2072, 200, 13, 50000, 60000}) {
+    if (size == 13) std::memcpy(arena.AllocateRaw(size), "not cleared!", 13);
+    auto *p = static_cast<unsigned char *>(arena.Allocate(size, size % 8 == 0 ? 8 : 1));
+    for (size_t i = 0; i < size; ++i) ASSERT_EQ(p[i], 0) << "size " << size << " byte " << i;
+    std::memset(p, 0x5A, size);
+  }
+  EXPECT_GT(arena.Used(), 100000u);  // the last blocks lie beyond the first file's end
+}
+
 TEST(ReadCursor, BoundedReads) {
   const uint8_t data[] = {3, 'A', 'B'};
   ReadCursor c{data, data + sizeof data};
