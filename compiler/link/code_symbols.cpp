@@ -8,8 +8,7 @@
 
 namespace tv {
 
-LabelRecord *SymbolTables::DefineLabel(std::string_view name, int32_t offset) {
-  unsigned hash = labels.HashOf(name);
+LabelRecord *SymbolTables::DefineLabel(std::string_view name, int32_t offset, unsigned hash) {
   LabelRecord *label = labels.Find(name, hash);
   if (!label) label = labels.Add(heap_, name, hash);
   if (offset == -1) return label;

@@ -258,7 +258,9 @@ class SymbolTables : public SymbolTableData {
 
   LabelRecord *FindLabel(std::string_view name) const { return labels.Find(name); }
   // offset -1: a reference (the label is made when missing).
-  LabelRecord *DefineLabel(std::string_view name, int32_t offset);
+  LabelRecord *DefineLabel(std::string_view name, int32_t offset) { return DefineLabel(name, offset, labels.HashOf(name)); }
+  // The same with the name's hash (NamedTable::HashOf) known.
+  LabelRecord *DefineLabel(std::string_view name, int32_t offset, unsigned hash);
   DataSymbolRecord *FindInitVar(std::string_view name) const { return initVars.Find(name); }
   DataSymbolRecord *FindUninitVar(std::string_view name) const { return uninitVars.Find(name); }
   // Uninitialised first.

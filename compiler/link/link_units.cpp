@@ -52,7 +52,7 @@ void Linker::LinkUnit(const std::string &name, LinkModuleHooks &hooks) {
 void Linker::LoadUnitLinkSection(const LinkUnitInfo &info) {
   if (LinkedNumber(info.name)) return;
   std::shared_ptr<const ParsedLinkSection> section = ReadSectionFile(info);
-  ReadLinkSection(info, *section);
+  ReadLinkSection(info, std::move(section));
   hooks_->ListLine(" IMPORT " + info.name);
 }
 
@@ -84,7 +84,10 @@ std::shared_ptr<const ParsedLinkSection> Linker::ReadSectionFile(const LinkUnitI
     read = tables.empty() || ReadAt(file.get(), h.LinkPos, tables.data(), tables.size());
     if (read) parsed->data = unit::ParseLinkSection(tables.data(), tables.size(), h, s_.target, false);
     for (size_t i = 0; i < parsed->data.labels.size(); ++i)
-      if (parsed->data.labels[i].entry != unit::LinkEntry::kAbsent) parsed->presentLabels.push_back(uint32_t(i));
+      if (parsed->data.labels[i].entry != unit::LinkEntry::kAbsent) {
+        parsed->presentLabels.push_back(uint32_t(i));
+        parsed->presentHashes.push_back(NamedTable<LabelRecord>::HashOf(parsed->data.labels[i].name));
+      }
   } catch (const unit::UnitFormatError &e) {
     file.reset();
     unit::ReportBadUnitFile(diag_, info.unitPath, e.what());
@@ -126,7 +129,7 @@ std::string FullName(const LinkedUnitRecord &definer, const std::string &stored)
 }  // namespace
 
 LabelRecord *Linker::ExternalLabel(const LinkedUnitRecord &u, const unit::StoredLabel &l) {
-  const std::string &unitName = u.LinkedNames[l.unitIndex];
+  const std::string &unitName = u.LinkedName(l.unitIndex);
   int definer = LinkedNumber(unitName);
   if (!definer) LinkFail(errors_, LinkError::kDefinerNotLinked, unitName);
   std::string full = FullName(units1_[size_t(definer)], l.name);
@@ -139,7 +142,7 @@ LabelRecord *Linker::ExternalLabel(const LinkedUnitRecord &u, const unit::Stored
 void Linker::ReadOwnLabel(LinkedUnitRecord &u, int number, const unit::StoredLabel &l, LabelRecord *record) {
   int owner = number;
   if (l.storedUnit > 0) {
-    owner = LinkedNumber(u.LinkedNames[l.storedUnit]);
+    owner = LinkedNumber(u.LinkedName(l.storedUnit));
     if (!owner) LinkFail(errors_, LinkError::kIllegalLibDescriptor, u.Name);
   }
   record->CodeUnitNo = uint8_t(number);
@@ -161,13 +164,14 @@ void Linker::ReadLabels(LinkedUnitRecord &u, int number, const ParsedLinkSection
   // labels in its tables, not the array.
   bool keepArray = !s_.unitMode;
   if (keepArray) u.Labels.assign(section.presentLabels.empty() ? 1 : section.presentLabels.back() + 2, nullptr);
-  for (uint32_t i : section.presentLabels) {
+  for (size_t k = 0; k < section.presentLabels.size(); ++k) {
+    uint32_t i = section.presentLabels[k];
     const unit::StoredLabel &l = data.labels[i];
     LabelRecord *record;
     if (l.entry == unit::LinkEntry::kExternal) {
       record = ExternalLabel(u, l);
     } else {
-      record = t_.DefineLabel(l.name, -1);
+      record = t_.DefineLabel(l.name, -1, section.presentHashes[k]);
       if (record->UnitNo == 0) ReadOwnLabel(u, number, l, record);  // else another unit's file supplied it
     }
     if (keepArray) u.Labels[i + 1] = record;
@@ -191,7 +195,7 @@ void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit
       record->Offset = -1;
       continue;
     }
-    const std::string &unitName = u.LinkedNames[s.unitIndex];
+    const std::string &unitName = u.LinkedName(s.unitIndex);
     int definer = LinkedNumber(unitName);
     if (!definer && initialised) LinkFail(errors_, LinkError::kInitDataUnitNotFound, unitName);
     if (!definer) LinkFail(errors_, LinkError::kUninitDataUnitNotFound);
@@ -203,7 +207,8 @@ void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit
   }
 }
 
-int Linker::ReadLinkSection(const LinkUnitInfo &info, const ParsedLinkSection &section) {
+int Linker::ReadLinkSection(const LinkUnitInfo &info, std::shared_ptr<const ParsedLinkSection> kept) {
+  const ParsedLinkSection &section = *kept;
   const unit::LinkSectionData &data = section.data;
   const unit::UnitHeaderRecord &h = section.header;
   if (UnitCount() >= kMaxLinkedUnits)
@@ -220,11 +225,11 @@ int Linker::ReadLinkSection(const LinkUnitInfo &info, const ParsedLinkSection &s
   u.UninitSize = h.UninitDataSize;
   u.TlsSize = h.ThreadVarSize;
   u.codeImagePos = h.CodeImagePos;
-  u.LinkedNames.push_back("");
+  u.Section = std::move(kept);
+  // A name seen before in this link was checked then.
   for (const std::string &n : data.linkedNames) {
-    if (!units_.HasUnit(n)) LinkFail(errors_, LinkError::kUnitImport);
-    u.LinkedNames.push_back(n);
     auto [first, added] = firstLinker_.try_emplace(n, position);
+    if (added && !units_.HasUnit(n)) LinkFail(errors_, LinkError::kUnitImport);
     if (!added && first->second > position) first->second = position;
   }
   bool compilingUnit = s_.unitMode;

@@ -57,6 +57,7 @@ struct ParsedLinkSection {
   // The labels that are not absent, by index: a unit's section has an
   // entry for every label of the units below it, mostly absent ones.
   std::vector<uint32_t> presentLabels;
+  std::vector<unsigned> presentHashes;  // the label table's hash of each one's name
 };
 
 class LinkUnitSource {
@@ -97,7 +98,15 @@ struct LinkedUnitRecord {
   uint32_t CodeStart = 0;
   uint32_t UninitBase = 0;
   uint32_t InitBase = 0;  // read: offset in the code image; placed: base in the data
-  std::vector<std::string> LinkedNames;
+  // The section it was read from, kept for its linked-unit names: a unit
+  // deep in a chain lists every unit below it, and the names are read at
+  // each file that links it.
+  std::shared_ptr<const ParsedLinkSection> Section;
+  // Linked-unit name `index` (1-based; 0 is the empty name).
+  const std::string &LinkedName(size_t index) const {
+    static const std::string none;
+    return index == 0 ? none : Section->data.linkedNames[index - 1];
+  }
   std::vector<LabelRecord *> Labels;
   std::vector<DataSymbolRecord *> UninitSymbols;
   std::vector<DataSymbolRecord *> InitSymbols;
@@ -186,7 +195,7 @@ class Linker {
  private:
   // reading link sections (link_units.cpp)
   void LoadUnitLinkSection(const LinkUnitInfo &info);
-  int ReadLinkSection(const LinkUnitInfo &info, const ParsedLinkSection &section);
+  int ReadLinkSection(const LinkUnitInfo &info, std::shared_ptr<const ParsedLinkSection> section);
   std::shared_ptr<const ParsedLinkSection> ReadSectionFile(const LinkUnitInfo &info);
   size_t InsertPosition(const std::string &name) const;
   void RenumberFrom(size_t position);
