@@ -33,19 +33,11 @@ void Arena::Reserve() {
   used_ = 0;
 }
 
-void *Arena::AllocateRaw(size_t bytes, size_t align) {
-  if (!base_) Reserve();
-  size_t start = (used_ + align - 1) & ~(align - 1);
-  if (start > size_ || bytes > size_ - start) HeapExhausted(diag_);
-  used_ = start + bytes;
-  return base_ + start;
-}
-
-void *Arena::Allocate(size_t bytes, size_t align) {
-  auto *p = static_cast<unsigned char *>(AllocateRaw(bytes, align));
-  size_t start = size_t(p - base_);
-  if (start < dirty_) std::memset(p, 0, (used_ < dirty_ ? used_ : dirty_) - start);
-  return p;
+// The region is reserved at the first allocation.
+void *Arena::AllocateFirstOrFail(size_t bytes, size_t align) {
+  if (base_) HeapExhausted(diag_);
+  Reserve();
+  return AllocateRaw(bytes, align);
 }
 
 char *Arena::CopyText(std::string_view text, bool terminate) {

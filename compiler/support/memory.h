@@ -42,11 +42,23 @@ class Arena {
   // Where exhaustion is reported; without one a std::bad_alloc is thrown.
   void SetDiagnostics(Diagnostics *diag) { diag_ = diag; }
 
-  // Returns zero-filled memory aligned to `align` bytes.
-  void *Allocate(size_t bytes, size_t align = 8);
+  // Returns zero-filled memory aligned to `align` bytes.  Inline: most
+  // blocks are small records of a constant size, cleared in place.
+  void *Allocate(size_t bytes, size_t align = 8) {
+    auto *p = static_cast<unsigned char *>(AllocateRaw(bytes, align));
+    size_t start = size_t(p - base_);
+    if (used_ <= dirty_) std::memset(p, 0, bytes);
+    else if (start < dirty_) std::memset(p, 0, dirty_ - start);
+    return p;
+  }
   // The same without the zero fill, for blocks the caller writes whole
   // before reading them.
-  void *AllocateRaw(size_t bytes, size_t align = 1);
+  void *AllocateRaw(size_t bytes, size_t align = 1) {
+    size_t start = (used_ + align - 1) & ~(align - 1);
+    if (!base_ || start > size_ || bytes > size_ - start) return AllocateFirstOrFail(bytes, align);
+    used_ = start + bytes;
+    return base_ + start;
+  }
   template <class T, class... Args>
   T *New(Args &&...args) {
     return new (Allocate(sizeof(T), alignof(T))) T(static_cast<Args &&>(args)...);
@@ -61,6 +73,7 @@ class Arena {
 
  private:
   void Reserve();
+  void *AllocateFirstOrFail(size_t bytes, size_t align);
   unsigned char *base_ = nullptr;
   size_t size_;
   size_t used_ = 0;
