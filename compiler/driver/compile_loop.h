@@ -21,11 +21,7 @@ void CompileFile(CompileContext &ctx, CompileLoopState &loop);
 template <class CompileOne>
 void RunFileLoop(CompileContext &ctx, CompileLoopState &loop, CompileOne compileFile) {
   ctx.currentFile = ctx.mainPath;
-  auto completed = [&](const std::string &path) {
-    for (const std::string &done : loop.completed)
-      if (hostpath::ToUpper(done) == hostpath::ToUpper(path)) return true;
-    return false;
-  };
+  auto completed = [&](const std::string &path) { return IndexCompleted(loop).paths.count(hostpath::ToUpper(path)) != 0; };
   for (;;) {
     try {
       compileFile();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tv {
@@ -33,12 +34,26 @@ struct PendingCompile {
 // Kinds of compiled file (the result record's outcome).
 constexpr int kOutcomeUnit = 1, kOutcomeLibrary = 2, kOutcomeProgram = 3;
 
+// The files of `completed` by upper-case path and by upper-case name
+// without extension: every USES entry and every finished file asks, and a
+// call may complete hundreds of files.  `completed` only grows; the index
+// catches up when asked (IndexCompleted, unit_search.cpp).
+struct CompletedIndex {
+  size_t indexed = 0;
+  std::unordered_set<std::string> paths;
+  std::unordered_set<std::string> baseNames;
+};
+
 struct CompileLoopState {
   std::vector<PendingCompile> pending;   // interrupted compilations
   std::vector<std::string> completed;    // files completed in this call, oldest first
+  CompletedIndex completedIndex;
   std::vector<std::string> resultNames;  // names handed back on success
   int lastOutcome = 0;                   // 1 unit, 2 library, 3 program
   bool incomplete = false;               // a file was checked but not generated
 };
+
+// Brings loop.completedIndex up to date with loop.completed.
+const CompletedIndex &IndexCompleted(CompileLoopState &loop);
 
 }  // namespace tv

@@ -7,6 +7,24 @@
 
 namespace tv::unit {
 
+}  // namespace tv::unit
+
+namespace tv {
+
+const CompletedIndex &IndexCompleted(CompileLoopState &loop) {
+  CompletedIndex &ix = loop.completedIndex;
+  for (; ix.indexed < loop.completed.size(); ++ix.indexed) {
+    const std::string &file = loop.completed[ix.indexed];
+    ix.paths.insert(hostpath::ToUpper(file));
+    ix.baseNames.insert(hostpath::ToUpper(hostpath::Split(file).name));
+  }
+  return ix;
+}
+
+}  // namespace tv
+
+namespace tv::unit {
+
 UnitState &ProcessUnitState() {
   static UnitState state;
   return state;
@@ -50,8 +68,6 @@ std::vector<std::string> SplitDirs(const std::string &list) {
 std::optional<std::string> FindIn(const std::string &dir, const std::string &file) {
   return hostpath::FindFile(hostpath::Join(hostpath::Normalize(dir), file));
 }
-
-std::string BaseNameUpper(const std::string &path) { return hostpath::ToUpper(hostpath::Split(path).name); }
 
 }  // namespace
 
@@ -127,9 +143,7 @@ bool UnitSearch::HasSource(const std::string &name) {
 }
 
 bool UnitSearch::IsAlreadyCompiled(const std::string &name) const {
-  for (const std::string &file : loop_.completed)
-    if (BaseNameUpper(file) == name) return true;
-  return false;
+  return IndexCompleted(loop_).baseNames.count(name) != 0;
 }
 
 void UnitSearch::CheckUsesEntry(const std::string &name) {

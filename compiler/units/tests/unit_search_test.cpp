@@ -71,4 +71,7 @@ TEST_F(Search, MemoryBuffersByFileNameAndAlreadyCompiledByBaseName) {
   loop.completed.push_back("/x/y/DELTA.PAS");
   EXPECT_TRUE(search.IsAlreadyCompiled("DELTA"));
   EXPECT_FALSE(search.IsAlreadyCompiled("DELT"));
+  EXPECT_FALSE(search.IsAlreadyCompiled("EPSILON"));
+  loop.completed.push_back("/x/y/epsilon.pas");  // completed after the first questions
+  EXPECT_TRUE(search.IsAlreadyCompiled("EPSILON"));
 }
