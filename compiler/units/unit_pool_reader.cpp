@@ -2,6 +2,7 @@
 // table.  Every read is bounded; a malformed pool is a UnitFormatError,
 // which the unit loader reports as a numbered error naming the file.
 #include <algorithm>
+#include <bit>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -41,13 +42,49 @@ std::string ParamName(int n) {  // ?A, ?B, ... ?Z, ?AA, ...
   return "?" + letters;
 }
 
+// Name-pool offset -> interned name, a flat table: a reader asks for a
+// few hundred names, and nodes of a standard map cost more than the names.
+// Offset 0 is never a name's (it marks a free entry).
+class OffsetNames {
+ public:
+  // The entry of `offset`, nullptr when new.
+  InternedName &operator[](uint32_t offset) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    size_t mask = slots_.size() - 1;
+    size_t i = Home(offset);
+    while (slots_[i].offset != 0 && slots_[i].offset != offset) i = (i + 1) & mask;
+    if (slots_[i].offset == 0) {
+      slots_[i].offset = offset;
+      ++count_;
+    }
+    return slots_[i].name;
+  }
+
+ private:
+  struct Entry {
+    uint32_t offset = 0;
+    InternedName name = nullptr;
+  };
+  size_t Home(uint32_t offset) const { return size_t((uint64_t(offset) * 0x9E3779B97F4A7C15ull) >> shift_); }
+  void Grow() {
+    std::vector<Entry> old(slots_.empty() ? 64 : slots_.size() * 2);
+    old.swap(slots_);
+    shift_ = 64 - std::countr_zero(slots_.size());
+    count_ = 0;
+    for (const Entry &e : old)
+      if (e.offset != 0) (*this)[e.offset] = e.name;
+  }
+  std::vector<Entry> slots_;
+  size_t count_ = 0;
+  int shift_ = 64;
+};
+
 class PoolReader {
  public:
   PoolReader(UnitCache &cache, int slot, PoolReaderSetup &setup, bool readAhead)
       : cache_(cache), slot_(slot), s_(setup), sym_(setup.symbols), heap_(setup.symbols.Heap()),
         readAhead_(readAhead), unit_(cache.Slot(slot)) {
     BuildPredefined();
-    names_.reserve(unit_.namePool.size() / 8);
     unit_.typeIdents.reserve(unit_.typePool.size() / 16);
   }
 
@@ -82,9 +119,10 @@ class PoolReader {
  private:
   // ---- names and predefined types ----
   InternedName NameAt(uint32_t offset) {
-    auto [it, fresh] = names_.try_emplace(offset, nullptr);
-    if (fresh) it->second = InternName(offset);
-    return it->second;
+    if (offset == 0) return InternName(offset);  // rejected there
+    InternedName &name = names_[offset];
+    if (!name) name = InternName(offset);
+    return name;
   }
   InternedName InternName(uint32_t offset) {
     const auto &pool = unit_.namePool;
@@ -114,12 +152,15 @@ class PoolReader {
       AddPredefined(sym_.LookupIdent(sym_.Intern(name), false));
   }
   void AddPredefined(IdentRecord *id) {
-    if (id && id->Kind == tkTypDesc && id->TypeId >= kPredefinedRef) predefined_.try_emplace(id->TypeId, id);
+    if (!id || id->Kind != tkTypDesc || id->TypeId < kPredefinedRef) return;
+    for (const auto &[ref, known] : predefined_)
+      if (ref == id->TypeId) return;  // the first one stays
+    predefined_.emplace_back(id->TypeId, id);
   }
   IdentRecord *PredefinedIdent(uint32_t ref) {
-    auto it = predefined_.find(ref);
-    if (it == predefined_.end()) Bad("Illegal internal type reference");
-    return it->second;
+    for (const auto &[known, id] : predefined_)
+      if (known == ref) return id;
+    Bad("Illegal internal type reference");
   }
   IdentRecord *ByReference(uint32_t ref) {
     if (ref >= kPredefinedRef) return PredefinedIdent(ref);
@@ -465,8 +506,8 @@ class PoolReader {
   Arena &heap_;
   bool readAhead_;
   CachedUnit &unit_;
-  std::unordered_map<uint32_t, IdentRecord *> predefined_;
-  std::unordered_map<uint32_t, InternedName> names_;  // name-pool offset -> interned
+  std::vector<std::pair<uint32_t, IdentRecord *>> predefined_;  // a few dozen
+  OffsetNames names_;
   int depth_ = 0;
   // A class whose ancestor's members were still being read when it was
   // read (the ancestor names it in a member, so it is stored inside the
