@@ -67,8 +67,12 @@ unit::LinkSectionData UnitLinkSection(const SymbolTables &t, const MemoryPool &c
   unit::LinkSectionData d;
   d.resourceFiles = std::move(resourceFiles);
   for (size_t i = 1; i <= linker.UnitCount(); ++i) d.linkedNames.push_back(linker.Units()[i].Name);
+  // Every label of every linked unit has an entry (mostly absent ones).
+  d.labels.reserve(t.labels.count);
   for (const LabelRecord *l = t.labels.first; l; l = l->nextInOrder) d.labels.push_back(StoreLabel(*l, errors));
+  d.uninitSymbols.reserve(t.uninitVars.count);
   for (const DataSymbolRecord *s = t.uninitVars.first; s; s = s->nextInOrder) d.uninitSymbols.push_back(StoreSymbol(*s));
+  d.initSymbols.reserve(t.initVars.count);
   for (const DataSymbolRecord *s = t.initVars.first; s; s = s->nextInOrder) d.initSymbols.push_back(StoreSymbol(*s));
   for (int i = 1; i <= t.dllCount; ++i) d.dllNames.emplace_back(t.dllNames[size_t(i)].data());
   for (const ImportNameRecord *n = t.importFirst; n; n = n->next) d.importNames.emplace_back(n->Name);
