@@ -695,6 +695,7 @@ begin
     end;
   end else
     ErrorBox('You have not selected to update CONFIG.SYS.' + PathAdvice);
+  if ZipCancelRequested then raise EZipCancelled.Create('');
   ShowStatus('Creating Folders');
   CreateDesktopObjects(TargetPath);
   Result := True;

@@ -14,9 +14,16 @@ program and its archives, stored entries written by Python's zipfile).
   not completed." and the backdrop's "Installation aborted ..."; the
   binaries stay extracted, CONFIG.SYS and the object log are untouched;
   exit code 2.  The progress window is pictured under the prompt.
+- damaged: a binaries archive that is no archive: the worker's fatal
+  text reaches the window, which ends; no "Installation not completed.",
+  the copy stays in the target, nothing else changes; exit code 2.
 - custom: only the examples, CONFIG.SYS not chosen: the worker warns,
   the examples are installed, CONFIG.SYS stays, the objects are made;
   exit code 0.
+- cancel: "~Cancel Installation" pressed while the worker shows its
+  CONFIG.SYS warning: once the box is answered the worker stops before
+  the desktop objects; the examples stay extracted, their project is not
+  rewritten, nothing else changes; exit code 2.
 - own folder: the target C:\\DISK\\ULMOR (inside the installer's folder)
   is refused with its box, the wizard comes back and Cancel ends it:
   exit code 1, the archives untouched and no folder made."""
@@ -55,13 +62,15 @@ CLOCK_TVR = (b'[Directories]\r\n\r\nLastDir=C:\\ULMOR_G1\\SAMPLES\\CLOCK\\\r\nIn
              b'[Last Open Files]\r\n\r\nFile0=C:\\ULMOR_G1\\SAMPLES\\CLOCK\\CLOCKFRM.PAS\r\n\r\n\r\n'
              b'[Object Inspector]\r\n\r\nVisible=TRUE\r\n\r\n')
 
-# Places on the 1024 x 768 screen: the wizard's buttons, the radio
+# Places on the 1024 x 768 screen (from its lower left corner): the wizard's buttons, the radio
 # buttons of the setup type, the check boxes of the components and the
 # edit and box of the directories page.
 NEXT, PREVIOUS, CANCEL = '583 231', '470 231', '695 231'
 MINIMUM, CUSTOM = '440 422', '440 361'
 BINARIES, LIBRARIES = '447 479', '447 454'
 TARGET, UPDATE_CONFIG = '541 418', '451 315'
+# "~Cancel Installation" of the progress window, below the worker's boxes.
+CANCEL_INSTALLATION = '614 305'
 
 
 def archive_bytes(entries):
@@ -112,8 +121,11 @@ class Run:
         disk = os.path.join(self.drive, 'DISK')
         os.makedirs(disk)
         shutil.copy(a.install, os.path.join(disk, 'INSTALL.EXE'))
-        for n in archives:
-            open(os.path.join(disk, n), 'wb').write(archive_bytes(ARCHIVES[n]))
+        for n in ARCHIVES:
+            if n in archives:
+                open(os.path.join(disk, n), 'wb').write(archive_bytes(ARCHIVES[n]))
+        if name == 'damaged':
+            open(os.path.join(disk, 'BIN.DAT'), 'wb').write(b'NOT AN ARCHIVE AT ALL')
         open(os.path.join(self.drive, 'CONFIG.SYS'), 'wb').write(CONFIG)
         self.disk = tree(disk)
         self.log = os.path.join(self.tmp.name, 'objects.log')
@@ -207,6 +219,23 @@ def check_missing(a, fails):
         fails.append(f'missing: final boxes {order} in {r.err[-1500:]!r}')
 
 
+def check_damaged(a, fails):
+    r = Run(a, 'damaged', ['TVU.DAT']).play(script(
+        f'click {NEXT}', f'click {NEXT}', f'click {MINIMUM}', f'click {NEXT}', f'click {NEXT}', 'answer ok',
+        'answer ok'))
+    damaged = b'NOT AN ARCHIVE AT ALL'
+    if r.code != 2:
+        fails.append(f'damaged: exit code {r.code}\n{r.err[-2000:]}')
+    if r.target() != {'BIN.DAT': damaged}:
+        fails.append(f'damaged: target tree {sorted(r.target())} (the copy of the damaged archive stays)')
+    order = [r.err.find(t) for t in ('Missing or invalid local file header in C:\\ULMOR_G1\\BIN.DAT',
+                                     'Installation aborted. The installed component(s) may not run !')]
+    if -1 in order or order != sorted(order) or 'Installation not completed.' in r.err:
+        fails.append(f'damaged: boxes {r.err[-1500:]!r}')
+    if r.read('CONFIG.SYS') != CONFIG or r.objects():
+        fails.append('damaged: the system was changed')
+
+
 def check_custom(a, fails):
     r = Run(a, 'custom', ARCHIVES).play(script(
         f'click {NEXT}', f'click {NEXT}', f'click {CUSTOM}', f'click {NEXT}', f'click {BINARIES}',
@@ -222,6 +251,23 @@ def check_custom(a, fails):
         fails.append(f'custom: no warning in {r.err[-1000:]!r}')
     if r.objects() != desktop_log('C:\\ULMOR_G1'):
         fails.append(f'custom: object log {r.objects()}')
+
+
+def check_cancel(a, fails):
+    r = Run(a, 'cancel', ARCHIVES).play(script(
+        f'click {NEXT}', f'click {NEXT}', f'click {CUSTOM}', f'click {NEXT}', f'click {BINARIES}',
+        f'click {LIBRARIES}', f'click {NEXT}', f'click {UPDATE_CONFIG}', f'click {NEXT}',
+        f'click {CANCEL_INSTALLATION}', 'answer ok', 'answer ok'))
+    if r.code != 2:
+        fails.append(f'cancel: exit code {r.code}\n{r.err[-2000:]}')
+    want = dict(ARCHIVES['SAMPLES.DAT'])
+    if r.target() != want:
+        fails.append(f'cancel: target tree {sorted(r.target())} (the project is not to be rewritten)')
+    if r.objects() or r.read('CONFIG.SYS') != CONFIG:
+        fails.append(f'cancel: the system was changed: {r.objects()}')
+    if 'Installation aborted. The installed component(s) may not run !' not in r.err or \
+            'Installation not completed.' in r.err:
+        fails.append(f'cancel: boxes {r.err[-1000:]!r}')
 
 
 def check_own_folder(a, fails):
@@ -247,12 +293,13 @@ def main():
     a.install, a.os2run, a.pictures = map(os.path.abspath, (a.install, a.os2run, a.pictures))
     os.makedirs(a.pictures, exist_ok=True)
     fails = []
-    for check in (check_full, check_missing, check_custom, check_own_folder):
+    for check in (check_full, check_missing, check_damaged, check_custom, check_cancel, check_own_folder):
         check(a, fails)
     if fails:
         print('\n'.join(fails))
         return 1
-    print('full, minimum with a missing archive, custom without CONFIG.SYS and a target in the installer\'s folder')
+    print('full, minimum with a missing archive, a damaged archive, custom without CONFIG.SYS, a cancelled run '
+          'and a target in the installer\'s folder')
     return 0
 
 
