@@ -13,7 +13,8 @@ program and its archives, stored entries written by Python's zipfile).
   for disk 2 and comes again after OK, Cancel then gives "Installation
   not completed." and the backdrop's "Installation aborted ..."; the
   binaries stay extracted, CONFIG.SYS and the object log are untouched;
-  exit code 2.  The progress window is pictured under the prompt.
+  exit code 2.  The progress window is pictured under the prompt, its
+  bar at the four files counted.
 - damaged: a binaries archive that is no archive: the worker's fatal
   text reaches the window, which ends; no "Installation not completed.",
   the copy stays in the target, nothing else changes; exit code 2.
@@ -50,7 +51,7 @@ CONFIG_AFTER = (b'LIBPATH=C:\\ULMOR_G1\\BIN;.;C:\\OS2\\DLL;\r\nSET PATH=C:\\ULMO
 # The archives of the distribution folder: entry name -> bytes.
 ARCHIVES = {
     'BIN.DAT': {'BIN/ULMOR.EXE': b'MZ' + bytes(range(256)) * 3, 'BIN/ULMOR.ICO': b'icon\r\n' * 40,
-                'BIN/DBALIAS.EXE': b'alias tool', 'BIN/EMPTY.TXT': b''},
+                'BIN/DBALIAS.EXE': b'alias tool', 'BIN/EMPTY.TXT': b'', 'BIN/README.TXT': b'read me\r\n'},
     'SAMPLES.DAT': {'SAMPLES/CLOCK/CLOCK.TVR': b'VISUAL\r\nCLOCKFRM.PAS\r\n',
                     'SAMPLES/CLOCK/CLOCKFRM.PAS': b'unit ClockFrm;\r\nend.\r\n',
                     'SAMPLES/README.TXT': b'The examples.\r\n'},
@@ -210,6 +211,12 @@ def check_missing(a, fails):
         fails.append('missing: CONFIG.SYS was touched')
     if r.objects():
         fails.append(f'missing: objects made {r.objects()}')
+    # Five binaries, the first uncounted (its folder had to be made): four
+    # files give the bar 4 of its 200 steps, a few pels in its pen colour.
+    _, _, rows = read_png(open(os.path.join(a.pictures, 'install_disk_prompt.png'), 'rb').read())
+    bar = [tuple(rows[513][3 * x:3 * x + 3]) for x in (310, 330)]
+    if bar != [(0, 0, 128), (204, 204, 204)]:
+        fails.append(f'missing: the progress bar under the prompt shows {bar}')
     # OK at the prompt asks again: only the second prompt's Cancel leads
     # to the worker's box (a key for a prompt that is not there would
     # reach the progress window, and a cancelled run shows no box).
