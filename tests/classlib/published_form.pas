@@ -2,6 +2,10 @@
   options: -T1 -M
   forms: PUBLISHED_FORM.UFD published_form.ufdtypes published_form.form
   os2only: the class library runs on os2run's Presentation Manager
+  pmpicture: desktop
+  pel: 200 384 00FF00
+  pel: 400 384 0000FF
+  pel: 300 300 FFFFFF
   output: form: caption "From form text", colour 00FFFFFF
   output: notebook: colour 0000FF00, parent colour no, pages 2: Alpha Beta
   output: memo: colour 000000FF
@@ -14,7 +18,10 @@
   of their base control: the form's caption and colour and its OnShow
   event, a notebook's colour and ParentColor, its pages' captions, a
   memo's colour, and Enabled of a check box and a bit button (also their
-  windows come up disabled), with the check box's AllowGrayed. }
+  windows come up disabled), with the check box's AllowGrayed.  The
+  picture: the white form titled "From form text" with the green notebook
+  (its page takes the notebook's colour), the blue memo, and the check
+  box and bit button drawn disabled. }
 program Published_Form;
 {$R *.UFD}
 
@@ -77,6 +84,9 @@ begin
   Say('shown: OnShow ' + Yes(F.Shown) + ', title "' + T + '"');
   Say('windows: check box enabled ' + Yes(WinIsWindowEnabled(Agree.Handle) <> 0) + ', bit button enabled ' +
     Yes(WinIsWindowEnabled(Go.Handle) <> 0));
+  ProcessMessages;
+  Quit(F.Handle);
+  RunLoop;
   F.Free;
   Application.Free;
 end.
