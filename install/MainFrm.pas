@@ -197,23 +197,10 @@ const
   PageSetupType = 2;
   PageDirectories = 4;
 
+{ The pictures are named bitmaps of the program (InstallPictures). }
 constructor TInstallForm.Create(AOwner: TComponent);
-const
-  PageNames: array[0..4] of String[11] = ('Welcome', 'Notes', 'Setup Type', 'Customize', 'Directories');
-var
-  I: LongInt;
 begin
   inherited Create(AOwner);
-  { What the form data cannot hold: these properties are not published. }
-  OnSetupShow := InstallFormOnSetupShow;
-  for I := 0 to High(PageNames) do
-    if I < Notebook1.Pages.Count then Notebook1.Pages.Strings[I] := PageNames[I];
-  Notebook1.Color := clDlgWindow;
-  Memo1.Color := $CCCCCC;
-  PreviousBtn.Enabled := False;
-  InstallHelp.Enabled := False;
-  InstallDoc.Enabled := False;
-  InstallSource.Enabled := False;
   LoadPicture(Image1, WizardPicture);
   PreviousBtn.Glyph.LoadFromResourceName(PreviousGlyph);
   NextBtn.Glyph.LoadFromResourceName(NextGlyph);
@@ -387,17 +374,11 @@ const
 constructor TMainForm.Create(AOwner: TComponent);
 begin
   inherited Create(AOwner);
-  { Not published, so not in the form data. }
-  OnSetupShow := MainFormOnSetupShow;
-  OnPaint := MainFormOnPaint;
   LoadPicture(Image1, LogoPicture);
 end;
 
 procedure TMainForm.MainFormOnCreate(Sender: TObject);
 begin
-  { The logo keeps its distance from the top as the backdrop grows; the
-    image does not publish Align, so the form data cannot hold it. }
-  Image1.Align := alFixedLeftTop;
   SetWindowPos(0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
     WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) + WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR));
 end;
@@ -458,30 +439,8 @@ end;
 { ---- The progress window ---------------------------------------------------------------------------- }
 
 constructor TInstallProgress.Create(AOwner: TComponent);
-const
-  TextColor = $000080;
-var
-  Texts: array[0..2] of TLabel;
-  I: LongInt;
 begin
   inherited Create(AOwner);
-  { Not published, so not in the form data. }
-  OnShow := InstallProgressOnShow;
-  OnClose := InstallProgressOnClose;
-  GroupBox1.Color := clDlgWindow;
-  GroupBox2.Color := clDlgWindow;
-  Panel1.Color := clDlgWindow;
-  Panel2.Color := clDlgWindow;
-  Panel3.Color := clDlgWindow;
-  PercentBar1.Color := clDlgWindow;
-  PercentBar1.PenColor := TextColor;
-  Texts[0] := ProcessingText;
-  Texts[1] := StatusText;
-  Texts[2] := CurrentFileText;
-  for I := 0 to 2 do begin
-    Texts[I].ParentPenColor := False;
-    Texts[I].PenColor := TextColor;
-  end;
   LoadPicture(Image1, ProgressPicture);
 end;
 
