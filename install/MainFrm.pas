@@ -8,7 +8,9 @@
   - A target directory equal to the installer's own folder or the source
     directory, or lying inside one of them, is refused like a malformed
     one and the wizard opens again: the copy of an archive into the
-    target would otherwise truncate the archive being read.
+    target would otherwise truncate the archive being read.  A drive's
+    root holds every folder of its drive, so there only the root itself
+    is refused (an installer started from A:\ may install to A:\ULMOR).
   - Cancelling the progress window (its button, Escape or Close) tells
     the worker through ZipCancelRequested and waits for it: the worker
     stops between two files or two steps and never in the middle of the
@@ -161,7 +163,8 @@ procedure TakeWizardChoices(F: TInstallForm);
   levels created; anything else is refused with an error box. }
 function CheckTargetDir(Path: string): Boolean;
 { True when Path names Folder or a directory inside it (letters compared
-  without regard to case, a trailing backslash ignored). }
+  without regard to case, a trailing backslash ignored); for a drive's
+  root only the root itself. }
 function PathInside(const Path, Folder: String): Boolean;
 { Refuses, with an error box, a target inside the installer's own folder
   or the source directory. }
@@ -345,7 +348,7 @@ begin
   Result := False;
   if (F = '') or (Length(P) < Length(F)) or (Copy(P, 1, Length(F)) <> F) then Exit;
   { C:\ULMOR_G1 lies outside C:\ULMOR, C:\ULMOR\BIN inside it. }
-  Result := (Length(P) = Length(F)) or (F[Length(F)] = '\') or (P[Length(F) + 1] = '\');
+  Result := (Length(P) = Length(F)) or ((F[Length(F)] <> '\') and (P[Length(F) + 1] = '\'));
 end;
 
 function ProgramFolder: String;
