@@ -245,7 +245,7 @@ def check_damaged(a, fails):
 
 def check_custom(a, fails):
     r = Run(a, 'custom', ARCHIVES).play(script(
-        f'click {NEXT}', f'click {NEXT}', f'click {CUSTOM}', f'click {NEXT}', f'click {BINARIES}',
+        f'click {NEXT}', f'click {NEXT}', f'click {CUSTOM}', f'click {NEXT}', picture(a, 'customize'), f'click {BINARIES}',
         f'click {LIBRARIES}', f'click {NEXT}', f'click {UPDATE_CONFIG}', f'click {NEXT}',
         picture(a, 'progress'), 'answer ok', 'key enter'))
     if r.code != 0:
