@@ -4,6 +4,7 @@ an input script that goes through its wizard.  Each run gets a scratch
 drive C: holding CONFIG.SYS and the distribution folder C:\\DISK (the
 program and its archives, stored entries written by Python's zipfile).
 
+- lxdump --strict passes the program (given --lxdump).
 - full: the default target C:\\ULMOR_G1 gets the trees of all four
   archives and none of the archive copies, CONFIG.SYS its three
   statements, the object log the five desktop objects, the example
@@ -295,11 +296,16 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--install', required=True, help='INSTALL.EXE')
     ap.add_argument('--os2run', required=True)
+    ap.add_argument('--lxdump', help='lxdump, which must pass INSTALL.EXE with --strict')
     ap.add_argument('--pictures', default='pictures', help='folder for the PNG files of the pages')
     a = ap.parse_args()
     a.install, a.os2run, a.pictures = map(os.path.abspath, (a.install, a.os2run, a.pictures))
     os.makedirs(a.pictures, exist_ok=True)
     fails = []
+    if a.lxdump:
+        run = subprocess.run([a.lxdump, '--strict', '--check', a.install], capture_output=True, text=True)
+        if run.returncode != 0:
+            fails.append(f'lxdump --strict refuses INSTALL.EXE\n{run.stdout}{run.stderr}')
     for check in (check_full, check_missing, check_damaged, check_custom, check_cancel, check_own_folder):
         check(a, fails)
     if fails:
