@@ -245,8 +245,8 @@ begin
   G.Free;
   C := LibrarySearchClass('TOnOffSwitch');
   S := TOnOffSwitch(C.Create(nil));
-  Say('a switch made by the library: ' + S.GetName + ' with its pictures ' + Num(S.GlyphOn.Width) + ' x ' +
-    Num(S.GlyphOn.Height));
+  Say('a switch made by the library: ' + S.GetName + ' with its pictures ' + Num(TGlyphButton(S).GlyphOn.Width) +
+    ' x ' + Num(TGlyphButton(S).GlyphOn.Height));
   S.Free;
   AttachAndDetach;
 end.
