@@ -11,7 +11,9 @@ Prints the best of the runs per target in lines a second.
 builds a program of `count` units from scratch under make (-M), once with
 units that use only System and once with each unit using the one before
 (a chain), and a single file of the same size; prints each time per line
-against the single file's.
+against the single file's.  With --instructions each build runs once under
+valgrind's callgrind and the figures are instructions, which a loaded
+machine does not disturb.
 
     compile_bench.py --tvc ... --units ... --scales [--sizes 4000,16000] [--runs 1]
 
@@ -124,15 +126,31 @@ def unit_project(work, count, chained, per_unit=10):
     return lines + text.count('\n')
 
 
+def callgrind_instructions(command, work):
+    out = os.path.join(work, 'callgrind.out')
+    run = subprocess.run(['valgrind', '--tool=callgrind', f'--callgrind-out-file={out}'] + command,
+                         capture_output=True, text=True, errors='replace')
+    if run.returncode != 0:
+        raise SystemExit(f'tvc20 failed under callgrind\n{run.stdout[-2000:]}{run.stderr[-2000:]}')
+    with open(out) as f:
+        for line in f:
+            if line.startswith(('summary:', 'totals:')):
+                os.remove(out)
+                return int(line.split()[1])
+    raise SystemExit('callgrind wrote no totals')
+
+
 def build_time(a, work, options):
     best = None
-    for _ in range(a.runs):
+    for _ in range(1 if a.instructions else a.runs):
         for name in os.listdir(work):
             if name.upper().endswith(('.TVU', '.EXE')):
                 os.remove(os.path.join(work, name))
+        command = [a.tvc, os.path.join(work, 'MAIN.PAS'), work + '/', a.units + '/', '-T2'] + options
+        if a.instructions:
+            return callgrind_instructions(command, work)
         start = time.perf_counter()
-        run = subprocess.run([a.tvc, os.path.join(work, 'MAIN.PAS'), work + '/', a.units + '/', '-T2'] + options,
-                             capture_output=True, text=True, errors='replace')
+        run = subprocess.run(command, capture_output=True, text=True, errors='replace')
         took = time.perf_counter() - start
         if run.returncode != 0:
             raise SystemExit(f'tvc20 failed\n{run.stdout[-2000:]}')
@@ -151,10 +169,11 @@ def many_units(a):
         with open(os.path.join(work, 'MAIN.PAS'), 'w') as f:
             f.write(text)
         single = build_time(a, work, [])
-    print(f'compile_bench one file: {lines} lines in {single:.3f} s', flush=True)
+    amount = (lambda v: f'{v / 1e6:.1f} M instructions') if a.instructions else (lambda v: f'{v:.3f} s')
+    print(f'compile_bench one file: {lines} lines in {amount(single)}', flush=True)
     for label, lines_u, took in results:
         ratio = (took / lines_u) / (single / lines)
-        print(f'compile_bench {a.count} {label}: {lines_u} lines in {took:.3f} s, x{ratio:.2f} per line of one file',
+        print(f'compile_bench {a.count} {label}: {lines_u} lines in {amount(took)}, x{ratio:.2f} per line of one file',
               flush=True)
     return 0
 
@@ -202,6 +221,7 @@ def main():
     ap.add_argument('--sizes', default='4000,16000')
     ap.add_argument('--many-units', action='store_true')
     ap.add_argument('--count', type=int, default=99)
+    ap.add_argument('--instructions', action='store_true')
     a = ap.parse_args()
     if a.scales:
         return scales(a)
