@@ -181,6 +181,12 @@ struct NamedTable {
       if (r->Serial == serial) return r;
     return nullptr;
   }
+  // Buckets for `n` records in all, grown once instead of doubling on the way.
+  void Reserve(size_t n) {
+    size_t buckets = bucket.size();
+    while (buckets < n) buckets *= 2;
+    if (buckets != bucket.size()) Rehash(buckets);
+  }
   Record *Add(Arena &heap, std::string_view name) { return Add(heap, name, HashOf(name)); }
   Record *Add(Arena &heap, std::string_view name, unsigned hash) {
     Record *r = heap.New<Record>();

@@ -21,6 +21,11 @@ bool ReadAt(std::FILE *f, uint64_t pos, void *out, size_t n) {
   return std::fseek(f, long(pos), SEEK_SET) == 0 && std::fread(out, 1, n, f) == n;
 }
 
+// ".NAME" stands for "<defining unit>.NAME".
+std::string FullName(const std::string &definer, const std::string &stored) {
+  return stored[0] == '.' ? definer + stored : stored;
+}
+
 }  // namespace
 
 void Linker::CheckBreak() {
@@ -85,8 +90,12 @@ std::shared_ptr<const ParsedLinkSection> Linker::ReadSectionFile(const LinkUnitI
     if (read) parsed->data = unit::ParseLinkSection(tables.data(), tables.size(), h, s_.target, false);
     for (size_t i = 0; i < parsed->data.labels.size(); ++i)
       if (parsed->data.labels[i].entry != unit::LinkEntry::kAbsent) {
+        const unit::StoredLabel &l = parsed->data.labels[i];
         parsed->presentLabels.push_back(uint32_t(i));
-        parsed->presentHashes.push_back(NamedTable<LabelRecord>::HashOf(parsed->data.labels[i].name));
+        parsed->presentNames.push_back(l.entry == unit::LinkEntry::kExternal
+                                           ? FullName(parsed->data.linkedNames.at(l.unitIndex - 1), l.name)
+                                           : l.name);
+        parsed->presentHashes.push_back(NamedTable<LabelRecord>::HashOf(parsed->presentNames.back()));
       }
   } catch (const unit::UnitFormatError &e) {
     file.reset();
@@ -121,19 +130,16 @@ void Linker::RenumberFrom(size_t position) {
 
 namespace {
 
-// ".NAME" stands for "<defining unit>.NAME".
-std::string FullName(const LinkedUnitRecord &definer, const std::string &stored) {
-  return stored[0] == '.' ? definer.Name + stored : stored;
-}
-
 }  // namespace
 
-LabelRecord *Linker::ExternalLabel(const LinkedUnitRecord &u, const unit::StoredLabel &l) {
+// `full` is the label's name with its defining unit (the section's linked
+// name, which is that unit's record name), `hash` that name's hash.
+LabelRecord *Linker::ExternalLabel(const LinkedUnitRecord &u, const unit::StoredLabel &l, const std::string &full,
+                                   unsigned hash) {
   const std::string &unitName = u.LinkedName(l.unitIndex);
   int definer = LinkedNumber(unitName);
   if (!definer) LinkFail(errors_, LinkError::kDefinerNotLinked, unitName);
-  std::string full = FullName(units1_[size_t(definer)], l.name);
-  LabelRecord *record = t_.FindLabel(full);
+  LabelRecord *record = t_.labels.Find(full, hash);
   if (!record || record->UnitNo != definer)
     LinkFail(errors_, LinkError::kProcedureNotFound, u.Name + ":" + full);
   return record;
@@ -164,14 +170,15 @@ void Linker::ReadLabels(LinkedUnitRecord &u, int number, const ParsedLinkSection
   // labels in its tables, not the array.
   bool keepArray = !s_.unitMode;
   if (keepArray) u.Labels.assign(section.presentLabels.empty() ? 1 : section.presentLabels.back() + 2, nullptr);
+  t_.labels.Reserve(t_.labels.count + section.presentLabels.size());
   for (size_t k = 0; k < section.presentLabels.size(); ++k) {
     uint32_t i = section.presentLabels[k];
     const unit::StoredLabel &l = data.labels[i];
     LabelRecord *record;
     if (l.entry == unit::LinkEntry::kExternal) {
-      record = ExternalLabel(u, l);
+      record = ExternalLabel(u, l, section.presentNames[k], section.presentHashes[k]);
     } else {
-      record = t_.DefineLabel(l.name, -1, section.presentHashes[k]);
+      record = t_.DefineLabel(section.presentNames[k], -1, section.presentHashes[k]);
       if (record->UnitNo == 0) ReadOwnLabel(u, number, l, record);  // else another unit's file supplied it
     }
     if (keepArray) u.Labels[i + 1] = record;
@@ -199,7 +206,7 @@ void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit
     int definer = LinkedNumber(unitName);
     if (!definer && initialised) LinkFail(errors_, LinkError::kInitDataUnitNotFound, unitName);
     if (!definer) LinkFail(errors_, LinkError::kUninitDataUnitNotFound);
-    std::string full = FullName(units1_[size_t(definer)], s.name);
+    std::string full = FullName(units1_[size_t(definer)].Name, s.name);
     DataSymbolRecord *record = initialised ? t_.FindInitVar(full) : t_.FindUninitVar(full);
     if (!record || record->UnitNo != definer)
       LinkFail(errors_, initialised ? LinkError::kInitDataNotFound : LinkError::kUninitDataNotFound, full);

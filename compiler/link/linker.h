@@ -57,7 +57,10 @@ struct ParsedLinkSection {
   // The labels that are not absent, by index: a unit's section has an
   // entry for every label of the units below it, mostly absent ones.
   std::vector<uint32_t> presentLabels;
-  std::vector<unsigned> presentHashes;  // the label table's hash of each one's name
+  // The name each one has in the label table ("<unit>.NAME" for an
+  // external ".NAME"), and that name's hash.
+  std::vector<std::string> presentNames;
+  std::vector<unsigned> presentHashes;
 };
 
 class LinkUnitSource {
@@ -201,7 +204,8 @@ class Linker {
   void RenumberFrom(size_t position);
   void ReadLabels(LinkedUnitRecord &u, int number, const ParsedLinkSection &section);
   void ReadOwnLabel(LinkedUnitRecord &u, int number, const unit::StoredLabel &l, LabelRecord *record);
-  LabelRecord *ExternalLabel(const LinkedUnitRecord &u, const unit::StoredLabel &l);
+  LabelRecord *ExternalLabel(const LinkedUnitRecord &u, const unit::StoredLabel &l, const std::string &full,
+                             unsigned hash);
   void ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit::StoredSymbol> &stored, bool initialised);
   int LinkedNumber(const std::string &name) const;
   void CheckBreak();
