@@ -3,6 +3,10 @@
   aliases and, when its main form closes, offers to save them. }
 program DbAlias;
 
+{ The tool's stack and heap settings (the compiler raises each to its
+  least size). }
+{$M $FFFF, $2000}
+
 uses SysUtils, Classes, Forms, Graphics, Buttons, StdCtrls, StdDlgs, SqlCli, AliasFile, DrvU2, DrvU1;
 
 begin
