@@ -78,6 +78,37 @@ type
     property Default: Boolean read FDEFAULT write SetDefault;
     property ModalResult: TCommand read FMODALRESULT write FMODALRESULT;
     property Command: TCommand read FCommand write FCommand;
+    property Align;
+    property Color;
+    property PenColor;
+    property DragCursor;
+    property DragMode;
+    property Enabled;
+    property Font;
+    property ParentColor;
+    property ParentPenColor;
+    property ParentFont;
+    property ParentShowHint;
+    property PopupMenu;
+    property ShowHint;
+    property TabOrder;
+    property TabStop;
+    property Visible;
+    property ZOrder;
+    property OnCanDrag;
+    property OnDragDrop;
+    property OnDragOver;
+    property OnEndDrag;
+    property OnEnter;
+    property OnExit;
+    property OnFontChange;
+    property OnKeyPress;
+    property OnMouseDown;
+    property OnMouseMove;
+    property OnMouseUp;
+    property OnScan;
+    property OnSetupShow;
+    property OnStartDrag;
   end;
 
   TBitBtn = class(TButton)

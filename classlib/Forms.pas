@@ -1118,6 +1118,7 @@ type
     FClientConversations: TList;
     destructor Destroy; override;
     procedure SetupComponent; override;
+    procedure TerminateConversations;
   end;
 
   TIdleEvent = procedure(Sender: TObject; var Done: Boolean) of object;
