@@ -22,6 +22,9 @@
   output: shown: dir C:\FD mask *.DLL files AB.DLL|C.DLL dirs ..|SUB field AB.DLL type *.DLL path C:\FD\AB.DLL
   output: other: closed
   output: cancelled: no
+  output: set SUB\X.TXT: dir C:\FD\SUB field X.TXT name C:\FD\SUB\X.TXT; the process stays in C:\FD
+  output: set NOPE\Y.TXT: dir C:\FD\SUB field Y.TXT
+  output: set nothing: field *.DLL
 }
 { The older build's file-open dialog driven by typing and Open: a mask
   keeps the dialog open and lists only its files, a subdirectory's name
@@ -29,7 +32,9 @@
   mask too, and a relative name with a folder closes the dialog with the
   name taken in the dialog's folder; a name with an extension closes it
   even when the file does not exist; a double click on a file takes it;
-  Cancel ends with False.  Before it is shown: a file type added twice is
+  Cancel ends with False.  Setting FILENAME enters its folder when
+  that exists (the process's own folder is kept) and shows the name, or
+  the mask for an empty name.  Before it is shown: a file type added twice is
   there once beside "All files", and an unreadable drive gives its box
   and changes nothing. }
 program OldFileDialog;
@@ -94,6 +99,7 @@ end;
 var
   D: TWatchedDialog;
   Ok: Boolean;
+  Here: String;
 begin
   MkDir('C:\FD');
   MkDir('C:\FD\SUB');
@@ -126,6 +132,14 @@ begin
   Say('third: ' + Yes(Ok) + ' ' + D.FileName);
   Ok := D.Execute;
   Say('cancelled: ' + Yes(Ok));
+  D.FileName := 'SUB\X.TXT';
+  GetDir(0, Here);
+  Say('set SUB\X.TXT: dir ' + D.FCURDIR + ' field ' + D.FFILENAMEENTRY.Text + ' name ' + D.FileName +
+    '; the process stays in ' + Here);
+  D.FileName := 'NOPE\Y.TXT';
+  Say('set NOPE\Y.TXT: dir ' + D.FCURDIR + ' field ' + D.FFILENAMEENTRY.Text);
+  D.FileName := '';
+  Say('set nothing: field ' + D.FFILENAMEENTRY.Text);
   D.Free;
   Application.Free;
 end.
