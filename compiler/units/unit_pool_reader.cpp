@@ -47,6 +47,7 @@ class PoolReader {
       : cache_(cache), slot_(slot), s_(setup), sym_(setup.symbols), heap_(setup.symbols.Heap()),
         readAhead_(readAhead), unit_(cache.Slot(slot)) {
     BuildPredefined();
+    if (readAhead_) sym_.NoteReadAheadUnit(uint8_t(slot_), unit_.name);
     names_.reserve(unit_.namePool.size() / 8);
     unit_.typeIdents.reserve(unit_.typePool.size() / 16);
   }

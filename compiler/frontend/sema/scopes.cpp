@@ -261,6 +261,20 @@ IdentRecord *SymbolTable::EnterTemp(InternedName name) {
   return id;
 }
 
+void SymbolTable::NoteReadAheadUnit(uint8_t slot, std::string name) {
+  if (readAheadUnits_.size() <= slot) readAheadUnits_.resize(size_t(slot) + 1);
+  readAheadUnits_[slot] = std::move(name);
+}
+
+std::string SymbolTable::DeclaringUnitName(const IdentRecord *id) {
+  if (!id) return {};
+  if (id->UnitNo == 0) return id->UnitRef < readAheadUnits_.size() ? readAheadUnits_[id->UnitRef] : std::string();
+  for (ScopeRecord *s = top_; s; s = s->Outer)
+    for (IdentRecord *e = s->Table ? s->Table->FirstDecl() : nullptr; e; e = e->NextDecl)
+      if (e->Kind == tkUnitId && e->UnitNo == id->UnitNo) return std::string(NameText(e->Name));
+  return {};
+}
+
 InternedName SymbolTable::NewTempName(char letter) {
   uint32_t n = letter == 'W' ? ++tempCounterW_ : ++tempCounter_;
   std::string text = "?_" + std::to_string(n);

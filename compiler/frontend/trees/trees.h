@@ -96,7 +96,10 @@ class TreeBuilder {
   int CodeNodesSinceFlush() const { return sinceFlush_; }
 
   // ---- temporaries and pools ----
-  void ResetTempCursor() { tempCursor_ = 0; }
+  // Temporaries are taken in stack order: a statement's go back when it
+  // ends, for the statements after it to take again.
+  int TempCursor() const { return tempCursor_; }
+  void SetTempCursor(int cursor) { tempCursor_ = cursor; }
   IdentRecord *AllocTemp(int32_t size, TypeRecord *type);
   uint32_t StringConstLabel(InternedName text);
   uint32_t FloatConstLabel(long double value);
