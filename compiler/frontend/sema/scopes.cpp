@@ -15,7 +15,9 @@ bool IsMemberKind(const IdentRecord *id) {
 }
 
 bool IsPrivateForeign(const IdentRecord *id) {
-  if (id->UnitNo == 0 || !IsMemberKind(id) || !id->ClassInfo) return false;
+  // A member of a unit read ahead (UnitNo 0, its cache slot in UnitRef)
+  // is foreign too.
+  if ((id->UnitNo == 0 && id->UnitRef == 0) || !IsMemberKind(id) || !id->ClassInfo) return false;
   return (static_cast<const MemberInfo *>(id->ClassInfo)->Visibility & 0x02) != 0;
 }
 
