@@ -35,13 +35,12 @@ const CodeNode *CharOfPart(const CodeNode *part) {
   return IsLeaf(c) && c->Type && c->Type->Kind == tyChar ? c : nullptr;
 }
 
-// A variable whose storage another name may share.
-bool MayAlias(const IdentRecord *v) {
+}  // namespace
+
+bool MayShareStorage(const IdentRecord *v) {
   return IsAbsoluteVar(v) || v->ProcFlags == pmVar || v->ProcFlags == pmConst || !v->Type ||
          v->Type->Kind == tyInternal;
 }
-
-}  // namespace
 
 // S := S + X1 + ... + Xn for a ShortString variable S appends each part to
 // S itself, instead of copying S into a temporary, joining there and
@@ -71,7 +70,7 @@ bool CodeGenerator::AppendInPlace(CodeNode *node) {
     // storage would be read after the first parts changed it.
     bool variable = IsVariableCode(leaf->Code);
     if (variable && IsAbsoluteVar(leaf->Info.ident)) return false;
-    if (parts.size() > 1 && variable && (leaf->Info.ident == v || MayAlias(leaf->Info.ident))) return false;
+    if (parts.size() > 1 && variable && (leaf->Info.ident == v || MayShareStorage(leaf->Info.ident))) return false;
   }
   for (CodeNode *p : parts) {
     if (const CodeNode *c = CharOfPart(p)) {
