@@ -32,17 +32,6 @@ void CodeGenerator::GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecor
 
 namespace {
 
-// A call of anything but a standard function, which changes no variable.
-bool CallsRoutine(const CodeNode *n, int depth = 0) {
-  if (!n || depth > 64) return n != nullptr;
-  int32_t c = n->Code;
-  if (c == tkFunction || c == tkProcedureId || c == tkFunctionId || c == tkStdProc || c == tkConstructor ||
-      c == tkDestructor || c == tkInherited || (c >= tkObjectProcedure && c <= tkClassFunction))
-    return true;
-  if (c == tkStringText || c == tkConstant) return false;
-  return CallsRoutine(n->Left, depth + 1) || CallsRoutine(n->Right, depth + 1);
-}
-
 bool IsPlainLeaf(const CodeNode *n) {
   return n && !n->Left && !n->Right &&
          (n->Code == tkStringText || n->Code == tkConstant || (IsVariableCode(n->Code) && n->Info.ident));
@@ -59,6 +48,16 @@ const CodeNode *DirectPartSource(const CodeNode *part) {
 }
 
 }  // namespace
+
+bool CallsRoutine(const CodeNode *n, int depth) {
+  if (!n || depth > 64) return n != nullptr;
+  int32_t c = n->Code;
+  if (c == tkFunction || c == tkProcedureId || c == tkFunctionId || c == tkStdProc || c == tkConstructor ||
+      c == tkDestructor || c == tkInherited || (c >= tkObjectProcedure && c <= tkClassFunction))
+    return true;
+  if (c == tkStringText || c == tkConstant) return false;
+  return CallsRoutine(n->Left, depth + 1) || CallsRoutine(n->Right, depth + 1);
+}
 
 // S := S + X1 + ... + Xn for an AnsiString variable S appends each part to
 // S through the run-time, which grows S's block where it lies when S is

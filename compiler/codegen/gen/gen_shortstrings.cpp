@@ -29,10 +29,10 @@ bool IsLeaf(const CodeNode *n) {
 }
 
 // The Char of a part of a join: a Char constant, or a Char variable the
-// front end put into a string temporary.
-const CodeNode *CharOfPart(const CodeNode *part) {
+// front end put into a string temporary (any Char expression when `any`).
+const CodeNode *CharOfPart(const CodeNode *part, bool any = false) {
   const CodeNode *c = part && part->Code == tkTempStringAssign ? part->Right : part;
-  return IsLeaf(c) && c->Type && c->Type->Kind == tyChar ? c : nullptr;
+  return c && (any || IsLeaf(c)) && c->Type && c->Type->Kind == tyChar ? c : nullptr;
 }
 
 }  // namespace
@@ -47,8 +47,10 @@ bool MayShareStorage(const IdentRecord *v) {
 // copying the sum back: a Char inline, anything else with one !STRADD
 // (which cuts at 255, so only into a String of 255).  Parts are leaves (a
 // temporary made of a leaf counts as one) and call nothing; with several
-// parts none may read S, which the earlier parts have changed.  Answers
-// false, generating nothing, for any other form.
+// parts none may read S, which the earlier parts have changed.  A single
+// Char part may be any expression that calls no routine: its value is in
+// a register before S changes.  Answers false, generating nothing, for any
+// other form.
 bool CodeGenerator::AppendInPlace(CodeNode *node) {
   CodeNode *target = node->Left, *sum = node->Right;
   if (!target || !sum || target->Code != tkStringVariable || sum->Code != tkStringAdd) return false;
@@ -62,6 +64,13 @@ bool CodeGenerator::AppendInPlace(CodeNode *node) {
     return false;
   std::reverse(parts.begin(), parts.end());
   bool full = target->Type->Size == 256;
+  bool single = parts.size() == 1;
+  if (single && !CallsRoutine(parts[0])) {
+    if (const CodeNode *c = CharOfPart(parts[0], true)) {
+      AppendChar(target, const_cast<CodeNode *>(c));
+      return true;
+    }
+  }
   for (const CodeNode *p : parts) {
     const CodeNode *c = CharOfPart(p);
     const CodeNode *leaf = c ? c : (p && p->Code == tkTempStringAssign ? p->Right : p);
