@@ -4,10 +4,10 @@
   os2only: the Win32 run-time starts no threads yet
 }
 { Four threads at once take one shared AnsiString as a function result,
-  join it with a literal and with itself, compare it, append to copies of
-  it in place and build strings of their own a piece at a time: each text
-  is right, the shared string is never changed, its count ends where it
-  began and no block is left over. }
+  join it with a literal and with itself, compare it, empty copies of it,
+  append to copies of it in place and build strings of their own a piece
+  at a time: each text is right, the shared string is never changed, its
+  count ends where it began and no block is left over. }
 PROGRAM AnsiThreadsJoin;
 VAR
   G: AnsiString;
@@ -48,6 +48,8 @@ begin
     Check(M = 'shared textshared text');
     M := G + 'y';
     Check((M = 'shared texty') and (G = 'shared text'));
+    L := G;
+    L := '';
     L := G;
     L := L + 'z';
     L := L + Shared;

@@ -61,6 +61,7 @@ constexpr RuntimeEntry kContract[] = {
     {"SYSTEM.!ASSIGNPCHAR2STR", rkRoutine, "(source PChar, destination ShortString address, maxlen)", true, rNone, true},
     {"SYSTEM.!ASSIGNSTR2PCHAR", rkRoutine, "(source ShortString address, destination buffer address, maxlen)", true, rNone, true},
     {"SYSTEM.!FREEANSI", rkRoutine, "(address of an AnsiString variable)", true, rNone, true},
+    {"SYSTEM.!ANSIRELEASE", rkRoutine, "(address of an AnsiString variable emptied by an assignment)", true, rNone, true},
     {"SYSTEM.!FREEANSISTR", rkRoutine, "argument in ESI (not on the stack): the address of an AnsiString variable", false, rNone, true},
     {"SYSTEM.!DECANSI", rkRoutine, "(address of an AnsiString variable, a function's result buffer)", false, rNone, true},
     {"SYSTEM.!NEWANSISTR", rkRoutine, "(source ShortString address (also an AnsiString literal), address of the destination AnsiString variable or dword)", true, rNone, true},
