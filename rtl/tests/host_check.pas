@@ -69,6 +69,11 @@ begin
   Result := Value div 10;
 end;
 
+function DivHundred(Value: LongWord): LongWord;
+begin
+  Result := Value div 100;
+end;
+
 function Min(A, B: LongWord): LongWord;
 begin
   if A < B then Result := A else Result := B;
@@ -582,7 +587,22 @@ begin
 end;
 
 procedure CheckTexts;
+var
+  V: LongWord;
+  Ok: Boolean;
 begin
+  { Every digit count, each side of each power of ten. }
+  Ok := True;
+  V := 1;
+  while V <= 1000000000 do begin
+    if (DecimalText(V - 1, False) <> IntToStr(V - 1)) or (DecimalText(V, False) <> IntToStr(V)) or
+      (DecimalText(V + 1, False) <> IntToStr(V + 1)) or (SignedText(-LongInt(V)) <> IntToStr(-Int64(V))) then
+      Ok := False;
+    V := V * 10;
+  end;
+  for V := 0 to 100000 do
+    if DecimalText(V * 7919, True) <> '-' + IntToStr(Int64(V) * 7919) then Ok := False;
+  Check(Ok, 'decimal texts of every length');
   Check(SignedText(-2147483647 - 1) = '-2147483648', 'lowest LongInt');
   Check(DecimalText(4294967295, False) = '4294967295', 'highest LongWord');
   Check(PadLeft('abc', 5) = '  abc', 'padded to the width');
