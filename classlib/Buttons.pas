@@ -78,6 +78,37 @@ type
     property Default: Boolean read FDEFAULT write SetDefault;
     property ModalResult: TCommand read FMODALRESULT write FMODALRESULT;
     property Command: TCommand read FCommand write FCommand;
+    property Align;
+    property Color;
+    property PenColor;
+    property DragCursor;
+    property DragMode;
+    property Enabled;
+    property Font;
+    property ParentColor;
+    property ParentPenColor;
+    property ParentFont;
+    property ParentShowHint;
+    property PopupMenu;
+    property ShowHint;
+    property TabOrder;
+    property TabStop;
+    property Visible;
+    property ZOrder;
+    property OnCanDrag;
+    property OnDragDrop;
+    property OnDragOver;
+    property OnEndDrag;
+    property OnEnter;
+    property OnExit;
+    property OnFontChange;
+    property OnKeyPress;
+    property OnMouseDown;
+    property OnMouseMove;
+    property OnMouseUp;
+    property OnScan;
+    property OnSetupShow;
+    property OnStartDrag;
   end;
 
   TBitBtn = class(TButton)
@@ -174,6 +205,12 @@ type
 { The glyph of a predefined kind, loaded on first use and shared; nil for
   bkCustom. }
 function GetStockGlyph(Kind: TBitBtnKind): TBitmap;
+{$IFDEF OLDBUILD}
+{ A check box owned by Parent, placed, captioned, a tab stop with its
+  hint, and inserted into Parent (which makes it Parent's child). }
+function InsertCheckBox(Parent: TControl; ALeft, ABottom, AWidth, AHeight: LongInt;
+  const ACaption, AHint: String): TCheckBox;
+{$ENDIF}
 
 implementation
 

@@ -57,6 +57,36 @@ type
     property ProgressString: LongInt read FProgressString write SetProgressString;
     property Position: LongInt read FPosition write SetPosition;
     property OnChange: TNotifyEvent read FOnChange write FOnChange;
+    property Align;
+    property Color;
+    property PenColor;
+    property DragCursor;
+    property DragMode;
+    property Enabled;
+    property Font;
+    property ParentColor;
+    property ParentPenColor;
+    property ParentFont;
+    property ParentShowHint;
+    property ShowHint;
+    property TabOrder;
+    property TabStop;
+    property Visible;
+    property ZOrder;
+    property OnCanDrag;
+    property OnDragDrop;
+    property OnDragOver;
+    property OnEndDrag;
+    property OnEnter;
+    property OnExit;
+    property OnFontChange;
+    property OnMouseClick;
+    property OnMouseDblClick;
+    property OnMouseDown;
+    property OnMouseMove;
+    property OnMouseUp;
+    property OnSetupShow;
+    property OnStartDrag;
   end;
 
 { The percentage of Position between Min and Max, 0 to 100. }

@@ -11,7 +11,13 @@
     the canvas class of the framework keeps its slots.
   - SETBEVELWIDTH and SETBORDERWIDTH store a negative value as 0.
   - A panel's band wider than one pel is filled as two polygons drawn in
-    the band's colours (pen and area). }
+    the band's colours (pen and area).
+  - An image being designed without a picture asks the designer's editor
+    of bitmaps for one once, when it is first shown.  The editor fails
+    when none is registered (answer 3) or when it leaves no bitmap with
+    pels in the picture variable; the image then has no picture.  An
+    editor that puts another bitmap into the variable leaves the one it
+    replaced to the image, which frees it. }
 unit ExtCtrls;
 
 interface
@@ -38,7 +44,9 @@ type
     procedure ReadUFDResource(const ResourceName: String; Data: Pointer; DataLength: LongInt); override;
     function WriteUFDResource(ResourceStream: TStream): Boolean; override;
     procedure MouseDown(Button: TMouseButton; Shift: TShiftState; X, Y: LongInt); override;
+    procedure SetupShow; override;
     procedure Redraw(const Rect: TRect); override;
+    procedure AskForPicture;
     function GetBitmap: TBitmap;
     procedure SetBitmap(Value: TBitmap);
     procedure SetStretch(Value: Boolean);
@@ -48,6 +56,32 @@ type
     property Center: Boolean read FCenter write SetCenter;
     property Picture: TBitmap read GetBitmap write SetBitmap;
     property Stretch: Boolean read FStretch write SetStretch;
+    property Align;
+    property Color;
+    property PenColor;
+    property DragCursor;
+    property DragMode;
+    property Enabled;
+    property Font;
+    property ParentColor;
+    property ParentPenColor;
+    property ParentFont;
+    property ParentShowHint;
+    property PopupMenu;
+    property ShowHint;
+    property Visible;
+    property ZOrder;
+    property OnMouseClick;
+    property OnMouseDblClick;
+    property OnMouseDown;
+    property OnMouseMove;
+    property OnMouseUp;
+    property OnCanDrag;
+    property OnDragDrop;
+    property OnDragOver;
+    property OnEndDrag;
+    property OnStartDrag;
+    property OnSetupShow;
   end;
 
   { A decorative 3-D line, box or frame. }
@@ -66,6 +100,18 @@ type
     property OnCommand;
     property OnResize;
     property OnSetupShow;
+    property Align;
+    property Color;
+    property PenColor;
+    property Enabled;
+    property Font;
+    property ParentColor;
+    property ParentPenColor;
+    property ParentFont;
+    property ParentShowHint;
+    property ShowHint;
+    property Visible;
+    property ZOrder;
   end;
 
   { A container with an optional border, outer and inner bevels and a
@@ -104,6 +150,36 @@ type
     property OnClick: TNotifyEvent read FOnClick write FOnClick;
     property OnPaint;
     property OnCommand;
+    property Align;
+    property Color;
+    property PenColor;
+    property DragCursor;
+    property DragMode;
+    property Enabled;
+    property Font;
+    property ParentColor;
+    property ParentPenColor;
+    property ParentFont;
+    property ParentShowHint;
+    property PopupMenu;
+    property ShowHint;
+    property TabOrder;
+    property TabStop;
+    property Visible;
+    property ZOrder;
+    property OnMouseClick;
+    property OnMouseDblClick;
+    property OnMouseDown;
+    property OnMouseMove;
+    property OnMouseUp;
+    property OnCanDrag;
+    property OnDragDrop;
+    property OnDragOver;
+    property OnEndDrag;
+    property OnStartDrag;
+    property OnEnter;
+    property OnExit;
+    property OnSetupShow;
   end;
 
 procedure OffsetRect(var R: TRect; DX, DY: LongInt);
@@ -303,6 +379,39 @@ procedure TImage.SetCenter(Value: Boolean);
 begin
   FCenter := Value;
   Invalidate;
+end;
+
+const
+  StateLoadedFromForm = $10;
+  NoEditorAnswer = 3;
+
+procedure TImage.AskForPicture;
+var
+  Obj: TObject;
+  Answer: LongInt;
+  Old: TBitmap;
+begin
+  FNEEDBITMAP := False;
+  Old := GetBitmap;
+  Obj := Old;
+  Answer := CallClassPropertyEditor(@Obj);
+  if Obj <> Old then Old.Free;
+  if (Obj <> nil) and not (Obj is TBitmap) then Obj := nil;
+  FBITMAP := TBitmap(Obj);
+  if (Answer = NoEditorAnswer) or (FBITMAP = nil) or FBITMAP.Empty then begin
+    FBITMAP.Free;
+    FBITMAP := nil;
+    Exit;
+  end;
+  FBITMAP.FComponentState := FBITMAP.FComponentState or StateSubObject;
+  SetWindowPos(Left, Bottom, FBITMAP.GetWidth, FBITMAP.GetHeight);
+end;
+
+procedure TImage.SetupShow;
+begin
+  if GetDesigning and ((FComponentState and (StateLoadedFromForm or StateSubObject)) = 0) and FNEEDBITMAP and
+    ((FBITMAP = nil) or FBITMAP.Empty) then AskForPicture;
+  inherited SetupShow;
 end;
 
 procedure TImage.MouseDown(Button: TMouseButton; Shift: TShiftState; X, Y: LongInt);

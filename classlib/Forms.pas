@@ -1118,6 +1118,7 @@ type
     FClientConversations: TList;
     destructor Destroy; override;
     procedure SetupComponent; override;
+    procedure TerminateConversations;
   end;
 
   TIdleEvent = procedure(Sender: TObject; var Done: Boolean) of object;
@@ -1309,6 +1310,9 @@ implementation
 {$I FormsFontRes.inc}
 {$I FormsUfd.inc}
 {$I FormsSetup.inc}
+{$IFDEF OLDBUILD}
+{$I FormsToolBar.inc}
+{$ENDIF}
 {$I FormsFrame.inc}
 {$I FormsForm.inc}
 {$I FormsShortCut.inc}

@@ -16,7 +16,7 @@ unit StdCtrls;
 
 interface
 
-uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, ExtCtrls;
+uses SysUtils, Classes, ApiUnit1, ApiUnit10, StringUnit, Forms, ExtCtrls;
 
 const
   MsgMemoIndexError = 65174;
@@ -95,6 +95,38 @@ type
     property TextExtension: String read GetExtension write SetExtension;
     property Unreadable: Boolean read FUnreadable write SetUnreadable;
     property OnChange: TNotifyEvent read FOnChange write FOnChange;
+    property OnKeyPress;
+    property OnScan;
+    property Align;
+    property Color;
+    property PenColor;
+    property DragCursor;
+    property DragMode;
+    property Enabled;
+    property Font;
+    property ParentColor;
+    property ParentPenColor;
+    property ParentFont;
+    property ParentShowHint;
+    property PopupMenu;
+    property ShowHint;
+    property TabOrder;
+    property TabStop;
+    property Visible;
+    property ZOrder;
+    property OnMouseClick;
+    property OnMouseDblClick;
+    property OnMouseDown;
+    property OnMouseMove;
+    property OnMouseUp;
+    property OnCanDrag;
+    property OnDragDrop;
+    property OnDragOver;
+    property OnEndDrag;
+    property OnStartDrag;
+    property OnEnter;
+    property OnExit;
+    property OnSetupShow;
   end;
 
   { A caption drawn by the control. }
@@ -132,6 +164,35 @@ type
     property ShowAccelChar: Boolean read FSHOWACCELCHAR write SetAccelChar;
     property WordWrap: Boolean read FWORDWRAP write SetWordWrap;
     property OnClick: TNotifyEvent read FOnClick write FOnClick;
+    property OnCommand;
+    property Align;
+    property Color;
+    property PenColor;
+    property DragCursor;
+    property DragMode;
+    property Enabled;
+    property Font;
+    property ParentColor;
+    property ParentPenColor;
+    property ParentFont;
+    property ParentShowHint;
+    property PopupMenu;
+    property ShowHint;
+    property Visible;
+    property ZOrder;
+    property OnMouseClick;
+    property OnMouseDblClick;
+    property OnMouseDown;
+    property OnMouseMove;
+    property OnMouseUp;
+    property OnCanDrag;
+    property OnDragDrop;
+    property OnDragOver;
+    property OnEndDrag;
+    property OnStartDrag;
+    property OnEnter;
+    property OnExit;
+    property OnSetupShow;
   end;
 
   { An etched frame with its caption set into the top edge. }
@@ -147,6 +208,37 @@ type
   published
     property Caption;
     property OnClick: TNotifyEvent read FOnClick write FOnClick;
+    property OnCommand;
+    property Align;
+    property Color;
+    property PenColor;
+    property DragCursor;
+    property DragMode;
+    property Enabled;
+    property Font;
+    property ParentColor;
+    property ParentPenColor;
+    property ParentFont;
+    property ParentShowHint;
+    property PopupMenu;
+    property ShowHint;
+    property TabOrder;
+    property TabStop;
+    property Visible;
+    property ZOrder;
+    property OnMouseClick;
+    property OnMouseDblClick;
+    property OnMouseDown;
+    property OnMouseMove;
+    property OnMouseUp;
+    property OnCanDrag;
+    property OnDragDrop;
+    property OnDragOver;
+    property OnEndDrag;
+    property OnStartDrag;
+    property OnEnter;
+    property OnExit;
+    property OnSetupShow;
   end;
 
   EMemoIndexError = class(Exception);
@@ -210,6 +302,38 @@ type
     property WantTabs: Boolean read FWantTabs write SetWantTabs;
     property WordWrap: Boolean read FWordWrap write SetWordWrap;
     property OnChange: TNotifyEvent read FOnChange write FOnChange;
+    property OnKeyPress;
+    property OnScan;
+    property Align;
+    property Color;
+    property PenColor;
+    property DragCursor;
+    property DragMode;
+    property Enabled;
+    property Font;
+    property ParentColor;
+    property ParentPenColor;
+    property ParentFont;
+    property ParentShowHint;
+    property PopupMenu;
+    property ShowHint;
+    property TabOrder;
+    property TabStop;
+    property Visible;
+    property ZOrder;
+    property OnCanDrag;
+    property OnDragDrop;
+    property OnDragOver;
+    property OnEndDrag;
+    property OnEnter;
+    property OnExit;
+    property OnMouseClick;
+    property OnMouseDblClick;
+    property OnMouseDown;
+    property OnMouseMove;
+    property OnMouseUp;
+    property OnSetupShow;
+    property OnStartDrag;
   end;
 
 function InsertLabel(Parent: TControl; ALeft, ABottom, AWidth, AHeight: LongInt; const ACaption: String): TLabel;

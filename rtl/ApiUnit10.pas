@@ -580,6 +580,9 @@ function WinTerminate(AnchorBlock: LongWord): LongWord; APIENTRY;
 function WinCreateMsgQueue(AnchorBlock, QueueSize: LongWord): LongWord; APIENTRY;
 function WinDestroyMsgQueue(Queue: LongWord): LongWord; APIENTRY;
 function WinQueryAnchorBlock(Window: LongWord): LongWord; APIENTRY;
+{ Upper-cases Text in place by the code page and country given (0: the
+  current ones). }
+function WinUpper(AnchorBlock, CodePage, Country: LongWord; Text: PChar): LongWord; APIENTRY;
 function WinQueryActiveWindow(Desktop: LongWord): LongWord; APIENTRY;
 function WinMessageBox(Parent, Owner: LongWord; Text, Caption: PChar; Id, Style: LongWord): LongWord; APIENTRY;
 function WinQuerySysValue(Desktop, Index: LongWord): LongInt; APIENTRY;
@@ -763,6 +766,8 @@ function WinTerminate(AnchorBlock: LongWord): LongWord; APIENTRY; external 'PMWI
 function WinCreateMsgQueue(AnchorBlock, QueueSize: LongWord): LongWord; APIENTRY; external 'PMWIN' index 716;
 function WinDestroyMsgQueue(Queue: LongWord): LongWord; APIENTRY; external 'PMWIN' index 726;
 function WinQueryAnchorBlock(Window: LongWord): LongWord; APIENTRY; external 'PMWIN' index 800;
+function WinUpper(AnchorBlock, CodePage, Country: LongWord; Text: PChar): LongWord; APIENTRY;
+  external 'PMWIN' index 893;
 function WinQueryActiveWindow(Desktop: LongWord): LongWord; APIENTRY; external 'PMWIN' index 799;
 function WinMessageBox(Parent, Owner: LongWord; Text, Caption: PChar; Id, Style: LongWord): LongWord; APIENTRY;
   external 'PMWIN' index 789;
