@@ -9,6 +9,7 @@
 #include "driver/compile_loop.h"
 #include "driver/link_unit_source.h"
 #include "driver/options.h"
+#include "support/dir_listing.h"
 #include "support/hostpath.h"
 #include "units/unit_search.h"
 #include "tvdll20.h"
@@ -75,6 +76,8 @@ void Invoke(const InvokeParamRecord *params, InvokeResultRecord *result) {
   std::memcpy(&ctx->params, params, sizeof ctx->params);
   std::memset(ctx->params.UFDDir, 0, sizeof ctx->params.UFDDir);
   CompileLoopState loop;
+  // Directory listings live for one call: files changed between calls are seen.
+  hostpath::DirListingScope listings;
   // Unit information lives for one call; the unit cache across calls.
   unit::ProcessUnitState().BeginCall();
   ForgetLinkSections();

@@ -1,6 +1,5 @@
 #include "support/hostpath.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,36 +9,15 @@
 #include <cstring>
 #include <vector>
 
+#include "support/dir_listing.h"
+
 namespace tv::hostpath {
 
 namespace {
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 bool IsKind(const std::string &path, bool wantDir) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return false;
   return wantDir ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
-}
-
-// The entry of `dir` whose name matches `name` without regard to case.
-std::optional<std::string> MatchEntry(const std::string &dir, std::string_view name) {
-  DIR *d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return std::nullopt;
-  std::optional<std::string> found;
-  while (dirent *e = readdir(d)) {
-    if (EqualNoCase(e->d_name, name)) {
-      found = e->d_name;
-      break;
-    }
-  }
-  closedir(d);
-  return found;
 }
 
 std::optional<std::string> Find(std::string_view rawPath, bool wantDir) {
@@ -60,7 +38,7 @@ std::optional<std::string> Find(std::string_view rawPath, bool wantDir) {
       if (part == "." || part == ".." || stat(exact.c_str(), &st) == 0) {
         built = exact;
       } else {
-        auto entry = MatchEntry(built, part);
+        auto entry = detail::MatchEntry(built, part);
         if (!entry) return std::nullopt;
         built += *entry;
       }
@@ -200,6 +178,7 @@ bool WriteFileAtomic(const std::string &path, const void *data, size_t size) {
   if (close(fd) != 0) ok = false;
   if (ok && rename(temp.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) unlink(temp.c_str());
+  if (ok) detail::NoteWritten(path);
   return ok;
 }
 

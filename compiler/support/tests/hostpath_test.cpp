@@ -4,7 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
 
+#include "support/dir_listing.h"
 #include "support/hostpath.h"
 
 namespace tv::hostpath {
@@ -101,6 +105,65 @@ TEST_F(HostFiles, AtomicWriteReplacesWhole) {
   EXPECT_FALSE(WriteFileAtomic((dir / "nodir" / "x").string(), "abc", 3));
   EXPECT_TRUE(ModificationTime(path).has_value());
   EXPECT_FALSE(ModificationTime((dir / "none").string()).has_value());
+}
+
+// Within one call the directories' listings are kept: the same answers as
+// reading the directory each time, the exact spelling still first.
+TEST_F(HostFiles, ListingsKeptForACallGiveTheScanAnswers) {
+  std::string base = dir.string();
+  std::ofstream(dir / "Sub" / "Only.Tvu") << "z";
+  std::filesystem::create_directories(dir / "Sub" / "Deeper");
+  std::ofstream(dir / "Sub" / "Deeper" / "Inner.Inc") << "w";
+  const std::string queries[] = {
+      base + "/Sub/mixed.pas", base + "/Sub/Mixed.Pas", base + "/SUB/MIXED.PAS", base + "/sub/ONLY.TVU",
+      base + "/Sub/only.tvu", base + "/Sub/none.pas", base + "/SUB/DEEPER/INNER.INC", base + "/sub/deeper",
+  };
+  std::vector<std::optional<std::string>> scanned;
+  for (const std::string &q : queries) scanned.push_back(FindFile(q));
+  EXPECT_EQ(scanned[0], base + "/Sub/mixed.pas");
+  EXPECT_EQ(scanned[1], base + "/Sub/Mixed.Pas");
+  EXPECT_EQ(scanned[3], base + "/Sub/Only.Tvu");
+  EXPECT_EQ(scanned[6], base + "/Sub/Deeper/Inner.Inc");
+  EXPECT_FALSE(scanned[5]);
+  EXPECT_FALSE(scanned[7]);  // a directory
+  DirListingScope call;
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < std::size(queries); ++i) EXPECT_EQ(FindFile(queries[i]), scanned[i]) << queries[i];
+  EXPECT_EQ(FindDirectory(base + "/SUB/deeper"), base + "/Sub/Deeper");
+}
+
+// A file the compiler writes during a call is found by the rest of the
+// call under any spelling of its name and of its directory, though the
+// directory was read before the file was there.
+TEST_F(HostFiles, ListingsSeeTheCompilersOwnWrites) {
+  std::string sub = (dir / "Sub").string();
+  std::filesystem::create_symlink(dir / "Sub", dir / "Link");
+  {
+    DirListingScope call;
+    EXPECT_FALSE(FindFile(sub + "/UNITA.TVU"));
+    EXPECT_FALSE(FindFile(dir.string() + "/Link/UNITA.TVU"));
+    ASSERT_TRUE(WriteFileAtomic(sub + "/./UnitA.Tvu", "u", 1));
+    EXPECT_EQ(FindFile(sub + "/UNITA.TVU"), sub + "/UnitA.Tvu");
+    EXPECT_EQ(FindFile(dir.string() + "/link/unita.tvu"), dir.string() + "/Link/UnitA.Tvu");
+    // A second spelling beside the first: the answer a fresh scan gives.
+    ASSERT_TRUE(WriteFileAtomic(sub + "/UNITA.tvu", "v", 1));
+    std::optional<std::string> cached = FindFile(sub + "/unita.TVU");
+    std::optional<std::string> scanned;
+    std::thread([&] { scanned = FindFile(sub + "/unita.TVU"); }).join();  // no listings on another thread
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached, scanned);
+    // A name removed during the call (an output dropped after a failed
+    // write) gives way to the spelling that is left.
+    std::filesystem::remove(*cached);
+    std::string left = *cached == sub + "/UnitA.Tvu" ? sub + "/UNITA.tvu" : sub + "/UnitA.Tvu";
+    EXPECT_EQ(FindFile(sub + "/unita.TVU"), left);
+    std::filesystem::remove(left);
+    EXPECT_FALSE(FindFile(sub + "/unita.TVU"));
+  }
+  // The next call reads the directories again and sees what others wrote.
+  std::ofstream(dir / "Sub" / "Other.Tvu") << "o";
+  DirListingScope next;
+  EXPECT_EQ(FindFile(sub + "/OTHER.TVU"), sub + "/Other.Tvu");
 }
 
 }  // namespace
