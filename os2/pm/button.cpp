@@ -144,10 +144,14 @@ bool Inside(uint32_t hwnd, uint32_t mp1) {
 }
 
 void Paint(uint32_t hwnd) {
-  Painting p(hwnd);
-  if (!p.hps()) return;
   uint32_t style = StyleOf(hwnd);
   uint32_t kind = style & BS_PRIMARYSTYLES;
+  // Check boxes and radio buttons draw their text beside the mark in the
+  // window's presentation font, the font the program sized them for; the
+  // mark keeps the size of the cell.
+  bool marked = kind != BS_PUSHBUTTON && kind != BS_USERBUTTON;
+  Painting p(hwnd, marked ? PaintFont::Presentation : PaintFont::Cell);
+  if (!p.hps()) return;
   if (kind == BS_USERBUTTON) {
     UserPaint(hwnd, p.hps(), 0);
     return;
@@ -350,6 +354,7 @@ PMPROC uint32_t ButtonWndProc(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint32_
     }
     case WM_SETFOCUS: Repaint(hwnd); return 0;
     case WM_ENABLE: Repaint(hwnd); return 0;
+    case WM_PRESPARAMCHANGED: Repaint(hwnd); return 0;
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_MATCHMNEMONIC: {
       char m = Mnemonic(TextOf(hwnd));
