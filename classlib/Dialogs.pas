@@ -9,6 +9,9 @@
   - The box grows to hold its last button: the button that first passes
     the screen's width less 200 pels ends the row, and the box is made
     wide enough for it.
+  - The message's lines are counted on the label's canvas, broken as the
+    label breaks them: the box is laid out before it shows, while the
+    label's own count is still that of its last drawing.
   - The three icons (bitmaps 25515 to 25517) are the unit's own
     pictures (DialogIcons.rc), which it binds into every program that
     uses it: a question mark, an exclamation mark, an "i". }
