@@ -232,7 +232,7 @@ Ink TextInk(int32_t x, int32_t y, int32_t cx, int32_t cy) {
 // Check boxes and radio buttons draw their text in the presentation font
 // (their own or their owner's, also when it comes after they show),
 // beside the mark and centred in height, so a caption sized for that font
-// is not cut; without one, in the cell.
+// is not cut; without one, in the cell.  The mnemonic is underlined.
 TEST_F(Drawing, MarkedButtonsDrawTheirTextInThePresentationFont) {
   constexpr int32_t kX = 100, kY = 400, kCx = 124, kCy = 20, kTextLeft = 18;
   const char *text = "~Binaries (3MB)";
@@ -261,13 +261,15 @@ TEST_F(Drawing, MarkedButtonsDrawTheirTextInThePresentationFont) {
     }
     WinUpdateWindow(b);
     // What the caption takes in that font: the space of the button has it.
-    int32_t width = 8 * 14, height = 16;
+    int32_t width = 8 * 14, height = 16, mnemonicWidth = 8;
     if (c.font) {
       uint32_t hps = WinGetPS(b);
       POINTL box[gpi::TXTBOX_COUNT];
       ASSERT_EQ(GpiQueryTextBox(hps, 14, text + 1, gpi::TXTBOX_COUNT, box), 1u);
       width = box[gpi::TXTBOX_CONCAT].x;
       height = box[gpi::TXTBOX_TOPLEFT].y - box[gpi::TXTBOX_BOTTOMLEFT].y;
+      ASSERT_EQ(GpiQueryTextBox(hps, 1, text + 1, gpi::TXTBOX_COUNT, box), 1u);
+      mnemonicWidth = box[gpi::TXTBOX_CONCAT].x;
       WinReleasePS(hps);
     }
     Ink ink = TextInk(kX, kY, kCx, kCy);
@@ -284,6 +286,16 @@ TEST_F(Drawing, MarkedButtonsDrawTheirTextInThePresentationFont) {
     int32_t textBottom = (kCy - height) / 2;
     EXPECT_GE(ink.bottom, textBottom - 1) << "centred in height";
     EXPECT_LE(ink.top, textBottom + height);
+    // The mnemonic's underline: one row of ink across the whole advance of
+    // the "B" (the glyph alone leaves its spacing column blank).
+    int underlines = 0;
+    for (int32_t dy = 0; dy < kCy; ++dy) {
+      bool full = true;
+      for (int32_t dx = kTextLeft; dx < kTextLeft + mnemonicWidth; ++dx)
+        full = full && ScreenPel(kX + dx, kY + dy) == SysColor(SYSCLR_MENUTEXT);
+      underlines += full;
+    }
+    EXPECT_EQ(underlines, 1) << "the mnemonic character is underlined once";
     WinDestroyWindow(b);
     WinDestroyWindow(owner);
   }
