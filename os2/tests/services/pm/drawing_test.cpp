@@ -301,6 +301,35 @@ TEST_F(Drawing, MarkedButtonsDrawTheirTextInThePresentationFont) {
   }
 }
 
+// The marks: a check box's is square, a radio button's round (its
+// corners show the background); both are framed and filled when checked.
+TEST_F(Drawing, CheckBoxMarksAreSquareAndRadioButtonMarksRound) {
+  constexpr int32_t kX = 100, kY = 300, kBox = 12, kMarkLeft = 2, kMarkBottom = (20 - kBox) / 2;
+  struct Case {
+    uint32_t style;
+    bool round;
+  } cases[] = {{1, false} /* BS_CHECKBOX */, {3, true} /* BS_RADIOBUTTON */, {4, true} /* BS_AUTORADIOBUTTON */};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.style);
+    uint32_t b = WinCreateWindow(HWND_DESKTOP, WC_BUTTON, Ptr("x"), c.style | WS_VISIBLE, kX, kY, 80, 20, 0, HWND_TOP,
+                                 9, 0, 0);
+    ASSERT_NE(b, 0u);
+    WinSendMsg(b, 0x125, 1, 0);  // BM_SETCHECK
+    WinUpdateWindow(b);
+    auto at = [&](int32_t dx, int32_t dy) { return ScreenPel(kX + kMarkLeft + dx, kY + kMarkBottom + dy); };
+    uint32_t frame = SysColor(SYSCLR_BUTTONDARK), back = SysColor(SYSCLR_DIALOGBACKGROUND);
+    EXPECT_EQ(at(0, 0), c.round ? back : frame) << "lower left corner";
+    EXPECT_EQ(at(kBox - 1, kBox - 1), c.round ? back : frame) << "upper right corner";
+    EXPECT_EQ(at(0, kBox / 2), frame) << "the middle of the left edge";
+    EXPECT_EQ(at(kBox / 2, kBox - 1), frame) << "the middle of the top edge";
+    EXPECT_EQ(at(kBox / 2, kBox / 2), SysColor(SYSCLR_MENUTEXT)) << "checked";
+    WinSendMsg(b, 0x125, 0, 0);
+    WinUpdateWindow(b);
+    EXPECT_EQ(at(kBox / 2, kBox / 2), SysColor(SYSCLR_ENTRYFIELD)) << "unchecked";
+    WinDestroyWindow(b);
+  }
+}
+
 // A picture file read back: width, height and the pels top row first.
 struct Picture {
   uint32_t width = 0, height = 0;
