@@ -312,6 +312,7 @@ class CodeGenerator : public CodeGenHandover {
   void CaseTableCluster(CaseState &st, size_t k, int32_t b, int32_t a);
   void CaseCompare(const CaseState &st, int64_t value);
   uint32_t MainLocals();
+  void ClearKeptMainStrings();
   void FinalizationPrologue();
   void AsmStat(CodeNode *node);
   // -- floating-point loads and stores (gen_float.cpp)
@@ -414,6 +415,8 @@ class CodeGenerator : public CodeGenHandover {
   void ConcatStart(OperandRecord &temp, CodeNode *charItem);
   // -- AnsiString joins, comparisons, private copies (gen_ansistrings.cpp)
   void GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecord &out);
+  bool AppendAnsiInPlace(CodeNode *node);
+  void AppendAnsiPart(CodeNode *target, CodeNode *part);
   void PushAnsiTemporary(OperandRecord &op, int32_t kind, RegNo slot);
   void GenAnsiCompare(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk);
   void GenAnsiCopyClear(CodeNode *node, OperandRecord &out);
@@ -456,6 +459,8 @@ class CodeGenerator : public CodeGenHandover {
   void GenTemporaryIndex(CodeNode *node, CodeNode *temp, OperandRecord &out);
   void FreeAnsiTemporary(CodeNode *temp);
   void NoteCastTemporary(const CodeNode *cast);
+  CodeNode *KeptCastSlot(const CodeNode *cast);
+  void KeepCastString(CodeNode *slot, OperandRecord &value);
   void ReleaseConstructorStrings(size_t mark);
   void FreeCastTemporaries();
   void GenRangeCheck(CodeNode *node, OperandRecord &out);
