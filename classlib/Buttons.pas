@@ -205,6 +205,12 @@ type
 { The glyph of a predefined kind, loaded on first use and shared; nil for
   bkCustom. }
 function GetStockGlyph(Kind: TBitBtnKind): TBitmap;
+{$IFDEF OLDBUILD}
+{ A check box owned by Parent, placed, captioned, a tab stop with its
+  hint, and inserted into Parent (which makes it Parent's child). }
+function InsertCheckBox(Parent: TControl; ALeft, ABottom, AWidth, AHeight: LongInt;
+  const ACaption, AHint: String): TCheckBox;
+{$ENDIF}
 
 implementation
 

@@ -209,8 +209,6 @@ var
   P: TPoint;
 begin
   if FCanvas = nil then Exit;
-  { The hands are cut out of a clip region, which must exist first. }
-  if FCanvas.FCLIPRGN = 0 then FCanvas.SetClipRect(Rect);
   FCanvas.Pen.SetColor(FHourColor);
   DrawHand(HandHour, HourHand);
   FCanvas.Pen.SetColor(FMinuteColor);

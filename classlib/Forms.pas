@@ -1310,6 +1310,9 @@ implementation
 {$I FormsFontRes.inc}
 {$I FormsUfd.inc}
 {$I FormsSetup.inc}
+{$IFDEF OLDBUILD}
+{$I FormsToolBar.inc}
+{$ENDIF}
 {$I FormsFrame.inc}
 {$I FormsForm.inc}
 {$I FormsShortCut.inc}

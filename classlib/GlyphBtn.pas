@@ -14,6 +14,12 @@ uses SysUtils, Classes, Forms, Graphics, Buttons;
 
 type
   TGlyphButton = class(TQuickButton)
+  private
+    { Shown as GlyphOff and CaptionOff; the designer does not offer the
+      bit button's own names (nor its kinds). }
+    property Glyph;
+    property Kind;
+    property Caption;
   public
     FGlyphOn: TBitmap;
     FCaptionOn: PString;
@@ -47,6 +53,11 @@ type
   end;
 
   TOnOffSwitch = class(TGlyphButton)
+  private
+    { The switch's two pictures and its drawing are fixed by the unit. }
+    property GlyphOn;
+    property GlyphOff;
+    property AllowDrawDown;
   public
     procedure SetupComponent; override;
     procedure ReadUFDResource(const ResourceName: String; Data: Pointer; DataLength: LongInt); override;

@@ -63,6 +63,9 @@ type
   end;
 
   TBalloonHint = class(TCustomHint)
+  private
+    { The balloon sets the application's hint style itself. }
+    property Origin;
   public
     FBalloonShape: TBalloonShape;
     procedure SetupComponent; override;

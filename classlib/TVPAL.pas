@@ -8,6 +8,10 @@
   starts. }
 library TVPAL;
 
+{ The run-time's start-up gets the heap setting 8388608 and a stack of
+  65535 bytes; the library is a Presentation Manager module (-T1). }
+{$M 65535,8388608}
+
 uses SysUtils, Classes, Forms, Graphics, Buttons, SqlCli, DBBase, Grids, Calendar, Clocks, Gradient, GlyphBtn, Seven,
   Hints, XPLORBtn;
 

@@ -10,6 +10,26 @@ uses SysUtils, Classes, Forms, Graphics, Buttons;
 
 type
   TExplorerButton = class(TQuickButton)
+  protected
+    { A flat picture button: none of the push button's captions, fonts,
+      colours, layout or keyboard settings are offered in the designer. }
+    property Cancel;
+    property Caption;
+    property Default;
+    property Font;
+    property Kind;
+    property Layout;
+    property Margin;
+    property ParentFont;
+    property ParentPenColor;
+    property PenColor;
+    property Spacing;
+    property TabOrder;
+    property TabStop;
+    property ZOrder;
+    property OnFontChange;
+    property OnKeyPress;
+    property OnScan;
   public
     Highlighted: Boolean;
     HoverTimer: TTimer;

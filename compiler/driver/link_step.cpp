@@ -108,8 +108,24 @@ unit::LinkSection ModuleLink::UnitSection(debug::DebugRecorder *recorder) {
   if (withDebug) debugPart = link::UnitDebugPart((recorder ? *recorder : debug_).Finish());
   std::vector<std::vector<uint8_t>> resourceFiles;
   if (resources_) resourceFiles = StoredResourceFiles(*resources_, ctx_.fileSettings.target == Target::Win32);
-  return link::BuildUnitLinkSection(as_.Symbols(), as_.Streams().code, as_.Streams().codeOffset, linker_, as_,
-                                    withDebug ? &debugPart : nullptr, std::move(resourceFiles));
+  unit::LinkSectionData data = link::UnitLinkSection(as_.Symbols(), as_.Streams().code, as_.Streams().codeOffset,
+                                                     linker_, as_, withDebug ? &debugPart : nullptr,
+                                                     std::move(resourceFiles));
+  AddComponentRegistrations(data);
+  return link::BuildUnitLinkSection(data, as_);
+}
+
+// What the development environment reads of a unit: the components its
+// EXPORTS put on the palette (the last exported first, each with its page)
+// and whether it exports experts.  A published class name keeps the
+// letter case of its declaration.
+void ModuleLink::AddComponentRegistrations(unit::LinkSectionData &data) const {
+  data.expert = module_.expertsExported;
+  for (auto c = module_.components.rbegin(); c != module_.components.rend(); ++c) {
+    const IdentRecord *cls = c->classIdent;
+    bool declared = (cls->Flags & kIdentPublished) && cls->MixedName;
+    data.registrations.push_back({std::string(NameText(declared ? cls->MixedName : cls->Name)), c->page});
+  }
 }
 
 }  // namespace tv

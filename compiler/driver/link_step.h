@@ -56,6 +56,7 @@ class ModuleLink {
 
  private:
   std::vector<link::LinkExport> Exports() const;
+  void AddComponentRegistrations(unit::LinkSectionData &data) const;
   void BindResources(link::ExecutableInputs &in);
   std::vector<int32_t> RecordedStarts(const debug::DebugModuleRecords &records) const;
   void SetRecordedStarts(debug::LinkedModule &module, const debug::DebugModuleRecords &records,

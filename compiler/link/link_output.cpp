@@ -93,9 +93,13 @@ unit::LinkSection BuildUnitLinkSection(const SymbolTables &tables, const MemoryP
                                        const Linker &linker, AsmErrorSink &errors,
                                        const std::vector<uint8_t> *debugPart,
                                        std::vector<std::vector<uint8_t>> resourceFiles) {
+  return BuildUnitLinkSection(UnitLinkSection(tables, code, codeSize, linker, errors, debugPart, std::move(resourceFiles)),
+                              errors);
+}
+
+unit::LinkSection BuildUnitLinkSection(const unit::LinkSectionData &data, AsmErrorSink &errors) {
   try {
-    return unit::BuildLinkSection(
-        UnitLinkSection(tables, code, codeSize, linker, errors, debugPart, std::move(resourceFiles)));
+    return unit::BuildLinkSection(data);
   } catch (const unit::LinkFormatLimit &e) {
     errors.AsmError(kAsmBadOperands, e.what());
   }

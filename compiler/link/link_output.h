@@ -29,6 +29,9 @@ unit::LinkSection BuildUnitLinkSection(const SymbolTables &tables, const MemoryP
                                        const Linker &linker, AsmErrorSink &errors,
                                        const std::vector<uint8_t> *debugPart = nullptr,
                                        std::vector<std::vector<uint8_t>> resourceFiles = {});
+// The same for a section filled in by the caller (the unit's component
+// registrations added to what UnitLinkSection gave).
+unit::LinkSection BuildUnitLinkSection(const unit::LinkSectionData &data, AsmErrorSink &errors);
 
 // What the executable writers need besides the linked image.
 struct ExecutableInputs {

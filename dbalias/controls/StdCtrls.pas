@@ -9,7 +9,10 @@
   StdCtrlsEdit.inc, the combo box assembled from an edit, a list and a
   small button in StdCtrlsCombo.inc, and the file, directory and drive
   lists in StdCtrlsFiles.inc, the button-page notebook in
-  StdCtrlsNoteBook.inc.
+  StdCtrlsNoteBook.inc.  The label and the group box are the class
+  library's own (StdCtrlsLabel.inc, compiled here for this build), and
+  StdCtrlsInsert.inc holds the routines that build controls at run time
+  for the dialogs.
 
   What this unit decides itself:
   - An item's text is read into a buffer of its own of 256 bytes, asking
@@ -26,7 +29,7 @@ unit StdCtrls;
 
 interface
 
-uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, Graphics, Buttons;
+uses SysUtils, Classes, ApiUnit1, ApiUnit10, Forms, Graphics, Buttons, ExtCtrls;
 
 const
   LM_QUERYITEMCOUNT = $160;
@@ -185,6 +188,8 @@ type
 
 {$I StdCtrlsEditDecl.inc}
 {$I StdCtrlsNoteBookDecl.inc}
+{$I StdCtrlsLabelDecl.inc}
+{$I StdCtrlsInsertDecl.inc}
 
 implementation
 
@@ -193,5 +198,7 @@ implementation
 {$I StdCtrlsCombo.inc}
 {$I StdCtrlsFiles.inc}
 {$I StdCtrlsNoteBook.inc}
+{$I StdCtrlsLabel.inc}
+{$I StdCtrlsInsert.inc}
 
 end.

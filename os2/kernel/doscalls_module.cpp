@@ -9,6 +9,7 @@
 #include "guest/guestmem.h"
 #include "guest/os2_types.h"
 #include "guest/process.h"
+#include "kernel/os2path.h"
 #include "loader/loader.h"
 
 namespace os2 {
@@ -52,13 +53,16 @@ OS2API uint32_t DosQueryModuleHandle(const char *name, uint32_t *handle) {
 }
 
 OS2API uint32_t DosQueryModuleName(uint32_t handle, uint32_t size, char *buffer) {
-  std::string path;
+  std::string path, host;
   {
     std::lock_guard<std::mutex> guard(ProcessLock());
     ModuleRecord *r = ModuleByHandle(handle);
     if (!r) return ERROR_INVALID_HANDLE;
-    path = r->path[0] ? Os2PathOfHostFile(r->path) : r->name;
+    host = r->path;
+    path = r->name;
   }
+  // Named by the drive that holds it, outside the process lock.
+  if (!host.empty()) path = path::Os2NameOfHostFile(host);
   if (!buffer || path.size() + 1 > size) return ERROR_BAD_LENGTH;
   return guest::Write(buffer, path.c_str(), path.size() + 1) ? NO_ERROR : ERROR_INVALID_ADDRESS;
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -61,23 +62,30 @@ std::vector<std::string> SplitHost(const std::string &rel) {
   return out;
 }
 
-// The drive whose root holds the host's working directory becomes current,
-// with that directory as its current directory.
-void AdoptHostDirectory(PathState &s) {
-  char buf[4096];
-  if (!getcwd(buf, sizeof buf)) return;
-  std::string cwd = buf;
+// The drive whose root holds the host path (the longest root wins), or
+// -1; rest is the part of the path below that root.
+int DriveHolding(const PathState &s, const std::string &host, std::string &rest) {
   int best = -1;
   size_t bestLen = 0;
   for (int d = 0; d < 26; ++d) {
     const std::string &r = s.drives[d].root;
     if (r.empty()) continue;
-    bool under = r == "/" || cwd == r || (cwd.compare(0, r.size(), r) == 0 && cwd[r.size()] == '/');
+    bool under = r == "/" || host == r || (host.compare(0, r.size(), r) == 0 && host[r.size()] == '/');
     if (under && (best < 0 || r.size() > bestLen)) best = d, bestLen = r.size();
   }
+  if (best >= 0) rest = s.drives[best].root == "/" ? host.substr(1) : host.substr(bestLen);
+  return best;
+}
+
+// The drive whose root holds the host's working directory becomes current,
+// with that directory as its current directory.
+void AdoptHostDirectory(PathState &s) {
+  char buf[4096];
+  if (!getcwd(buf, sizeof buf)) return;
+  std::string rel;
+  int best = DriveHolding(s, buf, rel);
   if (best < 0) return;
   s.current = best;
-  std::string rel = s.drives[best].root == "/" ? cwd.substr(1) : cwd.substr(bestLen);
   s.drives[best].cwd = SplitHost(rel);
 }
 
@@ -274,6 +282,21 @@ bool IsCurrentDirectory(const std::string &hostPath) {
     if (h == hostPath) return true;
   }
   return false;
+}
+
+std::string Os2NameOfHostFile(const std::string &hostPath) {
+  char full[PATH_MAX];
+  std::string host = realpath(hostPath.c_str(), full) ? full : hostPath;
+  PathState &s = State();
+  std::lock_guard<std::mutex> g(s.lock);
+  EnsureReady(s);
+  std::string rest;
+  int d = DriveHolding(s, host, rest);
+  if (d < 0) d = 2, rest = host;  // no drive holds it: the host's own path on C:
+  std::string name = std::string(1, char('A' + d)) + ":\\";
+  for (char c : rest.substr(rest.find_first_not_of('/') == std::string::npos ? rest.size() : rest.find_first_not_of('/')))
+    name.push_back(c == '/' ? '\\' : c);
+  return name;
 }
 
 bool SetDriveRoot(char letter, const std::string &hostDir) {

@@ -46,6 +46,11 @@ bool IsCurrentDirectory(const std::string &hostPath);
 
 bool SetDriveRoot(char letter, const std::string &hostDir);
 
+// The OS/2 name of a host file: the drive whose root holds it (the most
+// specific mapping), then the rest of the path; the host path itself on
+// C: when no drive holds it.
+std::string Os2NameOfHostFile(const std::string &hostPath);
+
 // The boot drive that DosQuerySysInfo names (1 = A:; C: unless set);
 // SetBootDrive also maps that drive to hostDir.
 int BootDrive();

@@ -18,6 +18,7 @@
 #include "guest/host_gate.h"
 #include "guest/process.h"
 #include "guest/process_info.h"
+#include "kernel/os2path.h"
 #include "kernel/threads.h"
 #include "loader/loaded_module.h"
 #include "loader/loader.h"
@@ -28,7 +29,7 @@ namespace os2 {
 namespace {
 
 std::string CommandLineBlock(const StartRequest &r) {
-  std::string block = Os2PathOfHostFile(r.programPath);
+  std::string block = path::Os2NameOfHostFile(r.programPath);
   block.push_back('\0');
   for (size_t i = 0; i < r.arguments.size(); ++i) {
     if (i) block.push_back(' ');

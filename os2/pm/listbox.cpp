@@ -350,6 +350,11 @@ PMPROC uint32_t ListBoxWndProc(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint32
       return 0;
     }
     case WM_SIZE: PlaceScrollBar(hwnd); return 0;
+    // A list box made at its size gets no WM_SIZE: its scroll bar is
+    // placed when it is shown.
+    case WM_SHOW:
+      if (mp1) PlaceScrollBar(hwnd);
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case LM_QUERYITEMCOUNT: {
       PmLock lock;
       ListState *l = L(hwnd);

@@ -279,6 +279,17 @@ uint32_t PaintPending(uint32_t tid, uint32_t filter) {
   return found;
 }
 
+// True while an ancestor that does not clip its children still has to
+// paint: its painting would cover what the window drew, so the window
+// waits until after it (WinEndPaint's pass, or the queue's paint order).
+static bool AncestorPaintPending(const Window *w) {
+  for (Window *p = Find(w->parent); p && !IsRoot(p); p = Find(p->parent)) {
+    p->update.IntersectWith(p->Bounds());
+    if (!(p->style & WS_CLIPCHILDREN) && !p->update.Empty()) return true;
+  }
+  return false;
+}
+
 void SyncPaint(uint32_t hwnd) {
   Window *w = Find(hwnd);
   if (!w) return;
@@ -294,7 +305,7 @@ void SyncPaint(uint32_t hwnd) {
     stack.insert(stack.end(), c->children.begin(), c->children.end());
   }
   for (uint32_t h : due)
-    if (Window *c = Find(h); c && !c->update.Empty()) Send(h, WM_PAINT, 0, 0);
+    if (Window *c = Find(h); c && !c->update.Empty() && !AncestorPaintPending(c)) Send(h, WM_PAINT, 0, 0);
 }
 
 void ForgetPaint(uint32_t hwnd) {
@@ -437,6 +448,16 @@ OS2API uint32_t WinBeginPaint(uint32_t hwnd, uint32_t hps, RECTL *prcl) {
   if (!w) return 0;
   w->update.IntersectWith(w->Bounds());
   Region update = w->update;
+  // A window that does not clip its children paints over them: those it
+  // covers paint again after it (a child shown after the window was
+  // invalidated, and painted already, would be lost otherwise).
+  if (!(w->style & WS_CLIPCHILDREN))
+    for (uint32_t h : std::vector<uint32_t>(w->children))
+      if (Window *c = Find(h); c && c->Visible())
+        for (const Rect &r : update.Rects()) {
+          Rect part = r.Intersect({c->x, c->y, c->x + c->cx, c->y + c->cy}).Offset(-c->x, -c->y);
+          if (!part.Empty()) InvalidateWindow(h, &part, true);
+        }
   POINTL o = ScreenOrigin(w);
   Region screenUpdate = update;
   screenUpdate.Offset(o.x, o.y);

@@ -69,6 +69,11 @@ begin
   Result := Value div 10;
 end;
 
+function DivHundred(Value: LongWord): LongWord;
+begin
+  Result := Value div 100;
+end;
+
 function Min(A, B: LongWord): LongWord;
 begin
   if A < B then Result := A else Result := B;
@@ -413,6 +418,42 @@ begin
   DosFreeMem(Outside);
 end;
 
+{ Blocks grown where they lie: within their granules, into the free node
+  behind them (all of it included), refused when a block or the segment's
+  end is in the way; the free bytes follow the sizes. }
+procedure CheckGrowInPlace;
+var
+  A, B, C, Big: Pointer;
+  Free0: LongWord;
+begin
+  FreshHeap;
+  GetMem(A, 20);
+  GetMem(B, 20);
+  Free0 := HeapFreeBytes;
+  CheckEqual(GrowMemInPlace(A, 20, 28), 1, 'growth within the granules');
+  CheckEqual(HeapFreeBytes, Free0 - 8, 'free bytes after a growth within the granules');
+  CheckEqual(GrowMemInPlace(A, 28, 29), 0, 'growth refused by the next block');
+  CheckEqual(HeapFreeBytes, Free0 - 8, 'a refusal changes no count');
+  CheckEqual(GrowMemInPlace(B, 20, 500), 1, 'growth into the free node behind');
+  GetMem(C, 4);
+  CheckEqual(Addr(C) - Addr(B), 512, 'the grown block keeps its new granules');
+  FreeMem(B, 500);
+  CheckEqual(GrowMemInPlace(A, 28, 300), 1, 'growth into a released block behind');
+  CheckEqual(GrowMemInPlace(A, 300, 560), 0, 'growth beyond the released block refused');
+  Check(ListsSound, 'lists after growths');
+  FreeMem(A, 300);
+  FreeMem(C, 4);
+  Check(ListsSound, 'lists after releasing grown blocks');
+  CheckEqual(HeapFreeBytes, Free0 + 40, 'free bytes after releasing grown blocks');
+  FreshHeap;
+  GetMem(Big, 100);
+  CheckEqual(GrowMemInPlace(Big, 100, 8156), 1, 'growth to the end of the segment');
+  CheckEqual(GrowMemInPlace(Big, 8156, 8157), 0, 'growth past the segment refused');
+  Check(ListsSound, 'lists after a growth to the end');
+  FreeMem(Big, 8156);
+  CheckEqual(HeapKeptBytes, 8192, 'the emptied segment is kept');
+end;
+
 { Random allocations and releases against a record of what each block
   holds. }
 procedure CheckRandom;
@@ -422,6 +463,7 @@ var
   P: array[0..Slots - 1] of Pointer;
   Size: array[0..Slots - 1] of LongWord;
   I, K, Round: LongInt;
+  Grown: LongWord;
   Ok: Boolean;
 begin
   FreshHeap;
@@ -436,6 +478,12 @@ begin
       for I := 0 to LongInt(Size[K]) - 1 do
         if PByte(P[K])[I] <> 0 then Ok := False;
       FillChar(P[K]^, Size[K], Byte(K));
+    end else if Random(4) = 0 then begin
+      Grown := Size[K] + 1 + LongWord(Random(200));
+      if GrowMemInPlace(P[K], Size[K], Grown) <> 0 then begin
+        FillChar(P[K]^, Grown, Byte(K));
+        Size[K] := Grown;
+      end;
     end else begin
       for I := 0 to LongInt(Size[K]) - 1 do
         if PByte(P[K])[I] <> Byte(K) then Ok := False;
@@ -539,7 +587,22 @@ begin
 end;
 
 procedure CheckTexts;
+var
+  V: LongWord;
+  Ok: Boolean;
 begin
+  { Every digit count, each side of each power of ten. }
+  Ok := True;
+  V := 1;
+  while V <= 1000000000 do begin
+    if (DecimalText(V - 1, False) <> IntToStr(V - 1)) or (DecimalText(V, False) <> IntToStr(V)) or
+      (DecimalText(V + 1, False) <> IntToStr(V + 1)) or (SignedText(-LongInt(V)) <> IntToStr(-Int64(V))) then
+      Ok := False;
+    V := V * 10;
+  end;
+  for V := 0 to 100000 do
+    if DecimalText(V * 7919, True) <> '-' + IntToStr(Int64(V) * 7919) then Ok := False;
+  Check(Ok, 'decimal texts of every length');
   Check(SignedText(-2147483647 - 1) = '-2147483648', 'lowest LongInt');
   Check(DecimalText(4294967295, False) = '4294967295', 'highest LongWord');
   Check(PadLeft('abc', 5) = '  abc', 'padded to the width');
@@ -746,6 +809,7 @@ begin
   CheckLayout;
   CheckKeptSegments;
   CheckFits;
+  CheckGrowInPlace;
   CheckRefusals;
   CheckRandom;
   CheckCommandLine;

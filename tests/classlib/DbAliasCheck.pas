@@ -79,9 +79,9 @@ var
   I: LongInt;
 begin
   Result := '';
-  for I := 0 to Form1.LISTBOX1.Items.Count - 1 do begin
+  for I := 0 to Form1.DBALIAS.DRVALIASES.LISTBOX1.Items.Count - 1 do begin
     if I > 0 then Result := Result + '|';
-    Result := Result + Form1.LISTBOX1.Items.Get(I);
+    Result := Result + Form1.DBALIAS.DRVALIASES.LISTBOX1.Items.Get(I);
   end;
 end;
 

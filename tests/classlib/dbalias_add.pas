@@ -1,7 +1,5 @@
 { EXPECT
   options: -T1 -M
-  forms: DRVU1.UFD dbalias.ufdtypes dbalias.form -30
-  forms: DRVU2.UFD dbalias.ufdtypes dbalias_dialog.form -30
   units: old
   pmscript: dbalias_add.pms
   os2only: the older build is an OS/2 build

@@ -83,9 +83,11 @@ begin
 
   S1 := TOnOffSwitch(Place(TWatch.Create(nil), 10, 30, 42));
   S2 := TOnOffSwitch(Place(TOnOffSwitch.Create(nil), 50, 30, 42));
+  { The switch keeps its glyph button's pictures to itself. }
+  G := S1;
   Say('switch: ' + S1.GetName + ' ' + Num(S1.Width) + ' x ' + Num(S1.Height) + ', pictures ' +
-    Num(S1.GlyphOn.Width) + ' x ' + Num(S1.GlyphOn.Height) + ' and ' + Num(S1.GlyphOff.Width) + ' x ' +
-    Num(S1.GlyphOff.Height) + ', draws down ' + Yes(S1.AllowDrawDown));
+    Num(G.GlyphOn.Width) + ' x ' + Num(G.GlyphOn.Height) + ' and ' + Num(G.GlyphOff.Width) + ' x ' +
+    Num(G.GlyphOff.Height) + ', draws down ' + Yes(G.AllowDrawDown));
   Red := Square(clRed);
   Blue := Square(clBlue);
   G1 := Place(TGlyphButton.Create(nil), 90, 30, 30);
@@ -100,7 +102,7 @@ begin
   ProcessMessages;
   S2.Down := True;
   G2.Down := True;
-  Say('switch set down: latched ' + Yes(S2.FDOWN) + ', drawn down ' + Yes(S2.AllowDrawDown and S2.Down));
+  Say('switch set down: latched ' + Yes(S2.FDOWN) + ', drawn down ' + Yes(TGlyphButton(S2).AllowDrawDown and S2.Down));
   if Painted >= 1 then Say('painted');
   Quit(Parent.Handle);
   RunLoop;

@@ -1,4 +1,5 @@
 { EXPECT
+  options: -T1 -M
   units: old
   os2only: the older build is an OS/2 build
   output: combine <foo.txt> in <C:\T> = <C:\T\foo.txt>
@@ -36,24 +37,25 @@
   drive's root is changed into, and anything else is accepted. }
 program OldFileChoice;
 
-uses SysUtils, Classes, StdDlgs;
+uses SysUtils, Classes, StdDlgs, TestOut;
 
 procedure Combine(const Name, Base: String);
 begin
-  WriteLn('combine <', Name, '> in <', Base, '> = <', CombinePath(Name, Base), '>');
+  Say('combine <' + Name + '> in <' + Base + '> = <' + CombinePath(Name, Base) + '>');
 end;
 
 procedure Typed(const Name: String);
 var
   C: TFileChoice;
+  Head: String;
 begin
   ChooseFileName(Name, 'C:\T', C);
-  Write('typed <', Name, '> in C:\T: ');
+  Head := 'typed <' + Name + '> in C:\T: ';
   case C.Kind of
-    fcStay: WriteLn('stay');
-    fcAccept: WriteLn('accept ', C.FileName);
-    fcChangeDir: WriteLn('change to ', C.Directory);
-    fcNewMask: WriteLn('new mask ', C.Mask, ' in ', C.Directory);
+    fcStay: Say(Head + 'stay');
+    fcAccept: Say(Head + 'accept ' + C.FileName);
+    fcChangeDir: Say(Head + 'change to ' + C.Directory);
+    fcNewMask: Say(Head + 'new mask ' + C.Mask + ' in ' + C.Directory);
   end;
 end;
 

@@ -114,7 +114,8 @@ begin
   S2 := TOnOffSwitch.Create(nil);
   S2.ReadUFDResource('rnBitmap', Red.FBITMAPMEM, Red.FBITMAPMEMLENGTH);
   Say('switch: rnGlyph ' + Yes(Entry('rnGlyph') <> nil) + ', rnGlyphOn ' + Yes(Entry('rnGlyphOn') <> nil) +
-    '; read back with a bitmap: pictures ' + Num(S2.GlyphOn.Width) + ' x ' + Num(S2.GlyphOn.Height) + ' and ' +
-    Num(S2.GlyphOff.Width) + ' x ' + Num(S2.GlyphOff.Height) + Copy(' (write failed)', 1, 15 * Ord(not Ok)));
+    '; read back with a bitmap: pictures ' + Num(TGlyphButton(S2).GlyphOn.Width) + ' x ' +
+    Num(TGlyphButton(S2).GlyphOn.Height) + ' and ' + Num(TGlyphButton(S2).GlyphOff.Width) + ' x ' +
+    Num(TGlyphButton(S2).GlyphOff.Height) + Copy(' (write failed)', 1, 15 * Ord(not Ok)));
   Stream.Free;
 end.

@@ -10,6 +10,15 @@
   output: C:\A\B accepted, made C:\A yes C:\A\B yes
   output: C:\P\ accepted, made C:\P yes
   output: Q:\X accepted: yes
+  output: inside "C:\DISK" "C:\DISK" yes
+  output: inside "c:\disk\" "C:\DISK" yes
+  output: inside "C:\DISK\ULMOR" "C:\DISK\" yes
+  output: inside "C:\DISKS" "C:\DISK" no
+  output: inside "C:\ULMOR" "C:\DISK" no
+  output: inside "D:\DISK" "C:\DISK" no
+  output: inside "A:\ULMOR" "A:\" no
+  output: inside "A:\" "A:\" yes
+  output: inside "C:\DISK" "" no
   output: loaded: 5 pages, page 0 Welcome, "Welcome to the Halvernik Ulmor Version 2.0", next "~Next", previous no
   output: next: page 1 Notes, "Halvernik Ulmor Version 2.0 Installation Notes", next "~Next", previous yes
   output: next: page 2 Setup Type, "Setup type", next "~Next", previous yes
@@ -47,7 +56,9 @@
   a changed target and an unchecked CONFIG.SYS box are taken; Minimum
   ignores the check boxes; Cancel ends the wizard with cmCancel.  Before
   that a table of target directories: the ones refused (each answered
-  in the script) and the levels made for the accepted ones. }
+  in the script) and the levels made for the accepted ones; and a table
+  of targets inside the installer's folder or not (a drive's root holds
+  only itself). }
 program Wizard;
 {$R MAINFRM.UFD}
 
@@ -140,6 +151,17 @@ begin
   Say('Q:\X accepted: ' + Yes(CheckTargetDir('Q:\X')));
 end;
 
+procedure CheckInside;
+const
+  Paths: array[1..9] of String[16] = ('C:\DISK', 'c:\disk\', 'C:\DISK\ULMOR', 'C:\DISKS', 'C:\ULMOR', 'D:\DISK', 'A:\ULMOR', 'A:\', 'C:\DISK');
+  Folders: array[1..9] of String[16] = ('C:\DISK', 'C:\DISK', 'C:\DISK\', 'C:\DISK', 'C:\DISK', 'C:\DISK', 'A:\', 'A:\', '');
+var
+  I: LongInt;
+begin
+  for I := 1 to 9 do
+    Say('inside "' + Paths[I] + '" "' + Folders[I] + '" ' + Yes(PathInside(Paths[I], Folders[I])));
+end;
+
 procedure ShowRun;
 var
   R: TCommand;
@@ -156,6 +178,7 @@ end;
 begin
   Watcher := TWatcher.Create;
   CheckTargets;
+  CheckInside;
   Application := TApplication.Create;
   Application.CreateForm(TInstallForm, InstallForm);
   Say('loaded: ' + Num(InstallForm.Notebook1.Pages.Count) + ' pages, ' + WizardState);

@@ -14,12 +14,13 @@
   output: qwew
   output: hB
   output: recx
+  output: abb abc abcde abcd4
 }
 { S := S + X on a ShortString appends to S itself: Chars, constants,
   other strings, S itself, several parts, a string[5] full or nearly so,
   300 appends cut at 255, a target behind a VAR parameter, a local, a
-  record field, and parts that may share S's storage (Free Pascal's
-  text). }
+  record field, parts that may share S's storage, and a Char expression
+  reading S (Free Pascal's text). }
 program ShortStringsAppend;
 type TRec = record S: String; end;
 var s, t: String; c: Char; s5: String[5]; P: ^String; I: LongInt; R: TRec;
@@ -53,4 +54,8 @@ begin
   Local;
   I := 7; s := 'h'; s := s + Chr(65 + I mod 3); WriteLn(s);
   R.S := 'rec'; R.S := R.S + c; WriteLn(R.S);
+  s := 'ab'; s := s + s[Length(s)]; Write(s);
+  s := 'ab'; s := s + Chr(Ord(s[Length(s)]) + 1); Write(' ', s);
+  s5 := 'abcde'; s5 := s5 + Chr(Ord('0') + Length(s5)); Write(' ', s5);
+  s5 := 'abcd'; s5 := s5 + Chr(Ord('0') + Length(s5)); WriteLn(' ', s5);
 end.

@@ -414,6 +414,8 @@ class CodeGenerator : public CodeGenHandover {
   void ConcatStart(OperandRecord &temp, CodeNode *charItem);
   // -- AnsiString joins, comparisons, private copies (gen_ansistrings.cpp)
   void GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecord &out);
+  bool AppendAnsiInPlace(CodeNode *node);
+  void AppendAnsiPart(CodeNode *target, CodeNode *part);
   void PushAnsiTemporary(OperandRecord &op, int32_t kind, RegNo slot);
   void GenAnsiCompare(OperandRecord &left, OperandRecord &right, int32_t lk, int32_t rk);
   void GenAnsiCopyClear(CodeNode *node, OperandRecord &out);

@@ -3,10 +3,12 @@
 // the string variables; a ShortString or CString meeting an AnsiString in
 // a comparison becomes a temporary AnsiString in a stack slot, which the
 // compare routine consumes.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "codegen/gen/gen.h"
+#include "frontend/sema/scopes.h"
 #include "frontend/sema/types.h"
 
 namespace tv {
@@ -26,6 +28,108 @@ void CodeGenerator::GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecor
   PushAddress(part.Location);
   as_.EmitCallLabelKeep("SYSTEM.!ANSIADD");
   out = dest;
+}
+
+namespace {
+
+bool IsPlainLeaf(const CodeNode *n) {
+  return n && !n->Left && !n->Right &&
+         (n->Code == tkStringText || n->Code == tkConstant || (IsVariableCode(n->Code) && n->Info.ident));
+}
+
+// What a part converted to AnsiString for the join holds, when the
+// run-time can append it as it is.
+const CodeNode *DirectPartSource(const CodeNode *part) {
+  if (!part || part->Code != tkTempStringAssign || !part->Right) return nullptr;
+  const CodeNode *src = part->Right;
+  if (src->Code == tkStringText) return src;
+  int32_t k = src->Type ? src->Type->Kind : -1;
+  return k == tyShortString || k == tyChar || k == tyCString ? src : nullptr;
+}
+
+}  // namespace
+
+bool CallsRoutine(const CodeNode *n, int depth) {
+  if (!n || depth > 64) return n != nullptr;
+  int32_t c = n->Code;
+  if (c == tkFunction || c == tkProcedureId || c == tkFunctionId || c == tkStdProc || c == tkConstructor ||
+      c == tkDestructor || c == tkInherited || (c >= tkObjectProcedure && c <= tkClassFunction))
+    return true;
+  if (c == tkStringText || c == tkConstant) return false;
+  return CallsRoutine(n->Left, depth + 1) || CallsRoutine(n->Right, depth + 1);
+}
+
+// S := S + X1 + ... + Xn for an AnsiString variable S appends each part to
+// S through the run-time, which grows S's block where it lies when S is
+// its only owner: no temporary copy of S, no copy of the sum back.  One
+// part may be any expression that calls no routine (it is made before S
+// changes); with several, each is a leaf that cannot be S or share its
+// storage, since the earlier parts have changed S when it is read.
+bool CodeGenerator::AppendAnsiInPlace(CodeNode *node) {
+  CodeNode *target = node->Left, *sum = node->Right;
+  if (!target || !sum || target->Code != tkAnsiStringVariable || sum->Code != tkStringAdd) return false;
+  const IdentRecord *v = target->Info.ident;
+  if (!v || IsAbsoluteVar(v) || !target->Type || target->Type->Kind != tyAnsiString) return false;
+  std::vector<CodeNode *> parts;
+  CodeNode *n = sum;
+  for (; n && n->Code == tkStringAdd; n = n->Left) parts.push_back(n->Right);
+  if (!n || n->Code != tkTempStringAssign || !n->Right || n->Right->Code != tkAnsiStringVariable ||
+      n->Right->Info.ident != v)
+    return false;
+  std::reverse(parts.begin(), parts.end());
+  for (const CodeNode *p : parts) {
+    if (CallsRoutine(p)) return false;
+    if (parts.size() == 1) continue;
+    const CodeNode *direct = DirectPartSource(p);
+    const CodeNode *leaf = direct ? direct : p;
+    if (!IsPlainLeaf(leaf)) return false;
+    if (!IsVariableCode(leaf->Code)) continue;
+    const IdentRecord *w = leaf->Info.ident;
+    if (w == v || IsAbsoluteVar(w) || MayShareStorage(w) || MayShareStorage(v)) return false;
+  }
+  for (CodeNode *p : parts) AppendAnsiPart(target, p);
+  as_.Registers().ReleaseAllRegs();
+  return true;
+}
+
+// One !ANSIAPPEND... call: a ShortString, PChar or Char part as it is,
+// any other as an AnsiString (a temporary one is consumed).
+void CodeGenerator::AppendAnsiPart(CodeNode *target, CodeNode *part) {
+  const CodeNode *direct = DirectPartSource(part);
+  OperandRecord dest, x;
+  GenLValue1(target, dest);
+  Held h;
+  CodeNode *source = direct ? const_cast<CodeNode *>(direct) : part;
+  Hold(source, dest, h);
+  GenExpression(source, x);
+  if (x.ValueKind == okCondition) ConditionToRegister(x);
+  bool isChar = x.ValueKind == okImmediate || x.ValueKind == okRegister || (x.ValueKind == okMemory && x.ValueSize == 1);
+  if (isChar && x.ValueKind != okImmediate) {
+    if (x.ValueKind == okRegister && RegSize(x.Location.Reg) == 4) x.Location.Reg = ShrinkReg(x.Location.Reg, 1);
+    Widen(x, 4, false);
+  }
+  Restore(dest, h, &x);
+  PushAddressKeep(dest.Location);
+  const char *routine = "SYSTEM.!ANSIAPPEND";
+  if (isChar) {
+    if (x.ValueKind == okImmediate) as_.EmitI(mnPUSH, x.Location.Reg & 0xFF, 4);
+    else as_.EmitR(mnPUSH, RegOf(x));
+    routine = "SYSTEM.!ANSIAPPENDCHAR";
+  } else if (x.ValueKind == okStringConst || x.ValueKind == okShortStringMemory) {
+    PushString(x);
+    routine = "SYSTEM.!ANSIAPPENDSTR";
+  } else if (x.ValueKind == okCStringMemory) {
+    PushAddress(x.Location);
+    routine = "SYSTEM.!ANSIAPPENDPCHAR";
+  } else if (x.ValueKind == okAnsiStringMemory) {
+    PushAddress(x.Location);
+  } else {
+    Internal("GenStrAdd error");
+  }
+  as_.EmitCallLabelKeep(routine);
+  FreeOperand(x);
+  FreeOperand(dest);
+  as_.Registers().ReleaseAllRegs();
 }
 
 // A ShortString (constant or memory) or CString operand as a temporary

@@ -542,7 +542,19 @@ void CodeGenerator::DeliverResult(IdentRecord *routine) {
     as_.EmitCoproM(t->Kind == tyComp || t->Kind == tyCurrency ? mnFILD : mnFLD, op);
     return;
   }
-  as_.EmitRM(mnMOV, rEAX, slot);
+  // A Byte or Word result was stored in its own width: read back as a
+  // dword the load would wait for the store to leave the processor's
+  // store buffer; read in the same width it is forwarded from there.
+  bool narrow = (t->Size == 1 || t->Size == 2) &&
+                (t->Kind == tyBoolean || t->Kind == tyByteBool || t->Kind == tyWordBool || t->Kind == tyChar ||
+                 t->Kind == tyShortInt || t->Kind == tyInteger || t->Kind == tyByte || t->Kind == tyWord ||
+                 t->Kind == tyEnum);
+  if (narrow) {
+    slot.Size = int32_t(t->Size);
+    as_.EmitRM(mnMOVZX, rEAX, slot);
+  } else {
+    as_.EmitRM(mnMOV, rEAX, slot);
+  }
   if (t->Kind == tyAnsiString) {
     as_.EmitR(mnPUSH, rEAX);
     as_.EmitCallLabel("SYSTEM.!DECANSI");

@@ -23,6 +23,17 @@ int32_t FrameOffsetOf(const IdentRecord *v);
 MnemonicId JumpIfTrue(int32_t code);
 MnemonicId JumpIfFalse(int32_t code);
 
+// gen_shortstrings.cpp
+// A variable whose storage another name may share (ABSOLUTE, VAR or
+// CONST parameters, untyped).
+bool MayShareStorage(const IdentRecord *v);
+
+// gen_ansistrings.cpp
+// Whether generating n may call a routine other than a standard function
+// (which changes no variable).
+struct CodeNode;
+bool CallsRoutine(const CodeNode *n, int depth = 0);
+
 // gen_index_offsets.cpp
 // The offset without its constant addend (added to `constant`), when that
 // may be folded into a displacement.

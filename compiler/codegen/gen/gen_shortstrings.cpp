@@ -29,27 +29,28 @@ bool IsLeaf(const CodeNode *n) {
 }
 
 // The Char of a part of a join: a Char constant, or a Char variable the
-// front end put into a string temporary.
-const CodeNode *CharOfPart(const CodeNode *part) {
+// front end put into a string temporary (any Char expression when `any`).
+const CodeNode *CharOfPart(const CodeNode *part, bool any = false) {
   const CodeNode *c = part && part->Code == tkTempStringAssign ? part->Right : part;
-  return IsLeaf(c) && c->Type && c->Type->Kind == tyChar ? c : nullptr;
-}
-
-// A variable whose storage another name may share.
-bool MayAlias(const IdentRecord *v) {
-  return IsAbsoluteVar(v) || v->ProcFlags == pmVar || v->ProcFlags == pmConst || !v->Type ||
-         v->Type->Kind == tyInternal;
+  return c && (any || IsLeaf(c)) && c->Type && c->Type->Kind == tyChar ? c : nullptr;
 }
 
 }  // namespace
+
+bool MayShareStorage(const IdentRecord *v) {
+  return IsAbsoluteVar(v) || v->ProcFlags == pmVar || v->ProcFlags == pmConst || !v->Type ||
+         v->Type->Kind == tyInternal;
+}
 
 // S := S + X1 + ... + Xn for a ShortString variable S appends each part to
 // S itself, instead of copying S into a temporary, joining there and
 // copying the sum back: a Char inline, anything else with one !STRADD
 // (which cuts at 255, so only into a String of 255).  Parts are leaves (a
 // temporary made of a leaf counts as one) and call nothing; with several
-// parts none may read S, which the earlier parts have changed.  Answers
-// false, generating nothing, for any other form.
+// parts none may read S, which the earlier parts have changed.  A single
+// Char part may be any expression that calls no routine: its value is in
+// a register before S changes.  Answers false, generating nothing, for any
+// other form.
 bool CodeGenerator::AppendInPlace(CodeNode *node) {
   CodeNode *target = node->Left, *sum = node->Right;
   if (!target || !sum || target->Code != tkStringVariable || sum->Code != tkStringAdd) return false;
@@ -63,6 +64,13 @@ bool CodeGenerator::AppendInPlace(CodeNode *node) {
     return false;
   std::reverse(parts.begin(), parts.end());
   bool full = target->Type->Size == 256;
+  bool single = parts.size() == 1;
+  if (single && !CallsRoutine(parts[0])) {
+    if (const CodeNode *c = CharOfPart(parts[0], true)) {
+      AppendChar(target, const_cast<CodeNode *>(c));
+      return true;
+    }
+  }
   for (const CodeNode *p : parts) {
     const CodeNode *c = CharOfPart(p);
     const CodeNode *leaf = c ? c : (p && p->Code == tkTempStringAssign ? p->Right : p);
@@ -71,7 +79,7 @@ bool CodeGenerator::AppendInPlace(CodeNode *node) {
     // storage would be read after the first parts changed it.
     bool variable = IsVariableCode(leaf->Code);
     if (variable && IsAbsoluteVar(leaf->Info.ident)) return false;
-    if (parts.size() > 1 && variable && (leaf->Info.ident == v || MayAlias(leaf->Info.ident))) return false;
+    if (parts.size() > 1 && variable && (leaf->Info.ident == v || MayShareStorage(leaf->Info.ident))) return false;
   }
   for (CodeNode *p : parts) {
     if (const CodeNode *c = CharOfPart(p)) {

@@ -117,7 +117,7 @@ void CodeGenerator::StatementCodeError(CodeNode *node) {
 // ---- assignments ---------------------------------------------------------------------
 
 void CodeGenerator::GenAssign(CodeNode *node) {
-  if (AppendInPlace(node)) return;
+  if (AppendInPlace(node) || AppendAnsiInPlace(node)) return;
   DropTargetUse(node->Left);
   OperandRecord source, target;
   GenExpression(node->Right, source);

@@ -73,8 +73,11 @@ void CodeGenerator::Assign_Strings(OperandRecord &dest, OperandRecord &source, b
       d.Size = 4;
       as_.EmitMI(mnMOV, d, 0);
     } else {
+      // The variable lets go of its reference as an owner: a temporary
+      // mark on its block belongs to a temporary elsewhere (another
+      // thread's, say), which !FREEANSI would take for its own.
       PushAddress(d);
-      as_.EmitCallLabelKeep("SYSTEM.!FREEANSI");
+      as_.EmitCallLabelKeep("SYSTEM.!ANSIRELEASE");
     }
     return FreeOperand(dest);
   }

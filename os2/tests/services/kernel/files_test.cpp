@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -86,6 +87,30 @@ TEST_F(DriveD, ExactSpellingWinsOverOtherCase) {
   EXPECT_EQ(path::Resolve("README").lastName, "README");
   EXPECT_EQ(path::Resolve("readme").lastName, "readme");
   EXPECT_EQ(path::Resolve("ReadMe").lastName, "README");  // first in byte order
+}
+
+// A program's own name (its command line, DosQueryModuleName) is spelled
+// with the drive whose root holds the file, the most specific mapping.
+TEST_F(DriveD, HostFilesAreNamedByTheDriveHoldingThem) {
+  ASSERT_EQ(mkdir((root_ + "/DISK").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir((root_ + "/DISK/Sub").c_str(), 0777), 0);
+  MakeFile("DISK/INSTALL.EXE", "x");
+  MakeFile("DISK/Sub/A.EXE", "x");
+  EXPECT_EQ(path::Os2NameOfHostFile(root_ + "/DISK/INSTALL.EXE"), "D:\\DISK\\INSTALL.EXE");
+  EXPECT_EQ(path::Os2NameOfHostFile(root_ + "/DISK/Sub/../INSTALL.EXE"), "D:\\DISK\\INSTALL.EXE");
+  ASSERT_TRUE(path::SetDriveRoot('E', root_ + "/DISK"));
+  EXPECT_EQ(path::Os2NameOfHostFile(root_ + "/DISK/Sub/A.EXE"), "E:\\Sub\\A.EXE");
+  // Drive C: is the host root unless mapped elsewhere.
+  char parent[PATH_MAX];
+  ASSERT_NE(realpath((root_ + "/..").c_str(), parent), nullptr);
+  std::string onC = std::string("C:") + parent;
+  for (char &c : onC) c = c == '/' ? '\\' : c;
+  EXPECT_EQ(path::Os2NameOfHostFile(root_ + "/.."), onC);
+  // Two drives on one folder: the first letter names it.
+  ASSERT_TRUE(path::SetDriveRoot('E', ""));
+  ASSERT_TRUE(path::SetDriveRoot('C', root_));
+  EXPECT_EQ(path::Os2NameOfHostFile(root_ + "/DISK/INSTALL.EXE"), "C:\\DISK\\INSTALL.EXE");
+  EXPECT_EQ(path::Os2NameOfHostFile(root_), "C:\\");
 }
 
 TEST(Wildcards, MatchLikeOs2) {

@@ -106,6 +106,19 @@ TEST_F(Controls, ListBoxSortsSelectsAndSearches) {
   EXPECT_NE(std::find(notes.begin(), notes.end(), 5u), notes.end()) << "LN_ENTER";
 }
 
+TEST_F(Controls, ListBoxMadeAtItsSizePlacesItsScrollBar) {
+  uint32_t lb = Make(WC_LISTBOX, 0, "", 21, 10, 10, 150, 100);
+  ASSERT_NE(lb, 0u);
+  SWP list{}, bar{};
+  WinQueryWindowPos(lb, &list);
+  WinQueryWindowPos(WinQueryWindow(lb, QW_TOP), &bar);
+  int32_t width = WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL);
+  EXPECT_EQ(bar.x, list.cx - width);
+  EXPECT_EQ(bar.y, 0);
+  EXPECT_EQ(bar.cx, width);
+  EXPECT_EQ(bar.cy, list.cy) << "the bar runs the list's whole height";
+}
+
 TEST_F(Controls, ComboBoxCopiesTheListChoiceIntoItsField) {
   uint32_t cb = Make(WC_COMBOBOX, 2, "", 30, 300, 100, 150, 120);  // CBS_DROPDOWN
   ASSERT_NE(cb, 0u);

@@ -166,5 +166,35 @@ TEST_F(Position, InvalidRegionsGivePaintAfterPostedMessages) {
   WinDestroyWindow(w);
 }
 
+// A child shown and painted while its parent still has to paint: a parent
+// that does not clip its children paints over it, so the child paints
+// again after the parent; one that clips them leaves it alone.
+TEST_F(Position, ParentPaintingOverAChildGivesTheChildItsTurnAgain) {
+  for (uint32_t clip : {0u, uint32_t(WS_CLIPCHILDREN)}) {
+    uint32_t parent = MakeWindow(HWND_DESKTOP, 0, 0, 200, 200, WS_VISIBLE | clip);
+    uint32_t child = MakeWindow(parent, 20, 20, 50, 50);
+    SetAnswer([&](uint32_t hwnd, uint32_t msg, uint32_t, uint32_t, uint32_t *r) {
+      if (msg != WM_PAINT) return false;
+      WinEndPaint(WinBeginPaint(hwnd, 0, nullptr));
+      *r = 0;
+      return true;
+    });
+    Drain();
+    WinInvalidateRect(parent, nullptr, 0);
+    Log().clear();
+    WinShowWindow(child, 1);
+    WinUpdateWindow(child);
+    Drain();
+    std::vector<uint32_t> order;
+    for (const Received &m : Log())
+      if (m.msg == WM_PAINT) order.push_back(m.hwnd);
+    std::vector<uint32_t> want = clip ? std::vector<uint32_t>{child, parent}
+                                      : std::vector<uint32_t>{child, parent, child};
+    EXPECT_EQ(order, want) << (clip ? "clipping parent" : "parent without WS_CLIPCHILDREN");
+    SetAnswer(nullptr);
+    WinDestroyWindow(parent);
+  }
+}
+
 }  // namespace
 }  // namespace os2::pm::test

@@ -1,6 +1,7 @@
 { Unit DrvU2: the alias tool's new-alias dialog.  OK ends it only when
   both the alias name and the driver are given; the duplicate check and
-  the storing are the caller's.  Its boxes go the tool's one way, Report. }
+  the storing are the caller's.  "~Locate" picks the driver library with
+  the file-open dialog.  Its boxes go the tool's one way, Report. }
 unit DrvU2;
 
 { Event handlers take parameters they need not use. }
@@ -8,14 +9,16 @@ unit DrvU2;
 
 interface
 
-uses SysUtils, Classes, Forms, Buttons, StdCtrls, AliasFile;
+uses SysUtils, Classes, Forms, Buttons, StdCtrls, StdDlgs, AliasFile;
 
 type
   TNewDrvAlias = class(TForm)
   public
     constructor Create(AOwner: TComponent); override;
   published
+    LABEL1: TLabel;
     ALIASNAME: TEdit;
+    LABEL2: TLabel;
     DRVDLL: TEdit;
     OKBTN: TBitBtn;
     CANCELBTN: TBitBtn;
@@ -32,15 +35,27 @@ implementation
 constructor TNewDrvAlias.Create(AOwner: TComponent);
 begin
   inherited Create(AOwner);
+  SetColor(clDlgWindow);
+  BorderStyle := fbsDialog;
   OKBTN.OnClick := BITBTN1ONCLICK;
   CANCELBTN.OnClick := BITBTN2ONCLICK;
   BITBTN3.OnClick := LOCATEDRIVER;
 end;
 
-{ Picking the driver with a file dialog is not offered yet: the driver is
-  typed. }
+{ The driver library as the file dialog names it, with its folder; a
+  cancelled dialog leaves the field. }
 procedure TNewDrvAlias.LOCATEDRIVER(Sender: TObject);
+var
+  Dialog: TFileOpenDialog;
 begin
+  Dialog := TFileOpenDialog.Create(nil);
+  try
+    Dialog.AddFileType('*.DLL', 'DLL files');
+    Dialog.Wildcards := '*.DLL';
+    if Dialog.Execute then DRVDLL.Text := Dialog.FileName;
+  finally
+    Dialog.Free;
+  end;
 end;
 
 procedure TNewDrvAlias.BITBTN2ONCLICK(Sender: TObject);
@@ -59,5 +74,5 @@ begin
 end;
 
 initialization
-  RegisterClasses([TNewDrvAlias, TEdit, TBitBtn]);
+  RegisterClasses([TNewDrvAlias, TLabel, TEdit, TBitBtn]);
 end.
