@@ -52,11 +52,8 @@ std::string AsmNames::Spelled(const IdentRecord *id) {
 }
 
 std::string AsmNames::UnitNameOf(const IdentRecord *id) const {
-  if (id->UnitNo == 0) return scope_.module;
-  for (ScopeRecord *s = scope_.symbols.Top(); s; s = s->Outer)
-    for (IdentRecord *e = s->Table ? s->Table->FirstDecl() : nullptr; e; e = e->NextDecl)
-      if (e->Kind == tkUnitId && e->UnitNo == id->UnitNo) return std::string(NameText(e->Name));
-  return scope_.module;
+  std::string name = scope_.symbols.DeclaringUnitName(id);
+  return name.empty() ? scope_.module : name;
 }
 
 // A nested routine's label carries its serial number, as its procedure

@@ -47,6 +47,7 @@ class PoolReader {
       : cache_(cache), slot_(slot), s_(setup), sym_(setup.symbols), heap_(setup.symbols.Heap()),
         readAhead_(readAhead), unit_(cache.Slot(slot)) {
     BuildPredefined();
+    if (readAhead_) sym_.NoteReadAheadUnit(uint8_t(slot_), unit_.name);
     names_.reserve(unit_.namePool.size() / 8);
     unit_.typeIdents.reserve(unit_.typePool.size() / 16);
   }
@@ -352,6 +353,7 @@ class PoolReader {
     f->Serial = sym_.NextSerial();
     f->SavedKind = kNoSavedKind;
     f->UnitNo = readAhead_ ? 0 : s_.unitNo;
+    f->UnitRef = readAhead_ ? uint8_t(slot_) : 0;
     f->ProcFlags = pmField;
     f->Aux = typeIdent;
     if (published == 2 || s_.debugNames) f->MixedName = written;
@@ -597,6 +599,7 @@ void PoolReader::ReadMethod(ByteReader &r, uint8_t code, IdentRecord *cls, TypeR
   m->Serial = sym_.NextSerial();
   m->SavedKind = kNoSavedKind;
   m->UnitNo = readAhead_ ? 0 : s_.unitNo;
+  m->UnitRef = readAhead_ ? uint8_t(slot_) : 0;
   m->Level = 2;
   m->Owner = cls;
   int32_t ownerSerial = int32_t(r.U32());
@@ -643,6 +646,7 @@ void PoolReader::ReadProperty(ByteReader &r, IdentRecord *cls, TypeRecord *t) {
   p->Serial = sym_.NextSerial();
   p->SavedKind = kNoSavedKind;
   p->UnitNo = readAhead_ ? 0 : s_.unitNo;
+  p->UnitRef = readAhead_ ? uint8_t(slot_) : 0;
   p->Level = 2;
   p->Owner = cls;
   p->Aux = type;

@@ -11,7 +11,7 @@ NEEDS = {'with': ['records'], 'sets': ['enums', 'chars']}
 FOCI = ('all',) + ALL_FEATURES
 
 # Constructs the check profile leaves out, each until the fault it meets is mended.
-CHECK_AVOID = ('temporaries',)
+CHECK_AVOID = ()
 
 
 # Constructs the generator itself leaves out (no rewrite rule): for-late (a FOR limit that reads

@@ -312,6 +312,7 @@ class CodeGenerator : public CodeGenHandover {
   void CaseTableCluster(CaseState &st, size_t k, int32_t b, int32_t a);
   void CaseCompare(const CaseState &st, int64_t value);
   uint32_t MainLocals();
+  void ClearKeptMainStrings();
   void FinalizationPrologue();
   void AsmStat(CodeNode *node);
   // -- floating-point loads and stores (gen_float.cpp)
@@ -458,6 +459,8 @@ class CodeGenerator : public CodeGenHandover {
   void GenTemporaryIndex(CodeNode *node, CodeNode *temp, OperandRecord &out);
   void FreeAnsiTemporary(CodeNode *temp);
   void NoteCastTemporary(const CodeNode *cast);
+  CodeNode *KeptCastSlot(const CodeNode *cast);
+  void KeepCastString(CodeNode *slot, OperandRecord &value);
   void ReleaseConstructorStrings(size_t mark);
   void FreeCastTemporaries();
   void GenRangeCheck(CodeNode *node, OperandRecord &out);

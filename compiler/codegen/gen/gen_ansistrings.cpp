@@ -216,6 +216,24 @@ void CodeGenerator::NoteCastTemporary(const CodeNode *cast) {
   if (CodeNode *temp = AnsiTemporaryVar(cast->Left)) Proc().castTemporaries.push_back(temp);
 }
 
+// The slot the front end gave a cast of a temporary that may be kept
+// (not an argument of a call statement, which frees it after the call).
+CodeNode *CodeGenerator::KeptCastSlot(const CodeNode *cast) {
+  if (Proc().inCallStatement || !cast->Right || !cast->Type || cast->Type->Kind == tyAnsiString) return nullptr;
+  if (!IsVariableCode(cast->Right->Code) || !AnsiTemporaryVar(cast->Left)) return nullptr;
+  return cast->Right;
+}
+
+// The temporary `value` moves into the kept slot, whose previous string
+// goes; the cast reads the slot.
+void CodeGenerator::KeepCastString(CodeNode *slot, OperandRecord &value) {
+  if (value.ValueKind != okAnsiStringMemory) return;
+  OperandRecord kept;
+  GenLValue1(slot, kept);
+  Assign_Strings(kept, value, false);
+  GenLValue1(slot, value);
+}
+
 void CodeGenerator::FreeCastTemporaries() {
   std::vector<CodeNode *> temps;
   temps.swap(Proc().castTemporaries);

@@ -831,9 +831,11 @@ void CodeGenerator::GenTypeCast(CodeNode *node, OperandRecord &out, Want want) {
   const TypeRecord *t = node->Type;
   const TypeRecord *from = node->Left ? node->Left->Type : nullptr;
   NoteCastTemporary(node);
+  CodeNode *kept = KeptCastSlot(node);
   if (from && IsBooleanKind(from->Kind))
     MaterialiseBoolean(node->Left, out, t && t->Size >= 1 && t->Size <= 4 && t->Size != 3 ? t->Size : 1, want);
   else GenExpression(node->Left, out, want);
+  if (kept) KeepCastString(kept, out);
   if (out.ValueKind == okCondition) ConditionToRegister(out);
   if (!t) return;
   if (IsMemory(out)) {

@@ -385,17 +385,14 @@ void CodeGenerator::AddressThreadVar(const IdentRecord *var, OperandRecord &out)
 }
 
 std::string CodeGenerator::UnitOf(const IdentRecord *id) {
-  if (!id || id->UnitNo == 0) return ModuleName();
+  if (!id || (id->UnitNo == 0 && id->UnitRef == 0) || !module_.symbols) return ModuleName();
+  if (id->UnitNo == 0) {
+    std::string name = module_.symbols->DeclaringUnitName(id);
+    return name.empty() ? ModuleName() : name;
+  }
   if (unitNames_.size() <= id->UnitNo) unitNames_.resize(size_t(id->UnitNo) + 1);
   std::string &name = unitNames_[id->UnitNo];
-  if (name.empty() && module_.symbols) {
-    for (ScopeRecord *s = module_.symbols->Top(); s && name.empty(); s = s->Outer)
-      for (IdentRecord *e = s->Table ? s->Table->FirstDecl() : nullptr; e; e = e->NextDecl)
-        if (e->Kind == tkUnitId && e->UnitNo == id->UnitNo) {
-          name = std::string(NameText(e->Name));
-          break;
-        }
-  }
+  if (name.empty()) name = module_.symbols->DeclaringUnitName(id);
   return name.empty() ? ModuleName() : name;
 }
 

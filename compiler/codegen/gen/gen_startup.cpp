@@ -31,7 +31,8 @@ namespace {
 // The extent of the main body's frame variables: temporaries (no name)
 // and the statement parser's slots (hidden names) are two areas.  The
 // walk keeps its own stack: expression trees can be very deep.
-void Extents(const CodeNode *root, uint32_t &temps, uint32_t &slots, std::vector<const CodeNode *> &stack) {
+void Extents(const CodeNode *root, uint32_t &temps, uint32_t &slots, std::vector<const CodeNode *> &stack,
+             std::vector<int32_t> &kept) {
   stack.clear();
   stack.push_back(root);
   while (!stack.empty()) {
@@ -43,6 +44,9 @@ void Extents(const CodeNode *root, uint32_t &temps, uint32_t &slots, std::vector
         uint32_t end = v->Value + v->Locals.word;
         uint32_t &area = InMainSlots(v) ? slots : temps;
         area = std::max(area, end);
+        if (v->Name && NameText(v->Name) == kKeptMainSlotName &&
+            std::find(kept.begin(), kept.end(), int32_t(v->Value)) == kept.end())
+          kept.push_back(int32_t(v->Value));
       }
     };
     if (IsVariableCode(n->Code) && !n->Left && !n->Right) account(n->Info.ident);
@@ -74,8 +78,9 @@ uint32_t CodeGenerator::MainLocals() {
   uint32_t temps = 0, slots = 0;
   const RoutineTrees t = module_.trees ? module_.trees->Trees() : RoutineTrees{};
   std::vector<const CodeNode *> stack;
+  Proc().mainKept.clear();
   for (const StatementBlock *b = t.Head; b; b = b->Next)
-    for (const CodeNode *s = b->Chain; s; s = s->Next) Extents(s, temps, slots, stack);
+    for (const CodeNode *s = b->Chain; s; s = s->Next) Extents(s, temps, slots, stack, Proc().mainKept);
   temps = (temps + 3) & ~3u;
   slots = (slots + 3) & ~3u;
   Proc().mainTempBase = -int32_t(temps + slots);
@@ -127,6 +132,7 @@ void CodeGenerator::GenProgramStartupImpl(bool finalizationFollows) {
   Proc().scratch = -int32_t(r + 4);
   Proc().registration = -int32_t(r + 48);
   EmitStackAlloc(unit ? r + 4 : r + 48);
+  ClearKeptMainStrings();
   if (win32 && library) as_.EmitS(mnPUSHAD);
   if (!unit) {
     // Always 1: an I/O call compiled under {$I-} clears the flag for its
@@ -350,6 +356,12 @@ void CodeGenerator::GenUnitFinalizationImpl() {
   Proc().finalizationBody = true;
 }
 
+// The frame is not cleared: a string slot that lives across statements
+// must start empty, as the first store releases what it held.
+void CodeGenerator::ClearKeptMainStrings() {
+  for (int32_t at : Proc().mainKept) as_.EmitMI(mnMOV, MemOperand{nullptr, 4, rEBP, Proc().mainTempBase + at}, 0);
+}
+
 void CodeGenerator::FinalizationPrologue() {
   Proc().finalizationBody = false;
   Proc().inMain = true;
@@ -358,6 +370,7 @@ void CodeGenerator::FinalizationPrologue() {
   uint32_t r = MainLocals();
   Proc().scratch = -int32_t(r + 4);
   EmitStackAlloc(r + 4);
+  ClearKeptMainStrings();
   as_.EmitRM(mnMOV, rEAX, Var(heap_.CopyText(ModuleName() + ".!FINALIZEPROC!"), 4));
   as_.EmitMR(mnMOV, Var("SYSTEM.EXITPROC", 4), rEAX);
 }

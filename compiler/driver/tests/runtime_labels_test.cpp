@@ -24,9 +24,8 @@ void Ignore(const char *, const char *, int32_t, int32_t, int32_t) {}
 
 // Labels the contract names for the Win32 target only.
 const std::set<std::string> kWin32Only = {"SYSTEM.NEWEXCEPTIONFILTER", "SYSTEM.RELEASEEXCEPTIONFILTER"};
-// Labels System does not define yet (form data bound from a .DFM file
-// comes with the class library).
-const std::set<std::string> kNotYetDefined = {"SYSTEM.ADDDFMDATA"};
+// Labels System does not define yet.
+const std::set<std::string> kNotYetDefined = {};
 
 struct DefinedNames {
   std::set<std::string> labels;

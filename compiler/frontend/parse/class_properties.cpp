@@ -13,10 +13,12 @@ namespace {
 
 bool IsWord(ModuleEnv &env, const char *word) { return env.tok() == tkName && NameText(env.scanner().CurrentName()) == word; }
 
+// Parameters the compiler adds.  A method read from a unit file names its
+// declared parameters ?A, ?B, ...: those are real ones.
 bool IsHiddenName(const IdentRecord *m, const IdentRecord *v) {
   if (v == m->SelfVar || v == m->ResultVar) return true;
   std::string_view n = NameText(v->Name);
-  return !n.empty() && (n[0] == '!' || n[0] == '?');
+  return !n.empty() && n[0] == '!';
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ bool DesignatorParser::InsideMethodOf(const IdentRecord *cls) const {
 
 void DesignatorParser::CheckVisibility(IdentRecord *member) {
   auto *info = static_cast<MemberInfo *>(member->ClassInfo);
-  if (!info || !info->OwnerType || info->OwnerType->UnitNo == 0) return;
+  if (!info || !info->OwnerType || (info->OwnerType->UnitNo == 0 && info->OwnerType->UnitRef == 0)) return;
   bool privateMember = info->Visibility & 0x2;
   bool protectedMember = info->Visibility & 0x4;
   if (privateMember || (protectedMember && !InsideMethodOf(info->OwnerType)))

@@ -122,6 +122,7 @@ class ExprParser {
   };
 
   ParseNode *ParseSignedFactor();
+  IdentRecord *KeptStringSlot(TypeRecord *type);
   ParseNode *ApplyTermOperator(int32_t op, ParseNode *left, ParseNode *right);
   ParseNode *TermInteger(int32_t op, ParseNode *left, ParseNode *&right, TypeRecord *&result);
   ParseNode *TermSet(ParseNode *left, ParseNode *right);

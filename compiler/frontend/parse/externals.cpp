@@ -141,11 +141,8 @@ void ExternalsParser::ParseImportsSection() {
 // ---- EXPORTS ---------------------------------------------------------------------------
 
 std::string ExternalsParser::UnitNameOf(const IdentRecord *id) {
-  if (id->UnitNo == 0) return env_.st.name;
-  for (ScopeRecord *s = env_.symbols().Top(); s; s = s->Outer)
-    for (IdentRecord *e = s->Table ? s->Table->FirstDecl() : nullptr; e; e = e->NextDecl)
-      if (e->Kind == tkUnitId && e->UnitNo == id->UnitNo) return std::string(NameText(e->Name));
-  return env_.st.name;
+  std::string name = env_.symbols().DeclaringUnitName(id);
+  return name.empty() ? env_.st.name : name;
 }
 
 void ExternalsParser::AddExport(ExportEntry entry) {

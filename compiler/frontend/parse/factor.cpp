@@ -351,9 +351,35 @@ ParseNode *ExprParser::CastOperand(IdentRecord *typeIdent, ParseNode *operand) {
     bool regSizes = (from == 1 || from == 2 || from == 4) && (to == 1 || to == 2 || to == 4);
     if (regSizes && from < to) operand = pc_.sizes.ConvertToSize(to, operand);
   }
-  ParseNode *n = Node(tkTypeCast, operand, nullptr, target);
+  // PChar(A + B): the pointer may be kept beyond the statement, so the
+  // string it points into is kept too, in a slot of its own that the next
+  // run of the cast or the routine's end releases.
+  ParseNode *kept = nullptr;
+  int oc = operand->Code;
+  if (ok == tyAnsiString && tk != tyAnsiString && (oc == tkStringAdd || oc == tkTempStringAssign || oc == tkFunction))
+    kept = pc_.trees.NewVarNode(KeptStringSlot(operand->Type));
+  ParseNode *n = Node(tkTypeCast, operand, kept, target);
   n->Aux = typeIdent;
   return n;
+}
+
+// A routine's slot is a hidden local (cleared in the prologue, released in
+// the epilogue); the main body's lies in its temporary area.
+IdentRecord *ExprParser::KeptStringSlot(TypeRecord *type) {
+  IdentRecord *routine = pc_.trees.Routine();
+  if (!routine || !routine->Locals.table) return pc_.trees.AllocLastingTemp(4, type, pc_.symbols.Intern(kKeptMainSlotName));
+  IdentRecord *v = pc_.symbols.NewIdent(tkVariable, pc_.symbols.NewTempName('K'), type);
+  v->Serial = pc_.symbols.NextSerial();
+  v->SavedKind = kNoSavedKind;
+  v->ProcFlags = pmPlain;
+  v->Flags |= kIdentReferenced;
+  v->Locals.word = 4;
+  routine->Value2 += 4;
+  v->Value = static_cast<uint32_t>(-static_cast<int32_t>(routine->Value2));
+  v->Level = routine->Level + 1;
+  v->Owner = routine;
+  routine->Locals.table->Enter(v);
+  return v;
 }
 
 ParseNode *ExprParser::FactorConstant() {

@@ -31,13 +31,15 @@ void StatementParser::ParseStatement() {
   if (++statementNesting_ > kMaxStatementNesting) env_.Fatal(kErrSyntax, "Statements nested too deeply");
   int outerLine = env_.st.statementLine;
   env_.st.statementLine = env_.pc.scanner.ErrorLine();
+  TreeBuilder &trees = env_.trees();
+  // Temporaries live as long as the statement that made them: those of a
+  // WITH or ON head, taken before the body, stay while the body's come
+  // and go; the statements of a loop body take the same slots in turn.
+  int tempsBefore = trees.TempCursor();
   Dispatch();
   env_.st.statementLine = outerLine;
   --statementNesting_;
-  TreeBuilder &trees = env_.trees();
-  // Temporaries live as long as the outermost statement that made them:
-  // a WITH or ON body still uses those of its head.
-  if (statementNesting_ == 0) trees.ResetTempCursor();
+  trees.SetTempCursor(statementNesting_ == 0 ? 0 : tempsBefore);
   int made = trees.CodeNodesSinceFlush();
   if (made == 0 || made > 80) trees.FlushStatements();
 }

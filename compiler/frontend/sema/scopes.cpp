@@ -15,7 +15,9 @@ bool IsMemberKind(const IdentRecord *id) {
 }
 
 bool IsPrivateForeign(const IdentRecord *id) {
-  if (id->UnitNo == 0 || !IsMemberKind(id) || !id->ClassInfo) return false;
+  // A member of a unit read ahead (UnitNo 0, its cache slot in UnitRef)
+  // is foreign too.
+  if ((id->UnitNo == 0 && id->UnitRef == 0) || !IsMemberKind(id) || !id->ClassInfo) return false;
   return (static_cast<const MemberInfo *>(id->ClassInfo)->Visibility & 0x02) != 0;
 }
 
@@ -259,6 +261,20 @@ IdentRecord *SymbolTable::EnterTemp(InternedName name) {
   id->Value = owner && owner->Level >= 2 ? static_cast<uint32_t>(-static_cast<int32_t>(old) - 4) : old;
   target->Table->Enter(id);
   return id;
+}
+
+void SymbolTable::NoteReadAheadUnit(uint8_t slot, std::string name) {
+  if (readAheadUnits_.size() <= slot) readAheadUnits_.resize(size_t(slot) + 1);
+  readAheadUnits_[slot] = std::move(name);
+}
+
+std::string SymbolTable::DeclaringUnitName(const IdentRecord *id) {
+  if (!id) return {};
+  if (id->UnitNo == 0) return id->UnitRef < readAheadUnits_.size() ? readAheadUnits_[id->UnitRef] : std::string();
+  for (ScopeRecord *s = top_; s; s = s->Outer)
+    for (IdentRecord *e = s->Table ? s->Table->FirstDecl() : nullptr; e; e = e->NextDecl)
+      if (e->Kind == tkUnitId && e->UnitNo == id->UnitNo) return std::string(NameText(e->Name));
+  return {};
 }
 
 InternedName SymbolTable::NewTempName(char letter) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -159,6 +160,13 @@ class SymbolTable {
   // without unit SYSTEM loaded, takes the module's own TObject.
   IdentRecord *FindClassRoot();
   void LinkToScope(IdentRecord *ident);
+  // Types of a unit the file does not name in its USES, read because a
+  // used unit's interface refers to them, carry UnitNo 0 and the unit's
+  // cache slot in UnitRef; their labels need that unit's name.
+  void NoteReadAheadUnit(uint8_t slot, std::string name);
+  // The unit an identifier was declared in, when it is not this file:
+  // from its unit identifier in scope, or from a read-ahead; "" if none.
+  std::string DeclaringUnitName(const IdentRecord *id);
   IdentRecord *FindOperator(uint32_t mask, const TypeRecord *left, const TypeRecord *right);
 
   // The mark the EnterID rules use: identifiers entered by name in the
@@ -184,6 +192,7 @@ class SymbolTable {
   int32_t serial_ = 0;
   uint32_t tempCounter_ = 0;
   uint32_t tempCounterW_ = 0;
+  std::vector<std::string> readAheadUnits_;  // by cache slot
   ScopeTable *foundScope_ = nullptr;
   ScopeIndex index_;
   // What a search through a class and its ancestors found, kept for the

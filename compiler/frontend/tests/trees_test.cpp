@@ -198,11 +198,11 @@ TEST(Trees, TemporariesAreReusedAndTheTableIsBounded) {
   TreeBuilder &t = p->fe->trees;
   IdentRecord *s1 = t.AllocTemp(10, p->fe->std.string);
   EXPECT_EQ(s1->Locals.word, 256u);  // strings take at least 256 bytes
-  t.ResetTempCursor();
+  t.SetTempCursor(0);
   IdentRecord *i1 = t.AllocTemp(4, p->fe->std.longInt);
   EXPECT_EQ(i1->Value, s1->Value);  // the same slot, as a copy with the new type
   EXPECT_EQ(i1->Type, p->fe->std.longInt);
-  t.ResetTempCursor();
+  t.SetTempCursor(0);
   try {
     for (int i = 0; i < 200; ++i) t.AllocTemp(4, p->fe->std.longInt);
     FAIL() << "no limit";

@@ -656,6 +656,20 @@ IdentRecord *TreeBuilder::AllocTemp(int32_t size, TypeRecord *type) {
   return t;
 }
 
+IdentRecord *TreeBuilder::AllocLastingTemp(int32_t size, TypeRecord *type, InternedName name) {
+  size = (size + 3) & ~3;
+  auto *t = heap_.New<IdentRecord>();
+  t->Kind = tkVariable;
+  t->Name = name;
+  t->Type = type;
+  t->SavedKind = kNoSavedKind;
+  t->Locals.word = static_cast<uint32_t>(size);
+  t->Value = globalTempSize_;
+  globalTempSize_ += static_cast<uint32_t>(size);
+  t->Level = 1;
+  return t;
+}
+
 // ---- pools ------------------------------------------------------------------
 
 uint32_t TreeBuilder::StringConstLabel(InternedName text) {

@@ -44,6 +44,9 @@ inline bool IsConstLeaf(const ParseNode *n) {
 int32_t VarNodeCode(const TypeRecord *type);
 bool IsVarNodeCode(int32_t code);
 
+// The name of a main-body slot that AllocLastingTemp made for a string.
+inline constexpr const char *kKeptMainSlotName = "?_KEPT";
+
 class TreeBuilder {
  public:
   static constexpr int kMaxTemporaries = 100;
@@ -56,6 +59,7 @@ class TreeBuilder {
   // The routine being compiled (nil: the main program); temporaries
   // grow its frame.
   void SetRoutine(IdentRecord *routine) { routine_ = routine; }
+  IdentRecord *Routine() const { return routine_; }
   // Numbered labels: the code generator draws from the same counter.
   uint32_t NewLabel() { return ++labelCounter_; }
   uint32_t &LabelCounter() { return labelCounter_; }
@@ -96,8 +100,14 @@ class TreeBuilder {
   int CodeNodesSinceFlush() const { return sinceFlush_; }
 
   // ---- temporaries and pools ----
-  void ResetTempCursor() { tempCursor_ = 0; }
+  // Temporaries are taken in stack order: a statement's go back when it
+  // ends, for the statements after it to take again.
+  int TempCursor() const { return tempCursor_; }
+  void SetTempCursor(int cursor) { tempCursor_ = cursor; }
   IdentRecord *AllocTemp(int32_t size, TypeRecord *type);
+  // A main-body slot no temporary takes again (zero at start): a value
+  // that outlives its statement.
+  IdentRecord *AllocLastingTemp(int32_t size, TypeRecord *type, InternedName name);
   uint32_t StringConstLabel(InternedName text);
   uint32_t FloatConstLabel(long double value);
   uint32_t ConstBlockLabel(const void *data, uint32_t size);
