@@ -9,6 +9,9 @@
   - The box grows to hold its last button: the button that first passes
     the screen's width less 200 pels ends the row, and the box is made
     wide enough for it.
+  - The message's lines are counted on the label's canvas, broken as the
+    label breaks them: the box is laid out before it shows, while the
+    label's own count is still that of its last drawing.
   - The three icons (bitmaps 25515 to 25517) are the unit's own
     pictures (DialogIcons.rc), which it binds into every program that
     uses it: a question mark, an exclamation mark, an "i". }
@@ -73,28 +76,7 @@ var
 
 { ---- TDialog ---------------------------------------------------------------------------------- }
 
-procedure TDialog.SetupComponent;
-begin
-  inherited SetupComponent;
-  SetName('Dialog');
-  SetXAlign(4);
-  SetYAlign(4);
-  SetPenColor(clStaticText);
-  SetColor(clDlgWindow);
-  ParentPenColor := False;
-  ParentColor := False;
-  BorderIcons := [biSystemMenu];
-  BorderStyle := fbsDialog;
-end;
-
-function TDialog.Execute: Boolean;
-var
-  R: TCommand;
-begin
-  R := ShowModal;
-  Result := (R = cmOk) or (R = cmYes);
-  DestroyHandle;
-end;
+{$I DialogsBase.inc}
 
 { ---- TMessageBox ------------------------------------------------------------------------------ }
 
@@ -125,6 +107,62 @@ begin
     3: Result := 25515;
   else
     Result := 25517;
+  end;
+end;
+
+{ The next word of a message as the label breaks it: through the first
+  blank or line feed; True in Forced when a line feed ended it. }
+function TakeWord(var Text: String; var Forced: Boolean): String;
+var
+  Blank, Feed, Split: LongInt;
+begin
+  Blank := Pos(' ', Text);
+  Feed := Pos(#10, Text);
+  Forced := (Feed > 0) and ((Blank = 0) or (Feed < Blank));
+  if Forced then begin
+    Text[Feed] := ' ';
+    Split := Feed;
+  end else Split := Blank;
+  if Split = 0 then Split := Length(Text);
+  Result := Copy(Text, 1, Split);
+  Delete(Text, 1, Split);
+end;
+
+function FitsOn(Canvas: TCanvas; const Text: String; Width: LongInt): Boolean;
+var
+  W, H: LongInt;
+begin
+  Canvas.GetTextExtent(Text, W, H);
+  Result := W <= Width;
+end;
+
+{ The line count of the message label, as TLabel.GetLineCount gives it for
+  a label that shows (one more than the lines drawn).  The box is laid out
+  before it shows, when the label's own count is still that of its last
+  drawing (none), so the lines are counted here on its canvas. }
+function MessageLineCount(Text: TLabel): LongInt;
+var
+  Rest, Line, Word: String;
+  Forced: Boolean;
+begin
+  if (Text.Canvas = nil) or not Text.WordWrap then begin
+    Result := Text.GetLineCount;
+    Exit;
+  end;
+  Result := 1;
+  Rest := NormalizeBreaks(Text.Caption);
+  Line := '';
+  while Rest <> '' do begin
+    Word := TakeWord(Rest, Forced);
+    if not FitsOn(Text.Canvas, Line + Word, Text.Width) then begin
+      Inc(Result);
+      if Line <> '' then Line := Word;
+    end else Line := Line + Word;
+    if Forced and (Line <> '') then begin
+      Inc(Result);
+      Line := '';
+    end;
+    if Rest = '' then Inc(Result);
   end;
 end;
 
@@ -159,7 +197,7 @@ begin
   Text := InsertLabel(Self, L, 60, BoxWidth, 20, FMSG);
   Text.WordWrap := True;
   if Text.Font <> nil then FontHeight := Text.Font.Height else FontHeight := 16;
-  Text.Height := FontHeight * Text.GetLineCount;
+  Text.Height := FontHeight * MessageLineCount(Text);
   ClientWidth := L + BoxWidth + 25;
   ClientHeight := Text.Height + 105;
   Text.SetWindowPos(L, 60, BoxWidth, Text.Height);

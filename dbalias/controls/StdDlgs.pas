@@ -242,28 +242,7 @@ end;
 
 { ---- TDialog ------------------------------------------------------------------- }
 
-procedure TDialog.SetupComponent;
-begin
-  inherited SetupComponent;
-  SetName('Dialog');
-  SetXAlign(4);
-  SetYAlign(4);
-  SetPenColor(clStaticText);
-  SetColor(clDlgWindow);
-  ParentPenColor := False;
-  ParentColor := False;
-  BorderIcons := [biSystemMenu];
-  BorderStyle := fbsDialog;
-end;
-
-function TDialog.Execute: Boolean;
-var
-  R: TCommand;
-begin
-  R := ShowModal;
-  Result := (R = cmOk) or (R = cmYes);
-  DestroyHandle;
-end;
+{$I DialogsBase.inc}
 
 { ---- TFileOpenDialog ---------------------------------------------------------- }
 

@@ -1,6 +1,7 @@
 // The button class (WC_BUTTON): push buttons, check boxes, radio buttons,
 // three-state and user buttons.
 #include <algorithm>
+#include <cmath>
 
 #include "pm/classes.h"
 #include "pm/controls.h"
@@ -137,6 +138,18 @@ void Click(uint32_t hwnd, bool pointer, bool dbl) {
   NotifyOwner(hwnd, dbl ? BN_DBLCLICKED : BN_CLICKED, RealHandle(hwnd));
 }
 
+// The disc inscribed in a square, `inset` pels inside its edge, row by row.
+void FillDisc(uint32_t hps, const Rect &square, int32_t inset, uint32_t rgb) {
+  double r = (square.right - square.left) / 2.0 - inset;
+  double cx = (square.left + square.right) / 2.0, cy = (square.bottom + square.top) / 2.0;
+  for (int32_t y = square.bottom + inset; y < square.top - inset; ++y) {
+    double dy = y + 0.5 - cy;
+    double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+    int32_t x0 = int32_t(std::lround(cx - half)), x1 = int32_t(std::lround(cx + half));
+    if (x1 > x0) FillRect(hps, {x0, y, x1, y + 1}, rgb);
+  }
+}
+
 bool Inside(uint32_t hwnd, uint32_t mp1) {
   PmLock lock;
   Window *w = Find(hwnd);
@@ -144,10 +157,14 @@ bool Inside(uint32_t hwnd, uint32_t mp1) {
 }
 
 void Paint(uint32_t hwnd) {
-  Painting p(hwnd);
-  if (!p.hps()) return;
   uint32_t style = StyleOf(hwnd);
   uint32_t kind = style & BS_PRIMARYSTYLES;
+  // Check boxes and radio buttons draw their text beside the mark in the
+  // window's presentation font, the font the program sized them for; the
+  // mark keeps the size of the cell.
+  bool marked = kind != BS_PUSHBUTTON && kind != BS_USERBUTTON;
+  Painting p(hwnd, marked ? PaintFont::Presentation : PaintFont::Cell);
+  if (!p.hps()) return;
   if (kind == BS_USERBUTTON) {
     UserPaint(hwnd, p.hps(), 0);
     return;
@@ -179,11 +196,18 @@ void Paint(uint32_t hwnd) {
   int32_t box = DefaultMetrics().height - 4;
   int32_t y0 = (p.bounds.top - box) / 2;
   Rect mark{2, y0, 2 + box, y0 + box};
-  FillRect(p.hps(), mark, SysColor(SYSCLR_ENTRYFIELD));
-  DrawFrameRect(p.hps(), mark, 1, SysColor(SYSCLR_BUTTONDARK));
-  if (check == 1) FillRect(p.hps(), {mark.left + 3, mark.bottom + 3, mark.right - 3, mark.top - 3}, fore);
-  if (check == 2) FillRect(p.hps(), {mark.left + 3, mark.bottom + 3, mark.right - 3, mark.top - 3},
-                           SysColor(SYSCLR_BUTTONDARK));
+  if (IsRadio(style)) {
+    // A radio button's mark is round, with a dot while it is checked.
+    FillDisc(p.hps(), mark, 0, SysColor(SYSCLR_BUTTONDARK));
+    FillDisc(p.hps(), mark, 1, SysColor(SYSCLR_ENTRYFIELD));
+    if (check) FillDisc(p.hps(), mark, 3, fore);
+  } else {
+    FillRect(p.hps(), mark, SysColor(SYSCLR_ENTRYFIELD));
+    DrawFrameRect(p.hps(), mark, 1, SysColor(SYSCLR_BUTTONDARK));
+    if (check == 1) FillRect(p.hps(), {mark.left + 3, mark.bottom + 3, mark.right - 3, mark.top - 3}, fore);
+    if (check == 2)
+      FillRect(p.hps(), {mark.left + 3, mark.bottom + 3, mark.right - 3, mark.top - 3}, SysColor(SYSCLR_BUTTONDARK));
+  }
   DrawTextIn(p.hps(), text, {mark.right + 4, 0, p.bounds.right, p.bounds.top}, fore, back, 0x400 | 0x2000);
 }
 
@@ -350,6 +374,7 @@ PMPROC uint32_t ButtonWndProc(uint32_t hwnd, uint32_t msg, uint32_t mp1, uint32_
     }
     case WM_SETFOCUS: Repaint(hwnd); return 0;
     case WM_ENABLE: Repaint(hwnd); return 0;
+    case WM_PRESPARAMCHANGED: Repaint(hwnd); return 0;
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_MATCHMNEMONIC: {
       char m = Mnemonic(TextOf(hwnd));

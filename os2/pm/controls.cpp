@@ -8,6 +8,7 @@
 
 #include "pm/entries.h"
 #include "pm/input.h"
+#include "pm/presparams.h"
 
 namespace os2::pm {
 
@@ -93,10 +94,16 @@ std::string StripMnemonic(const std::string &text) {
   return out;
 }
 
-Painting::Painting(uint32_t hwnd) {
+Painting::Painting(uint32_t hwnd, PaintFont font) {
   RECTL r{0, 0, 0, 0};
   hps_ = WinBeginPaint(hwnd, 0, &r);
-  UseCellFont(hps_);
+  bool presentation = false;
+  if (font == PaintFont::Presentation) {
+    PmLock lock;
+    presentation = FindPresParam(hwnd, PP_FONTNAMESIZE, true) != nullptr;
+  }
+  // The space already holds the presentation font (WinBeginPaint gives it).
+  if (!presentation) UseCellFont(hps_);
   PmLock lock;
   Window *w = Find(hwnd);
   bounds = w ? w->Bounds() : Rect{};

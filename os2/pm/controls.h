@@ -45,10 +45,16 @@ char Mnemonic(const std::string &text);
 // The text without its "~" marks.
 std::string StripMnemonic(const std::string &text);
 
+// The font a control's paint draws its text in: the fixed cell font its
+// layout is measured in, or the window's presentation font
+// (PP_FONTNAMESIZE, its own or an owner's) where one is set, for the
+// controls whose text only has to fit beside a fixed mark.
+enum class PaintFont { Cell, Presentation };
+
 // A paint: WinBeginPaint / WinEndPaint around the drawing of a control.
 class Painting {
  public:
-  explicit Painting(uint32_t hwnd);
+  explicit Painting(uint32_t hwnd, PaintFont font = PaintFont::Cell);
   ~Painting();
   uint32_t hps() const { return hps_; }
   Rect bounds;

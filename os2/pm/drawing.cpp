@@ -208,6 +208,20 @@ void TextOn(uint32_t hps, int32_t x, int32_t baseline, const std::string &text, 
   ps->position = savedPos;
 }
 
+void UnderlineOn(uint32_t hps, int32_t x, int32_t baseline, int32_t width, uint32_t rgb) {
+  int32_t position = 1, thickness = 1;
+  {
+    gpi::Lock hold;
+    gpi::PresentationSpace *ps = Space(hps);
+    if (!ps || width <= 0) return;
+    gpi::CurrentFont f = gpi::FontOfPs(*ps);
+    position = f.font->underlinePosition;
+    thickness = f.font->underlineThickness;
+  }
+  // The rows the font's own underscore takes.
+  FillOn(hps, {x, baseline - position - thickness + 1, x + width, baseline - position + 1}, rgb);
+}
+
 uint32_t ColorOn(uint32_t hps, int32_t value, bool background) {
   gpi::Lock hold;
   if (gpi::PresentationSpace *ps = Space(hps)) return gpi::ResolveColor(*ps, value, background);

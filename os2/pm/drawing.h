@@ -48,6 +48,9 @@ void FillOn(uint32_t hps, const Rect &r, uint32_t rgb);
 void InvertOn(uint32_t hps, const Rect &r);
 // Text with its baseline at y, overpainting nothing but the glyphs.
 void TextOn(uint32_t hps, int32_t x, int32_t baseline, const std::string &text, uint32_t rgb);
+// A line under `width` pels from x, where the space's font underscores
+// text with its baseline at y.
+void UnderlineOn(uint32_t hps, int32_t x, int32_t baseline, int32_t width, uint32_t rgb);
 // RGB of a colour value as the space reads it (its colour table, RGB
 // mode, CLR_ and SYSCLR_ values); `background` for CLR_DEFAULT as a
 // background colour.

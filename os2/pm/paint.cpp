@@ -161,14 +161,17 @@ void DrawFrameRect(uint32_t hps, const Rect &r, int32_t width, uint32_t rgb) {
 // DT_LEFT 0, DT_QUERYEXTENT 2, DT_UNDERSCORE 0x10, DT_STRIKEOUT 0x20,
 // DT_TEXTATTRS 0x40, DT_EXTERNALLEADING 0x80, DT_CENTER 0x100, DT_RIGHT
 // 0x200, DT_VCENTER 0x400, DT_BOTTOM 0x800, DT_HALFTONE 0x1000, DT_MNEMONIC
-// 0x2000, DT_WORDBREAK 0x4000, DT_ERASERECT 0x8000.
+// 0x2000 (the character after the first "~" underlined), DT_WORDBREAK
+// 0x4000, DT_ERASERECT 0x8000.
 int32_t DrawTextIn(uint32_t hps, const std::string &raw, const Rect &r, uint32_t fg, uint32_t bg, uint32_t flags,
                    Rect *extent) {
   bool drawable = IsDrawingSpace(hps);
   std::string text;
+  size_t mnemonic = std::string::npos;  // the underlined character in text
   for (size_t i = 0; i < raw.size(); ++i) {
     // "~x" marks a mnemonic; "~~" is a tilde.
     if ((flags & 0x2000) && raw[i] == '~' && i + 1 < raw.size()) {
+      if (raw[i + 1] != '~' && mnemonic == std::string::npos) mnemonic = text.size();
       text += raw[++i];
       continue;
     }
@@ -192,12 +195,21 @@ int32_t DrawTextIn(uint32_t hps, const std::string &raw, const Rect &r, uint32_t
   if (!drawable) return 0;
   if (flags & 0x8000) FillOn(hps, r, bg);
   int32_t y = top;
+  size_t from = 0;  // where the next line starts in text (lines keep its order)
   for (const std::string &l : lines) {
     int32_t w = TextWidthOn(hps, l);
     int32_t x = r.left;
     if (flags & 0x100) x = r.left + (r.right - r.left - w) / 2;
     if (flags & 0x200) x = r.right - w;
     TextOn(hps, x, y - fm.ascender, l, fg);
+    size_t at = text.find(l, from);
+    if (at == std::string::npos) at = from;
+    if (mnemonic >= at && mnemonic < at + l.size()) {
+      size_t k = mnemonic - at;
+      int32_t before = TextWidthOn(hps, l.substr(0, k));
+      UnderlineOn(hps, x + before, y - fm.ascender, TextWidthOn(hps, l.substr(0, k + 1)) - before, fg);
+    }
+    from = at + l.size();
     y -= fm.height;
   }
   return int32_t(raw.size());

@@ -10,7 +10,8 @@
 // WS_CLIPCHILDREN) cut to the update region while painting.  The window
 // system lays out its own windows with a fixed cell of 8 x 16 pels and its
 // controls draw in the fixed font of that cell, so layouts are the same on
-// every run.
+// every run (check boxes and radio buttons take a presentation font,
+// controls.h).
 #pragma once
 
 #include <cstdint>

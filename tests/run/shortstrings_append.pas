@@ -15,15 +15,16 @@
   output: hB
   output: recx
   output: abb abc abcde abcd4
+  output: abAn abAnq(An) 255
 }
 { S := S + X on a ShortString appends to S itself: Chars, constants,
   other strings, S itself, several parts, a string[5] full or nearly so,
   300 appends cut at 255, a target behind a VAR parameter, a local, a
   record field, parts that may share S's storage, and a Char expression
-  reading S (Free Pascal's text). }
+  reading S (Free Pascal's text); AnsiString parts go the general way. }
 program ShortStringsAppend;
 type TRec = record S: String; end;
-var s, t: String; c: Char; s5: String[5]; P: ^String; I: LongInt; R: TRec;
+var s, t: String; c: Char; s5: String[5]; P: ^String; I: LongInt; R: TRec; A: AnsiString;
 procedure AddTo(var x: String; const y: String; ch: Char);
 begin
   x := x + y;
@@ -58,4 +59,7 @@ begin
   s := 'ab'; s := s + Chr(Ord(s[Length(s)]) + 1); Write(' ', s);
   s5 := 'abcde'; s5 := s5 + Chr(Ord('0') + Length(s5)); Write(' ', s5);
   s5 := 'abcd'; s5 := s5 + Chr(Ord('0') + Length(s5)); WriteLn(' ', s5);
+  A := 'An'; s := 'ab'; s := s + A; Write(s);
+  s := s + 'q' + '(' + A + ')'; Write(' ', s);
+  s := ''; for I := 1 to 200 do s := (s + A); WriteLn(' ', Length(s));
 end.

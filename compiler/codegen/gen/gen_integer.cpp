@@ -342,6 +342,17 @@ void CodeGenerator::GenMultiply(CodeNode *node, OperandRecord &left, OperandReco
   if (right.ValueKind == okRegister && InFamily(right.Location.Reg, rEAX) && !HeldElsewhere(right.Location.Reg, &right) &&
       !LeftOnlyInEax(left) && left.ValueSize == right.ValueSize)
     std::swap(left, right);
+  // A right factor read through EAX or EDX is in the accumulator's way;
+  // when the left one is not, they change places: the load into EAX then
+  // consumes that address, and the other factor is used where it is.
+  auto viaAxDx = [](const OperandRecord &op) {
+    if (op.ValueKind == okRegister) return InFamily(op.Location.Reg, rEAX) || InFamily(op.Location.Reg, rEDX);
+    return IsMemory(op) && (InFamily(op.Location.Reg, rEAX) || InFamily(op.Location.Reg, rEDX) ||
+                            InFamily(op.Location.BaseReg, rEAX) || InFamily(op.Location.BaseReg, rEDX));
+  };
+  if (IsMemory(right) && viaAxDx(right) && (IsMemory(left) || left.ValueKind == okRegister) && !viaAxDx(left) &&
+      left.ValueSize == right.ValueSize && !HeldElsewhere(rEAX, &right) && !HeldElsewhere(rEDX, &right))
+    std::swap(left, right);
   int size = left.ValueSize == 1 || left.ValueSize == 2 ? left.ValueSize : 4;
   bool rightAxDx = right.ValueKind == okRegister && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX));
   bool rightViaAxDx = IsMemory(right) && (InFamily(right.Location.Reg, rEAX) || InFamily(right.Location.Reg, rEDX) ||

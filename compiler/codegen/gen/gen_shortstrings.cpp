@@ -75,6 +75,9 @@ bool CodeGenerator::AppendInPlace(CodeNode *node) {
     const CodeNode *c = CharOfPart(p);
     const CodeNode *leaf = c ? c : (p && p->Code == tkTempStringAssign ? p->Right : p);
     if (!IsLeaf(leaf) || (!c && !full)) return false;
+    // Only ShortString texts are appended by !STRADD; an AnsiString part
+    // takes the general path, which converts it.
+    if (!c && leaf->Type && leaf->Type->Kind != tyShortString) return false;
     // An ABSOLUTE part may lie inside S; any part that may share S's
     // storage would be read after the first parts changed it.
     bool variable = IsVariableCode(leaf->Code);

@@ -210,6 +210,126 @@ TEST_F(Drawing, SpacesTakeTheFontOfTheFontPresentationParameter) {
   WinDestroyWindow(owner);
 }
 
+// Where a button's text colour shows in a screen rectangle: first and
+// last column, lowest and highest row, counted from its lower left corner.
+struct Ink {
+  int32_t left = -1, right = -1, bottom = -1, top = -1;
+};
+Ink TextInk(int32_t x, int32_t y, int32_t cx, int32_t cy) {
+  Ink ink;
+  uint32_t rgb = SysColor(SYSCLR_MENUTEXT);
+  for (int32_t dy = 0; dy < cy; ++dy)
+    for (int32_t dx = 0; dx < cx; ++dx) {
+      if (ScreenPel(x + dx, y + dy) != rgb) continue;
+      if (ink.left < 0 || dx < ink.left) ink.left = dx;
+      ink.right = std::max(ink.right, dx);
+      if (ink.bottom < 0) ink.bottom = dy;
+      ink.top = dy;
+    }
+  return ink;
+}
+
+// Check boxes and radio buttons draw their text in the presentation font
+// (their own or their owner's, also when it comes after they show),
+// beside the mark and centred in height, so a caption sized for that font
+// is not cut; without one, in the cell.  The mnemonic is underlined.
+TEST_F(Drawing, MarkedButtonsDrawTheirTextInThePresentationFont) {
+  constexpr int32_t kX = 100, kY = 400, kCx = 124, kCy = 20, kTextLeft = 18;
+  const char *text = "~Binaries (3MB)";
+  struct Case {
+    uint32_t style;
+    const char *font;  // nullptr: none
+    bool onOwner;
+  } cases[] = {
+      {5, "8.Helv", false},           // BS_3STATE
+      {3, "8.Helv", true},            // BS_RADIOBUTTON
+      {2, "10.Helv.Bold", false},     // BS_AUTOCHECKBOX
+      {1, nullptr, false},            // BS_CHECKBOX
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.font ? c.font : "no font");
+    // As in a dialog, the owner is the parent too.
+    uint32_t owner = MakeWindow(HWND_DESKTOP, kX, kY, kCx, kCy, WS_VISIBLE);
+    uint32_t b = WinCreateWindow(owner, WC_BUTTON, Ptr(text), c.style, 0, 0, kCx, kCy, owner, HWND_TOP, 9, 0, 0);
+    ASSERT_NE(b, 0u);
+    WinShowWindow(b, 1);
+    WinUpdateWindow(b);
+    // A font given to a button that shows already takes effect at once.
+    if (c.font) {
+      uint32_t holder = c.onOwner ? owner : b;
+      ASSERT_NE(WinSetPresParam(holder, 15 /* PP_FONTNAMESIZE */, uint32_t(strlen(c.font) + 1), c.font), 0u);
+    }
+    WinUpdateWindow(b);
+    // What the caption takes in that font: the space of the button has it.
+    int32_t width = 8 * 14, height = 16, mnemonicWidth = 8;
+    if (c.font) {
+      uint32_t hps = WinGetPS(b);
+      POINTL box[gpi::TXTBOX_COUNT];
+      ASSERT_EQ(GpiQueryTextBox(hps, 14, text + 1, gpi::TXTBOX_COUNT, box), 1u);
+      width = box[gpi::TXTBOX_CONCAT].x;
+      height = box[gpi::TXTBOX_TOPLEFT].y - box[gpi::TXTBOX_BOTTOMLEFT].y;
+      ASSERT_EQ(GpiQueryTextBox(hps, 1, text + 1, gpi::TXTBOX_COUNT, box), 1u);
+      mnemonicWidth = box[gpi::TXTBOX_CONCAT].x;
+      WinReleasePS(hps);
+    }
+    Ink ink = TextInk(kX, kY, kCx, kCy);
+    ASSERT_GE(ink.left, 0) << "the text shows";
+    EXPECT_GE(ink.left, kTextLeft) << "the text stands beside the mark";
+    EXPECT_LE(ink.left, kTextLeft + 2);
+    if (kTextLeft + width <= kCx) {
+      EXPECT_LT(ink.right, kTextLeft + width) << "the glyphs end within the text's width";
+      EXPECT_GE(ink.right, kTextLeft + width - 4) << "the whole caption shows: its last glyph ends near its width";
+    } else {
+      EXPECT_EQ(c.font, nullptr) << "only the cell font is too wide for this caption, not " << width;
+      EXPECT_GE(ink.right, kCx - 8) << "cut at the control's edge";
+    }
+    int32_t textBottom = (kCy - height) / 2;
+    EXPECT_GE(ink.bottom, textBottom - 1) << "centred in height";
+    EXPECT_LE(ink.top, textBottom + height);
+    // The mnemonic's underline: one row of ink across the whole advance of
+    // the "B" (the glyph alone leaves its spacing column blank).
+    int underlines = 0;
+    for (int32_t dy = 0; dy < kCy; ++dy) {
+      bool full = true;
+      for (int32_t dx = kTextLeft; dx < kTextLeft + mnemonicWidth; ++dx)
+        full = full && ScreenPel(kX + dx, kY + dy) == SysColor(SYSCLR_MENUTEXT);
+      underlines += full;
+    }
+    EXPECT_EQ(underlines, 1) << "the mnemonic character is underlined once";
+    WinDestroyWindow(b);
+    WinDestroyWindow(owner);
+  }
+}
+
+// The marks: a check box's is square, a radio button's round (its
+// corners show the background); both are framed and filled when checked.
+TEST_F(Drawing, CheckBoxMarksAreSquareAndRadioButtonMarksRound) {
+  constexpr int32_t kX = 100, kY = 300, kBox = 12, kMarkLeft = 2, kMarkBottom = (20 - kBox) / 2;
+  struct Case {
+    uint32_t style;
+    bool round;
+  } cases[] = {{1, false} /* BS_CHECKBOX */, {3, true} /* BS_RADIOBUTTON */, {4, true} /* BS_AUTORADIOBUTTON */};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.style);
+    uint32_t b = WinCreateWindow(HWND_DESKTOP, WC_BUTTON, Ptr("x"), c.style | WS_VISIBLE, kX, kY, 80, 20, 0, HWND_TOP,
+                                 9, 0, 0);
+    ASSERT_NE(b, 0u);
+    WinSendMsg(b, 0x125, 1, 0);  // BM_SETCHECK
+    WinUpdateWindow(b);
+    auto at = [&](int32_t dx, int32_t dy) { return ScreenPel(kX + kMarkLeft + dx, kY + kMarkBottom + dy); };
+    uint32_t frame = SysColor(SYSCLR_BUTTONDARK), back = SysColor(SYSCLR_DIALOGBACKGROUND);
+    EXPECT_EQ(at(0, 0), c.round ? back : frame) << "lower left corner";
+    EXPECT_EQ(at(kBox - 1, kBox - 1), c.round ? back : frame) << "upper right corner";
+    EXPECT_EQ(at(0, kBox / 2), frame) << "the middle of the left edge";
+    EXPECT_EQ(at(kBox / 2, kBox - 1), frame) << "the middle of the top edge";
+    EXPECT_EQ(at(kBox / 2, kBox / 2), SysColor(SYSCLR_MENUTEXT)) << "checked";
+    WinSendMsg(b, 0x125, 0, 0);
+    WinUpdateWindow(b);
+    EXPECT_EQ(at(kBox / 2, kBox / 2), SysColor(SYSCLR_ENTRYFIELD)) << "unchecked";
+    WinDestroyWindow(b);
+  }
+}
+
 // A picture file read back: width, height and the pels top row first.
 struct Picture {
   uint32_t width = 0, height = 0;
