@@ -110,60 +110,14 @@ begin
   end;
 end;
 
-{ The next word of a message as the label breaks it: through the first
-  blank or line feed; True in Forced when a line feed ended it. }
-function TakeWord(var Text: String; var Forced: Boolean): String;
-var
-  Blank, Feed, Split: LongInt;
-begin
-  Blank := Pos(' ', Text);
-  Feed := Pos(#10, Text);
-  Forced := (Feed > 0) and ((Blank = 0) or (Feed < Blank));
-  if Forced then begin
-    Text[Feed] := ' ';
-    Split := Feed;
-  end else Split := Blank;
-  if Split = 0 then Split := Length(Text);
-  Result := Copy(Text, 1, Split);
-  Delete(Text, 1, Split);
-end;
-
-function FitsOn(Canvas: TCanvas; const Text: String; Width: LongInt): Boolean;
-var
-  W, H: LongInt;
-begin
-  Canvas.GetTextExtent(Text, W, H);
-  Result := W <= Width;
-end;
-
 { The line count of the message label, as TLabel.GetLineCount gives it for
   a label that shows (one more than the lines drawn).  The box is laid out
   before it shows, when the label's own count is still that of its last
   drawing (none), so the lines are counted here on its canvas. }
 function MessageLineCount(Text: TLabel): LongInt;
-var
-  Rest, Line, Word: String;
-  Forced: Boolean;
 begin
-  if (Text.Canvas = nil) or not Text.WordWrap then begin
-    Result := Text.GetLineCount;
-    Exit;
-  end;
-  Result := 1;
-  Rest := NormalizeBreaks(Text.Caption);
-  Line := '';
-  while Rest <> '' do begin
-    Word := TakeWord(Rest, Forced);
-    if not FitsOn(Text.Canvas, Line + Word, Text.Width) then begin
-      Inc(Result);
-      if Line <> '' then Line := Word;
-    end else Line := Line + Word;
-    if Forced and (Line <> '') then begin
-      Inc(Result);
-      Line := '';
-    end;
-    if Rest = '' then Inc(Result);
-  end;
+  if (Text.Canvas = nil) or not Text.WordWrap then Result := Text.GetLineCount
+  else Result := WrappedLineCount(Text.Canvas, Text.Caption, Text.Width);
 end;
 
 procedure TMessageBox.SetupShow;

@@ -337,6 +337,7 @@ type
   end;
 
 function InsertLabel(Parent: TControl; ALeft, ABottom, AWidth, AHeight: LongInt; const ACaption: String): TLabel;
+function WrappedLineCount(Canvas: TCanvas; const Caption: String; Width: LongInt): LongInt;
 { The caption without its mnemonic "~" (one that is not the last
   character), and whether it had one. }
 function StripMnemonic(const Text: String; var Found: Boolean): String;
