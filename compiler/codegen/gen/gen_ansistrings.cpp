@@ -3,7 +3,6 @@
 // the string variables; a ShortString or CString meeting an AnsiString in
 // a comparison becomes a temporary AnsiString in a stack slot, which the
 // compare routine consumes.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,11 +30,6 @@ void CodeGenerator::GenAnsiAdd(CodeNode *node, OperandRecord &dest, OperandRecor
 }
 
 namespace {
-
-bool IsPlainLeaf(const CodeNode *n) {
-  return n && !n->Left && !n->Right &&
-         (n->Code == tkStringText || n->Code == tkConstant || (IsVariableCode(n->Code) && n->Info.ident));
-}
 
 // What a part converted to AnsiString for the join holds, when the
 // run-time can append it as it is.
@@ -71,18 +65,13 @@ bool CodeGenerator::AppendAnsiInPlace(CodeNode *node) {
   const IdentRecord *v = target->Info.ident;
   if (!v || IsAbsoluteVar(v) || !target->Type || target->Type->Kind != tyAnsiString) return false;
   std::vector<CodeNode *> parts;
-  CodeNode *n = sum;
-  for (; n && n->Code == tkStringAdd; n = n->Left) parts.push_back(n->Right);
-  if (!n || n->Code != tkTempStringAssign || !n->Right || n->Right->Code != tkAnsiStringVariable ||
-      n->Right->Info.ident != v)
-    return false;
-  std::reverse(parts.begin(), parts.end());
+  if (!SelfJoinParts(sum, v, tkAnsiStringVariable, parts)) return false;
   for (const CodeNode *p : parts) {
     if (CallsRoutine(p)) return false;
     if (parts.size() == 1) continue;
     const CodeNode *direct = DirectPartSource(p);
     const CodeNode *leaf = direct ? direct : p;
-    if (!IsPlainLeaf(leaf)) return false;
+    if (!IsJoinLeaf(leaf)) return false;
     if (!IsVariableCode(leaf->Code)) continue;
     const IdentRecord *w = leaf->Info.ident;
     if (w == v || IsAbsoluteVar(w) || MayShareStorage(w) || MayShareStorage(v)) return false;
@@ -103,7 +92,7 @@ void CodeGenerator::AppendAnsiPart(CodeNode *target, CodeNode *part) {
   Hold(source, dest, h);
   GenExpression(source, x);
   if (x.ValueKind == okCondition) ConditionToRegister(x);
-  bool isChar = x.ValueKind == okImmediate || x.ValueKind == okRegister || (x.ValueKind == okMemory && x.ValueSize == 1);
+  bool isChar = IsCharOperand(x);
   if (isChar && x.ValueKind != okImmediate) {
     if (x.ValueKind == okRegister && RegSize(x.Location.Reg) == 4) x.Location.Reg = ShrinkReg(x.Location.Reg, 1);
     Widen(x, 4, false);

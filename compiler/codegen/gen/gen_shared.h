@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "codegen/emit/reg_alloc.h"
 #include "frontend/sema/ident_record.h"
@@ -27,6 +28,16 @@ MnemonicId JumpIfFalse(int32_t code);
 // A variable whose storage another name may share (ABSOLUTE, VAR or
 // CONST parameters, untyped).
 bool MayShareStorage(const IdentRecord *v);
+struct CodeNode;
+struct OperandRecord;
+// A node without operands: a string text, a constant or a named variable.
+bool IsJoinLeaf(const CodeNode *n);
+// A Char operand as an expression gives it: immediate, register or a byte.
+bool IsCharOperand(const OperandRecord &op);
+// The parts X1 .. Xn of `sum` when it is S + X1 + ... + Xn for the
+// variable v read by a node of code `variableCode` (the front end has put
+// S into a temporary first); false for any other form.
+bool SelfJoinParts(CodeNode *sum, const IdentRecord *v, int32_t variableCode, std::vector<CodeNode *> &parts);
 
 // gen_ansistrings.cpp
 // Whether generating n may call a routine other than a standard function

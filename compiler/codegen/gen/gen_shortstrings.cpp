@@ -14,25 +14,15 @@ namespace tv {
 
 namespace {
 
-bool IsCharValue(const OperandRecord &op) {
-  return op.ValueKind == okImmediate || op.ValueKind == okRegister ||
-         (op.ValueKind == okMemory && op.ValueSize == 1);
-}
-
 int32_t KindOfType(const CodeNode *typeNode) {
   return typeNode && typeNode->Type ? typeNode->Type->Kind : -1;
-}
-
-bool IsLeaf(const CodeNode *n) {
-  return n && !n->Left && !n->Right &&
-         (n->Code == tkStringText || n->Code == tkConstant || (IsVariableCode(n->Code) && n->Info.ident));
 }
 
 // The Char of a part of a join: a Char constant, or a Char variable the
 // front end put into a string temporary (any Char expression when `any`).
 const CodeNode *CharOfPart(const CodeNode *part, bool any = false) {
   const CodeNode *c = part && part->Code == tkTempStringAssign ? part->Right : part;
-  return c && (any || IsLeaf(c)) && c->Type && c->Type->Kind == tyChar ? c : nullptr;
+  return c && (any || IsJoinLeaf(c)) && c->Type && c->Type->Kind == tyChar ? c : nullptr;
 }
 
 }  // namespace
@@ -40,6 +30,27 @@ const CodeNode *CharOfPart(const CodeNode *part, bool any = false) {
 bool MayShareStorage(const IdentRecord *v) {
   return IsAbsoluteVar(v) || v->ProcFlags == pmVar || v->ProcFlags == pmConst || !v->Type ||
          v->Type->Kind == tyInternal;
+}
+
+bool IsJoinLeaf(const CodeNode *n) {
+  return n && !n->Left && !n->Right &&
+         (n->Code == tkStringText || n->Code == tkConstant || (IsVariableCode(n->Code) && n->Info.ident));
+}
+
+bool IsCharOperand(const OperandRecord &op) {
+  return op.ValueKind == okImmediate || op.ValueKind == okRegister ||
+         (op.ValueKind == okMemory && op.ValueSize == 1);
+}
+
+bool SelfJoinParts(CodeNode *sum, const IdentRecord *v, int32_t variableCode, std::vector<CodeNode *> &parts) {
+  parts.clear();
+  CodeNode *n = sum;
+  for (; n && n->Code == tkStringAdd; n = n->Left) parts.push_back(n->Right);
+  if (!n || n->Code != tkTempStringAssign || !n->Right || n->Right->Code != variableCode ||
+      n->Right->Info.ident != v)
+    return false;
+  std::reverse(parts.begin(), parts.end());
+  return true;
 }
 
 // S := S + X1 + ... + Xn for a ShortString variable S appends each part to
@@ -57,12 +68,7 @@ bool CodeGenerator::AppendInPlace(CodeNode *node) {
   const IdentRecord *v = target->Info.ident;
   if (!v || IsAbsoluteVar(v) || !target->Type || target->Type->Kind != tyShortString) return false;
   std::vector<CodeNode *> parts;
-  CodeNode *n = sum;
-  for (; n && n->Code == tkStringAdd; n = n->Left) parts.push_back(n->Right);
-  if (!n || n->Code != tkTempStringAssign || !n->Right || n->Right->Code != tkStringVariable ||
-      n->Right->Info.ident != v)
-    return false;
-  std::reverse(parts.begin(), parts.end());
+  if (!SelfJoinParts(sum, v, tkStringVariable, parts)) return false;
   bool full = target->Type->Size == 256;
   bool single = parts.size() == 1;
   if (single && !CallsRoutine(parts[0])) {
@@ -74,7 +80,7 @@ bool CodeGenerator::AppendInPlace(CodeNode *node) {
   for (const CodeNode *p : parts) {
     const CodeNode *c = CharOfPart(p);
     const CodeNode *leaf = c ? c : (p && p->Code == tkTempStringAssign ? p->Right : p);
-    if (!IsLeaf(leaf) || (!c && !full)) return false;
+    if (!IsJoinLeaf(leaf) || (!c && !full)) return false;
     // Only ShortString texts are appended by !STRADD; an AnsiString part
     // takes the general path, which converts it.
     if (!c && leaf->Type && leaf->Type->Kind != tyShortString) return false;
@@ -195,7 +201,7 @@ void CodeGenerator::GenStrAdd(CodeNode *node, OperandRecord &out) {
   GenExpression(node->Right, part);
   if (part.ValueKind == okCondition) ConditionToRegister(part);
   Restore(dest, h, &part);
-  bool isChar = IsCharValue(part);
+  bool isChar = IsCharOperand(part);
   if (isChar) as_.Registers().FreeReg(BuildCharSlot(part));
   PushAddressKeep(dest.Location);
   if (isChar) {
