@@ -8,38 +8,18 @@ embed with their EXPORTS clauses for the designer's component palette.
 The hot spot is the middle (12, 12), but (0, 0) for TGradient."""
 import math
 import os
-import struct
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tools'))
+from os2bitmap import *  # noqa: E402,F403  (the stock colours, bitmap_file)
+import os2bitmap  # noqa: E402
+
 SIZE = 24
-# The 16 colours as (red, green, blue), in the order of the stock table.
-COLOURS = [(0, 0, 0), (0, 0, 128), (0, 128, 0), (0, 128, 128), (128, 0, 0), (128, 0, 128), (128, 128, 0),
-           (204, 204, 204), (128, 128, 128), (0, 0, 255), (0, 255, 0), (0, 255, 255), (255, 0, 0),
-           (255, 0, 255), (255, 255, 0), (255, 255, 255)]
-BLACK, NAVY, GREEN, TEAL, MAROON, PURPLE, OLIVE, SILVER, GREY, BLUE, LIME, CYAN, RED, MAGENTA, YELLOW, WHITE = \
-    range(16)
 
 
-class Picture:
+class Picture(os2bitmap.Picture):
     def __init__(self, background=SILVER):
-        self.pels = [[background] * SIZE for _ in range(SIZE)]  # row 0 at the top
-
-    def put(self, x, y, c):
-        if 0 <= x < SIZE and 0 <= y < SIZE:
-            self.pels[y][x] = c
-
-    def box(self, x0, y0, x1, y1, c):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.put(x, y, c)
-
-    def frame(self, x0, y0, x1, y1, c):
-        for x in range(x0, x1 + 1):
-            self.put(x, y0, c)
-            self.put(x, y1, c)
-        for y in range(y0, y1 + 1):
-            self.put(x0, y, c)
-            self.put(x1, y, c)
+        super().__init__(SIZE, SIZE, background)
 
     def raised(self, x0, y0, x1, y1):
         self.box(x0, y0, x1, y1, SILVER)
@@ -161,20 +141,6 @@ def explorer_button():
 PICTURES = {'TCALENDAR': calendar, 'TANALOGCLOCK': analog_clock, 'TGRADIENT': gradient,
             'TGLYPHBUTTON': glyph_button, 'TONOFFSWITCH': on_off_switch, 'TSEVENSEGDISPLAY': seven_segments,
             'TCUSTOMHINT': custom_hint, 'TBALLOONHINT': balloon_hint, 'TEXPLORERBUTTON': explorer_button}
-
-
-def bitmap_file(p, hot):
-    row = (SIZE * 4 + 31) // 32 * 4
-    bits = bytearray()
-    for y in range(SIZE - 1, -1, -1):  # rows bottom-up
-        line = bytearray(row)
-        for x in range(SIZE):
-            line[x // 2] |= p.pels[y][x] << (4 if x % 2 == 0 else 0)
-        bits += line
-    table = b''.join(bytes((b, g, r)) for r, g, b in COLOURS)
-    header = b'BM' + struct.pack('<IHHI', 26, hot[0], hot[1], 14 + 12 + len(table))
-    info = struct.pack('<IHHHH', 12, SIZE, SIZE, 1, 4)
-    return header + info + table + bytes(bits)
 
 
 def main():
