@@ -29,6 +29,11 @@ class ExceptionParser {
   static bool OwnsManagedLocals(const IdentRecord *routine);
   void BeginManagedFrame();
   void EndManagedFrame();
+  // The same frame for a routine whose body gave it managed locals (the
+  // slot of a kept PChar cast) after its frame was chosen: put around the
+  // body once it is parsed.  EXIT went to `leave`, where it now ends the
+  // frame; answers the TRY statement that goes before the body's first.
+  ParseNode *EndLateManagedFrame(uint32_t leave);
   // Leaves the TRY levels from the current depth down to `lowest`
   // (unregisters frames, runs FINALLY parts, ends handler parts).
   void LeaveTryLevels(int lowest);
