@@ -1,13 +1,15 @@
 { EXPECT
-  output: texts 3 ababgab 11 shxgabab 5 5 41 14 4 ababr abgabrshx yes 3 7 abababg shxg 4 4 5 4
+  output: texts 3 ababgab 11 shxgabab 5 5 41 14 4 ababr abgabrshx yes 3 7 abababg shxg 4 4 5 4 abwabwv 61 abwg abwxg 9
   output: except 0 finally 0 outer 0
   output: method 0 nested 0 loop 0 main 0
-  output: caught 2662
+  output: caught 3262
   output: 0
 }
-{ AnsiString temporaries alive when an exception leaves their statement
-  (joins, function results, the temporary reference of a variable or of a
-  shared result, arguments taken or not taken yet by the callee) are
+{ AnsiString and Variant temporaries alive when an exception leaves their
+  statement (joins, function results, the temporary reference of a
+  variable or of a shared result, arguments taken or not taken yet by the
+  callee, Variants made from strings and strings from Variants, the
+  string behind a kept PChar cast in a routine with no managed local) are
   released by the landing, wherever it is: an EXCEPT or FINALLY part of
   the same routine, an outer routine, a method, a nested routine, the
   main body, a loop raising many times.  Each statement also runs without
@@ -21,6 +23,7 @@ type
   end;
 var
   A, B, Shared, Out: AnsiString;
+  V, VW: Variant;
   Fail: Boolean;
   Caught, I, K, X: LongInt;
   P: PChar;
@@ -31,6 +34,25 @@ function G(N: LongInt): AnsiString;
 begin
   if Fail then raise Exception.Create('g');
   if N > 1 then G := 'g' + A else G := 'g';
+end;
+
+function GV: Variant;
+begin
+  if Fail then raise Exception.Create('v');
+  GV := 'v';
+end;
+
+function VarLen(const X: Variant): LongInt;
+var
+  S: String;
+begin
+  S := X;
+  VarLen := Length(S);
+end;
+
+function TwoVariants(const X, Y: Variant): LongInt;
+begin
+  TwoVariants := VarLen(X) * 10 + VarLen(Y);
 end;
 
 function Dup(const S: AnsiString): AnsiString;
@@ -128,11 +150,16 @@ begin
     16: begin Out := Shared; Out := Out + G(1); Note(Out) end;
     17..19: KeptExit(K - 16);
     20: begin P := PChar(Dup(B)); if Len(P) = 4 then Exit; Note('no') end;
+    21: begin V := (VW + VW) + GV; S := V; Note(S) end;
+    22: begin X := TwoVariants(VW + VW, GV); Str(X, S); Note(S) end;
+    23: begin S := VW + G(1); Note(S) end;
+    24: begin Out := (VW + 'x') + G(1); Note(Out) end;
+    25: begin X := VarLen((VW + A) + GV) + Length(A + G(1)); Str(X, S); Note(S) end;
   end;
 end;
 
 const
-  Statements = 20;
+  Statements = 25;
 
 procedure WithExcept(K: LongInt);
 begin
@@ -177,6 +204,8 @@ begin
         3: X := TakeValue(A + B, G(1));
         4: Out := SetThenRaise(A + B);
         5: P := PChar(A + G(1));
+        6: V := (VW + VW) + GV;
+        7: X := TwoVariants(VW + B, GV);
       else
         X := RaiseInside(SharedResult + B);
       end;
@@ -227,6 +256,7 @@ begin
   B := A;
   Shared := 'sh';
   Shared := Shared + 'x';
+  VW := A + 'w';
   Texts := '';
   Fail := False;
   for K := 1 to Statements do Statement(K);
@@ -282,6 +312,8 @@ begin
   B := '';
   Shared := '';
   Out := '';
+  V := '';
+  VW := '';
   P := nil;
   WriteLn(AnsiBlocksLive - Start);
 end.

@@ -119,20 +119,24 @@ void StatementParsers::ParseBody() {
   if (constructor) exceptions.BeginConstructorFrame();
   if (managed) exceptions.BeginManagedFrame();
   // Without a frame the body may still gain a managed local (the slot of a
-  // kept PChar cast): EXIT goes to a label of its own until that is known.
+  // kept PChar cast, a Variant temporary): the frame then goes around it
+  // afterwards, and its EXITs end the frame first.
   bool late = routine && !constructor && !managed && routine->Locals.table;
-  uint32_t exitLabel = env.routine().exitLabel;
   StatementBlock *before = late ? env.trees().MarkStatements() : nullptr;
-  if (late) env.routine().exitLabel = env.NewLabel();
   statements.ParseCompound();
   if (constructor) exceptions.EndConstructorFrame(routine->SelfVar);
   if (managed) exceptions.EndManagedFrame();
   ParseNode *lateTry = nullptr;
-  if (late && ExceptionParser::OwnsManagedLocals(routine)) lateTry = exceptions.EndLateManagedFrame(env.routine().exitLabel);
+  uint32_t leave = 0;
+  if (late && ExceptionParser::OwnsManagedLocals(routine)) {
+    leave = env.NewLabel();
+    lateTry = exceptions.EndLateManagedFrame(leave);
+  }
   env.trees().FlushStatements();
-  if (lateTry) env.trees().InsertStatementAfter(before, lateTry->Built);
-  else if (late) env.trees().RetargetGotos(before, env.routine().exitLabel, exitLabel);
-  if (late) env.routine().exitLabel = exitLabel;
+  if (lateTry) {
+    env.trees().RetargetGotos(before, env.routine().exitLabel, leave);
+    env.trees().InsertStatementAfter(before, lateTry->Built);
+  }
   statements.FinishBody();
 }
 
