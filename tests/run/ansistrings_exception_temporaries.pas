@@ -1,8 +1,8 @@
 { EXPECT
-  output: texts 3 ababgab 11 shxgabab 5 5 41 14 4 ababr abgabrshx yes 3 7 abababg shxg 4 4 5 4 abwabwv 61 abwg abwxg 9
+  output: texts 3 ababgab 11 shxgabab 5 5 41 14 4 ababr abgabrshx yes 3 7 abababg shxg 4 4 5 4 abwabwv 61 abwg abwxg 9 ababc
   output: except 0 finally 0 outer 0
   output: method 0 nested 0 loop 0 main 0
-  output: caught 3262
+  output: caught 3382
   output: 0
 }
 { AnsiString and Variant temporaries alive when an exception leaves their
@@ -10,9 +10,9 @@
   variable or of a shared result, arguments taken or not taken yet by the
   callee, Variants made from strings and strings from Variants, the
   string behind a kept PChar cast in a routine with no managed local) are
-  released by the landing, wherever it is: an EXCEPT or FINALLY part of
-  the same routine, an outer routine, a method, a nested routine, the
-  main body, a loop raising many times.  Each statement also runs without
+  released by the landing of a raise or of a processor fault, wherever it
+  is: an EXCEPT or FINALLY part of the same routine, an outer routine, a
+  method, a nested routine, the main body, a loop raising many times.  Each statement also runs without
   the raise: its texts prove that nothing still in use was released. }
 program AnsiExceptionTemporaries;
 uses SysUtils;
@@ -25,11 +25,11 @@ var
   A, B, Shared, Out: AnsiString;
   V, VW: Variant;
   Fail: Boolean;
-  Caught, I, K, X: LongInt;
+  Caught, I, K, X, Divisor: LongInt;
   P: PChar;
   Texts: String;
 
-{ 'g', or the raise when Fail is set. }
+{ 'g', or the raise when Fail is set (and a division by zero). }
 function G(N: LongInt): AnsiString;
 begin
   if Fail then raise Exception.Create('g');
@@ -155,11 +155,12 @@ begin
     23: begin S := VW + G(1); Note(S) end;
     24: begin Out := (VW + 'x') + G(1); Note(Out) end;
     25: begin X := VarLen((VW + A) + GV) + Length(A + G(1)); Str(X, S); Note(S) end;
+    26: begin Out := Dup(A) + Chr(Ord('a') + 100 div Divisor); Note(Out) end;
   end;
 end;
 
 const
-  Statements = 25;
+  Statements = 26;
 
 procedure WithExcept(K: LongInt);
 begin
@@ -187,7 +188,7 @@ begin
   try
     WithFinally(K);
   except
-    on E: Exception do Inc(Caught);
+    on E: SysException do Inc(Caught);
   end;
 end;
 
@@ -259,11 +260,13 @@ begin
   VW := A + 'w';
   Texts := '';
   Fail := False;
+  Divisor := 50;
   for K := 1 to Statements do Statement(K);
   WriteLn('texts', Texts);
   Out := '';
 
   Fail := True;
+  Divisor := 0;
   Caught := 0;
   Before := AnsiBlocksLive;
   for I := 1 to 50 do
@@ -302,7 +305,7 @@ begin
   try
     X := TakeConst(A + B, SetThenRaise(Dup(B)));
   except
-    on E: Exception do Inc(Caught);
+    on E: SysException do Inc(Caught);
   end;
   WriteLn(Line, ' main ', Live(Before));
   WriteLn('caught ', Caught);
