@@ -12,9 +12,22 @@ std::unordered_map<std::string, std::shared_ptr<const link::ParsedLinkSection>> 
   return sections;
 }
 
+std::unordered_map<std::string, uint32_t> &UnitNameIds() {
+  static std::unordered_map<std::string, uint32_t> ids;
+  return ids;
+}
+
 }  // namespace
 
-void ForgetLinkSections() { std::unordered_map<std::string, std::shared_ptr<const link::ParsedLinkSection>>().swap(KeptSections()); }
+void ForgetLinkSections() {
+  std::unordered_map<std::string, std::shared_ptr<const link::ParsedLinkSection>>().swap(KeptSections());
+  std::unordered_map<std::string, uint32_t>().swap(UnitNameIds());
+}
+
+uint32_t UnitInfoLinkSource::UnitNameId(const std::string &name) {
+  auto &ids = UnitNameIds();
+  return ids.try_emplace(name, uint32_t(ids.size() + 1)).first->second;
+}
 
 std::shared_ptr<const link::ParsedLinkSection> UnitInfoLinkSource::KeptSection(const std::string &unitPath) {
   auto it = KeptSections().find(unitPath);

@@ -17,6 +17,8 @@ class UnitInfoLinkSource : public link::LinkUnitSource {
   bool HasUnit(const std::string &name) override;
   std::shared_ptr<const link::ParsedLinkSection> KeptSection(const std::string &unitPath) override;
   void KeepSection(const std::string &unitPath, std::shared_ptr<const link::ParsedLinkSection> section) override;
+  // Shared by every file of the call, as the kept sections are.
+  uint32_t UnitNameId(const std::string &name) override;
 
  private:
   unit::UnitInfoList &infos_;
@@ -25,7 +27,8 @@ class UnitInfoLinkSource : public link::LinkUnitSource {
 
 // The link sections read during one library call, by unit file: every
 // file of the call that links a unit takes the section read first.
-// Emptied at the start and the end of each call.
+// Emptied at the start and the end of each call, with the unit name
+// numbers the kept sections hold.
 void ForgetLinkSections();
 
 }  // namespace tv
