@@ -95,6 +95,8 @@ std::shared_ptr<const ParsedLinkSection> Linker::ReadSectionFile(const LinkUnitI
                                            ? FullName(parsed->data.linkedNames.at(l.unitIndex - 1), l.name)
                                            : l.name);
         parsed->presentHashes.push_back(NamedTable<LabelRecord>::HashOf(parsed->presentNames.back()));
+        parsed->ownNameAt.push_back(l.entry == unit::LinkEntry::kOwn ? uint32_t(parsed->ownNamesText.size()) : 0);
+        if (l.entry == unit::LinkEntry::kOwn) parsed->ownNamesText.append(l.name).push_back('\0');
       }
     for (const std::string &n : parsed->data.linkedNames) parsed->linkedIds.push_back(units_.UnitNameId(n));
     for (auto [stored, present] : {std::pair{&parsed->data.initSymbols, &parsed->presentInit},
@@ -182,6 +184,7 @@ void Linker::ReadLabels(LinkedUnitRecord &u, int number, const ParsedLinkSection
   bool keepArray = !s_.unitMode;
   if (keepArray) u.Labels.assign(section.presentLabels.empty() ? 1 : section.presentLabels.back() + 2, nullptr);
   t_.labels.Reserve(t_.labels.count + section.presentLabels.size());
+  const char *ownNames = section.ownNamesText.empty() ? nullptr : t_.CopyName(section.ownNamesText);
   for (size_t k = 0; k < section.presentLabels.size(); ++k) {
     uint32_t i = section.presentLabels[k];
     const unit::StoredLabel &l = data.labels[i];
@@ -189,7 +192,7 @@ void Linker::ReadLabels(LinkedUnitRecord &u, int number, const ParsedLinkSection
     if (l.entry == unit::LinkEntry::kExternal) {
       record = ExternalLabel(u, l, section.presentNames[k], section.presentHashes[k]);
     } else {
-      record = t_.DefineLabel(section.presentNames[k], -1, section.presentHashes[k]);
+      record = t_.DefineLabel(section.presentNames[k], -1, section.presentHashes[k], ownNames + section.ownNameAt[k]);
       if (record->UnitNo == 0) ReadOwnLabel(u, number, l, record);  // else another unit's file supplied it
     }
     if (keepArray) u.Labels[i + 1] = record;

@@ -61,6 +61,12 @@ struct ParsedLinkSection {
   // external ".NAME"), and that name's hash.
   std::vector<std::string> presentNames;
   std::vector<unsigned> presentHashes;
+  // The names of the unit's own present labels, each terminated, in one
+  // text (copied into the compiler heap once per link instead of label by
+  // label), and where each present label's name begins in it (0 for an
+  // external one).
+  std::string ownNamesText;
+  std::vector<uint32_t> ownNameAt;
   // Each linked-unit name's number (LinkUnitSource::UnitNameId): a unit
   // deep in a chain lists every unit below it, and each file that links
   // the unit looks them all up.
