@@ -2,7 +2,6 @@
 // can be linked when its unit file was found and its header checked.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "link/linker.h"
@@ -22,13 +21,12 @@ class UnitInfoLinkSource : public link::LinkUnitSource {
 
  private:
   unit::UnitInfoList &infos_;
-  std::map<std::string, link::LinkUnitInfo> seen_;
 };
 
 // The link sections read during one library call, by unit file: every
 // file of the call that links a unit takes the section read first.
 // Emptied at the start and the end of each call, with the unit name
-// numbers the kept sections hold.
+// numbers the kept sections hold and the unit information handed out.
 void ForgetLinkSections();
 
 }  // namespace tv

@@ -32,11 +32,6 @@ void Linker::CheckBreak() {
   if (g_breakFlag.load(std::memory_order_relaxed)) diag_.FatalError(113);
 }
 
-size_t &Linker::FirstLinker(uint32_t id) {
-  if (id >= firstLinkerById_.size()) firstLinkerById_.resize(id + 1, 0);
-  return firstLinkerById_[id];
-}
-
 void Linker::LinkUnit(const std::string &name, LinkModuleHooks &hooks) {
   hooks_ = &hooks;
   const LinkUnitInfo *info = units_.FindUnit(name);

@@ -238,7 +238,10 @@ class Linker {
   int LinkedNumberAt(const LinkedUnitRecord &u, size_t index) const {
     return index == 0 ? 0 : LinkedNumberOf(u.Section->linkedIds[index - 1]);
   }
-  size_t &FirstLinker(uint32_t id);
+  size_t &FirstLinker(uint32_t id) {
+    if (id >= firstLinkerById_.size()) firstLinkerById_.resize(id + 1, 0);
+    return firstLinkerById_[id];
+  }
   void CheckBreak();
 
   // placing code (link_place.cpp)
