@@ -539,7 +539,8 @@ implementation
 {$I locks.inc}        { the run-time's locks }
 {$I stdbuf.inc}       { the buffers of standard output and input }
 {$I heap.inc}         { the heap }
-{$I memory.inc}       { Move, FillChar and the register-keeping GETMEM }
+{$I heapfast.inc}     { its entries: the common case in assembler }
+{$I memory.inc}       { Move and FillChar }
 {$I objects.inc}      { TObject, dispatch, IS and AS }
 {$I threadblock.inc}  { the blocks of thread variables }
 {$I pmhandles.inc}    { anchor blocks and message queues }
@@ -564,6 +565,7 @@ implementation
 { Routines and data reached by their labels alone (most begin with "!"). }
 assembler
 {$I sysasm.inc}       { virtual call, Assigned, abstract methods, memory compare }
+{$I heapasm.inc}      { the heap's lock and block taking without frames }
 {$I tlsvar.inc}       { the address of a thread variable }
 {$I setjmp.inc}       { SETJMP and the frame handler }
 {$I excfilter.inc}    { the frame registration of Win32 }

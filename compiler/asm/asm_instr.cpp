@@ -162,6 +162,15 @@ bool AsmParser::PushForm(const AsmMnemonic &m, int prefix, AsmItem &item) {
 
 // jump = label | "[" ... "]" (JMP only)
 void AsmParser::JumpOperand(const AsmMnemonic &m, AsmItem &item) {
+  RegNo reg;
+  if (m.id == mnJMP && IsRegister(reg)) {
+    if (RegSize(reg) != 4) Fail("Illegal register size");
+    item.kind = akR;
+    item.reg = reg;
+    item.size1 = 4;
+    Next();
+    return;
+  }
   if (m.id == mnJMP && Tok().Is('[')) {
     bool bare;
     int size = 4;

@@ -47,6 +47,8 @@ constexpr OpcodeRow kRows[] = {
     Row(mnMUL, F::R, K::Group, {0xF6}, 4), Row(mnIMUL, F::R, K::Group, {0xF6}, 5),
     Row(mnDIV, F::R, K::Group, {0xF6}, 6), Row(mnIDIV, F::R, K::Group, {0xF6}, 7),
     Row(mnPUSH, F::R, K::PlusReg, {0x50}), Row(mnPOP, F::R, K::PlusReg, {0x58}),
+    // (the inline assembler gives JMP a 32-bit register only)
+    Row(mnJMP, F::R, K::Group, {0xFE}, 4),
 
     // register, immediate
     Row(mnMOV, F::RI, K::MovImm, {0xB0}),

@@ -177,6 +177,17 @@ end;
 
 {$I system_parts.inc}
 
+{ System's entries take their common case in assembler before these. }
+procedure GetMem(var P; Size: LongWord);
+begin
+  GetMemGeneral(P, Size);
+end;
+
+procedure FreeMem(P: Pointer; Size: LongWord);
+begin
+  FreeMemGeneral(P, Size);
+end;
+
 { ---- checks ---------------------------------------------------------------- }
 
 procedure Check(Ok: Boolean; const What: String);

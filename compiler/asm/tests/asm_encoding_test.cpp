@@ -101,6 +101,7 @@ const Row kRows[] = {
     {"SETC CL", "setb cl", "0F 92 C9"},
     {"CALLN32 [EAX+4]", "call dword ptr [eax + 4]", ""},
     {"JMP [EAX]", "jmp dword ptr [eax]", ""},
+    {"JMP EDX", "jmp edx", ""},
     {"RETN32", "ret", ""},
     {"RETN32 8", "ret 8", ""},
     // no operand, string instructions
