@@ -542,6 +542,7 @@ class CodeGenerator : public CodeGenHandover {
   void PrepareResult(IdentRecord *routine);
   void ReleaseVariable(IdentRecord *routine, IdentRecord *v);
   void ReleaseLocals(IdentRecord *routine);
+  void ReleaseResultBuffer(IdentRecord *routine);
   void DeliverResult(IdentRecord *routine);
   void EmitReturn(IdentRecord *routine);
   void FlushProcData();

@@ -510,6 +510,29 @@ void CodeGenerator::ReleaseVariable(IdentRecord *routine, IdentRecord *v) {
   as_.EmitCallLabel("SYSTEM.!FREEVARIANTANSITYPE");
 }
 
+// The landing of a function's implicit frame: what the function put into
+// its caller's result buffer goes (the prologue emptied the buffer, so it
+// holds the function's own references only); the caller never takes it.
+void CodeGenerator::ReleaseResultBuffer(IdentRecord *routine) {
+  IdentRecord *result = routine ? routine->ResultVar : nullptr;
+  if (!result || !IsFunctionKind(routine->Kind) || !ResultThroughBuffer(routine->Type)) return;
+  const TypeRecord *t = routine->Type;
+  if (!t->Managed || t->Kind == tyClass) return;
+  as_.ListComment("Free function result left by an exception");
+  as_.EmitRM(mnMOV, rESI, MemOperand{nullptr, 4, rEBP, int32_t(result->Value)});
+  if (t->Kind == tyAnsiString) {
+    as_.EmitCallLabel("SYSTEM.!FREEANSISTR");
+    return;
+  }
+  as_.EmitR(mnPUSH, rESI);
+  if (t->Kind == tyVariant) {
+    as_.EmitCallLabel("SYSTEM.!FREEVARIANT");
+    return;
+  }
+  as_.EmitOpNamedLabel(mnPUSH, TypeInfoLabel(t));
+  as_.EmitCallLabel("SYSTEM.!FREEVARIANTANSITYPE");
+}
+
 // On the normal way out and in the landing of the routine's implicit
 // frame; each release leaves the variable empty, so a second one is void.
 void CodeGenerator::ReleaseLocals(IdentRecord *routine) {

@@ -99,6 +99,7 @@ void CodeGenerator::GenStatement(CodeNode *node) {
     case tkRaise: return RaiseStat(node);
     case tkReleaseLocals:
       ReleaseLocals(Proc().routine);
+      ReleaseResultBuffer(Proc().routine);
       as_.Registers().ReleaseAllRegs();
       return;
     case tkSwitchMarker: return GenSwitch(node);

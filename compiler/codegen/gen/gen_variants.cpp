@@ -252,7 +252,12 @@ void CodeGenerator::GenTempVariantAssign(CodeNode *node, OperandRecord &out) {
   OperandRecord temp;
   GenLValue1(node->Left, temp);
   bool variantTemp = tempType && tempType->Kind == tyVariant;
-  if (variantTemp) {
+  const IdentRecord *slot = node->Left->Info.ident;
+  if (variantTemp && slot && slot->Name) {
+    // A routine's own Variant temporary: what an exception caught in the
+    // routine left in it goes.
+    FreeVariantTemporary(temp.Location);
+  } else if (variantTemp) {
     MemOperand type = temp.Location;
     type.Size = 2;
     as_.EmitMI(mnMOV, type, 0);

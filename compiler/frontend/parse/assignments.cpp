@@ -444,7 +444,7 @@ void AssignmentParser::WritePropertySetter(ParseNode *instance, IdentRecord *pro
   TypeRecord *t = property->Type;
   PropertyInfo *info = PropertyOf(property);
   if (KindOf(value) != tyVariant && t->Kind == tyVariant) {
-    IdentRecord *temp = env_.trees().AllocTemp(t->Size, t);
+    IdentRecord *temp = env_.expr.VariantTemp(t);
     value = env_.Node(tkTempVariantAssign, env_.Var(temp), env_.Node(tkConst, env_.TypeOperand(value->Type), value), t);
   }
   // An AnsiString goes by value, as to any CONST or value parameter.

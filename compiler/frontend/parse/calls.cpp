@@ -461,7 +461,7 @@ ParseNode *CallParser::ConvertValue(CallState &cs, ParseNode *actual) {
   }
   if ((fk == tyVariant) != (ak == tyVariant)) {
     TypeRecord *tt = ak == tyVariant ? ft : env_.std().variant;
-    IdentRecord *temp = env_.trees().AllocTemp(tt->Size, tt);
+    IdentRecord *temp = env_.expr.VariantTemp(tt);
     ParseNode *pair = env_.Node(tkConst, env_.TypeOperand(actual->Type), actual);
     return env_.Node(tkTempVariantAssign, env_.Var(temp), pair, tt);
   }

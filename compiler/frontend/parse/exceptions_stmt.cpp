@@ -355,6 +355,30 @@ void ExceptionParser::EndManagedFrame() {
   env_.st.tryDepth = 0;
 }
 
+ParseNode *ExceptionParser::EndLateManagedFrame(uint32_t leave) {
+  auto *record = env_.pc.symbols.Heap().New<TryRecord>();
+  record->FrameVar = env_.NewFrameVariable(kFrameSize, env_.std().pointer);
+  record->HandlerLabel = env_.NewLabel();
+  record->EndLabel = env_.NewLabel();
+  ParseNode *frameVar = env_.Var(record->FrameVar);
+  ParseNode *tryNode = env_.Node(tkTry, frameVar, nullptr);
+  tryNode->Built = env_.pc.trees.BuildCodeTree(tryNode);
+  tryNode->Built->Info.raw = reinterpret_cast<uintptr_t>(record);
+  env_.AppendLabel(leave);
+  ParseNode *handler = env_.Node(tkExcept, frameVar, nullptr);
+  env_.Append(env_.Node(tkTryEnd, frameVar, handler));
+  env_.AppendGoto(record->EndLabel);
+  env_.AppendLabel(record->HandlerLabel);
+  env_.Append(handler);
+  record->HandlerKind = tkExcept;
+  record->HandlerNode = handler->Built;
+  env_.Append(env_.Node(tkReleaseLocals, nullptr, nullptr));
+  env_.Append(env_.Node(tkRaise, tryNode, nullptr));
+  AppendWithInfo(env_.Node(tkExceptEnd, handler, nullptr), record);
+  env_.AppendLabel(record->EndLabel);
+  return tryNode;
+}
+
 // ---- INHERITED -------------------------------------------------------------------------
 
 // The nearest ancestor method handling the same message as `current`.

@@ -29,6 +29,12 @@ class ExceptionParser {
   static bool OwnsManagedLocals(const IdentRecord *routine);
   void BeginManagedFrame();
   void EndManagedFrame();
+  // The same frame for a routine whose body gave it managed locals (the
+  // slot of a kept PChar cast, a Variant temporary) after its frame was
+  // chosen: put around the body once it is parsed.  The frame ends at
+  // `leave`, where the body's EXITs are sent; answers the TRY statement
+  // that goes before the body's first.
+  ParseNode *EndLateManagedFrame(uint32_t leave);
   // Leaves the TRY levels from the current depth down to `lowest`
   // (unregisters frames, runs FINALLY parts, ends handler parts).
   void LeaveTryLevels(int lowest);

@@ -83,7 +83,7 @@ ParseNode *ExprParser::StoreStringTemp(ParseNode *operand, TypeRecord *type) {
 
 ParseNode *ExprParser::StoreVariantTemp(ParseNode *operand) {
   TypeRecord *v = pc_.std.variant;
-  IdentRecord *temp = pc_.trees.AllocTemp(v->Size, v);
+  IdentRecord *temp = VariantTemp(v);
   return Node(tkTempVariantAssign, pc_.trees.NewVarNode(temp), Pair(tkConst, TypeOperand(operand->Type), operand), v);
 }
 

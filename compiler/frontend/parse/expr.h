@@ -114,6 +114,9 @@ class ExprParser {
   // The variable node of `ident` (VAR parameters dereferenced).
   ParseNode *PlainVariable(IdentRecord *ident);
 
+  // The slot of a Variant temporary (a hidden local in a routine).
+  IdentRecord *VariantTemp(TypeRecord *type);
+
  private:
   struct NestingGuard {
     explicit NestingGuard(ExprParser &p);
@@ -123,6 +126,7 @@ class ExprParser {
 
   ParseNode *ParseSignedFactor();
   IdentRecord *KeptStringSlot(TypeRecord *type);
+  IdentRecord *HiddenLocal(IdentRecord *routine, TypeRecord *type, int32_t size, char letter);
   ParseNode *ApplyTermOperator(int32_t op, ParseNode *left, ParseNode *right);
   ParseNode *TermInteger(int32_t op, ParseNode *left, ParseNode *&right, TypeRecord *&result);
   ParseNode *TermSet(ParseNode *left, ParseNode *right);

@@ -368,13 +368,29 @@ ParseNode *ExprParser::CastOperand(IdentRecord *typeIdent, ParseNode *operand) {
 IdentRecord *ExprParser::KeptStringSlot(TypeRecord *type) {
   IdentRecord *routine = pc_.trees.Routine();
   if (!routine || !routine->Locals.table) return pc_.trees.AllocLastingTemp(4, type, pc_.symbols.Intern(kKeptMainSlotName));
-  IdentRecord *v = pc_.symbols.NewIdent(tkVariable, pc_.symbols.NewTempName('K'), type);
+  return HiddenLocal(routine, type, 4, 'K');
+}
+
+// A routine's Variant temporary is a hidden local of its own, as the slot
+// above: it holds nothing or a value nobody else owns, so the landing of
+// the routine's implicit frame releases what an exception left in it, and
+// the next use releases what a handler in the routine left (the main
+// body's temporaries share its temporary area).
+IdentRecord *ExprParser::VariantTemp(TypeRecord *type) {
+  IdentRecord *routine = pc_.trees.Routine();
+  if (!type || type->Kind != tyVariant || !routine || !routine->Locals.table)
+    return pc_.trees.AllocTemp(type->Size, type);
+  return HiddenLocal(routine, type, type->Size, 'V');
+}
+
+IdentRecord *ExprParser::HiddenLocal(IdentRecord *routine, TypeRecord *type, int32_t size, char letter) {
+  IdentRecord *v = pc_.symbols.NewIdent(tkVariable, pc_.symbols.NewTempName(letter), type);
   v->Serial = pc_.symbols.NextSerial();
   v->SavedKind = kNoSavedKind;
   v->ProcFlags = pmPlain;
   v->Flags |= kIdentReferenced;
-  v->Locals.word = 4;
-  routine->Value2 += 4;
+  v->Locals.word = static_cast<uint32_t>(size);
+  routine->Value2 += static_cast<uint32_t>(size);
   v->Value = static_cast<uint32_t>(-static_cast<int32_t>(routine->Value2));
   v->Level = routine->Level + 1;
   v->Owner = routine;

@@ -118,10 +118,25 @@ void StatementParsers::ParseBody() {
   bool managed = routine && !constructor && ExceptionParser::OwnsManagedLocals(routine);
   if (constructor) exceptions.BeginConstructorFrame();
   if (managed) exceptions.BeginManagedFrame();
+  // Without a frame the body may still gain a managed local (the slot of a
+  // kept PChar cast, a Variant temporary): the frame then goes around it
+  // afterwards, and its EXITs end the frame first.
+  bool late = routine && !constructor && !managed && routine->Locals.table;
+  StatementBlock *before = late ? env.trees().MarkStatements() : nullptr;
   statements.ParseCompound();
   if (constructor) exceptions.EndConstructorFrame(routine->SelfVar);
   if (managed) exceptions.EndManagedFrame();
+  ParseNode *lateTry = nullptr;
+  uint32_t leave = 0;
+  if (late && ExceptionParser::OwnsManagedLocals(routine)) {
+    leave = env.NewLabel();
+    lateTry = exceptions.EndLateManagedFrame(leave);
+  }
   env.trees().FlushStatements();
+  if (lateTry) {
+    env.trees().RetargetGotos(before, env.routine().exitLabel, leave);
+    env.trees().InsertStatementAfter(before, lateTry->Built);
+  }
   statements.FinishBody();
 }
 

@@ -598,6 +598,29 @@ void TreeBuilder::FlushStatements() {
   ClearSharing();
 }
 
+StatementBlock *TreeBuilder::MarkStatements() {
+  if (openHead_) FlushStatements();
+  return tail_;
+}
+
+void TreeBuilder::InsertStatementAfter(StatementBlock *after, CodeNode *node) {
+  auto *block = heap_.New<StatementBlock>();
+  block->Kind = kBlockStatements;
+  block->Chain = node;
+  node->Next = nullptr;
+  block->Prev = after;
+  block->Next = after->Next;
+  if (after->Next) after->Next->Prev = block;
+  else tail_ = block;
+  after->Next = block;
+}
+
+void TreeBuilder::RetargetGotos(const StatementBlock *after, uint32_t from, uint32_t to) {
+  for (StatementBlock *b = after->Next; b; b = b->Next)
+    for (CodeNode *s = b->Chain; s; s = s->Next)
+      if (s->Code == tkGoto && s->Info.label == from) s->Info.label = to;
+}
+
 void TreeBuilder::ResetTreeState(bool newHeap) {
   if (newHeap) heap_.Reset();
   chains_[0] = chains_[1] = nullptr;

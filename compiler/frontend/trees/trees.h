@@ -121,6 +121,12 @@ class TreeBuilder {
 
   RoutineTrees Trees() const;
   StatementBlock *StatementList() const { return head_; }
+  // The block the statements appended from now on follow.
+  StatementBlock *MarkStatements();
+  // `node` as a block of its own right after `after` (all flushed).
+  void InsertStatementAfter(StatementBlock *after, CodeNode *node);
+  // Statement-level GOTOs to `from` in the blocks after `after` go to `to`.
+  void RetargetGotos(const StatementBlock *after, uint32_t from, uint32_t to);
 
  private:
   // What makes two shareable nodes equal: code and children, and for
