@@ -8,9 +8,9 @@
 
 namespace tv {
 
-LabelRecord *SymbolTables::DefineLabel(std::string_view name, int32_t offset, unsigned hash) {
+LabelRecord *SymbolTables::DefineLabel(std::string_view name, int32_t offset, unsigned hash, const char *stored) {
   LabelRecord *label = labels.Find(name, hash);
-  if (!label) label = labels.Add(heap_, name, hash);
+  if (!label) label = labels.Add(heap_, name, hash, stored);
   if (offset == -1) return label;
   if (label->Offset != -1) errors_.AsmError(kAsmDuplicateProc, name);
   label->Offset = offset;

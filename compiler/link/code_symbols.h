@@ -188,9 +188,10 @@ struct NamedTable {
     if (buckets != bucket.size()) Rehash(buckets);
   }
   Record *Add(Arena &heap, std::string_view name) { return Add(heap, name, HashOf(name)); }
-  Record *Add(Arena &heap, std::string_view name, unsigned hash) {
+  // `stored`, when given, is `name` kept in `heap` already (terminated).
+  Record *Add(Arena &heap, std::string_view name, unsigned hash, const char *stored = nullptr) {
     Record *r = heap.New<Record>();
-    r->Name = heap.CopyText(name);
+    r->Name = stored ? stored : heap.CopyText(name);
     r->Hash = hash;
     r->Serial = ++count;
     r->Offset = -1;
@@ -265,8 +266,10 @@ class SymbolTables : public SymbolTableData {
   LabelRecord *FindLabel(std::string_view name) const { return labels.Find(name); }
   // offset -1: a reference (the label is made when missing).
   LabelRecord *DefineLabel(std::string_view name, int32_t offset) { return DefineLabel(name, offset, labels.HashOf(name)); }
-  // The same with the name's hash (NamedTable::HashOf) known.
-  LabelRecord *DefineLabel(std::string_view name, int32_t offset, unsigned hash);
+  // The same with the name's hash (NamedTable::HashOf) known; a label made
+  // here takes `stored` as its name when given (`name` kept in the heap,
+  // terminated: CopyName).
+  LabelRecord *DefineLabel(std::string_view name, int32_t offset, unsigned hash, const char *stored = nullptr);
   DataSymbolRecord *FindInitVar(std::string_view name) const { return initVars.Find(name); }
   DataSymbolRecord *FindUninitVar(std::string_view name) const { return uninitVars.Find(name); }
   // Uninitialised first.

@@ -69,7 +69,9 @@ unit::LinkSectionData UnitLinkSection(const SymbolTables &t, const MemoryPool &c
   for (size_t i = 1; i <= linker.UnitCount(); ++i) d.linkedNames.push_back(linker.Units()[i].Name);
   // Every label of every linked unit has an entry (mostly absent ones).
   d.labels.reserve(t.labels.count);
-  for (const LabelRecord *l = t.labels.first; l; l = l->nextInOrder) d.labels.push_back(StoreLabel(*l, errors));
+  for (const LabelRecord *l = t.labels.first; l; l = l->nextInOrder)
+    if (l->UnitNo != 0 && !l->Used) d.labels.emplace_back();  // absent
+    else d.labels.push_back(StoreLabel(*l, errors));
   d.uninitSymbols.reserve(t.uninitVars.count);
   for (const DataSymbolRecord *s = t.uninitVars.first; s; s = s->nextInOrder) d.uninitSymbols.push_back(StoreSymbol(*s));
   d.initSymbols.reserve(t.initVars.count);

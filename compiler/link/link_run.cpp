@@ -75,8 +75,9 @@ void Linker::ResolveExports(std::vector<LinkExport> &exports) {
 void Linker::PlaceUnitInitData(LinkedUnitRecord &u, size_t number) {
   uint32_t imageOffset = u.InitBase;
   u.InitBase = t_.initSize;
-  for (DataSymbolRecord *sym : u.InitSymbols)
-    if (sym && sym->UnitNo == number) sym->Offset = int32_t(u.InitBase + sym->UnitOffset);
+  for (const ParsedLinkSection::PresentSymbol &p : u.Section->presentInit)
+    if (DataSymbolRecord *sym = u.InitSymbols[p.index + 1]; sym && sym->UnitNo == number)
+      sym->Offset = int32_t(u.InitBase + sym->UnitOffset);
   if (s_.unitMode) return;
   if (s_.code.Position() != s_.codeOffset + t_.initSize) LinkFail(errors_, LinkError::kPhaseLost);
   t_.initSize += u.InitSize;
@@ -110,8 +111,11 @@ void Linker::PlaceUnitData() {
   for (size_t i = 1; i < units1_.size(); ++i) {
     LinkedUnitRecord &u = units1_[i];
     u.UninitBase = t_.uninitSize;
-    for (DataSymbolRecord *sym : u.UninitSymbols)
-      if (sym && sym->UnitNo == i) sym->Offset = int32_t(u.UninitBase + sym->UnitOffset);
+    // Only the entries the section has are set (a unit deep in a chain
+    // lists every symbol below it, mostly absent ones).
+    for (const ParsedLinkSection::PresentSymbol &p : u.Section->presentUninit)
+      if (DataSymbolRecord *sym = u.UninitSymbols[p.index + 1]; sym && sym->UnitNo == i)
+        sym->Offset = int32_t(u.UninitBase + sym->UnitOffset);
     if (!s_.unitMode) t_.uninitSize += u.UninitSize;
   }
 }

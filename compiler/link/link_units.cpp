@@ -32,12 +32,6 @@ void Linker::CheckBreak() {
   if (g_breakFlag.load(std::memory_order_relaxed)) diag_.FatalError(113);
 }
 
-int Linker::LinkedNumber(const std::string &name) const {
-  for (size_t i = 1; i < units1_.size(); ++i)
-    if (units1_[i].Name == name) return int(i);
-  return 0;
-}
-
 void Linker::LinkUnit(const std::string &name, LinkModuleHooks &hooks) {
   hooks_ = &hooks;
   const LinkUnitInfo *info = units_.FindUnit(name);
@@ -96,6 +90,18 @@ std::shared_ptr<const ParsedLinkSection> Linker::ReadSectionFile(const LinkUnitI
                                            ? FullName(parsed->data.linkedNames.at(l.unitIndex - 1), l.name)
                                            : l.name);
         parsed->presentHashes.push_back(NamedTable<LabelRecord>::HashOf(parsed->presentNames.back()));
+        parsed->ownNameAt.push_back(l.entry == unit::LinkEntry::kOwn ? uint32_t(parsed->ownNamesText.size()) : 0);
+        if (l.entry == unit::LinkEntry::kOwn) parsed->ownNamesText.append(l.name).push_back('\0');
+      }
+    for (const std::string &n : parsed->data.linkedNames) parsed->linkedIds.push_back(units_.UnitNameId(n));
+    for (auto [stored, present] : {std::pair{&parsed->data.initSymbols, &parsed->presentInit},
+                                   std::pair{&parsed->data.uninitSymbols, &parsed->presentUninit}})
+      for (size_t i = 0; i < stored->size(); ++i) {
+        const unit::StoredSymbol &sym = (*stored)[i];
+        if (sym.entry == unit::LinkEntry::kAbsent) continue;
+        present->push_back({uint32_t(i), sym.entry == unit::LinkEntry::kOwn
+                                             ? sym.name
+                                             : FullName(parsed->data.linkedNames.at(sym.unitIndex - 1), sym.name)});
       }
   } catch (const unit::UnitFormatError &e) {
     file.reset();
@@ -109,15 +115,18 @@ std::shared_ptr<const ParsedLinkSection> Linker::ReadSectionFile(const LinkUnitI
 
 // Before the first unit that linked it, else at the end.
 size_t Linker::InsertPosition(const std::string &name) const {
-  auto it = firstLinker_.find(name);
-  return it == firstLinker_.end() ? units1_.size() : it->second;
+  uint32_t id = units_.UnitNameId(name);
+  size_t first = id < firstLinkerById_.size() ? firstLinkerById_[id] : 0;
+  return first == 0 ? units1_.size() : first;
 }
 
 // Records of units behind `position` move up by one.
 void Linker::RenumberFrom(size_t position) {
   if (position == units1_.size()) return;  // appended: nothing moves
-  for (auto &entry : firstLinker_)
-    if (entry.second >= position) ++entry.second;
+  for (size_t &first : firstLinkerById_)
+    if (first >= position) ++first;
+  for (int &number : linkedById_)
+    if (size_t(number) >= position) ++number;
   SymbolTables &t = t_;
   for (LabelRecord *l = t.labels.first; l; l = l->nextInOrder) {
     if (l->UnitNo >= position) ++l->UnitNo;
@@ -136,9 +145,8 @@ namespace {
 // name, which is that unit's record name), `hash` that name's hash.
 LabelRecord *Linker::ExternalLabel(const LinkedUnitRecord &u, const unit::StoredLabel &l, const std::string &full,
                                    unsigned hash) {
-  const std::string &unitName = u.LinkedName(l.unitIndex);
-  int definer = LinkedNumber(unitName);
-  if (!definer) LinkFail(errors_, LinkError::kDefinerNotLinked, unitName);
+  int definer = LinkedNumberAt(u, l.unitIndex);
+  if (!definer) LinkFail(errors_, LinkError::kDefinerNotLinked, u.LinkedName(l.unitIndex));
   LabelRecord *record = t_.labels.Find(full, hash);
   if (!record || record->UnitNo != definer)
     LinkFail(errors_, LinkError::kProcedureNotFound, u.Name + ":" + full);
@@ -148,7 +156,7 @@ LabelRecord *Linker::ExternalLabel(const LinkedUnitRecord &u, const unit::Stored
 void Linker::ReadOwnLabel(LinkedUnitRecord &u, int number, const unit::StoredLabel &l, LabelRecord *record) {
   int owner = number;
   if (l.storedUnit > 0) {
-    owner = LinkedNumber(u.LinkedName(l.storedUnit));
+    owner = LinkedNumberAt(u, l.storedUnit);
     if (!owner) LinkFail(errors_, LinkError::kIllegalLibDescriptor, u.Name);
   }
   record->CodeUnitNo = uint8_t(number);
@@ -171,6 +179,7 @@ void Linker::ReadLabels(LinkedUnitRecord &u, int number, const ParsedLinkSection
   bool keepArray = !s_.unitMode;
   if (keepArray) u.Labels.assign(section.presentLabels.empty() ? 1 : section.presentLabels.back() + 2, nullptr);
   t_.labels.Reserve(t_.labels.count + section.presentLabels.size());
+  const char *ownNames = section.ownNamesText.empty() ? nullptr : t_.CopyName(section.ownNamesText);
   for (size_t k = 0; k < section.presentLabels.size(); ++k) {
     uint32_t i = section.presentLabels[k];
     const unit::StoredLabel &l = data.labels[i];
@@ -178,23 +187,22 @@ void Linker::ReadLabels(LinkedUnitRecord &u, int number, const ParsedLinkSection
     if (l.entry == unit::LinkEntry::kExternal) {
       record = ExternalLabel(u, l, section.presentNames[k], section.presentHashes[k]);
     } else {
-      record = t_.DefineLabel(section.presentNames[k], -1, section.presentHashes[k]);
+      record = t_.DefineLabel(section.presentNames[k], -1, section.presentHashes[k], ownNames + section.ownNameAt[k]);
       if (record->UnitNo == 0) ReadOwnLabel(u, number, l, record);  // else another unit's file supplied it
     }
     if (keepArray) u.Labels[i + 1] = record;
   }
 }
 
-void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit::StoredSymbol> &stored,
-                         bool initialised) {
+void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const ParsedLinkSection &section, bool initialised) {
+  const std::vector<unit::StoredSymbol> &stored = initialised ? section.data.initSymbols : section.data.uninitSymbols;
   std::vector<DataSymbolRecord *> &table = initialised ? u.InitSymbols : u.UninitSymbols;
   table.assign(stored.size() + 1, nullptr);
-  for (size_t i = 0; i < stored.size(); ++i) {
-    const unit::StoredSymbol &s = stored[i];
-    if (s.entry == unit::LinkEntry::kAbsent) continue;
+  for (const ParsedLinkSection::PresentSymbol &p : initialised ? section.presentInit : section.presentUninit) {
+    const unit::StoredSymbol &s = stored[p.index];
     if (s.entry == unit::LinkEntry::kOwn) {
-      DataSymbolRecord *record = initialised ? t_.DefineInitVar(s.name, 0) : t_.DefineUninitVar(s.name, 0);
-      table[i + 1] = record;
+      DataSymbolRecord *record = initialised ? t_.DefineInitVar(p.name, 0) : t_.DefineUninitVar(p.name, 0);
+      table[p.index + 1] = record;
       if (record->UnitNo != 0) continue;
       record->UnitNo = uint8_t(number);
       record->UnitOffset = s.offset;
@@ -202,15 +210,13 @@ void Linker::ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit
       record->Offset = -1;
       continue;
     }
-    const std::string &unitName = u.LinkedName(s.unitIndex);
-    int definer = LinkedNumber(unitName);
-    if (!definer && initialised) LinkFail(errors_, LinkError::kInitDataUnitNotFound, unitName);
+    int definer = LinkedNumberAt(u, s.unitIndex);
+    if (!definer && initialised) LinkFail(errors_, LinkError::kInitDataUnitNotFound, u.LinkedName(s.unitIndex));
     if (!definer) LinkFail(errors_, LinkError::kUninitDataUnitNotFound);
-    std::string full = FullName(units1_[size_t(definer)].Name, s.name);
-    DataSymbolRecord *record = initialised ? t_.FindInitVar(full) : t_.FindUninitVar(full);
+    DataSymbolRecord *record = initialised ? t_.FindInitVar(p.name) : t_.FindUninitVar(p.name);
     if (!record || record->UnitNo != definer)
-      LinkFail(errors_, initialised ? LinkError::kInitDataNotFound : LinkError::kUninitDataNotFound, full);
-    table[i + 1] = record;
+      LinkFail(errors_, initialised ? LinkError::kInitDataNotFound : LinkError::kUninitDataNotFound, p.name);
+    table[p.index + 1] = record;
   }
 }
 
@@ -226,6 +232,9 @@ int Linker::ReadLinkSection(const LinkUnitInfo &info, std::shared_ptr<const Pars
   LinkedUnitRecord &u = units1_[position];
   int number = int(position);
   u.Name = info.name;
+  uint32_t id = units_.UnitNameId(info.name);
+  if (id >= linkedById_.size()) linkedById_.resize(id + 1, 0);
+  linkedById_[id] = number;
   u.InitBase = h.InitDataOffset;
   u.UninitBase = h.InitDataOffset + h.InitDataSize;
   u.InitSize = h.InitDataSize;
@@ -234,16 +243,20 @@ int Linker::ReadLinkSection(const LinkUnitInfo &info, std::shared_ptr<const Pars
   u.codeImagePos = h.CodeImagePos;
   u.Section = std::move(kept);
   // A name seen before in this link was checked then.
-  for (const std::string &n : data.linkedNames) {
-    auto [first, added] = firstLinker_.try_emplace(n, position);
-    if (added && !units_.HasUnit(n)) LinkFail(errors_, LinkError::kUnitImport);
-    if (!added && first->second > position) first->second = position;
+  for (size_t k = 0; k < data.linkedNames.size(); ++k) {
+    size_t &first = FirstLinker(section.linkedIds[k]);
+    if (first == 0) {
+      first = position;
+      if (!units_.HasUnit(data.linkedNames[k])) LinkFail(errors_, LinkError::kUnitImport);
+    } else if (first > position) {
+      first = position;
+    }
   }
   bool compilingUnit = s_.unitMode;
   if (!compilingUnit) u.resourceFiles = data.resourceFiles;
   ReadLabels(u, number, section);
-  ReadSymbols(u, number, data.uninitSymbols, false);
-  ReadSymbols(u, number, data.initSymbols, true);
+  ReadSymbols(u, number, section, false);
+  ReadSymbols(u, number, section, true);
   if (!compilingUnit) {
     u.DllNames.push_back("");
     u.DllNames.insert(u.DllNames.end(), data.dllNames.begin(), data.dllNames.end());

@@ -61,6 +61,23 @@ struct ParsedLinkSection {
   // external ".NAME"), and that name's hash.
   std::vector<std::string> presentNames;
   std::vector<unsigned> presentHashes;
+  // The names of the unit's own present labels, each terminated, in one
+  // text (copied into the compiler heap once per link instead of label by
+  // label), and where each present label's name begins in it (0 for an
+  // external one).
+  std::string ownNamesText;
+  std::vector<uint32_t> ownNameAt;
+  // Each linked-unit name's number (LinkUnitSource::UnitNameId): a unit
+  // deep in a chain lists every unit below it, and each file that links
+  // the unit looks them all up.
+  std::vector<uint32_t> linkedIds;
+  // The data symbols that are not absent, by index, with the name each has
+  // in the symbol table ("<unit>.NAME" for an external ".NAME").
+  struct PresentSymbol {
+    uint32_t index;
+    std::string name;
+  };
+  std::vector<PresentSymbol> presentInit, presentUninit;
 };
 
 class LinkUnitSource {
@@ -80,6 +97,14 @@ class LinkUnitSource {
     (void)unitPath;
     (void)section;
   }
+  // A number for each unit name, 1 up, the same for as long as the
+  // sections it keeps (their linkedIds hold these numbers).
+  virtual uint32_t UnitNameId(const std::string &name) {
+    return nameIds_.try_emplace(name, uint32_t(nameIds_.size() + 1)).first->second;
+  }
+
+ private:
+  std::unordered_map<std::string, uint32_t> nameIds_;
 };
 
 // Unit information kept in a map (tools, tests and benchmarks).
@@ -206,8 +231,17 @@ class Linker {
   void ReadOwnLabel(LinkedUnitRecord &u, int number, const unit::StoredLabel &l, LabelRecord *record);
   LabelRecord *ExternalLabel(const LinkedUnitRecord &u, const unit::StoredLabel &l, const std::string &full,
                              unsigned hash);
-  void ReadSymbols(LinkedUnitRecord &u, int number, const std::vector<unit::StoredSymbol> &stored, bool initialised);
-  int LinkedNumber(const std::string &name) const;
+  void ReadSymbols(LinkedUnitRecord &u, int number, const ParsedLinkSection &section, bool initialised);
+  int LinkedNumber(const std::string &name) const { return LinkedNumberOf(units_.UnitNameId(name)); }
+  int LinkedNumberOf(uint32_t id) const { return id < linkedById_.size() ? linkedById_[id] : 0; }
+  // The link number of linked-unit name `index` (1-based) of `u`, 0 when not linked.
+  int LinkedNumberAt(const LinkedUnitRecord &u, size_t index) const {
+    return index == 0 ? 0 : LinkedNumberOf(u.Section->linkedIds[index - 1]);
+  }
+  size_t &FirstLinker(uint32_t id) {
+    if (id >= firstLinkerById_.size()) firstLinkerById_.resize(id + 1, 0);
+    return firstLinkerById_[id];
+  }
   void CheckBreak();
 
   // placing code (link_place.cpp)
@@ -228,8 +262,10 @@ class Linker {
   LinkUnitSource &units_;
   LinkModuleHooks *hooks_ = nullptr;
   std::vector<LinkedUnitRecord> units1_ = std::vector<LinkedUnitRecord>(1);
-  // Name -> the first linked unit (number) whose linked names hold it.
-  std::unordered_map<std::string, size_t> firstLinker_;
+  // By unit name id: the unit's link number (0: not linked), and the first
+  // linked unit (number) whose linked names hold it (0: none).
+  std::vector<int> linkedById_;
+  std::vector<size_t> firstLinkerById_;
   std::unordered_set<std::string> inProgress_;
   std::vector<uint32_t> unitCodeStart_;
   uint32_t ownCodeSize_ = 0;

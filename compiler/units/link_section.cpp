@@ -237,11 +237,19 @@ void ReadPool(ByteReader &r, const UnitHeaderRecord &h, Target target, LinkSecti
   if (r.Position() - poolStart != h.ResourcesEnd) throw UnitFormatError("damaged resource part of the link section");
   // Every entry takes at least one byte: the bytes left bound the counts.
   d.labels.reserve(std::min<uint64_t>(h.LabelCount, r.Left()));
-  for (uint32_t i = 0; i < h.LabelCount; ++i) d.labels.push_back(ReadLabel(r, d.linkedNames.size(), at.codeSize));
+  // Most entries of a unit deep in a chain are absent ones of a single byte.
+  auto absent = [&r] { return r.Left() > 0 && r.Peek() == uint8_t(LinkEntry::kAbsent) && (r.Skip(1), true); };
+  for (uint32_t i = 0; i < h.LabelCount; ++i)
+    if (absent()) d.labels.emplace_back();
+    else d.labels.push_back(ReadLabel(r, d.linkedNames.size(), at.codeSize));
   d.uninitSymbols.reserve(std::min<uint64_t>(h.UninitSymbolCount, r.Left()));
   d.initSymbols.reserve(std::min<uint64_t>(h.InitSymbolCount, r.Left()));
-  for (uint32_t i = 0; i < h.UninitSymbolCount; ++i) d.uninitSymbols.push_back(ReadSymbol(r, d.linkedNames.size()));
-  for (uint32_t i = 0; i < h.InitSymbolCount; ++i) d.initSymbols.push_back(ReadSymbol(r, d.linkedNames.size()));
+  for (uint32_t i = 0; i < h.UninitSymbolCount; ++i)
+    if (absent()) d.uninitSymbols.emplace_back();
+    else d.uninitSymbols.push_back(ReadSymbol(r, d.linkedNames.size()));
+  for (uint32_t i = 0; i < h.InitSymbolCount; ++i)
+    if (absent()) d.initSymbols.emplace_back();
+    else d.initSymbols.push_back(ReadSymbol(r, d.linkedNames.size()));
   for (uint32_t i = 0; i < h.DllNameCount; ++i) d.dllNames.push_back(r.PText());
   for (uint32_t i = 0; i < h.ImportByNameCount; ++i) d.importNames.push_back(r.PText());
   for (uint32_t i = 0; i < h.FixupCount; ++i) d.fixups.push_back(ReadFixup(r));

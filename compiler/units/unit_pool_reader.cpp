@@ -33,13 +33,27 @@ int32_t OrdinalSize(int kind) {
 // Serial numbers of one compiled file stay far below this.
 constexpr int32_t kMaxSerial = 1 << 22;
 
-std::string ParamName(int n) {  // ?A, ?B, ... ?Z, ?AA, ...
+std::string MakeParamName(int n) {  // ?A, ?B, ... ?Z, ?AA, ...
   std::string letters;
   do {
     letters.insert(letters.begin(), char('A' + n % 26));
     n = n / 26 - 1;
   } while (n >= 0);
   return "?" + letters;
+}
+
+// Every routine read names its unnamed parameters: the usual ones are
+// made once.
+std::string_view ParamName(int n) {
+  static const std::vector<std::string> made = [] {
+    std::vector<std::string> names;
+    for (int i = 0; i < 26 * 27; ++i) names.push_back(MakeParamName(i));
+    return names;
+  }();
+  if (n >= 0 && size_t(n) < made.size()) return made[size_t(n)];
+  thread_local std::string other;
+  other = MakeParamName(n);
+  return other;
 }
 
 // Name-pool offset -> interned name, a flat table: a reader asks for a

@@ -520,17 +520,7 @@ void CodeGenerator::ReleaseResultBuffer(IdentRecord *routine) {
   if (!t->Managed || t->Kind == tyClass) return;
   as_.ListComment("Free function result left by an exception");
   as_.EmitRM(mnMOV, rESI, MemOperand{nullptr, 4, rEBP, int32_t(result->Value)});
-  if (t->Kind == tyAnsiString) {
-    as_.EmitCallLabel("SYSTEM.!FREEANSISTR");
-    return;
-  }
-  as_.EmitR(mnPUSH, rESI);
-  if (t->Kind == tyVariant) {
-    as_.EmitCallLabel("SYSTEM.!FREEVARIANT");
-    return;
-  }
-  as_.EmitOpNamedLabel(mnPUSH, TypeInfoLabel(t));
-  as_.EmitCallLabel("SYSTEM.!FREEVARIANTANSITYPE");
+  ReleaseElement(t);
 }
 
 // On the normal way out and in the landing of the routine's implicit

@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> g_log;  // "kind:text"
+std::vector<std::string> g_errors;  // "kind file [line,column] text" of errors and fatal errors
 std::atomic<int> g_progress{0};
 void Collect(const char *text, const char *file, int32_t kind, int32_t line, int32_t column) {
   if (kind == TV_MSG_PROGRESS) {
@@ -26,6 +27,9 @@ void Collect(const char *text, const char *file, int32_t kind, int32_t line, int
     return;
   }
   g_log.push_back(std::to_string(kind) + ":" + text);
+  if (kind == TV_MSG_ERROR || kind == TV_MSG_FATAL)
+    g_errors.push_back(std::to_string(kind) + " " + fs::path(file ? file : "").filename().string() + " [" +
+                       std::to_string(line) + "," + std::to_string(column) + "] " + text);
 }
 
 std::string ReadText(const fs::path &p) {
@@ -268,6 +272,25 @@ TEST_F(MakeTest, RecoversAfterAFatalErrorInAMakeChain) {
   Compile(dir / "main.pas", "-M");
   EXPECT_FALSE(HasFatal()) << Log();
   EXPECT_TRUE(fs::exists(dir / "UnitA.TVU"));
+}
+
+// Files compiled later in a call link the units read by earlier ones (the
+// link sections and unit names kept for the call): an error found after
+// that link still names its own file, line and column.
+TEST_F(MakeTest, ErrorAfterTheLinkOfALaterFileNamesThatFile) {
+  Write("main.pas", "program main;\nuses UnitB;\nbegin\nend.\n");
+  Write("unita.pas", "unit UnitA;\ninterface\nvar A: Integer;\nimplementation\nbegin\n  A := 1;\nend.\n");
+  Write("unitb.pas",
+        "unit UnitB;\ninterface\nuses UnitA;\nvar B: Integer;\nimplementation\nbegin\n  B := A;\n  B := Missing;\nend.\n");
+  g_errors.clear();
+  InvokeResultRecord r = Compile(dir / "main.pas", "-M");
+  EXPECT_EQ(r.Status, 1);
+  std::vector<std::string> want = {"MAIN.PAS", "UNITB.PAS", "UNITA.PAS", "UNITB.PAS"};
+  EXPECT_EQ(Compiling(), want) << Log();
+  ASSERT_FALSE(g_errors.empty()) << Log();
+  EXPECT_EQ(g_errors.front(), "5 UNITB.PAS [8,15] Undefined identifier (Missing)") << Log();
+  EXPECT_TRUE(fs::exists(dir / "UnitA.TVU"));
+  EXPECT_FALSE(fs::exists(dir / "UnitB.TVU"));
 }
 
 TEST_F(MakeTest, BreakNamesOnlyTheCompletedFiles) {

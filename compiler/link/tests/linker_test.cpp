@@ -142,6 +142,49 @@ TEST_F(SmartLink, UnitLinkedLateGoesBeforeItsFirstUser) {
   EXPECT_EQ(out, "OTHER\nLEFT\nRIGHT\nBASE\nEXTRA\n");
 }
 
+// A source that keeps the sections it read, as the compiler does for the
+// files of one call.
+struct KeepingSource : MapUnitSource {
+  std::map<std::string, std::shared_ptr<const link::ParsedLinkSection>> kept;
+  std::shared_ptr<const link::ParsedLinkSection> KeptSection(const std::string &path) override {
+    auto it = kept.find(path);
+    return it == kept.end() ? nullptr : it->second;
+  }
+  void KeepSection(const std::string &path, std::shared_ptr<const link::ParsedLinkSection> section) override {
+    kept[path] = std::move(section);
+  }
+};
+
+// A later program links a section the first one read, after meeting the
+// unit names in another order: the section's units are still found by
+// name, and its external labels resolve to the unit that defines them.
+TEST_F(SmartLink, KeptSectionsServeALaterLinkInAnotherOrder) {
+  KeepingSource keeping;
+  auto write = [&](const char *name, const std::vector<std::string> &uses, const std::vector<std::string> &calls) {
+    ModuleFixture u(keeping, name, ModuleFixture::kUnit, dir);
+    Printing(u, "SAY", std::string(name) + "\n", calls);
+    u.WriteUnit(uses);
+  };
+  write("BASE", {}, {});
+  write("MID", {"BASE"}, {"BASE.SAY"});
+  write("OTHER", {}, {});
+  auto program = [&](const char *name, const std::vector<std::string> &linked) {
+    ModuleFixture p(keeping, name, ModuleFixture::kProgram, dir);
+    uint32_t entry = p.as.CodeOffset();
+    p.Proc("!MAIN!", [&] {
+      for (const std::string &unit : linked) p.as.EmitCallLabel(unit + ".SAY");
+      EmitExit(p.as, 0);
+    });
+    for (const std::string &unit : linked) p.Link(unit);
+    std::string out;
+    EXPECT_EQ(RunOs2(p.WriteExecutable(entry), out), 0);
+    return out;
+  };
+  EXPECT_EQ(program("FIRST", {"MID"}), "BASE\nMID\n");
+  EXPECT_FALSE(keeping.kept.empty());
+  EXPECT_EQ(program("SECOND", {"OTHER", "MID"}), "OTHER\nBASE\nMID\n");
+}
+
 TEST_F(SmartLink, OrderlyErrors) {
   WriteUnitU();
   struct Case {
