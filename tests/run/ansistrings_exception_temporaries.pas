@@ -1,8 +1,8 @@
 { EXPECT
-  output: texts 3 ababgab 11 shxgabab 5 5 41 14 4 ababr abgabrshx yes 3 7 abababg shxg 4 4 5 4 abwabwv 61 abwg abwxg 9 ababc abq 7
+  output: texts 3 ababgab 11 shxgabab 5 5 41 14 4 ababr abgabrshx yes 3 7 abababg shxg 4 4 5 4 abwabwv 61 abwg abwxg 9 ababc abq 7 abv abgab
   output: except 0 finally 0 outer 0
   output: method 0 nested 0 loop 0 main 0
-  output: caught 3662
+  output: caught 3902
   output: 0
 }
 { AnsiString and Variant temporaries alive when an exception leaves their
@@ -14,7 +14,10 @@
   is: an EXCEPT or FINALLY part of the same routine, an outer routine, a
   method, a nested routine, the main body (its own Variant temporaries
   too), a loop raising many times.  A function's result set before its
-  raise goes, also in a function with nothing else to release.  Each
+  raise goes, also in a function with nothing else to release, and so
+  does one a routine given the result as a VAR argument set before it
+  raised; a getter whose one statement raises before its store leaves
+  nothing either (it has no frame: nothing can raise after it).  Each
   statement also runs without the raise: its texts prove that nothing
   still in use was released. }
 program AnsiExceptionTemporaries;
@@ -91,6 +94,24 @@ begin
     raise Exception.Create('q');
   end;
   VariantThenRaise := 7;
+end;
+
+{ The result handed to a routine that sets it and then raises. }
+procedure SetAndRaise(var R: AnsiString);
+begin
+  R := A + 'v';
+  if Fail then raise Exception.Create('v');
+end;
+
+function ThroughVar: AnsiString;
+begin
+  SetAndRaise(Result);
+end;
+
+{ A getter: its one statement raises before it stores the result. }
+function Getter: AnsiString;
+begin
+  Result := A + G(1);
 end;
 
 function TakeValue(S: AnsiString; T: AnsiString): LongInt;
@@ -178,11 +199,13 @@ begin
     26: begin Out := Dup(A) + Chr(Ord('a') + 100 div Divisor); Note(Out) end;
     27: begin Out := ResultThenRaise; Note(Out) end;
     28: begin S := VariantThenRaise; Note(S) end;
+    29: begin Out := ThroughVar; Note(Out) end;
+    30: begin Out := Getter + B; Note(Out) end;
   end;
 end;
 
 const
-  Statements = 28;
+  Statements = 30;
 
 procedure WithExcept(K: LongInt);
 begin

@@ -129,7 +129,12 @@ void StatementParsers::ParseBody() {
   if (managed) exceptions.EndManagedFrame();
   ParseNode *lateTry = nullptr;
   uint32_t leave = 0;
-  bool result = env.routine().resultAssigned && ExceptionParser::OwnsManagedResult(routine);
+  // A result first given its value by the body's last statement, one with
+  // no statement inside it, is set after everything that could raise: such
+  // a function (a getter, say) needs no frame for it.
+  const RoutineContext &rc = env.routine();
+  bool setLast = rc.resultSetBy != 0 && rc.resultSetBy == rc.statementsBegun;
+  bool result = rc.resultAssigned && !setLast && ExceptionParser::OwnsManagedResult(routine);
   if (late && (result || ExceptionParser::OwnsManagedLocals(routine))) {
     leave = env.NewLabel();
     lateTry = exceptions.EndLateManagedFrame(leave);
