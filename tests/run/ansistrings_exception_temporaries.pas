@@ -1,8 +1,8 @@
 { EXPECT
-  output: texts 3 ababgab 11 shxgabab 5 5 41 14 4 ababr abgabrshx yes 3 7 abababg shxg 4 4 5 4 abwabwv 61 abwg abwxg 9 ababc
+  output: texts 3 ababgab 11 shxgabab 5 5 41 14 4 ababr abgabrshx yes 3 7 abababg shxg 4 4 5 4 abwabwv 61 abwg abwxg 9 ababc abq 7 abv abgab
   output: except 0 finally 0 outer 0
   output: method 0 nested 0 loop 0 main 0
-  output: caught 3382
+  output: caught 3902
   output: 0
 }
 { AnsiString and Variant temporaries alive when an exception leaves their
@@ -12,8 +12,14 @@
   string behind a kept PChar cast in a routine with no managed local) are
   released by the landing of a raise or of a processor fault, wherever it
   is: an EXCEPT or FINALLY part of the same routine, an outer routine, a
-  method, a nested routine, the main body, a loop raising many times.  Each statement also runs without
-  the raise: its texts prove that nothing still in use was released. }
+  method, a nested routine, the main body (its own Variant temporaries
+  too), a loop raising many times.  A function's result set before its
+  raise goes, also in a function with nothing else to release, and so
+  does one a routine given the result as a VAR argument set before it
+  raised; a getter whose one statement raises before its store leaves
+  nothing either (it has no frame: nothing can raise after it).  Each
+  statement also runs without the raise: its texts prove that nothing
+  still in use was released. }
 program AnsiExceptionTemporaries;
 uses SysUtils;
 type
@@ -71,6 +77,41 @@ function SetThenRaise(const S: AnsiString): AnsiString;
 begin
   SetThenRaise := S + 'r';
   if Fail then raise Exception.Create('r');
+end;
+
+{ The same with nothing else to release: no managed local or parameter. }
+function ResultThenRaise: AnsiString;
+begin
+  ResultThenRaise := A + 'q';
+  if Fail then raise Exception.Create('q');
+end;
+
+{ A string when the raise comes, a number otherwise. }
+function VariantThenRaise: Variant;
+begin
+  if Fail then begin
+    VariantThenRaise := A + 'q';
+    raise Exception.Create('q');
+  end;
+  VariantThenRaise := 7;
+end;
+
+{ The result handed to a routine that sets it and then raises. }
+procedure SetAndRaise(var R: AnsiString);
+begin
+  R := A + 'v';
+  if Fail then raise Exception.Create('v');
+end;
+
+function ThroughVar: AnsiString;
+begin
+  SetAndRaise(Result);
+end;
+
+{ A getter: its one statement raises before it stores the result. }
+function Getter: AnsiString;
+begin
+  Result := A + G(1);
 end;
 
 function TakeValue(S: AnsiString; T: AnsiString): LongInt;
@@ -156,11 +197,15 @@ begin
     24: begin Out := (VW + 'x') + G(1); Note(Out) end;
     25: begin X := VarLen((VW + A) + GV) + Length(A + G(1)); Str(X, S); Note(S) end;
     26: begin Out := Dup(A) + Chr(Ord('a') + 100 div Divisor); Note(Out) end;
+    27: begin Out := ResultThenRaise; Note(Out) end;
+    28: begin S := VariantThenRaise; Note(S) end;
+    29: begin Out := ThroughVar; Note(Out) end;
+    30: begin Out := Getter + B; Note(Out) end;
   end;
 end;
 
 const
-  Statements = 26;
+  Statements = 30;
 
 procedure WithExcept(K: LongInt);
 begin
@@ -306,6 +351,22 @@ begin
     X := TakeConst(A + B, SetThenRaise(Dup(B)));
   except
     on E: SysException do Inc(Caught);
+  end;
+  for I := 1 to 20 do begin
+    try
+      V := (VW + VW) + GV;
+    except
+      Inc(Caught);
+    end;
+    try
+      try
+        X := TwoVariants(VW + A, GV) + Length(ResultThenRaise);
+      finally
+        Inc(X);
+      end;
+    except
+      on E: SysException do Inc(Caught);
+    end;
   end;
   WriteLn(Line, ' main ', Live(Before));
   WriteLn('caught ', Caught);

@@ -313,6 +313,7 @@ class CodeGenerator : public CodeGenHandover {
   void CaseCompare(const CaseState &st, int64_t value);
   uint32_t MainLocals();
   void ClearKeptMainStrings();
+  void ReleaseMainVariants();
   void FinalizationPrologue();
   void AsmStat(CodeNode *node);
   // -- floating-point loads and stores (gen_float.cpp)

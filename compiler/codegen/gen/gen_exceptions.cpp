@@ -110,6 +110,7 @@ void CodeGenerator::GenHandlerEnter(CodeNode *node) {
   as_.EmitR(mnPUSH, rEAX);
   UnsetHandler(node->Left);
   as_.Registers().ReleaseAllRegs();
+  ReleaseMainVariants();
 }
 
 void CodeGenerator::GenHandlerEnd(CodeNode *node) {

@@ -31,8 +31,12 @@ namespace {
 // The extent of the main body's frame variables: temporaries (no name)
 // and the statement parser's slots (hidden names) are two areas.  The
 // walk keeps its own stack: expression trees can be very deep.
+void NoteOnce(std::vector<int32_t> &list, int32_t at) {
+  if (std::find(list.begin(), list.end(), at) == list.end()) list.push_back(at);
+}
+
 void Extents(const CodeNode *root, uint32_t &temps, uint32_t &slots, std::vector<const CodeNode *> &stack,
-             std::vector<int32_t> &kept) {
+             std::vector<int32_t> &kept, std::vector<int32_t> &variants) {
   stack.clear();
   stack.push_back(root);
   while (!stack.empty()) {
@@ -44,9 +48,8 @@ void Extents(const CodeNode *root, uint32_t &temps, uint32_t &slots, std::vector
         uint32_t end = v->Value + v->Locals.word;
         uint32_t &area = InMainSlots(v) ? slots : temps;
         area = std::max(area, end);
-        if (v->Name && NameText(v->Name) == kKeptMainSlotName &&
-            std::find(kept.begin(), kept.end(), int32_t(v->Value)) == kept.end())
-          kept.push_back(int32_t(v->Value));
+        if (v->Name && NameText(v->Name) == kKeptMainSlotName) NoteOnce(kept, int32_t(v->Value));
+        if (v->Name && NameText(v->Name) == kMainVariantSlotName) NoteOnce(variants, int32_t(v->Value));
       }
     };
     if (IsVariableCode(n->Code) && !n->Left && !n->Right) account(n->Info.ident);
@@ -79,8 +82,10 @@ uint32_t CodeGenerator::MainLocals() {
   const RoutineTrees t = module_.trees ? module_.trees->Trees() : RoutineTrees{};
   std::vector<const CodeNode *> stack;
   Proc().mainKept.clear();
+  Proc().mainVariants.clear();
   for (const StatementBlock *b = t.Head; b; b = b->Next)
-    for (const CodeNode *s = b->Chain; s; s = s->Next) Extents(s, temps, slots, stack, Proc().mainKept);
+    for (const CodeNode *s = b->Chain; s; s = s->Next)
+      Extents(s, temps, slots, stack, Proc().mainKept, Proc().mainVariants);
   temps = (temps + 3) & ~3u;
   slots = (slots + 3) & ~3u;
   Proc().mainTempBase = -int32_t(temps + slots);
@@ -360,6 +365,19 @@ void CodeGenerator::GenUnitFinalizationImpl() {
 // must start empty, as the first store releases what it held.
 void CodeGenerator::ClearKeptMainStrings() {
   for (int32_t at : Proc().mainKept) as_.EmitMI(mnMOV, MemOperand{nullptr, 4, rEBP, Proc().mainTempBase + at}, 0);
+  for (int32_t at : Proc().mainVariants)
+    for (int32_t half : {0, 4}) as_.EmitMI(mnMOV, MemOperand{nullptr, 4, rEBP, Proc().mainTempBase + at + half}, 0);
+}
+
+// A handler of the main body: between its statements each Variant slot
+// of the body is empty, so what one holds now an exception left behind
+// (FREEVARIANT leaves the slot empty for its next use).
+void CodeGenerator::ReleaseMainVariants() {
+  if (!Proc().inMain || Proc().routine) return;
+  for (int32_t at : Proc().mainVariants) {
+    as_.ListComment("Free main-body Variant temporary left by an exception");
+    FreeVariantTemporary(MemOperand{nullptr, 4, rEBP, Proc().mainTempBase + at});
+  }
 }
 
 void CodeGenerator::FinalizationPrologue() {

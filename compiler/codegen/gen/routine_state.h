@@ -26,6 +26,7 @@ struct RoutineState {
   int32_t mainTempBase = 0;   // main body: [EBP+base+offset] of a temporary
   int32_t mainSlotBase = 0;   //   ... and of a statement's hidden slot
   std::vector<int32_t> mainKept;  // main-body strings kept past their statement: cleared at the start
+  std::vector<int32_t> mainVariants;  // main-body Variant temporaries: cleared at the start, freed by handlers
   int32_t registration = 0;   // program: the exception registration record
   int32_t startupLabels[5] = {};  // program start-up: the handler, exit and filter labels
 

@@ -257,7 +257,7 @@ ParseNode *AssignmentParser::ParseLeftSide(bool &addressOperator) {
     IdentRecord *var = env_.sym();
     var->Flags |= kIdentDefined;
     IdentRecord *current = env_.routine().Current();
-    if (current && current->ResultVar == var) env_.routine().resultAssigned = true;
+    if (current && current->ResultVar == var) env_.routine().resultAssigned = env_.routine().resultStored = true;
     left = env_.des->ParseDesignator();
   } else {
     env_.st.assignTarget = false;
@@ -343,7 +343,7 @@ bool AssignmentParser::IsResultAssignment(IdentRecord *routine) {
 void AssignmentParser::FunctionResultAssignment(IdentRecord *function) {
   IdentRecord *result = function->ResultVar;
   if (!result) env_.Fatal(kErrInternal256, "Function result variable missing");
-  env_.routine().resultAssigned = true;
+  env_.routine().resultAssigned = env_.routine().resultStored = true;
   result->Flags |= kIdentDefined;
   TypeRecord *t = function->Type;
   ParseNode *target = env_.Var(result);

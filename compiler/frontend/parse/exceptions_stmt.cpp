@@ -5,6 +5,7 @@
 #include "frontend/parse/designators.h"
 #include "frontend/parse/assignments.h"
 #include "frontend/parse/statements.h"
+#include "frontend/sema/layout.h"
 
 namespace tv {
 
@@ -335,6 +336,15 @@ bool ExceptionParser::OwnsManagedLocals(const IdentRecord *routine) {
     if (v->ProcFlags == pmConst && t->Kind == tyAnsiString) return true;
   }
   return false;
+}
+
+// A function whose result lies in its caller's buffer and holds
+// references: once the body has put a value there, an exception passing
+// out of the function must release it (the caller never takes it).
+bool ExceptionParser::OwnsManagedResult(const IdentRecord *routine) {
+  if (!routine || !IsFunctionKind(routine->Kind) || !routine->ResultVar) return false;
+  const TypeRecord *t = routine->Type;
+  return t && t->Managed && t->Kind != tyClass && HasBigResult(t);
 }
 
 // TRY body EXCEPT release; RAISE END, at level 1: EXIT leaves it like any

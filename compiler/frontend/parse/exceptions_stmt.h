@@ -27,6 +27,7 @@ class ExceptionParser {
   // The implicit frame of a routine that owns AnsiStrings or Variants: an
   // exception leaving the body releases them on its way out.
   static bool OwnsManagedLocals(const IdentRecord *routine);
+  static bool OwnsManagedResult(const IdentRecord *routine);
   void BeginManagedFrame();
   void EndManagedFrame();
   // The same frame for a routine whose body gave it managed locals (the

@@ -371,15 +371,16 @@ IdentRecord *ExprParser::KeptStringSlot(TypeRecord *type) {
   return HiddenLocal(routine, type, 4, 'K');
 }
 
-// A routine's Variant temporary is a hidden local of its own, as the slot
-// above: it holds nothing or a value nobody else owns, so the landing of
-// the routine's implicit frame releases what an exception left in it, and
-// the next use releases what a handler in the routine left (the main
-// body's temporaries share its temporary area).
+// A Variant temporary is a slot of its own, as the slot above: it holds
+// nothing or a value nobody else owns, so its next use releases what an
+// exception left in it.  A routine's is a hidden local, which the landing
+// of the routine's implicit frame releases; the main body's lies in its
+// temporary area, and every handler of the body releases it.
 IdentRecord *ExprParser::VariantTemp(TypeRecord *type) {
+  if (!type || type->Kind != tyVariant) return pc_.trees.AllocTemp(type->Size, type);
   IdentRecord *routine = pc_.trees.Routine();
-  if (!type || type->Kind != tyVariant || !routine || !routine->Locals.table)
-    return pc_.trees.AllocTemp(type->Size, type);
+  if (!routine) return pc_.trees.AllocLastingTemp(type->Size, type, pc_.symbols.Intern(kMainVariantSlotName));
+  if (!routine->Locals.table) return pc_.trees.AllocTemp(type->Size, type);
   return HiddenLocal(routine, type, type->Size, 'V');
 }
 

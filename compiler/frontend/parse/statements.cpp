@@ -36,9 +36,16 @@ void StatementParser::ParseStatement() {
   // WITH or ON head, taken before the body, stay while the body's come
   // and go; the statements of a loop body take the same slots in turn.
   int tempsBefore = trees.TempCursor();
+  RoutineContext &rc = env_.routine();
+  bool resultBefore = rc.resultAssigned;
+  uint32_t begun = ++rc.statementsBegun;
+  rc.resultStored = false;
   Dispatch();
   env_.st.statementLine = outerLine;
   --statementNesting_;
+  // (A call given the result as a VAR argument may raise after setting
+  // it: only a store statement counts here.)
+  if (statementNesting_ == 0 && !resultBefore && rc.resultAssigned && rc.resultStored) rc.resultSetBy = begun;
   trees.SetTempCursor(statementNesting_ == 0 ? 0 : tempsBefore);
   int made = trees.CodeNodesSinceFlush();
   if (made == 0 || made > 80) trees.FlushStatements();
@@ -132,6 +139,7 @@ void StatementParser::BeginBody() {
   env_.routine().forSlots = FrameSlotTable{};
   env_.routine().trySlots = FrameSlotTable{};
   env_.routine().resultAssigned = false;
+  env_.routine().statementsBegun = env_.routine().resultSetBy = 0;
   env_.routine().isConstructor = false;
   env_.routine().ctorHandlerLabel = env_.routine().ctorExitLabel = env_.routine().ctorEndLabel = 0;
   st.pendingLine = 0;

@@ -41,6 +41,9 @@ struct RoutineContext {
   uint32_t ctorEndLabel = 0;
   bool codeOpen = true;           // a procedure label is current (ASM allowed)
   bool resultAssigned = false;    // the function result got a value
+  uint32_t statementsBegun = 0;   // statements of the body so far, nested ones included
+  uint32_t resultSetBy = 0;       // the top-level store statement that first gave the result a value
+  bool resultStored = false;      // the statement being parsed stores into the result itself
   uint32_t mainFrameSize = 0;     // hidden slots of the main body
   FrameSlotTable forSlots;
   FrameSlotTable trySlots;

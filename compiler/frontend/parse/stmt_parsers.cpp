@@ -119,8 +119,9 @@ void StatementParsers::ParseBody() {
   if (constructor) exceptions.BeginConstructorFrame();
   if (managed) exceptions.BeginManagedFrame();
   // Without a frame the body may still gain a managed local (the slot of a
-  // kept PChar cast, a Variant temporary): the frame then goes around it
-  // afterwards, and its EXITs end the frame first.
+  // kept PChar cast, a Variant temporary) or put a managed result into its
+  // caller's buffer: the frame then goes around it afterwards, and its
+  // EXITs end the frame first.
   bool late = routine && !constructor && !managed && routine->Locals.table;
   StatementBlock *before = late ? env.trees().MarkStatements() : nullptr;
   statements.ParseCompound();
@@ -128,7 +129,13 @@ void StatementParsers::ParseBody() {
   if (managed) exceptions.EndManagedFrame();
   ParseNode *lateTry = nullptr;
   uint32_t leave = 0;
-  if (late && ExceptionParser::OwnsManagedLocals(routine)) {
+  // A result first given its value by the body's last statement, one with
+  // no statement inside it, is set after everything that could raise: such
+  // a function (a getter, say) needs no frame for it.
+  const RoutineContext &rc = env.routine();
+  bool setLast = rc.resultSetBy != 0 && rc.resultSetBy == rc.statementsBegun;
+  bool result = rc.resultAssigned && !setLast && ExceptionParser::OwnsManagedResult(routine);
+  if (late && (result || ExceptionParser::OwnsManagedLocals(routine))) {
     leave = env.NewLabel();
     lateTry = exceptions.EndLateManagedFrame(leave);
   }

@@ -46,6 +46,9 @@ bool IsVarNodeCode(int32_t code);
 
 // The name of a main-body slot that AllocLastingTemp made for a string.
 inline constexpr const char *kKeptMainSlotName = "?_KEPT";
+// The name of a main-body slot that AllocLastingTemp made for a Variant
+// temporary: the body's exception handlers release what it holds.
+inline constexpr const char *kMainVariantSlotName = "?_MVAR";
 
 class TreeBuilder {
  public:
