@@ -56,16 +56,18 @@ int32_t VariantOperatorCode(int32_t op) {
   }
 }
 
-// A Variant the statement made for itself: its content is released once
-// it has been used.
+// A Variant the statement made for itself (a function's result buffer
+// among them): its content is released once it has been used.
 bool IsVariantTemporary(const CodeNode *n) {
-  return n && (n->Code == tkTempVariantAssign || n->Code == tkVariantOp) && n->Type && n->Type->Kind == tyVariant;
+  return n && (n->Code == tkTempVariantAssign || n->Code == tkVariantOp || n->Code == tkFunction) && n->Type &&
+         n->Type->Kind == tyVariant;
 }
 
-// The temporary's variable of a Variant temporary or operator result.
+// The temporary's variable of a Variant temporary, operator result or
+// function result.
 CodeNode *VariantTemporaryVar(CodeNode *n) {
   while (n && n->Code == tkVariantOp) n = n->Left ? n->Left->Left : nullptr;
-  return n && n->Code == tkTempVariantAssign ? n->Left : nullptr;
+  return n && (n->Code == tkTempVariantAssign || n->Code == tkFunction) ? n->Left : nullptr;
 }
 
 const TypeRecord *PairType(const CodeNode *pair) {
@@ -100,7 +102,7 @@ void CodeGenerator::GenVariantAssign(CodeNode *target, CodeNode *source, const T
   MemOperand used = s.Location;
   if (targetType && targetType->Kind == tyVariant) StoreIntoVariant(t, s, sourceType);
   else LoadFromVariant(t, s, targetType);
-  if (temporary) FreeVariantTemporary(used);
+  if (temporary) ReleaseIfVariantTemporary(source, used);
 }
 
 void CodeGenerator::FreeVariantTemporary(const MemOperand &m) {
@@ -120,8 +122,16 @@ void CodeGenerator::ReleaseVariantArguments(CodeNode *list) {
   }
 }
 
+// M is where the value was used; a function result is released in its
+// buffer (M is then the address the function answered in EAX, which the
+// use has changed since).
 void CodeGenerator::ReleaseIfVariantTemporary(const CodeNode *node, const MemOperand &m) {
-  if (IsVariantTemporary(node)) FreeVariantTemporary(m);
+  if (!IsVariantTemporary(node)) return;
+  if (node->Code != tkFunction) return FreeVariantTemporary(m);
+  OperandRecord buffer;
+  GenLValue1(node->Left, buffer);
+  FreeVariantTemporary(buffer.Location);
+  FreeOperand(buffer);
 }
 
 void CodeGenerator::StoreIntoVariant(OperandRecord &t, OperandRecord &s, const TypeRecord *sourceType) {
@@ -297,7 +307,7 @@ void CodeGenerator::GenVariantOp(CodeNode *node, OperandRecord &out) {
     PushAddressKeep(result.Location);
     as_.EmitI(mnPUSH, code, 4);
     as_.EmitCallLabelKeep("SYSTEM.!VARIANTOP");
-    if (IsVariantTemporary(op->Right)) FreeVariantTemporary(used);
+    ReleaseIfVariantTemporary(op->Right, used);
   }
   out = result;
 }
@@ -322,8 +332,8 @@ void CodeGenerator::GenVariantCompare(CodeNode *node, OperandRecord &out) {
   PushAddress(right.Location);
   as_.EmitCallLabelKeep("SYSTEM.!VARIANTCMP");
   // (the release keeps the flags)
-  if (IsVariantTemporary(cmp->Left)) FreeVariantTemporary(usedLeft);
-  if (IsVariantTemporary(cmp->Right)) FreeVariantTemporary(usedRight);
+  ReleaseIfVariantTemporary(cmp->Left, usedLeft);
+  ReleaseIfVariantTemporary(cmp->Right, usedRight);
   out = OperandRecord{};
   out.ValueKind = okCondition;
   out.ValueSize = 1;
