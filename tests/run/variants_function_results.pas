@@ -1,12 +1,13 @@
 { EXPECT
-  output: abc5 abc5 55 abc5x xabc5 abc5abc5 yes no 4 abc5
-  output: abc5 abc5 55 abc5x xabc5 abc5abc5 yes no 4 abc5
+  output: abc5 abc5 55 abc5x xabc5 abc5abc5 yes no 4 abc5 abc5 abc5y
+  output: abc5 abc5 55 abc5x xabc5 abc5abc5 yes no 4 abc5 abc5 abc5y
   output: live 0
 }
 { The result of a Variant function holding a string is released once it
   has been used: assigned to a string, a Variant or a number, joined,
-  compared, written, passed as a CONST or value argument; in a routine
-  and in the main body.  (The literal '7' is a Char, so the Variant holds
+  compared, written, passed as a CONST or value argument, an AnsiString
+  function's result copied from it (the Variant goes first, the result's
+  mark stays); in a routine and in the main body.  (The literal '7' is a Char, so the Variant holds
   its code: 55.) }
 program VariantFunctionResults;
 var
@@ -33,7 +34,12 @@ end;
 
 procedure Show(const V: Variant);
 begin
-  WriteLn(V);
+  Write(V, ' ');
+end;
+
+function Same(const V: Variant): AnsiString;
+begin
+  Same := V;
 end;
 
 procedure Work;
@@ -55,6 +61,7 @@ begin
   if F <> 'abc5' then Write('yes ') else Write('no ');
   Write(Len(F), ' ');
   Show(F);
+  WriteLn(Same(F), ' ', Same(F + 'y'));
   V := 0;
 end;
 
@@ -79,6 +86,7 @@ begin
   if F <> 'abc5' then Write('yes ') else Write('no ');
   Write(Len(F), ' ');
   Show(F);
+  WriteLn(Same(F), ' ', Same(F + 'y'));
   S := ''; T := ''; V := 0;
   WriteLn('live ', AnsiBlocksLive - Start);
 end.
