@@ -300,10 +300,9 @@ void ExceptionParser::BeginConstructorFrame() {
 
 // The end of an implicit frame's protected statements and the start of
 // its EXCEPT part: the normal path skips the part.
-ParseNode *ExceptionParser::OpenImplicitHandler(TryLevel &level) {
-  TryRecord *record = level.record;
-  ParseNode *handler = env_.Node(tkExcept, level.frameVar, nullptr);
-  env_.Append(env_.Node(tkTryEnd, level.frameVar, handler));
+ParseNode *ExceptionParser::OpenImplicitHandler(ParseNode *frameVar, TryRecord *record) {
+  ParseNode *handler = env_.Node(tkExcept, frameVar, nullptr);
+  env_.Append(env_.Node(tkTryEnd, frameVar, handler));
   env_.AppendGoto(record->EndLabel);
   env_.AppendLabel(record->HandlerLabel);
   env_.Append(handler);
@@ -316,7 +315,7 @@ void ExceptionParser::EndConstructorFrame(IdentRecord *selfVar) {
   RoutineContext &r = env_.routine();
   TryLevel &level = env_.st.tries[1];
   env_.AppendLabel(r.ctorExitLabel);
-  OpenImplicitHandler(level);
+  OpenImplicitHandler(level.frameVar, level.record);
   if (OwnsManagedLocals(env_.routine().Current())) env_.Append(env_.Node(tkReleaseLocals, nullptr, nullptr));
   env_.Append(env_.Node(tkRaise, level.tryNode, selfVar ? env_.Var(selfVar) : nullptr));
   env_.AppendLabel(r.ctorEndLabel);
@@ -356,13 +355,16 @@ void ExceptionParser::BeginManagedFrame() {
 
 void ExceptionParser::EndManagedFrame() {
   TryLevel &level = env_.st.tries[1];
-  TryRecord *record = level.record;
-  ParseNode *handler = OpenImplicitHandler(level);
+  CloseManagedHandler(OpenImplicitHandler(level.frameVar, level.record), level.tryNode, level.record);
+  env_.st.tryDepth = 0;
+}
+
+// The handler part of a managed frame: the locals go, the exception goes on.
+void ExceptionParser::CloseManagedHandler(ParseNode *handler, ParseNode *tryNode, TryRecord *record) {
   env_.Append(env_.Node(tkReleaseLocals, nullptr, nullptr));
-  env_.Append(env_.Node(tkRaise, level.tryNode, nullptr));
+  env_.Append(env_.Node(tkRaise, tryNode, nullptr));
   AppendWithInfo(env_.Node(tkExceptEnd, handler, nullptr), record);
   env_.AppendLabel(record->EndLabel);
-  env_.st.tryDepth = 0;
 }
 
 ParseNode *ExceptionParser::EndLateManagedFrame(uint32_t leave) {
@@ -375,17 +377,7 @@ ParseNode *ExceptionParser::EndLateManagedFrame(uint32_t leave) {
   tryNode->Built = env_.pc.trees.BuildCodeTree(tryNode);
   tryNode->Built->Info.raw = reinterpret_cast<uintptr_t>(record);
   env_.AppendLabel(leave);
-  ParseNode *handler = env_.Node(tkExcept, frameVar, nullptr);
-  env_.Append(env_.Node(tkTryEnd, frameVar, handler));
-  env_.AppendGoto(record->EndLabel);
-  env_.AppendLabel(record->HandlerLabel);
-  env_.Append(handler);
-  record->HandlerKind = tkExcept;
-  record->HandlerNode = handler->Built;
-  env_.Append(env_.Node(tkReleaseLocals, nullptr, nullptr));
-  env_.Append(env_.Node(tkRaise, tryNode, nullptr));
-  AppendWithInfo(env_.Node(tkExceptEnd, handler, nullptr), record);
-  env_.AppendLabel(record->EndLabel);
+  CloseManagedHandler(OpenImplicitHandler(frameVar, record), tryNode, record);
   return tryNode;
 }
 

@@ -48,7 +48,8 @@ class ExceptionParser {
  private:
   TryLevel &PushTryLevel(uint32_t handler, uint32_t end);
   IdentRecord *NewTryFrameVar();
-  ParseNode *OpenImplicitHandler(TryLevel &level);
+  ParseNode *OpenImplicitHandler(ParseNode *frameVar, TryRecord *record);
+  void CloseManagedHandler(ParseNode *handler, ParseNode *tryNode, TryRecord *record);
   ParseNode *AppendWithInfo(ParseNode *node, const void *info);
   ParseNode *ParseRaiseAddress();
   void FailWhenParentFailed(IdentRecord *current);
